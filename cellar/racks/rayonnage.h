@@ -1,0 +1,2 @@
+#pragma once
+// The rack grid and its dialogs come here.

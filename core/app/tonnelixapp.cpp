@@ -1,0 +1,80 @@
+#include "core/app/tonnelixapp.h"
+
+#include "core/app/mainframe.h"
+#include "core/app/splashwnd.h"
+#include "core/app/tonnelixview.h"
+#include "core/db/profil.h"
+#include "core/db/trace.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QLocale>
+#include <QTranslator>
+
+CTonnelixApp::CTonnelixApp()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tonnelix"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(Profil::Organisation));
+}
+
+CTonnelixApp::~CTonnelixApp()
+{
+    qApp->removeEventFilter(this);
+    m_frame.reset();
+}
+
+bool CTonnelixApp::AfficheSplash(const QStringList& arguments)
+{
+    for (const QString& a : arguments.mid(1)) {
+        QString s = a;
+        while (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('/')))
+            s.remove(0, 1);
+        if (s.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0
+            || s.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
+bool CTonnelixApp::InitInstance(const QStringList& arguments)
+{
+    // 1. The splash switch of the command line.
+    CSplashWnd::EnableSplashScreen(AfficheSplash(arguments));
+
+    // 2. Numbers and texts in the user's locale; Qt's own buttons in French.
+    QLocale::setDefault(QLocale::system());
+    auto* qtbase = new QTranslator(this);
+    if (qtbase->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtbase);
+
+    // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil).
+
+    // 7. The trace switch.
+    g_Trace = Profil::LitEntier(Profil::Config, QStringLiteral("Trace"), 0) == 1;
+    InitTrace(PrefixeTraceDefaut());
+
+    // 8. The document, the frame with its bars and the view, whose first
+    // update opens the database and fills the tree.
+    if (!m_doc.OnNewDocument())
+        return false;
+    m_frame = std::make_unique<CMainFrame>();
+    if (!m_frame->OnCreate())
+        return false;
+    qApp->installEventFilter(this);
+    m_frame->Vue()->OnInitialUpdate();
+
+    // 9. The frame, maximised (also where no window manager does it).
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        m_frame->setGeometry(ecran->availableGeometry());
+    m_frame->showMaximized();
+    return true;
+}
+
+bool CTonnelixApp::eventFilter(QObject* cible, QEvent* e)
+{
+    if (CSplashWnd::PreTranslateAppMessage(cible, e))
+        return true;
+    return QObject::eventFilter(cible, e);
+}

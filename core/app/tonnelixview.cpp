@@ -1,0 +1,211 @@
+#include "core/app/tonnelixview.h"
+
+#include "calculator/numerelledlg.h"
+#include "cellar/cpage1.h"
+#include "cellar/cpage2.h"
+#include "cellar/cpage3.h"
+#include "cellar/cpage4.h"
+#include "cellar/cpage5.h"
+#include "core/db/accesbase.h"
+#include "core/db/majbase.h"
+#include "core/db/profil.h"
+#include "core/db/trace.h"
+#include "core/icones.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Icons of the six tabs, in tab order.
+constexpr int IconesOnglets[CTonnelixView::NbPages] = {192, 157, 158, 112, 239, 173};
+
+// The tree's image list: bottles, grapes, the cellar, the globe, then the
+// flags, in the order the tree fill counts on.
+constexpr int IconesArbre[CTonnelixView::NbImagesArbre] = {
+    177, 174, 218, 110, 158, 161, 163, 240, 241, 257, 132, 196, 135, 195, 139,
+    118, 123, 166, 128, 140, 168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
+
+} // namespace
+
+CTonnelixView::CTonnelixView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CTonnelixView"));
+
+    m_Arbre = new QTreeWidget(this);
+    m_Arbre->setObjectName(QStringLiteral("m_Arbre"));
+    m_Arbre->setHeaderHidden(true);
+    m_Arbre->setRootIsDecorated(true);
+    m_Arbre->setAccessibleName(QStringLiteral("Contenu de la cave"));
+    m_Arbre->setMinimumWidth(200);
+    m_Arbre->setMaximumWidth(260);
+
+    m_GroupeAffichage = new QGroupBox(QStringLiteral("Affichage par"), this);
+    m_RadioType = new QRadioButton(QStringLiteral("Type"), m_GroupeAffichage);
+    m_RadioType->setObjectName(QStringLiteral("m_RadioType"));
+    m_RadioAnnee = new QRadioButton(QStringLiteral(" Année"), m_GroupeAffichage);
+    m_RadioAnnee->setObjectName(QStringLiteral("m_RadioAnnee"));
+    // Plain radio buttons: the view sets their checks itself.
+    m_RadioType->setAutoExclusive(false);
+    m_RadioAnnee->setAutoExclusive(false);
+    auto* radios = new QHBoxLayout(m_GroupeAffichage);
+    radios->addWidget(m_RadioType);
+    radios->addWidget(m_RadioAnnee);
+    m_GroupeAffichage->setMaximumWidth(260);
+
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(m_Arbre, 1);
+    gauche->addWidget(m_GroupeAffichage);
+
+    m_pSheet = new QTabWidget(this);
+    m_pSheet->setObjectName(QStringLiteral("m_pSheet"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(gauche);
+    layout->addWidget(m_pSheet, 1);
+
+    connect(m_RadioType, &QRadioButton::clicked, this, &CTonnelixView::OnBnClickedRadiotype);
+    connect(m_RadioAnnee, &QRadioButton::clicked, this, &CTonnelixView::OnBnClickedRadioannee);
+    connect(m_Arbre, &QTreeWidget::currentItemChanged, this, &CTonnelixView::OnTvnSelchangedArbre);
+    connect(m_pSheet, &QTabWidget::currentChanged, this, [this](int i) {
+        if (CPageOnglet* p = m_pPages.value(i))
+            p->Initialise();
+    });
+}
+
+CTonnelixView::~CTonnelixView()
+{
+    // The sheet and its pages go first, then the database access object.
+    if (g_CView == this)
+        g_CView = nullptr;
+    delete m_pSheet;
+    m_pSheet = nullptr;
+    m_pPages.clear();
+    delete g_pAccesBase;
+    g_pAccesBase = nullptr;
+}
+
+void CTonnelixView::ActivePage(int index)
+{
+    m_pSheet->setCurrentIndex(index);
+    if (CPageOnglet* p = m_pPages.value(index))
+        p->Initialise();
+}
+
+void CTonnelixView::OnInitialUpdate()
+{
+    if (m_initialise)
+        return;
+    m_initialise = true;
+
+    EcritTrace("%s%s : Enter", "{ ", "OnInitialUpdate");
+    ++g_ProfondeurTrace;
+
+    // Tab images, then the six pages in tab order.
+    for (int id : IconesOnglets)
+        m_ImagesOnglets << Icone(id);
+    auto* page1 = new Cpage1;
+    auto* page2 = new CPage2;
+    auto* page3 = new CPage3;
+    auto* page4 = new CPage4;
+    auto* page5 = new CPage5;
+    auto* page6 = new CNumerelleDlg;
+    m_pPages = {page1, page2, page3, page4, page5, page6};
+    g_pPage3 = page3;
+    const QString textes[NbPages] = {QStringLiteral("Etat du vin sélectionné"), QStringLiteral("Ajout de bouteilles"),
+                                     QStringLiteral("Années"), QStringLiteral("Stat sur la Cave"),
+                                     QStringLiteral("Bibliothéque"), QStringLiteral("Numerelle Euro")};
+    const char* noms[NbPages] = {"Cpage1", "CPage2", "CPage3", "CPage4", "CPage5", "CNumerelleDlg"};
+    {
+        const QSignalBlocker bloque(m_pSheet);
+        for (int i = 0; i < NbPages; ++i) {
+            m_pPages[i]->setObjectName(QString::fromLatin1(noms[i]));
+            m_pSheet->addTab(m_pPages[i], m_ImagesOnglets.value(i), textes[i]);
+        }
+    }
+    ActivePage(0);
+
+    // The database: its path from the settings, the access object, the path
+    // written back whatever way it was found.
+    ParaDB = Profil::LitTexte(Profil::Config, QStringLiteral("Base"));
+    g_pAccesBase = new CAccesBase;
+    Profil::EcritTexte(Profil::Config, QStringLiteral("Base"), ParaDB);
+    EcritTrace("J'ai ecrit la base dans regedit %s", qUtf8Printable(ParaDB));
+
+    ChaineMiseAJourBase();
+
+    // The tree's images; without all thirty the tree stays empty.
+    for (int id : IconesArbre) {
+        const QIcon icone = Icone(id);
+        if (!icone.isNull())
+            m_ImagesArbre << icone;
+    }
+    if (m_ImagesArbre.size() >= NbImagesArbre) {
+        MajCouleurArbre();
+        g_CView = this;
+        EcritTrace("OnInitialUpdate : g_CView = %08llX", static_cast<unsigned long long>(reinterpret_cast<quintptr>(this)));
+        OnRempliArbreType();
+        OnRempliTableAnnees();
+        m_RadioType->setChecked(true);
+        ActivePage(1);
+        ActivePage(0);
+        --g_ProfondeurTrace;
+        EcritTrace("%s%s : Return %s%s", "} ", "OnInitialUpdate", "OK", g_ProfondeurTrace == 0 ? "\n" : " ");
+    }
+}
+
+void CTonnelixView::MajCouleurArbre()
+{
+    QColor couleur;
+    switch (Profil::LitEntier(Profil::Config, QStringLiteral("Couleur"), 0)) {
+    case 0: couleur = QColor(243, 244, 186); break;
+    case 1: couleur = QColor(176, 240, 244); break;
+    case 2: couleur = QColor(255, 255, 255); break;
+    case 3: couleur = QColor(178, 244, 152); break;
+    default: return; // any other value leaves the colour as it is
+    }
+    QPalette p = m_Arbre->palette();
+    p.setColor(QPalette::Base, couleur);
+    m_Arbre->setPalette(p);
+}
+
+bool CTonnelixView::ArbreParAnnee() const { return m_RadioAnnee->isChecked(); }
+
+void CTonnelixView::OnBnClickedRadiotype()
+{
+    m_RadioType->setChecked(true);
+    m_RadioAnnee->setChecked(false);
+    OnRempliArbreType();
+}
+
+void CTonnelixView::OnBnClickedRadioannee()
+{
+    m_RadioType->setChecked(false);
+    m_RadioAnnee->setChecked(true);
+    OnRempliArbreAnnee();
+}
+
+void CTonnelixView::OnRempliArbreType()
+{
+    // The cellar tree by type comes with the cellar tree work.
+}
+
+void CTonnelixView::OnRempliArbreAnnee()
+{
+    // The cellar tree by year comes with the cellar tree work.
+}
+
+void CTonnelixView::OnRempliTableAnnees()
+{
+    // The in-memory vintage table comes with the cellar tree work.
+}
+
+void CTonnelixView::OnTvnSelchangedArbre()
+{
+    // Listing the selected branch on page 1 comes with the cellar tree work.
+}

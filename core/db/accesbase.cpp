@@ -1,0 +1,435 @@
+#include "core/db/accesbase.h"
+
+#include "core/db/boites.h"
+#include "core/db/chaines.h"
+#include "core/db/programme.h"
+#include "core/db/sqlinterne.h"
+#include "core/db/trace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+#include <atomic>
+
+QString ParaDB;
+CAccesBase* g_pAccesBase = nullptr;
+
+namespace {
+
+int g_delaiOccupeMs = 5000;
+const QString ColonneRowid = QStringLiteral("__rowid__");
+
+QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
+
+// The base table of a query that names exactly one table:
+// SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
+// The list must hold no call or sub-query, nor DISTINCT.
+QString tableUnique(const QString& sql, QString* reste)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)([^()]*?)\\s+FROM\\s+(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
+                       "\\s*((?:WHERE|ORDER\\s+BY|LIMIT)\\b.*|;)?\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    static const QRegularExpression jointure(QStringLiteral("\\b(JOIN|UNION|GROUP\\s+BY|FROM)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (jointure.match(m.captured(3)).hasMatch())
+        return QString();
+    if (reste)
+        *reste = m.captured(1);
+    QString t = m.captured(2);
+    if (t.startsWith(QLatin1Char('[')))
+        t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+} // namespace
+
+// --- internals shared with the record sets ---------------------------------
+
+namespace SqlInterne {
+
+DbError Erreur(const QSqlError& e)
+{
+    const QString texte = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return DbError(DbError::AucunNumero, texte);
+    // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY
+    if (code == 2067 || code == 1555)
+        return DbError(DbError::ValeurEnDouble, texte);
+    if (texte.startsWith(QLatin1String("duplicate column name"), Qt::CaseInsensitive))
+        return DbError(DbError::ChampExisteDeja, texte);
+    return DbError(code, texte);
+}
+
+void Execute(QSqlQuery& q, const QString& sql, const QVariantList& valeurs)
+{
+    if (!q.prepare(sql))
+        throw Erreur(q.lastError());
+    for (int i = 0; i < valeurs.size(); ++i)
+        q.bindValue(i, valeurs.at(i));
+    if (!q.exec())
+        throw Erreur(q.lastError());
+}
+
+QString Crochets(const QString& nom)
+{
+    QString n = nom;
+    n.remove(QLatin1Char(']'));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+} // namespace SqlInterne
+
+// --- the access object -----------------------------------------------------
+
+QString CAccesBase::ConnexionPour(const QString& chemin)
+{
+    static std::atomic<int> n{0};
+    return QStringLiteral("tonnelix-%1-%2").arg(++n).arg(QFileInfo(chemin).fileName());
+}
+
+void CAccesBase::ouvre()
+{
+    if (m_chemin.isEmpty())
+        throw DbError(3044, QStringLiteral("Le chemin d'accès de la base est vide."));
+    m_connexion = ConnexionPour(m_chemin);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_delaiOccupeMs));
+        // mode=rw: a missing file fails instead of being made empty.
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(m_chemin).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=rw"));
+        try {
+            if (!db.open())
+                throw SqlInterne::Erreur(db.lastError());
+            QSqlQuery q(db);
+            // A file that is not a database opens; its first read fails.
+            SqlInterne::Execute(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            // Read-only or locked files are refused now, not at the first write.
+            SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+            SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
+            SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+        } catch (const DbError&) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connexion);
+            throw;
+        }
+    }
+    m_ouverte = true;
+}
+
+CAccesBase::CAccesBase()
+{
+    EcritTrace("Entre Base %s", qUtf8Printable(ParaDB));
+    QString chemin;
+    if (!ParaDB.isEmpty()) {
+        EcritTrace("Base avant transfert dans ParaDB %s", qUtf8Printable(ParaDB));
+        chemin = ParaDB;
+    } else {
+        const QString programme = cheminAffiche(Programme::Chemin());
+        EcritTrace("Base aprés GetModuleFileName %s", qUtf8Printable(programme));
+        EcritTrace("ParaDB <- lpBuffer %s,%s", qUtf8Printable(programme), qUtf8Printable(programme));
+        bool choisi = false;
+        if (programme.isEmpty()) {
+            const QString filtre = Chaine(116);
+            EcritTrace("Base aprés le repace dans string %s", qUtf8Printable(filtre));
+            Boites::DemandeFichier d;
+            d.proprietaire = Boites::FenetreActive();
+            d.titre = QStringLiteral("Ouverture de votre base de données ...");
+            d.filtre = Boites::FiltreQt(filtre);
+            const QString fichier = Boites::Fichier(d);
+            if (!fichier.isEmpty()) {
+                ParaDB = fichier;
+                EcritTrace("Base aprés Boite d'ouverture %s", qUtf8Printable(ParaDB));
+                chemin = fichier;
+                choisi = true;
+            } else {
+                EcritTrace("Il à été imposible d'ouvrir la base %s", qUtf8Printable(ParaDB));
+                Boites::Appli(QStringLiteral("Impossible d'ouvrir la database de plusieurs manières\n Erreur : "));
+            }
+        }
+        if (!choisi) {
+            EcritTrace("Base avant le découpage %s", qUtf8Printable(programme));
+            const QString dossier = programme.isEmpty() ? QString() : cheminAffiche(QFileInfo(programme).absolutePath());
+            EcritTrace("Base aprés découpage %s", qUtf8Printable(dossier));
+            chemin = dossier + QDir::separator() + QStringLiteral("Tonnelix.mdb");
+            EcritTrace("Base aprés rajout base %s", qUtf8Printable(chemin));
+            ParaDB = chemin;
+        }
+    }
+    EcritTrace("Base l'hors de l'ouverture %s", qUtf8Printable(chemin));
+    m_chemin = chemin;
+    try {
+        ouvre();
+        EcritTrace("Base ouverte ");
+    } catch (const DbError& e) {
+        Boites::Message(nullptr, cheminAffiche(chemin), QStringLiteral("ERREUR ouverture base"), QMessageBox::Ok);
+        AfficheErreurDao(e);
+        Programme::Termine(0);
+    }
+}
+
+CAccesBase::CAccesBase(const QString& chemin, int codeSortieEchec) : m_chemin(chemin)
+{
+    try {
+        ouvre();
+    } catch (const DbError& e) {
+        Boites::Message(nullptr, cheminAffiche(chemin), QStringLiteral("ERREUR ouverture base"), QMessageBox::Ok);
+        AfficheErreurDao(e);
+        Programme::Termine(codeSortieEchec);
+    }
+}
+
+CAccesBase::~CAccesBase()
+{
+    m_pRecordset.reset();
+    Ferme();
+}
+
+void CAccesBase::FixeDelaiOccupe(int ms) { g_delaiOccupeMs = ms; }
+
+void CAccesBase::Ferme()
+{
+    if (!m_ouverte)
+        return;
+    m_pRecordset.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connexion);
+    m_ouverte = false;
+    m_profondeur = 0;
+}
+
+void CAccesBase::Rouvre()
+{
+    Ferme();
+    ouvre();
+}
+
+std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
+{
+    // The name must be one of the file's tables (compared as the engine
+    // does, without regard to case).
+    const QVariant nom = Valeur(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
+    if (nom.isNull())
+        throw DbError(3078, QStringLiteral("La table « %1 » est introuvable.").arg(table));
+    return OuvreRecordsetRequete(
+        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom.toString())));
+}
+
+std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetRequete(const QString& sql, const QVariantList& valeurs)
+{
+    if (!m_ouverte)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    std::unique_ptr<Recordset> rs(new Recordset);
+    rs->m_connexion = m_connexion;
+
+    QString liste;
+    QString table = tableUnique(sql, &liste);
+    QString requete = sql;
+    QString tableReelle;
+    if (!table.isEmpty()) {
+        tableReelle = Valeur(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                             {table}).toString();
+        if (!tableReelle.isEmpty()) {
+            static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = select.match(sql);
+            requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(table) + QStringLiteral(".rowid AS ") + ColonneRowid
+                      + QStringLiteral(", ") + sql.mid(m.capturedEnd());
+        }
+    }
+
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.setForwardOnly(true);
+    SqlInterne::Execute(q, requete, valeurs);
+    const QSqlRecord rec = q.record();
+    int colRowid = -1;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nom = rec.fieldName(i);
+        if (!tableReelle.isEmpty() && nom == ColonneRowid) {
+            colRowid = i;
+            continue;
+        }
+        const int idx = rs->m_noms.size();
+        rs->m_noms << nom;
+        if (!rs->m_index.contains(nom.toLower()))
+            rs->m_index.insert(nom.toLower(), idx);
+        const QString origine = rec.field(i).tableName();
+        if (!origine.isEmpty())
+            rs->m_index.insert((origine + QLatin1Char('.') + nom).toLower(), idx);
+    }
+    const int nbChamps = rec.count();
+    while (q.next()) {
+        Recordset::Ligne l;
+        l.valeurs.reserve(rs->m_noms.size());
+        for (int i = 0; i < nbChamps; ++i) {
+            if (i == colRowid)
+                l.rowid = q.value(i).toLongLong();
+            else
+                l.valeurs << q.value(i);
+        }
+        rs->m_lignes.push_back(std::move(l));
+    }
+    if (colRowid >= 0) {
+        rs->m_table = tableReelle;
+        // The key column, when the table has an INTEGER PRIMARY KEY.
+        QSqlQuery info(QSqlDatabase::database(m_connexion, false));
+        SqlInterne::Execute(info, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(tableReelle)), {});
+        while (info.next()) {
+            if (info.value(5).toInt() == 1 && info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                rs->m_colonneCle = info.value(1).toString();
+        }
+        rs->m_autoIncrement =
+            !rs->m_colonneCle.isEmpty()
+            && !Valeur(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull();
+    }
+    rs->m_ouvert = true;
+    rs->m_pos = 0;
+    return rs;
+}
+
+int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
+{
+    if (!m_ouverte)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    SqlInterne::Execute(q, sql, valeurs);
+    return q.numRowsAffected();
+}
+
+QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
+{
+    if (!m_ouverte)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    q.setForwardOnly(true);
+    SqlInterne::Execute(q, sql, valeurs);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool CAccesBase::TableExiste(const QString& table)
+{
+    return !Valeur(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+                .isNull();
+}
+
+QStringList CAccesBase::Colonnes(const QString& table)
+{
+    QStringList noms;
+    QSqlQuery q(QSqlDatabase::database(m_connexion, false));
+    SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});
+    while (q.next())
+        noms << q.value(1).toString();
+    return noms;
+}
+
+void CAccesBase::DebutTransaction()
+{
+    Execute(QStringLiteral("SAVEPOINT tonnelix%1").arg(m_profondeur + 1));
+    ++m_profondeur;
+}
+
+void CAccesBase::ValideTransaction()
+{
+    if (m_profondeur <= 0)
+        return;
+    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
+    --m_profondeur;
+}
+
+void CAccesBase::AnnuleTransaction()
+{
+    if (m_profondeur <= 0)
+        return;
+    Execute(QStringLiteral("ROLLBACK TO tonnelix%1").arg(m_profondeur));
+    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
+    --m_profondeur;
+}
+
+// --- transactions ------------------------------------------------------------
+
+Transaction::Transaction(CAccesBase* base) : m_base(base) { m_base->DebutTransaction(); }
+
+Transaction::~Transaction()
+{
+    if (m_fini)
+        return;
+    try {
+        m_base->AnnuleTransaction();
+    } catch (const DbError&) {
+        // Nothing more can be done: the engine keeps the file consistent.
+    }
+}
+
+void Transaction::Valide()
+{
+    m_base->ValideTransaction();
+    m_fini = true;
+}
+
+// --- the current record set -------------------------------------------------
+
+int OuvreTable(const QString& label, const QString& table)
+{
+    g_pAccesBase->m_pRecordset.reset();
+    try {
+        g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetTable(table);
+        return 1;
+    } catch (const DbError&) {
+        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QStringLiteral("Erreur"), QMessageBox::Ok,
+                        QMessageBox::Warning);
+        return 0;
+    }
+}
+
+void FermeTable()
+{
+    if (g_pAccesBase)
+        g_pAccesBase->m_pRecordset.reset();
+}
+
+int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs)
+{
+    g_pAccesBase->m_pRecordset.reset();
+    try {
+        g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(sql, valeurs);
+        return 1;
+    } catch (const DbError&) {
+        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QString(), QMessageBox::Ok,
+                        QMessageBox::Warning);
+        return 0;
+    }
+}
+
+void FermeRequete() { FermeTable(); }
+
+void AfficheErreurDao(const DbError& e)
+{
+    if (e.aNumero()) {
+        // The help file the engine names has no counterpart here: the box
+        // keeps its question and both answers close it.
+        Boites::Appli(QString::asprintf("%s   (%d)\n\nWould you like to see help?", qUtf8Printable(e.description()),
+                                        e.numero()),
+                      QMessageBox::Yes | QMessageBox::No);
+    } else {
+        const unsigned code = 0;
+        Boites::Appli(QString::asprintf("ERROR:CDaoException\n\nSCODE_CODE      =%d\nSCODE_FACILITY  =%d\nSCODE_SEVERITY  "
+                                        "=%d\nResultFromScode =%d\n",
+                                        int(code & 0xFFFF), int((code >> 16) & 0x1FFF), int(code >> 31), int(code)),
+                      QMessageBox::Ok);
+    }
+}

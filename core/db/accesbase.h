@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/db/dberreur.h"
+#include "core/db/recordset.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+// Full path of the cellar database file: read by the access object's
+// constructor, left holding the path actually opened.
+extern QString ParaDB;
+
+// The one database access object of the program: the open cellar database
+// and "the" current record set. Reached through g_pAccesBase.
+class CAccesBase {
+public:
+    // Main program: finds the file (ParaDB, else Tonnelix.mdb beside the
+    // program) and opens it; when that fails, shows the two error boxes and
+    // ends the process with exit code 0.
+    CAccesBase();
+    // Companion programs: opens exactly this file; on failure the same two
+    // boxes, then the process ends with the given exit code.
+    CAccesBase(const QString& chemin, int codeSortieEchec);
+    ~CAccesBase();
+    CAccesBase(const CAccesBase&) = delete;
+    CAccesBase& operator=(const CAccesBase&) = delete;
+
+    // The current record set (table-type after OuvreTable, query after
+    // OuvreRequete); null when none is open.
+    std::unique_ptr<Recordset> m_pRecordset;
+
+    const QString& Chemin() const { return m_chemin; }
+    bool EstOuverte() const { return m_ouverte; }
+    // Backup and restore close the file and open it again.
+    void Ferme();
+    void Rouvre(); // throws DbError
+
+    // Record sets (throw DbError). The routines below keep one of them as
+    // the current record set; these give the caller its own.
+    std::unique_ptr<Recordset> OuvreRecordsetTable(const QString& table);
+    std::unique_ptr<Recordset> OuvreRecordsetRequete(const QString& sql, const QVariantList& valeurs = {});
+
+    // Runs one statement that returns no rows (throws DbError); gives the
+    // number of rows changed.
+    int Execute(const QString& sql, const QVariantList& valeurs = {});
+    // First column of the first row of a query, null when there is no row.
+    QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
+
+    bool TableExiste(const QString& table);
+    QStringList Colonnes(const QString& table);
+
+    // Nested transactions (savepoints); used through Transaction below.
+    void DebutTransaction();
+    void ValideTransaction();
+    void AnnuleTransaction();
+
+    // Opens a file without boxes (throws DbError): the shared step of both
+    // constructors, also used to reopen.
+    static QString ConnexionPour(const QString& chemin);
+    // How long an open or a write waits for another program's lock (ms).
+    static void FixeDelaiOccupe(int ms);
+
+private:
+    void ouvre(); // throws DbError
+    QString m_chemin;
+    QString m_connexion;
+    bool m_ouverte = false;
+    int m_profondeur = 0;
+};
+
+extern CAccesBase* g_pAccesBase;
+
+// All or nothing: writes made between the construction and Valide() are kept
+// only when Valide() is called; otherwise the destructor takes them back.
+class Transaction {
+public:
+    explicit Transaction(CAccesBase* base = g_pAccesBase);
+    ~Transaction();
+    void Valide();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    CAccesBase* m_base;
+    bool m_fini = false;
+};
+
+// The routines around the current record set. Each open takes the caller's
+// label ("Class::Function"), shown in the error box when the open fails; a
+// failed open shows the box, leaves nothing open and returns 0.
+int OuvreTable(const QString& label, const QString& table);
+void FermeTable();
+int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs = {});
+void FermeRequete();
+
+// The database error box.
+void AfficheErreurDao(const DbError& e);

@@ -1,0 +1,76 @@
+#include "core/db/boites.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace {
+Boites::RepondeurMessage g_repMessage;
+Boites::RepondeurFichier g_repFichier;
+Boites::RepondeurNavigateur g_repNavigateur;
+}
+
+namespace Boites {
+
+QWidget* FenetreActive()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
+}
+
+Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre, Boutons boutons, Icone icone)
+{
+    const Demande d{proprietaire, texte, titre, boutons, icone};
+    if (g_repMessage)
+        return g_repMessage(d);
+    QMessageBox box(icone, titre, texte, boutons, proprietaire);
+    return static_cast<Bouton>(box.exec());
+}
+
+Bouton Appli(const QString& texte, Boutons boutons, Icone icone)
+{
+    if (icone == QMessageBox::NoIcon)
+        icone = (boutons & QMessageBox::Yes) ? QMessageBox::Question : QMessageBox::Warning;
+    return Message(FenetreActive(), texte, QCoreApplication::applicationName(), boutons, icone);
+}
+
+QString Fichier(const DemandeFichier& d)
+{
+    if (g_repFichier)
+        return g_repFichier(d);
+    QFileDialog dlg(d.proprietaire, d.titre, d.dossier, d.filtre);
+    dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (d.enregistrer && !d.doitExister)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+bool OuvreNavigateur(const QUrl& adresse)
+{
+    if (g_repNavigateur)
+        return g_repNavigateur(adresse);
+    return QDesktopServices::openUrl(adresse);
+}
+
+QString FiltreQt(const QString& filtreBarres)
+{
+    // "Name(*.ext)|*.ext|" : pairs of a description and a pattern.
+    const QStringList morceaux = filtreBarres.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filtres;
+    for (int i = 0; i + 1 < morceaux.size(); i += 2) {
+        QString nom = morceaux.at(i);
+        nom.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)\\s*$")));
+        filtres << QStringLiteral("%1 (%2)").arg(nom.trimmed(), QString(morceaux.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    }
+    return filtres.join(QStringLiteral(";;"));
+}
+
+void FixeRepondeurMessage(RepondeurMessage r) { g_repMessage = std::move(r); }
+void FixeRepondeurFichier(RepondeurFichier r) { g_repFichier = std::move(r); }
+void FixeRepondeurNavigateur(RepondeurNavigateur r) { g_repNavigateur = std::move(r); }
+
+} // namespace Boites

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+// The one way the program talks to the user through standard boxes: message
+// boxes, file dialogs and the web browser. Tests install responders that
+// record each request and answer it.
+namespace Boites {
+
+using Bouton = QMessageBox::StandardButton;
+using Boutons = QMessageBox::StandardButtons;
+using Icone = QMessageBox::Icon;
+
+struct Demande {
+    QWidget* proprietaire = nullptr;
+    QString texte;
+    QString titre;
+    Boutons boutons = QMessageBox::Ok;
+    Icone icone = QMessageBox::NoIcon;
+};
+
+// A box with exactly this owner, text, caption, buttons and icon.
+Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre,
+               Boutons boutons = QMessageBox::Ok, Icone icone = QMessageBox::NoIcon);
+
+// The application's box: caption = the application's name ("Tonnelix"),
+// owner = the active window. Without an icon, an OK or OK/Cancel box takes
+// the exclamation icon and a Yes/No box the question icon.
+Bouton Appli(const QString& texte, Boutons boutons = QMessageBox::Ok, Icone icone = QMessageBox::NoIcon);
+
+// The active window, owner of most boxes.
+QWidget* FenetreActive();
+
+struct DemandeFichier {
+    QWidget* proprietaire = nullptr;
+    bool enregistrer = false; // save dialog rather than open dialog
+    QString titre;
+    QString dossier;          // where the dialog starts ("" for the current one)
+    QString filtre;           // Qt filter, e.g. "Fichiers base (*.mdb)"
+    bool doitExister = true;  // the chosen file must exist
+};
+
+// The chosen file, or "" when the user cancelled.
+QString Fichier(const DemandeFichier& demande);
+
+// Opens the address in the user's web browser; false when none could start.
+bool OuvreNavigateur(const QUrl& adresse);
+
+// Turns a filter text of the program's string table ("Name|*.ext|...|") into
+// a Qt filter ("Name (*.ext);;...").
+QString FiltreQt(const QString& filtreBarres);
+
+// --- test seam -------------------------------------------------------------
+using RepondeurMessage = std::function<Bouton(const Demande&)>;
+using RepondeurFichier = std::function<QString(const DemandeFichier&)>;
+using RepondeurNavigateur = std::function<bool(const QUrl&)>;
+void FixeRepondeurMessage(RepondeurMessage r);
+void FixeRepondeurFichier(RepondeurFichier r);
+void FixeRepondeurNavigateur(RepondeurNavigateur r);
+
+} // namespace Boites

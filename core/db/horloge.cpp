@@ -1,0 +1,12 @@
+#include "core/db/horloge.h"
+
+namespace {
+QDateTime g_fixe;
+}
+
+QDateTime Horloge::Maintenant()
+{
+    return g_fixe.isValid() ? g_fixe : QDateTime::currentDateTime();
+}
+
+void Horloge::Fixe(const QDateTime& instant) { g_fixe = instant; }

@@ -1,0 +1,10 @@
+# Makes the starter cellar when none stands beside the program yet.
+if(EXISTS "${CIBLE}")
+  return()
+endif()
+execute_process(COMMAND "${CREEBASE}" "${CIBLE}.tmp" base ${SQL} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  file(REMOVE "${CIBLE}.tmp")
+  message(FATAL_ERROR "The starter cellar could not be made (${rc})")
+endif()
+file(RENAME "${CIBLE}.tmp" "${CIBLE}")

@@ -1,0 +1,52 @@
+#include "core/db/profil.h"
+
+#include <QSettings>
+
+namespace {
+QString cle(const QString& section, const QString& nom) { return section + QLatin1Char('/') + nom; }
+}
+
+namespace Profil {
+
+QString LitTexte(const QString& section, const QString& nom, const QString& defaut)
+{
+    QSettings s(Organisation, Application);
+    return s.value(cle(section, nom), defaut).toString();
+}
+
+void EcritTexte(const QString& section, const QString& nom, const QString& valeur)
+{
+    QSettings s(Organisation, Application);
+    s.setValue(cle(section, nom), valeur);
+}
+
+int LitEntier(const QString& section, const QString& nom, int defaut)
+{
+    QSettings s(Organisation, Application);
+    const QVariant v = s.value(cle(section, nom));
+    if (!v.isValid())
+        return defaut;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : defaut;
+}
+
+void EcritEntier(const QString& section, const QString& nom, int valeur)
+{
+    QSettings s(Organisation, Application);
+    s.setValue(cle(section, nom), valeur);
+}
+
+bool Existe(const QString& section, const QString& nom)
+{
+    QSettings s(Organisation, Application);
+    return s.contains(cle(section, nom));
+}
+
+void Efface(const QString& section, const QString& nom)
+{
+    QSettings s(Organisation, Application);
+    s.remove(cle(section, nom));
+}
+
+} // namespace Profil

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The program's settings: maker key "Quenbry Software", application key
+// "Tonnelix", sections "Config" and "Formules", value names as stored.
+namespace Profil {
+
+inline constexpr const char* Organisation = "Quenbry Software";
+inline constexpr const char* Application = "Tonnelix";
+inline constexpr const char* Config = "Config";
+inline constexpr const char* Formules = "Formules";
+
+QString LitTexte(const QString& section, const QString& nom, const QString& defaut = QString());
+void EcritTexte(const QString& section, const QString& nom, const QString& valeur);
+// A value that is missing or is not a whole number gives the default.
+int LitEntier(const QString& section, const QString& nom, int defaut = 0);
+void EcritEntier(const QString& section, const QString& nom, int valeur);
+bool Existe(const QString& section, const QString& nom);
+void Efface(const QString& section, const QString& nom);
+
+} // namespace Profil

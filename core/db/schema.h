@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The cellar database's tables, columns and schema versions, written once
+// for the engine behind the access object: the upgrade chain and the making
+// of new files (the build's starter cellar, the tests' fixtures) both read
+// them from here.
+namespace Schema {
+
+enum class Genre { Cle, Texte, Entier, Reel };
+
+struct Champ {
+    QString nom;
+    Genre genre = Genre::Texte;
+    int taille = 0; // maximum length of a text; 0 = not limited
+};
+
+struct Table {
+    QString nom;
+    QVector<Champ> champs;
+};
+
+// One action of an upgrade step, in the step's order.
+struct Action {
+    enum Genre { AjoutColonne, CreeTable, CreeIndex } genre;
+    QString table;   // the table concerned
+    Champ champ;     // AjoutColonne
+    Table definition; // CreeTable
+    QString sql;     // CreeIndex: the whole statement
+};
+
+struct Etape {
+    QString version;      // label written in INFO: "2.00", "3.00", "5.00", "6.00"
+    QString date;         // its date, day/month/year
+    QVector<Action> actions;
+};
+
+inline constexpr const char* Auteur = "Dorvane";
+
+// The four base tables of a first-version file.
+const QVector<Table>& TablesBase();
+// The upgrade steps in schema order: to 2.00, 3.00, 5.00 and 6.00.
+const QVector<Etape>& Etapes();
+const Etape* EtapeVers(const QString& version);
+
+// Statements for our engine.
+QString SqlCreeTable(const Table& t);
+QString SqlAjoutColonne(const QString& table, const Champ& c);
+QString SqlAction(const Action& a);
+
+// Versions a new file can be made at: "base", "2.00", "3.00", "5.00", "6.00".
+QStringList Versions();
+
+// Makes a new file at that version (with its INFO row for 2.00 and later),
+// then runs the statements of each SQL file given, in one transaction.
+// Throws DbError; an existing file is refused.
+void CreeBase(const QString& chemin, const QString& version, const QStringList& fichiersSql = {});
+
+// Splits an SQL script into its statements (";" outside quotes ends one;
+// "--" comments are dropped).
+QStringList Instructions(const QString& script);
+
+} // namespace Schema

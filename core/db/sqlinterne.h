@@ -1,0 +1,23 @@
+#pragma once
+
+// Shared by the access object and its record sets only.
+
+#include "core/db/dberreur.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace SqlInterne {
+
+// A Qt SQL error as the program's database error.
+DbError Erreur(const QSqlError& e);
+
+// Prepares and runs a statement with bound values; throws DbError.
+void Execute(QSqlQuery& q, const QString& sql, const QVariantList& valeurs);
+
+// A table or column name written in brackets (only names from the code's
+// fixed lists reach it).
+QString Crochets(const QString& nom);
+
+} // namespace SqlInterne

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The program's icon table: resource id -> 16 x 16 icon. Interface icons and
+// flags come from Debian's famfamfam packages (embedded at build time); the
+// bottles, grapes and the cellar wall are drawn here. An unknown id gives a
+// null icon.
+QIcon Icone(int id);
+QPixmap PixmapIcone(int id);
+
+// An interface icon of the silk set by file name ("pencil"), 16 x 16.
+QIcon IconeSilk(const QString& nom);
+// The flag of a two-letter country code ("fr"), centred on a 16 x 16 image;
+// null when the set has none.
+QPixmap Drapeau(const QString& code);
+
+// Pictures drawn by the program, at any size.
+enum class CouleurVin { Rouge, Blanc, Rose, Autre, RougeEtBlanc };
+QPixmap DessineBouteille(CouleurVin c, int taille = 16);
+QPixmap DessineRaisin(CouleurVin c, int taille = 16);
+QPixmap DessineMurCave(int taille = 16);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+// A page of the view's tab sheet. Its contents are made by OnInitDialog the
+// first time the sheet shows it, as a property page makes its window.
+class CPageOnglet : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPageOnglet(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    // Runs OnInitDialog once; gives its result (true once it has run).
+    bool Initialise()
+    {
+        if (!m_initialisee) {
+            m_initialisee = true;
+            m_resultat = OnInitDialog();
+        }
+        return m_resultat;
+    }
+    bool EstInitialisee() const { return m_initialisee; }
+
+protected:
+    virtual bool OnInitDialog() { return true; }
+
+private:
+    bool m_initialisee = false;
+    bool m_resultat = false;
+};

@@ -1,0 +1,176 @@
+#include "commun/fixture.h"
+
+#include "core/db/profil.h"
+#include "core/db/programme.h"
+#include "core/db/schema.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+namespace Fixture {
+
+void EffaceReglages()
+{
+    QSettings s(Profil::Organisation, Profil::Application);
+    s.clear();
+    s.sync();
+}
+
+FichierBase::FichierBase(const QString& version, bool depart)
+{
+    m_chemin = m_dossier.path() + QStringLiteral("/Tonnelix.mdb");
+    QStringList sql;
+    if (depart) {
+        const QString dossier = QStringLiteral(TONNELIX_STARTER_DIR);
+        sql << dossier + QStringLiteral("/typevin.sql") << dossier + QStringLiteral("/crus.sql")
+            << dossier + QStringLiteral("/annees.sql");
+    }
+    Schema::CreeBase(m_chemin, version, sql);
+    // Wine types of a file that has country codes get France's.
+    if (depart && Schema::Versions().indexOf(version) >= Schema::Versions().indexOf(QStringLiteral("6.00"))) {
+        CAccesBase b(m_chemin, 1);
+        b.Execute(QStringLiteral("UPDATE TYPEVIN SET Nic = 'FR'"));
+    }
+}
+
+BaseOuverte::BaseOuverte(const QString& version, bool depart) : FichierBase(version, depart)
+{
+    delete g_pAccesBase;
+    ParaDB = Chemin();
+    g_pAccesBase = new CAccesBase(Chemin(), 1);
+}
+
+BaseOuverte::~BaseOuverte()
+{
+    delete g_pAccesBase;
+    g_pAccesBase = nullptr;
+    ParaDB.clear();
+}
+
+int BaseOuverte::AjouteType(const QString& type, const QString& appellation, const QString& etat, const QString& nic)
+{
+    if (g_pAccesBase->Colonnes(QStringLiteral("TYPEVIN")).contains(QStringLiteral("Nic"), Qt::CaseInsensitive))
+        g_pAccesBase->Execute(QStringLiteral("INSERT INTO TYPEVIN (Type, Appellation, Etat, Nic) VALUES (?, ?, ?, ?)"),
+                              {type, appellation, etat, nic});
+    else
+        g_pAccesBase->Execute(QStringLiteral("INSERT INTO TYPEVIN (Type, Appellation, Etat) VALUES (?, ?, ?)"),
+                              {type, appellation, etat});
+    return g_pAccesBase->Valeur(QStringLiteral("SELECT max([Index]) FROM TYPEVIN")).toInt();
+}
+
+int BaseOuverte::AjouteAchat(const Achat& a)
+{
+    const bool contenance =
+        g_pAccesBase->Colonnes(QStringLiteral("CAVE")).contains(QStringLiteral("Contenance"), Qt::CaseInsensitive);
+    QString sql = QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
+                                 "[Prix Achat], [Date Achat], Cote%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                      .arg(contenance ? QStringLiteral(", Contenance") : QString(),
+                           contenance ? QStringLiteral(", ?") : QString());
+    QVariantList v{a.nom, a.relType, a.proprietaire, a.cru, a.millesime, a.nbAchat, a.stock, a.prix, a.date, a.cote};
+    if (contenance)
+        v << a.contenance;
+    g_pAccesBase->Execute(sql, v);
+    return g_pAccesBase->Valeur(QStringLiteral("SELECT max([Index]) FROM CAVE")).toInt();
+}
+
+void BaseOuverte::AjoutePays(const QString& nic, const QString& pays)
+{
+    g_pAccesBase->Execute(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {pays, nic});
+}
+
+QVariant BaseOuverte::Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
+
+int BaseOuverte::Compte(const QString& table)
+{
+    return g_pAccesBase->Valeur(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+}
+
+Repondeur::Repondeur()
+{
+    Boites::FixeRepondeurMessage([this](const Boites::Demande& d) {
+        boites << d;
+        if (!reponses.isEmpty())
+            return reponses.dequeue();
+        if (d.boutons & QMessageBox::Ok)
+            return QMessageBox::Ok;
+        if (d.boutons & QMessageBox::Yes)
+            return QMessageBox::Yes;
+        return QMessageBox::NoButton;
+    });
+    Boites::FixeRepondeurFichier([this](const Boites::DemandeFichier& d) {
+        fichiersDemandes << d;
+        return fichiers.isEmpty() ? QString() : fichiers.dequeue();
+    });
+    Boites::FixeRepondeurNavigateur([this](const QUrl& u) {
+        adresses << u;
+        return navigateurOk;
+    });
+}
+
+Repondeur::~Repondeur()
+{
+    Boites::FixeRepondeurMessage({});
+    Boites::FixeRepondeurFichier({});
+    Boites::FixeRepondeurNavigateur({});
+}
+
+QStringList Repondeur::Textes() const
+{
+    QStringList t;
+    for (const Boites::Demande& d : boites)
+        t << d.texte;
+    return t;
+}
+
+void Repondeur::Vide()
+{
+    boites.clear();
+    reponses.clear();
+    fichiersDemandes.clear();
+    fichiers.clear();
+    adresses.clear();
+}
+
+Terminaison::Terminaison()
+{
+    Programme::FixeTerminaison([](int code) { throw FinProcessus{code}; });
+}
+
+Terminaison::~Terminaison() { Programme::FixeTerminaison({}); }
+
+QString Capture(QWidget* w, const QString& nom)
+{
+    const QString dossier = QCoreApplication::applicationDirPath() + QStringLiteral("/captures");
+    QDir().mkpath(dossier);
+    const QString chemin = dossier + QLatin1Char('/') + nom + QStringLiteral(".png");
+    w->grab().save(chemin);
+    return chemin;
+}
+
+void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)
+{
+    auto* timer = new QTimer;
+    auto debut = std::make_shared<QElapsedTimer>();
+    debut->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f, debut, delaiMaxMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && f(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (debut->elapsed() > delaiMaxMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+} // namespace Fixture

@@ -1,0 +1,100 @@
+#pragma once
+
+// Fixtures shared by the tests: a temporary cellar database at any schema
+// version, a recorder that answers the message boxes, fresh settings, and a
+// termination handler that throws instead of ending the test process.
+
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+
+#include <QList>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace Fixture {
+
+// Removes every setting of the program (the tests' own settings folder).
+void EffaceReglages();
+
+// A new cellar file at a schema version ("base", "2.00", "3.00", "5.00",
+// "6.00"), in its own temporary folder. With depart = true it also holds
+// the starter data (wine types, growths, vintage ratings).
+class FichierBase {
+public:
+    explicit FichierBase(const QString& version = QStringLiteral("6.00"), bool depart = false);
+    const QString& Chemin() const { return m_chemin; }
+    QString Dossier() const { return m_dossier.path(); }
+
+private:
+    QTemporaryDir m_dossier;
+    QString m_chemin;
+};
+
+// A cellar file opened as the program's g_pAccesBase (ParaDB set to it).
+class BaseOuverte : public FichierBase {
+public:
+    explicit BaseOuverte(const QString& version = QStringLiteral("6.00"), bool depart = false);
+    ~BaseOuverte();
+
+    // Quick rows (bound values); each gives the new key where there is one.
+    int AjouteType(const QString& type, const QString& appellation, const QString& etat,
+                   const QString& nic = QStringLiteral("FR"));
+    struct Achat {
+        QString nom = QStringLiteral("Château Test");
+        int relType = 1;
+        QString proprietaire;
+        QString cru;
+        int millesime = 2015;
+        double nbAchat = 6;
+        int stock = 6;
+        double prix = 60;
+        QString date = QStringLiteral("05/11/2016");
+        int cote = 10;
+        QString contenance = QStringLiteral("0,75 L");
+    };
+    int AjouteAchat(const Achat& a);
+    void AjoutePays(const QString& nic, const QString& pays);
+    // One value of a query (first column of the first row).
+    QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
+    int Compte(const QString& table);
+};
+
+// Records every message box and answers it: the queued answers first, then
+// OK (or Yes) when the box has it. File dialogs and the browser the same way.
+class Repondeur {
+public:
+    Repondeur();
+    ~Repondeur();
+    QList<Boites::Demande> boites;
+    QQueue<Boites::Bouton> reponses;
+    QList<Boites::DemandeFichier> fichiersDemandes;
+    QQueue<QString> fichiers; // "" = the user cancels
+    QList<QUrl> adresses;
+    bool navigateurOk = true;
+
+    // Texts of the boxes shown, in order.
+    QStringList Textes() const;
+    void Vide();
+};
+
+// While it lives, Programme::Termine throws FinProcessus{code}.
+class Terminaison {
+public:
+    Terminaison();
+    ~Terminaison();
+};
+
+// Saves a picture of the widget under the tests' capture folder
+// (build/tests/captures) and gives its path.
+QString Capture(QWidget* w, const QString& nom);
+
+// Runs f as soon as a modal dialog of class T (or any top-level dialog when T
+// is QDialog) is shown; f gets it. For dialogs that the code under test runs
+// with exec().
+void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs = 5000);
+
+} // namespace Fixture

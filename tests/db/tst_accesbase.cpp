@@ -1,0 +1,168 @@
+// Finding and opening the cellar file: the setting, the program's folder,
+// the error boxes and the exit code.
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/db/programme.h"
+#include "core/db/schema.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+class TestAccesBase : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ParaDB.clear();
+        Programme::FixeChemin(QString());
+    }
+    void cleanup()
+    {
+        ParaDB.clear();
+        Programme::FixeChemin(QString());
+    }
+
+    void sansCheminLaBaseDuDossierDuProgramme()
+    {
+        Fixture::FichierBase f;
+        Programme::FixeChemin(f.Dossier() + "/Tonnelix");
+        Fixture::Repondeur r;
+        CAccesBase b;
+        QVERIFY(b.EstOuverte());
+        QCOMPARE(ParaDB, f.Chemin());
+        QCOMPARE(b.Chemin(), f.Chemin());
+        QVERIFY(r.boites.isEmpty());
+    }
+
+    void cheminDonneOuvertSansRegarderLeDossier()
+    {
+        Fixture::FichierBase f;
+        Fixture::FichierBase autre;
+        Programme::FixeChemin(autre.Dossier() + "/Tonnelix");
+        ParaDB = f.Chemin();
+        CAccesBase b;
+        QCOMPARE(b.Chemin(), f.Chemin());
+        QCOMPARE(ParaDB, f.Chemin());
+    }
+
+    // A path that cannot be opened: the path box, the error box, exit code 0.
+    void ouvertureRatee_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("absent") << "absent";
+        QTest::newRow("dossier") << "dossier";
+        QTest::newRow("pas une base") << "texte";
+        QTest::newRow("abime") << "abime";
+        QTest::newRow("verrouille") << "verrou";
+    }
+    void ouvertureRatee()
+    {
+        QFETCH(QString, cas);
+        Fixture::FichierBase f;
+        QString chemin = f.Dossier() + "/Absente.mdb";
+        QByteArray avant;
+        QSqlDatabase verrou;
+        const QString nomVerrou = "verrou-test";
+        if (cas == "dossier") {
+            chemin = f.Dossier();
+        } else if (cas == "texte") {
+            chemin = f.Dossier() + "/Notes.mdb";
+            QFile t(chemin);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("Ceci n'est pas une cave.\n");
+        } else if (cas == "abime") {
+            chemin = f.Chemin();
+            QFile t(chemin);
+            QVERIFY(t.open(QIODevice::ReadWrite));
+            t.seek(0);
+            t.write(QByteArray(100, 'x'));
+        } else if (cas == "verrou") {
+            chemin = f.Chemin();
+            verrou = QSqlDatabase::addDatabase("QSQLITE", nomVerrou);
+            verrou.setDatabaseName(chemin);
+            QVERIFY(verrou.open());
+            QSqlQuery(verrou).exec("BEGIN EXCLUSIVE");
+            QSqlQuery(verrou).exec("INSERT INTO CRUS (Nom) VALUES ('x')");
+            CAccesBase::FixeDelaiOccupe(100);
+        }
+        if (QFileInfo(chemin).isFile()) {
+            QFile t(chemin);
+            t.open(QIODevice::ReadOnly);
+            avant = t.readAll();
+        }
+        ParaDB = chemin;
+        Fixture::Repondeur r;
+        Fixture::Terminaison fin;
+        int code = -1;
+        try {
+            CAccesBase b;
+            QFAIL("opened");
+        } catch (const FinProcessus& e) {
+            code = e.code;
+        }
+        CAccesBase::FixeDelaiOccupe(5000);
+        if (verrou.isOpen()) {
+            QSqlQuery(verrou).exec("ROLLBACK");
+            verrou.close();
+        }
+        verrou = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomVerrou);
+
+        QCOMPARE(code, 0);
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(r.boites[0].texte, chemin);
+        QCOMPARE(r.boites[0].titre, QString("ERREUR ouverture base"));
+        QVERIFY(r.boites[0].proprietaire == nullptr);
+        QVERIFY(r.boites[1].texte.endsWith(")\n\nWould you like to see help?"));
+        QCOMPARE(r.boites[1].titre, QString("Tonnelix"));
+        // Nothing was made or written.
+        if (cas == "absent")
+            QVERIFY(!QFileInfo::exists(chemin));
+        if (!avant.isEmpty()) {
+            QFile t(chemin);
+            t.open(QIODevice::ReadOnly);
+            QCOMPARE(t.readAll(), avant);
+        }
+    }
+
+    void programmeDesAnnexes()
+    {
+        // The companion programs' constructor ends with their own code.
+        Fixture::Repondeur r;
+        Fixture::Terminaison fin;
+        int code = -1;
+        try {
+            CAccesBase b("/nulle/part/Tonnelix.mdb", 3);
+        } catch (const FinProcessus& e) {
+            code = e.code;
+        }
+        QCOMPARE(code, 3);
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(r.boites[0].texte, QString("/nulle/part/Tonnelix.mdb"));
+    }
+
+    void erreurSansNumero()
+    {
+        Fixture::Repondeur r;
+        AfficheErreurDao(DbError(DbError::AucunNumero, "x"));
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].texte, QString("ERROR:CDaoException\n\nSCODE_CODE      =0\nSCODE_FACILITY  =0\nSCODE_SEVERITY  "
+                                            "=0\nResultFromScode =0\n"));
+        QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void ecritureRefuseeEstUneErreurNumerotee()
+    {
+        Fixture::BaseOuverte b;
+        try {
+            g_pAccesBase->Execute("ALTER TABLE CAVE ADD COLUMN Images TEXT");
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.numero(), int(DbError::ChampExisteDeja));
+        }
+    }
+};
+
+TONNELIX_TEST(TestAccesBase)
+#include "tst_accesbase.moc"

@@ -1,0 +1,220 @@
+// The record sets and the routines around the current one.
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Fixture::EffaceReglages(); }
+
+    void ouvertureRateeMontreLeLabel_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QString>("quoi");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("requete colonne inconnue") << false << "SELECT Inconnue FROM CAVE" << "";
+        QTest::newRow("requete syntaxe") << false << "SELECT FROM WHERE" << "";
+        QTest::newRow("table inconnue") << true << "PASLA" << "Erreur";
+    }
+    void ouvertureRateeMontreLeLabel()
+    {
+        QFETCH(bool, table);
+        QFETCH(QString, quoi);
+        QFETCH(QString, titre);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        const int ok = table ? OuvreTable("Cpage1::OnMajListeVin", quoi) : OuvreRequete("Cpage1::OnMajListeVin", quoi);
+        QCOMPARE(ok, 0);
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].texte, QString("\nCpage1::OnMajListeVin"));
+        QCOMPARE(r.boites[0].titre, titre);
+        QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
+        QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void parcoursEtFinDeFichier()
+    {
+        Fixture::BaseOuverte b;
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        QVERIFY(rs->IsEOF());
+        QVERIFY(rs->IsBOF());
+        // "Move last" on an empty set fails: the callers take it as "no row".
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->MoveLast());
+        FermeRequete();
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+
+        for (int i = 0; i < 3; ++i) {
+            Fixture::BaseOuverte::Achat a;
+            a.millesime = 2000 + i;
+            b.AjouteAchat(a);
+        }
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE ORDER BY Millesime"));
+        QCOMPARE(rs->GetRecordCount(), 3);
+        QCOMPARE(rs->Entier("Millesime"), 2000);
+        rs->MoveLast();
+        QCOMPARE(rs->Entier("millesime"), 2002);
+        rs->MoveNext();
+        QVERIFY(rs->IsEOF());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->MoveNext());
+        rs->MoveFirst();
+        rs->MovePrev();
+        QVERIFY(rs->IsBOF());
+        FermeRequete();
+    }
+
+    void nomsDeChampsSansCasseEtJointures()
+    {
+        Fixture::BaseOuverte b;
+        const int t = b.AjouteType("Bourgogne Blanc", "Côte d'Or", "1");
+        Fixture::BaseOuverte::Achat a;
+        a.nom = "Château d'Yquem";
+        a.relType = t;
+        const int k = b.AjouteAchat(a);
+        QVERIFY(OuvreRequete("t", "SELECT TYPEVIN.[Index], CAVE.[Index], [Nom vin], Appellation FROM TYPEVIN INNER JOIN "
+                                  "CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE Appellation = ?",
+                             {"Côte d'Or"}));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        QCOMPARE(rs->Texte("NOM VIN"), QString("Château d'Yquem"));
+        QCOMPARE(rs->Texte("Nom Vin"), QString("Château d'Yquem"));
+        QCOMPARE(rs->Entier("CAVE.Index"), k);
+        QCOMPARE(rs->Entier("typevin.index"), t);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->GetFieldValue("Absente"));
+        // A join cannot be changed.
+        QVERIFY(!rs->CanUpdate());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->Edit());
+        FermeRequete();
+    }
+
+    void ajoutAvecCleConnueAussitot()
+    {
+        Fixture::BaseOuverte b;
+        const int avant = b.AjouteAchat({});
+        g_pAccesBase->Execute("DELETE FROM CAVE");
+        QVERIFY(OuvreTable("t", "CAVE"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        rs->AddNew();
+        const int cle = rs->Entier("Index");
+        QCOMPARE(cle, avant + 1); // never reused, known before the row is written
+        rs->SetFieldValue("Nom vin", "Clos de l'Oratoire");
+        rs->SetFieldValue("Prix Achat", 72.5);
+        rs->SetFieldValue("Stock", 6);
+        rs->Update();
+        FermeTable();
+        QCOMPARE(b.Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(), QString("Clos de l'Oratoire"));
+        QCOMPARE(b.Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 72.5);
+
+        // A cancelled row writes nothing.
+        QVERIFY(OuvreTable("t", "CAVE"));
+        rs->AddNew();
+        rs->SetFieldValue("Nom vin", "x");
+        rs->CancelUpdate();
+        FermeTable();
+        QCOMPARE(b.Compte("CAVE"), 1);
+    }
+
+    void modificationEtSuppressionDeLaLigneCourante()
+    {
+        Fixture::BaseOuverte b;
+        const int k1 = b.AjouteAchat({});
+        const int k2 = b.AjouteAchat({});
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE WHERE [Index] = ?", {k2}));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        QVERIFY(rs->CanUpdate());
+        rs->Edit();
+        rs->SetFieldValue("Stock", 4);
+        rs->SetFieldValue("Proprietaire", "L'Héritier");
+        rs->Update();
+        QCOMPARE(rs->Entier("Stock"), 4);
+        FermeRequete();
+        QCOMPARE(b.Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k2}).toInt(), 4);
+        QCOMPARE(b.Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k1}).toInt(), 6);
+
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE ORDER BY [Index]"));
+        rs->Delete();
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->GetFieldValue("Stock"));
+        rs->MoveNext();
+        QCOMPARE(rs->Entier("Index"), k2);
+        QCOMPARE(rs->GetRecordCount(), 1);
+        FermeRequete();
+        QCOMPARE(b.Compte("CAVE"), 1);
+
+        // A row that another writer deleted meanwhile cannot be changed.
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE"));
+        g_pAccesBase->Execute("DELETE FROM CAVE");
+        rs->Edit();
+        rs->SetFieldValue("Stock", 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->Update());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->Delete());
+        FermeRequete();
+    }
+
+    void ordreDeStockage()
+    {
+        Fixture::BaseOuverte b("6.00", true);
+        // The vintage groups are read in the order they were written.
+        QVERIFY(OuvreTable("t", "ANNEES"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        QCOMPARE(rs->Texte("Type"), QString("Tonnelix"));
+        rs->MoveNext();
+        QCOMPARE(rs->Texte("Type"), QString("BR"));
+        rs->MoveLast();
+        QCOMPARE(rs->Texte("Type"), QString("Alsace"));
+        FermeTable();
+    }
+
+    void unSeulJeuCourant()
+    {
+        Fixture::BaseOuverte b;
+        b.AjouteAchat({});
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE"));
+        Recordset* premier = g_pAccesBase->m_pRecordset.get();
+        QVERIFY(premier);
+        QVERIFY(OuvreRequete("t", "SELECT * FROM CRUS"));
+        // Only the second is usable now.
+        QVERIFY(g_pAccesBase->m_pRecordset.get() != premier || g_pAccesBase->m_pRecordset->HasField("Nom"));
+        QVERIFY(g_pAccesBase->m_pRecordset->HasField("Nom"));
+        QVERIFY(!g_pAccesBase->m_pRecordset->HasField("Stock"));
+        FermeRequete();
+    }
+
+    void valeursLieesJamaisCollees()
+    {
+        Fixture::BaseOuverte b;
+        const QString piege = "x' OR '1'='1";
+        b.AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        QVERIFY(OuvreRequete("t", "SELECT * FROM TYPEVIN WHERE Appellation = ?", {piege}));
+        QVERIFY(g_pAccesBase->m_pRecordset->IsEOF());
+        FermeRequete();
+    }
+
+    void transactionToutOuRien()
+    {
+        Fixture::BaseOuverte b;
+        {
+            Transaction t;
+            b.AjouteAchat({});
+            {
+                Transaction interne;
+                b.AjouteAchat({});
+                interne.Valide();
+            }
+            // not validated: both rows go
+        }
+        QCOMPARE(b.Compte("CAVE"), 0);
+        {
+            Transaction t;
+            b.AjouteAchat({});
+            {
+                Transaction interne;
+                b.AjouteAchat({});
+            } // only the inner row goes
+            t.Valide();
+        }
+        QCOMPARE(b.Compte("CAVE"), 1);
+    }
+};
+
+TONNELIX_TEST(TestRecordset)
+#include "tst_recordset.moc"
