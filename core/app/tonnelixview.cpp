@@ -11,6 +11,7 @@
 #include "core/db/profil.h"
 #include "core/db/trace.h"
 #include "core/icones.h"
+#include "core/tableannees.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -88,6 +89,7 @@ CTonnelixView::~CTonnelixView()
     m_pPages.clear();
     delete g_pAccesBase;
     g_pAccesBase = nullptr;
+    LibereTableAnnees();
 }
 
 void CTonnelixView::ActivePage(int index)
@@ -200,10 +202,7 @@ void CTonnelixView::OnRempliArbreAnnee()
     // The cellar tree by year comes with the cellar tree work.
 }
 
-void CTonnelixView::OnRempliTableAnnees()
-{
-    // The in-memory vintage table comes with the cellar tree work.
-}
+void CTonnelixView::OnRempliTableAnnees() { RempliTableAnnees(); }
 
 void CTonnelixView::OnTvnSelchangedArbre()
 {
