@@ -52,7 +52,7 @@ BaseOuverte::~BaseOuverte()
     ParaDB.clear();
 }
 
-int BaseOuverte::AjouteType(const QString& type, const QString& appellation, const QString& etat, const QString& nic)
+int AjouteType(const QString& type, const QString& appellation, const QString& etat, const QString& nic)
 {
     if (g_pAccesBase->Colonnes(QStringLiteral("TYPEVIN")).contains(QStringLiteral("Nic"), Qt::CaseInsensitive))
         g_pAccesBase->Execute(QStringLiteral("INSERT INTO TYPEVIN (Type, Appellation, Etat, Nic) VALUES (?, ?, ?, ?)"),
@@ -63,7 +63,7 @@ int BaseOuverte::AjouteType(const QString& type, const QString& appellation, con
     return g_pAccesBase->Valeur(QStringLiteral("SELECT max([Index]) FROM TYPEVIN")).toInt();
 }
 
-int BaseOuverte::AjouteAchat(const Achat& a)
+int AjouteAchat(const Achat& a)
 {
     const bool contenance =
         g_pAccesBase->Colonnes(QStringLiteral("CAVE")).contains(QStringLiteral("Contenance"), Qt::CaseInsensitive);
@@ -78,14 +78,14 @@ int BaseOuverte::AjouteAchat(const Achat& a)
     return g_pAccesBase->Valeur(QStringLiteral("SELECT max([Index]) FROM CAVE")).toInt();
 }
 
-void BaseOuverte::AjoutePays(const QString& nic, const QString& pays)
+void AjoutePays(const QString& nic, const QString& pays)
 {
     g_pAccesBase->Execute(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {pays, nic});
 }
 
-QVariant BaseOuverte::Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
+QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
 
-int BaseOuverte::Compte(const QString& table)
+int Compte(const QString& table)
 {
     return g_pAccesBase->Valeur(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
 }

@@ -39,29 +39,30 @@ class BaseOuverte : public FichierBase {
 public:
     explicit BaseOuverte(const QString& version = QStringLiteral("6.00"), bool depart = false);
     ~BaseOuverte();
-
-    // Quick rows (bound values); each gives the new key where there is one.
-    int AjouteType(const QString& type, const QString& appellation, const QString& etat,
-                   const QString& nic = QStringLiteral("FR"));
-    struct Achat {
-        QString nom = QStringLiteral("Château Test");
-        int relType = 1;
-        QString proprietaire;
-        QString cru;
-        int millesime = 2015;
-        double nbAchat = 6;
-        int stock = 6;
-        double prix = 60;
-        QString date = QStringLiteral("05/11/2016");
-        int cote = 10;
-        QString contenance = QStringLiteral("0,75 L");
-    };
-    int AjouteAchat(const Achat& a);
-    void AjoutePays(const QString& nic, const QString& pays);
-    // One value of a query (first column of the first row).
-    QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
-    int Compte(const QString& table);
 };
+
+// Quick rows in the file open as g_pAccesBase (bound values); each gives the
+// new key where there is one.
+int AjouteType(const QString& type, const QString& appellation, const QString& etat,
+               const QString& nic = QStringLiteral("FR"));
+struct Achat {
+    QString nom = QStringLiteral("Château Test");
+    int relType = 1;
+    QString proprietaire;
+    QString cru;
+    int millesime = 2015;
+    double nbAchat = 6;
+    int stock = 6;
+    double prix = 60;
+    QString date = QStringLiteral("05/11/2016");
+    int cote = 10;
+    QString contenance = QStringLiteral("0,75 L");
+};
+int AjouteAchat(const Achat& a);
+void AjoutePays(const QString& nic, const QString& pays);
+// One value of a query (first column of the first row).
+QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
+int Compte(const QString& table);
 
 // Records every message box and answers it: the queued answers first, then
 // OK (or Yes) when the box has it. File dialogs and the browser the same way.

@@ -46,9 +46,9 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
 
         for (int i = 0; i < 3; ++i) {
-            Fixture::BaseOuverte::Achat a;
+            Fixture::Achat a;
             a.millesime = 2000 + i;
-            b.AjouteAchat(a);
+            Fixture::AjouteAchat(a);
         }
         QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE ORDER BY Millesime"));
         QCOMPARE(rs->GetRecordCount(), 3);
@@ -67,11 +67,11 @@ private slots:
     void nomsDeChampsSansCasseEtJointures()
     {
         Fixture::BaseOuverte b;
-        const int t = b.AjouteType("Bourgogne Blanc", "Côte d'Or", "1");
-        Fixture::BaseOuverte::Achat a;
+        const int t = Fixture::AjouteType("Bourgogne Blanc", "Côte d'Or", "1");
+        Fixture::Achat a;
         a.nom = "Château d'Yquem";
         a.relType = t;
-        const int k = b.AjouteAchat(a);
+        const int k = Fixture::AjouteAchat(a);
         QVERIFY(OuvreRequete("t", "SELECT TYPEVIN.[Index], CAVE.[Index], [Nom vin], Appellation FROM TYPEVIN INNER JOIN "
                                   "CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE Appellation = ?",
                              {"Côte d'Or"}));
@@ -90,7 +90,7 @@ private slots:
     void ajoutAvecCleConnueAussitot()
     {
         Fixture::BaseOuverte b;
-        const int avant = b.AjouteAchat({});
+        const int avant = Fixture::AjouteAchat({});
         g_pAccesBase->Execute("DELETE FROM CAVE");
         QVERIFY(OuvreTable("t", "CAVE"));
         auto& rs = g_pAccesBase->m_pRecordset;
@@ -102,8 +102,8 @@ private slots:
         rs->SetFieldValue("Stock", 6);
         rs->Update();
         FermeTable();
-        QCOMPARE(b.Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(), QString("Clos de l'Oratoire"));
-        QCOMPARE(b.Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 72.5);
+        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(), QString("Clos de l'Oratoire"));
+        QCOMPARE(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 72.5);
 
         // A cancelled row writes nothing.
         QVERIFY(OuvreTable("t", "CAVE"));
@@ -111,14 +111,14 @@ private slots:
         rs->SetFieldValue("Nom vin", "x");
         rs->CancelUpdate();
         FermeTable();
-        QCOMPARE(b.Compte("CAVE"), 1);
+        QCOMPARE(Fixture::Compte("CAVE"), 1);
     }
 
     void modificationEtSuppressionDeLaLigneCourante()
     {
         Fixture::BaseOuverte b;
-        const int k1 = b.AjouteAchat({});
-        const int k2 = b.AjouteAchat({});
+        const int k1 = Fixture::AjouteAchat({});
+        const int k2 = Fixture::AjouteAchat({});
         QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE WHERE [Index] = ?", {k2}));
         auto& rs = g_pAccesBase->m_pRecordset;
         QVERIFY(rs->CanUpdate());
@@ -128,8 +128,8 @@ private slots:
         rs->Update();
         QCOMPARE(rs->Entier("Stock"), 4);
         FermeRequete();
-        QCOMPARE(b.Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k2}).toInt(), 4);
-        QCOMPARE(b.Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k1}).toInt(), 6);
+        QCOMPARE(Fixture::Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k2}).toInt(), 4);
+        QCOMPARE(Fixture::Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {k1}).toInt(), 6);
 
         QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE ORDER BY [Index]"));
         rs->Delete();
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(rs->Entier("Index"), k2);
         QCOMPARE(rs->GetRecordCount(), 1);
         FermeRequete();
-        QCOMPARE(b.Compte("CAVE"), 1);
+        QCOMPARE(Fixture::Compte("CAVE"), 1);
 
         // A row that another writer deleted meanwhile cannot be changed.
         QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE"));
@@ -167,7 +167,7 @@ private slots:
     void unSeulJeuCourant()
     {
         Fixture::BaseOuverte b;
-        b.AjouteAchat({});
+        Fixture::AjouteAchat({});
         QVERIFY(OuvreRequete("t", "SELECT * FROM CAVE"));
         Recordset* premier = g_pAccesBase->m_pRecordset.get();
         QVERIFY(premier);
@@ -183,7 +183,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         const QString piege = "x' OR '1'='1";
-        b.AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0");
         QVERIFY(OuvreRequete("t", "SELECT * FROM TYPEVIN WHERE Appellation = ?", {piege}));
         QVERIFY(g_pAccesBase->m_pRecordset->IsEOF());
         FermeRequete();
@@ -194,25 +194,25 @@ private slots:
         Fixture::BaseOuverte b;
         {
             Transaction t;
-            b.AjouteAchat({});
+            Fixture::AjouteAchat({});
             {
                 Transaction interne;
-                b.AjouteAchat({});
+                Fixture::AjouteAchat({});
                 interne.Valide();
             }
             // not validated: both rows go
         }
-        QCOMPARE(b.Compte("CAVE"), 0);
+        QCOMPARE(Fixture::Compte("CAVE"), 0);
         {
             Transaction t;
-            b.AjouteAchat({});
+            Fixture::AjouteAchat({});
             {
                 Transaction interne;
-                b.AjouteAchat({});
+                Fixture::AjouteAchat({});
             } // only the inner row goes
             t.Valide();
         }
-        QCOMPARE(b.Compte("CAVE"), 1);
+        QCOMPARE(Fixture::Compte("CAVE"), 1);
     }
 };
 

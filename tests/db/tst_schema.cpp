@@ -41,19 +41,19 @@ private slots:
         QCOMPARE(typevin.contains("RelPlats"), v >= 3);
         QCOMPARE(typevin.contains("Nic"), v >= 4);
         if (!info.isEmpty()) {
-            QCOMPARE(b.Valeur("SELECT [Version Base] FROM INFO").toString(), info);
-            QCOMPARE(b.Valeur("SELECT Proprietaire FROM INFO").toString(), QString("Dorvane"));
-            QCOMPARE(b.Compte("INFO"), 1);
+            QCOMPARE(Fixture::Valeur("SELECT [Version Base] FROM INFO").toString(), info);
+            QCOMPARE(Fixture::Valeur("SELECT Proprietaire FROM INFO").toString(), QString("Dorvane"));
+            QCOMPARE(Fixture::Compte("INFO"), 1);
         }
     }
 
     void clesAutoNumeroteesJamaisReutilisees()
     {
         Fixture::BaseOuverte b;
-        const int k1 = b.AjouteAchat({});
-        const int k2 = b.AjouteAchat({});
+        const int k1 = Fixture::AjouteAchat({});
+        const int k2 = Fixture::AjouteAchat({});
         g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {k2});
-        const int k3 = b.AjouteAchat({});
+        const int k3 = Fixture::AjouteAchat({});
         QVERIFY(k3 > k2);
         QVERIFY(k2 > k1);
     }
@@ -61,8 +61,8 @@ private slots:
     void textesSansCasseEtTaillesLimitees()
     {
         Fixture::BaseOuverte b;
-        b.AjouteType("Bordeaux Rouge", "Côte d'Or", "0");
-        QCOMPARE(b.Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ?", {"bordeaux rouge"}).toInt(), 1);
+        Fixture::AjouteType("Bordeaux Rouge", "Côte d'Or", "0");
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ?", {"bordeaux rouge"}).toInt(), 1);
         // A growth name exists once, whatever its case.
         g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {"Grand Cru"});
         try {
@@ -83,16 +83,16 @@ private slots:
         for (const char* t : {"Bordeaux Rouge", "Bordeaux Blanc liquoreux", "Bourgogne Rouge", "Bordeaux Blanc",
                               "Bourgogne Blanc", "Champagne", "Loire Rouge", "Loire Blanc", "Rhone", "Alsace",
                               "Beaujolais"})
-            QVERIFY2(b.Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ? COLLATE BINARY", {t}).toInt() > 0, t);
+            QVERIFY2(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ? COLLATE BINARY", {t}).toInt() > 0, t);
         for (const char* t : {"Languedoc Rouge", "Provence Rosé", "Sud-Ouest Rouge"})
-            QVERIFY2(b.Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ?", {t}).toInt() > 0, t);
-        QCOMPARE(b.Valeur("SELECT count(*) FROM TYPEVIN WHERE Etat NOT IN ('0','1','2','3')").toInt(), 0);
+            QVERIFY2(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ?", {t}).toInt() > 0, t);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Etat NOT IN ('0','1','2','3')").toInt(), 0);
         // No type and appellation twice: the purchase page looks a key up by both.
-        QCOMPARE(b.Valeur("SELECT count(*) FROM (SELECT Type, Appellation FROM TYPEVIN GROUP BY Type, Appellation "
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM (SELECT Type, Appellation FROM TYPEVIN GROUP BY Type, Appellation "
                           "HAVING count(*) > 1)")
                      .toInt(),
                  0);
-        QVERIFY(b.Compte("CRUS") >= 10);
+        QVERIFY(Fixture::Compte("CRUS") >= 10);
 
         // Vintage ratings: groups of ten rows, years ascending, ratings 0 to 20 or empty.
         auto rs = g_pAccesBase->OuvreRecordsetRequete("SELECT Type, Cote FROM ANNEES ORDER BY rowid");
