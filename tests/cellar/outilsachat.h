@@ -7,6 +7,7 @@
 #include "core/vuecave.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace Fixture {
@@ -21,6 +22,14 @@ inline bool Choisit(QComboBox* cb, const QString& texte)
     cb->setCurrentIndex(i);
     emit cb->activated(i);
     return true;
+}
+
+// Types the text into the field, in place of what it held (accents too).
+inline void Tape(QLineEdit* e, const QString& texte)
+{
+    e->clear();
+    for (const QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 inline QStringList Elements(const QComboBox* cb)

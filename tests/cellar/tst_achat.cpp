@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 using Fixture::Choisit;
+using Fixture::Tape;
 using Fixture::Elements;
 
 namespace {
@@ -56,14 +57,6 @@ struct Cave {
             appli.Vue()->ActivePage(1);
     }
 };
-
-// Types the text into the field, in place of what it held (accents too).
-void Tape(QLineEdit* e, const QString& texte)
-{
-    e->clear();
-    for (const QChar c : texte)
-        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 // The purchase of the tests, on a page just started.
 struct Saisie {
