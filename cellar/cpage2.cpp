@@ -135,10 +135,7 @@ void CPage2::creeControles()
     m_BEnreg->setObjectName(QStringLiteral("m_BEnreg"));
     m_BEnreg->setIcon(IconeSilk(QStringLiteral("disk")));
 
-    auto* icone = new QLabel;
-    icone->setObjectName(QStringLiteral("157"));
-    icone->setPixmap(PixmapIcone(157).scaled(32, 32));
-    icone->setAccessibleName(QStringLiteral("Ajout de bouteilles"));
+    QLabel* icone = IconeEnTete(157, QStringLiteral("Ajout de bouteilles"));
 
     // The wine: country, type and appellation, name, vintage, bottles, price.
     auto* vin = new QGridLayout;

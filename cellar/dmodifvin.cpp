@@ -5,7 +5,6 @@
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
-#include "core/icones.h"
 #include "core/vuecave.h"
 
 #include <QAbstractItemView>
@@ -102,10 +101,7 @@ CDModifVin::CDModifVin(QWidget* parent, int* pIndex) : QDialog(parent), m_pIndex
     m_BAnnuler = new QPushButton(QStringLiteral("Annuler"));
     m_BAnnuler->setObjectName(QStringLiteral("IDCANCEL"));
 
-    auto* icone = new QLabel;
-    icone->setObjectName(QStringLiteral("179"));
-    icone->setPixmap(PixmapIcone(179).scaled(32, 32));
-    icone->setAccessibleName(QStringLiteral("Modification d'un vin"));
+    QLabel* icone = IconeEnTete(179, QStringLiteral("Modification d'un vin"));
 
     auto* vin = new QFormLayout;
     vin->addRow(QStringLiteral("Nom du Vin"), m_NomVin);

@@ -1,9 +1,11 @@
 #include "cellar/listesachat.h"
 
 #include "core/db/horloge.h"
+#include "core/icones.h"
 
 #include <QCollator>
 #include <QComboBox>
+#include <QLabel>
 
 const QStringList& Contenances()
 {
@@ -75,4 +77,13 @@ int ChercheDebut(const QComboBox* cb, const QString& debut, int apres)
             return i;
     }
     return -1;
+}
+
+QLabel* IconeEnTete(int id, const QString& nom)
+{
+    auto* icone = new QLabel;
+    icone->setObjectName(QString::number(id));
+    icone->setPixmap(PixmapIcone(id).scaled(32, 32));
+    icone->setAccessibleName(nom);
+    return icone;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 
 // The lists shared by the new purchase page and the purchase modification
 // dialog, and the searches their combo boxes need.
@@ -26,3 +27,7 @@ void AjouteSansDouble(QComboBox* cb, const QString& texte);
 // The first item after position `apres` whose text begins with `debut`,
 // case ignored, going on from the top when the end is reached; -1 when none.
 int ChercheDebut(const QComboBox* cb, const QString& debut, int apres = -1);
+
+// The picture at the top left of the page or dialog: icon `id` drawn at
+// 32 x 32, with its name for screen readers.
+QLabel* IconeEnTete(int id, const QString& nom);
