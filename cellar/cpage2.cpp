@@ -200,12 +200,19 @@ void CPage2::creeControles()
     bas->addStretch(1);
     bas->addWidget(m_BEnreg);
 
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(haut);
-    page->addSpacing(8);
-    page->addWidget(optionnel);
-    page->addStretch(1);
-    page->addLayout(bas);
+    // On a wide screen the entries keep a readable width, on the left.
+    auto* contenu = new QWidget;
+    contenu->setMaximumWidth(900);
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->addLayout(haut);
+    colonne->addSpacing(8);
+    colonne->addWidget(optionnel);
+    colonne->addStretch(1);
+    colonne->addLayout(bas);
+    auto* page = new QHBoxLayout(this);
+    page->addWidget(contenu, 1);
+    page->addStretch(0);
 
     // A selection made by the user (not one the page makes itself) runs the
     // cascade, as the list's selection-change notification does.

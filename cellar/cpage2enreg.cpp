@@ -1,6 +1,7 @@
 // Recording a purchase: the button "&Enregistrer" of the new purchase page.
 #include "cellar/cpage2.h"
 
+#include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -124,15 +125,15 @@ void CPage2::OnBenreg()
     }
     int cle = 0;
     try {
-        rs.SetFieldValue(QStringLiteral("Nom vin"), nom);
+        rs.SetFieldValue(QStringLiteral("Nom vin"), TexteColonne(nom));
         rs.SetFieldValue(QStringLiteral("RelType"), relType);
-        rs.SetFieldValue(QStringLiteral("Proprietaire"), m_Proprietaire->text());
-        rs.SetFieldValue(QStringLiteral("Images"), m_CheminImage);
+        rs.SetFieldValue(QStringLiteral("Proprietaire"), TexteColonne(m_Proprietaire->text()));
+        rs.SetFieldValue(QStringLiteral("Images"), TexteColonne(m_CheminImage));
         const int garde = m_CbGarde->currentIndex();
         rs.SetFieldValue(QStringLiteral("Cote"), garde <= 0 ? 99 : m_CbGarde->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
-        rs.SetFieldValue(QStringLiteral("Cru"), m_CbCru->currentText());
-        rs.SetFieldValue(QStringLiteral("Contenance"), m_CbContenance->currentText());
+        rs.SetFieldValue(QStringLiteral("Cru"), TexteColonne(m_CbCru->currentText()));
+        rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
         rs.SetFieldValue(QStringLiteral("Nbr Achat"), double(*nb));
         rs.SetFieldValue(QStringLiteral("Stock"), *nb);
         rs.SetFieldValue(QStringLiteral("Date Achat"), date);

@@ -223,10 +223,10 @@ void CDModifVin::OnOK()
         return;
     }
     try {
-        rs.SetFieldValue(QStringLiteral("Nom vin"), m_NomVin->text());
-        rs.SetFieldValue(QStringLiteral("Proprietaire"), m_Proprietaire->text());
-        rs.SetFieldValue(QStringLiteral("Cru"), m_CbCru->currentText());
-        rs.SetFieldValue(QStringLiteral("Contenance"), m_CbContenance->currentText());
+        rs.SetFieldValue(QStringLiteral("Nom vin"), TexteColonne(m_NomVin->text()));
+        rs.SetFieldValue(QStringLiteral("Proprietaire"), TexteColonne(m_Proprietaire->text()));
+        rs.SetFieldValue(QStringLiteral("Cru"), TexteColonne(m_CbCru->currentText()));
+        rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Cote"), m_CbGarde->currentIndex() <= 0 ? 99 : m_CbGarde->currentText().toInt());
         rs.Update();

@@ -87,3 +87,5 @@ QLabel* IconeEnTete(int id, const QString& nom)
     icone->setAccessibleName(nom);
     return icone;
 }
+
+QVariant TexteColonne(const QString& texte) { return texte.isNull() ? QString(QLatin1String("")) : texte; }

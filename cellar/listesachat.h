@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QComboBox;
 class QLabel;
@@ -31,3 +32,6 @@ int ChercheDebut(const QComboBox* cb, const QString& debut, int apres = -1);
 // The picture at the top left of the page or dialog: icon `id` drawn at
 // 32 x 32, with its name for screen readers.
 QLabel* IconeEnTete(int id, const QString& nom);
+
+// The value written into a text column: an empty text, never a null one.
+QVariant TexteColonne(const QString& texte);

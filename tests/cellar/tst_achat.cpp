@@ -556,6 +556,11 @@ private slots:
         QTest::mouseClick(p->m_BEnreg, Qt::LeftButton);
         QCOMPARE(r.Textes(), QStringList({"Confirmer vous que le vin n'a pas de nom", Question}));
         QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE").toString(), QString());
+        // Empty texts are stored as empty texts, not as missing values.
+        QCOMPARE(Fixture::Valeur("SELECT typeof([Nom vin]) || typeof(Proprietaire) || typeof(Cru) || typeof(Images) "
+                                 "FROM CAVE")
+                     .toString(),
+                 QString("texttexttexttext"));
         // The keeping left on its empty item: no keeping period.
         QVERIFY(Choisit(p->m_CbGarde, ""));
         r.reponses << QMessageBox::Yes << QMessageBox::No;

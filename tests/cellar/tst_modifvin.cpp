@@ -153,14 +153,15 @@ private slots:
         QVERIFY(dlg.OnInitDialog());
         dlg.show();
         Tape(dlg.m_NomVin, "Clos de l'Échanson");
-        QVERIFY(Choisit(dlg.m_CbCru, "Cru Bourgeois"));
+        QVERIFY(Choisit(dlg.m_CbCru, ""));
         QVERIFY(Choisit(dlg.m_CbMillesime, "2001"));
         QVERIFY(Choisit(dlg.m_CbGarde, ""));
         QVERIFY(Choisit(dlg.m_CbContenance, "3 L (Jeroboan)"));
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         const QVariantList l = a.Ligne();
         QCOMPARE(l[0].toString(), QString("Clos de l'Échanson"));
-        QCOMPARE(l[3].toString(), QString("Cru Bourgeois"));
+        QCOMPARE(Fixture::Valeur("SELECT typeof(Cru) FROM CAVE").toString(), QString("text"));
+        QCOMPARE(l[3].toString(), QString());
         QCOMPARE(l[4].toInt(), 2001);
         QCOMPARE(l[9].toInt(), 99);
         QCOMPARE(l[10].toString(), QString("3 L (Jeroboan)"));
