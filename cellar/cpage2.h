@@ -2,10 +2,79 @@
 
 #include "core/pageonglet.h"
 
+#include <QString>
+
+class CColorStaticST;
+class CMonEdit;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// Page "Ajout de bouteilles" of the tab sheet: the user describes a new
+// purchase (country, wine type and appellation, name, growth, owner,
+// vintage, bottles, amount, date, keeping, size, image) and records it.
+// While the user chooses, the page shows the vintage rating of the type's
+// region, the standard keeping of the type and the price of one bottle.
 class CPage2 : public CPageOnglet {
     Q_OBJECT
 public:
-    explicit CPage2(QWidget* parent = nullptr) : CPageOnglet(parent) {}
+    explicit CPage2(QWidget* parent = nullptr);
+    ~CPage2() override;
+
+    // Fills the type and growth lists; the growth and appellation entry
+    // calls it after adding a row.
+    void OnMAJCB();
+    // Standard keeping of the chosen type and appellation, the keeping item
+    // it preselects, and the estates of the type in the name list.
+    virtual void RechercheAnnedeGardepourVin();
+
+    // The image chosen for the next purchase recorded ("" for none).
+    const QString& CheminImage() const { return m_CheminImage; }
+
+    QComboBox* m_CbPays = nullptr;
+    QComboBox* m_CbVin = nullptr;
+    QComboBox* m_CbAppellation = nullptr;
+    QComboBox* m_CbNom = nullptr;
+    QComboBox* m_CbCru = nullptr;
+    QComboBox* m_CbMillesime = nullptr;
+    QComboBox* m_CbGarde = nullptr;
+    QComboBox* m_CbContenance = nullptr;
+    QLineEdit* m_Proprietaire = nullptr;
+    QLineEdit* m_NbBouteilles = nullptr;
+    QLineEdit* m_Montant = nullptr;
+    CMonEdit* m_PrixBouteille = nullptr;
+    QLineEdit* m_Jour = nullptr;
+    QLineEdit* m_Mois = nullptr;
+    QLineEdit* m_Annee = nullptr;
+    CColorStaticST* m_CoteAnnee = nullptr;
+    CColorStaticST* m_GardeStandard = nullptr;
+    QPushButton* m_BImage = nullptr;
+    QPushButton* m_BEnreg = nullptr;
+
+    // Country code of the country last chosen.
+    QString m_Nic = QStringLiteral("FR");
+    // The SQL text of the page's last query.
+    QString m_Requete;
+
+public slots:
+    void OnSelchangeCbvin();
+    void OnCbnSelchangeCbpays();
+    void OnCbnSelchangeCbmillesime();
+    void OnEnChangeEmontant();
+    void OnEnChangeEnbr();
+    void OnBnClickedBimage();
+    // Records the purchase described on the page.
+    void OnBenreg();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void creeControles();
+    void afficheCoteAnnee();
+    void affichePrixBouteille();
+
+    QString m_CheminImage;
 };
 
 // Page 2 once its window is made; never reset.

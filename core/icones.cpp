@@ -177,6 +177,7 @@ QPixmap PixmapIcone(int id)
         {112, "report"},        // document with a chart
         {157, "pencil"},        // new purchase
         {173, "calculator"},    // calculator page
+        {179, "cup_edit"},      // purchase modification
         {192, "chart_bar"},     // wine list page
         {220, "database"},      // a saved copy of the cellar
         {239, "color_wheel"},   // multicoloured disc: the library page

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Readers of the numbers the user types into the cellar pages and dialogs.
+//
+// An amount accepts "," and "." alike as its decimal separator, whatever the
+// locale, so that "12.50" and "12,50" both read twelve and a half; blanks
+// around it are ignored, group separators, signs and exponents are not
+// numbers. An empty text is no amount at all and reads 0.
+std::optional<double> LitMontant(const QString& texte);
+
+// The message shown when an amount does not read as one.
+QString MessageMontantInvalide();
+
+// A whole number typed by the user (blanks around it ignored, an optional
+// sign); nothing when the text is empty, is not a whole number, or does not
+// fit in 32 bits.
+std::optional<int> LitEntierSaisi(const QString& texte);
+
+// Bottle counts, stocks, vintages and keeping periods are read back as
+// signed 16-bit values in several places: they stay within 0 to this.
+inline constexpr int CompteMax = 32767;
+
+// An amount shown to the user: two decimals in the user's locale, without
+// group separators ("16,67" in French).
+QString TexteMontant(double valeur);

@@ -1,0 +1,97 @@
+#pragma once
+
+// Helpers of the purchase tests: a user's choice in a list, a view that
+// counts the tree rebuilds, a stand-in for the rack view.
+
+#include "cellar/rangement.h"
+#include "core/vuecave.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace Fixture {
+
+// What a list does when the user picks an item in it: the item becomes the
+// current one and the list says it was activated.
+inline bool Choisit(QComboBox* cb, const QString& texte)
+{
+    const int i = cb->findText(texte, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0)
+        return false;
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+    return true;
+}
+
+// Types the text into the field, in place of what it held (accents too).
+inline void Tape(QLineEdit* e, const QString& texte)
+{
+    e->clear();
+    for (const QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline QStringList Elements(const QComboBox* cb)
+{
+    QStringList l;
+    for (int i = 0; i < cb->count(); ++i)
+        l << cb->itemText(i);
+    return l;
+}
+
+// Takes the place of the view while it lives, counting the tree rebuilds
+// and passing them on to the real view (if any).
+class EspionVue : public CVueCave {
+public:
+    EspionVue() : m_reel(g_CView) { g_CView = this; }
+    ~EspionVue() override { g_CView = m_reel; }
+    void OnRempliArbreType() override
+    {
+        ++parType;
+        if (m_reel)
+            m_reel->OnRempliArbreType();
+    }
+    void OnRempliArbreAnnee() override
+    {
+        ++parAnnee;
+        if (m_reel)
+            m_reel->OnRempliArbreAnnee();
+    }
+    void OnRempliTableAnnees() override
+    {
+        if (m_reel)
+            m_reel->OnRempliTableAnnees();
+    }
+    void MajCouleurArbre() override
+    {
+        if (m_reel)
+            m_reel->MajCouleurArbre();
+    }
+    bool ArbreParAnnee() const override { return m_reel ? m_reel->ArbreParAnnee() : annee; }
+
+    int parType = 0;
+    int parAnnee = 0;
+    bool annee = false; // the radio button when there is no real view
+
+private:
+    CVueCave* m_reel;
+};
+
+// Records each opening of the rack view instead of running it.
+class EspionRangement {
+public:
+    struct Appel {
+        int cle;
+        QString mode;
+        int nb;
+    };
+    EspionRangement()
+    {
+        FixeRangement([this](int cle, const QString& mode, int nb) { appels.append({cle, mode, nb}); });
+    }
+    ~EspionRangement() { FixeRangement({}); }
+    QList<Appel> appels;
+};
+
+} // namespace Fixture
