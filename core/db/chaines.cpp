@@ -39,6 +39,9 @@ const QHash<int, QString>& table()
         {32816, QStringLiteral("Modifier un plat\nModifier un plat")},
         {32817, QStringLiteral("Ajouter un domaine\nAjoute un domaine")},
         {32818, QStringLiteral("Supprimer un domaine\nSupprimer un domaine")},
+        {32831, QStringLiteral("Créer un nouveau type de vin\nAjoute un vin")},
+        {32832, QStringLiteral("Modifier un type de vin\nModifier un vin")},
+        {32900, QStringLiteral("Liste des vins arrivés en fin de garde\nVins à boire")},
         // Messages of the cellar pages and dialogs.
         {32781, QStringLiteral("Impossible d'écrire l'enregistrement CAVE")},
         {32782, QStringLiteral("Impossible de modifier l'enregistrement CAVE")},
@@ -67,6 +70,20 @@ const QHash<int, QString>& table()
         {32814, QStringLiteral("Vous avez ranger toutes les bouteilles de ce vin !")},
         // The class library's strings.
         {57344, QStringLiteral("Tonnelix")},
+        {57606, QStringLiteral("Choisir l'imprimante et le format du papier\nConfiguration de l'impression")},
+        {57607, QStringLiteral("Imprimer la liste des vins de la cave\nImprimer (Ctrl+P)")},
+        {57609, QStringLiteral("Voir la liste des vins telle qu'elle sera imprimée\nAperçu avant impression")},
+        {57664, QStringLiteral("Version du programme et de la base\nA propos de Tonnelix")},
+        {57665, QStringLiteral("Quitter Tonnelix\nQuitter")},
+        {57667, QStringLiteral("Ouvrir le guide de Tonnelix\nRubriques de l'aide")},
+        {57669, QStringLiteral("Aide sur une zone de la fenêtre : cliquez ensuite sur la zone\nAide contextuelle (Maj+F1)")},
+        {57670, QStringLiteral("Ouvrir le guide de Tonnelix\nAide (F1)")},
+        {57671, QStringLiteral("Ouvrir le guide de Tonnelix\nAide")},
+        {59137, QStringLiteral("MAJ")},
+        {59138, QStringLiteral("NUM")},
+        {59139, QStringLiteral("DEFIL")},
+        {59392, QStringLiteral("Afficher ou masquer la barre d'outils\nBarre d'outils")},
+        {59393, QStringLiteral("Afficher ou masquer la barre d'état\nBarre d'état")},
     };
     return t;
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class CColorStaticST;
+class QRadioButton;
+
+// The general options: the background colour of the cellar tree, one of
+// four, kept in the setting "Couleur" of section "Config".
+class CDOption : public QDialog {
+    Q_OBJECT
+public:
+    enum { NbCouleurs = 4 };
+    explicit CDOption(QWidget* parent = nullptr);
+
+    // The colour of a value 0..3 (an invalid colour for any other).
+    static QColor Couleur(int valeur);
+    // The radio button of a value, in the order of the values.
+    QRadioButton* Radio(int valeur) const;
+    CColorStaticST* Nuancier(int valeur) const;
+
+public slots:
+    void accept() override; // "Enregistrer"
+
+private:
+    bool OnInitDialog();
+
+    QRadioButton* m_RadioJaune = nullptr; // 0
+    QRadioButton* m_RadioBleu = nullptr;  // 1
+    QRadioButton* m_RadioBlanc = nullptr; // 2
+    QRadioButton* m_RadioVert = nullptr;  // 3
+    CColorStaticST* m_CouleurJaune = nullptr;
+    CColorStaticST* m_CouleurBleu = nullptr;
+    CColorStaticST* m_CouleurBlanc = nullptr;
+    CColorStaticST* m_CouleurVert = nullptr;
+    CColorStaticST* m_Titre = nullptr;
+};

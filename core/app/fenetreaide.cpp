@@ -1,0 +1,82 @@
+#include "core/app/fenetreaide.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+// The guide lives in a static library: register it before use.
+static void chargeGuide()
+{
+    static const bool fait = [] {
+        Q_INIT_RESOURCE(aide);
+        return true;
+    }();
+    (void)fait;
+}
+
+CFenetreAide::CFenetreAide(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    chargeGuide();
+    setObjectName(QStringLiteral("CFenetreAide"));
+    setWindowTitle(QStringLiteral("Aide de Tonnelix"));
+
+    auto* gauche = new QWidget(this);
+    auto* titre = new QLabel(QStringLiteral("&Sommaire"), gauche);
+    m_Sommaire = new QListWidget(gauche);
+    m_Sommaire->setObjectName(QStringLiteral("m_Sommaire"));
+    titre->setBuddy(m_Sommaire);
+    auto* colonne = new QVBoxLayout(gauche);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->addWidget(titre);
+    colonne->addWidget(m_Sommaire);
+
+    m_Texte = new QTextBrowser(this);
+    m_Texte->setObjectName(QStringLiteral("m_Texte"));
+    m_Texte->setAccessibleName(QStringLiteral("Guide de Tonnelix"));
+    m_Texte->setOpenExternalLinks(true);
+    m_Texte->setSource(QUrl(QStringLiteral("qrc:/aide/guide.html")));
+
+    auto* partage = new QSplitter(this);
+    partage->addWidget(gauche);
+    partage->addWidget(m_Texte);
+    partage->setStretchFactor(1, 1);
+    partage->setSizes({220, 560});
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(partage);
+    resize(820, 600);
+
+    rempliSommaire();
+    connect(m_Sommaire, &QListWidget::currentRowChanged, this, &CFenetreAide::AfficheRubrique);
+}
+
+void CFenetreAide::rempliSommaire()
+{
+    // One line per title of the guide, in its order.
+    for (QTextBlock b = m_Texte->document()->begin(); b.isValid(); b = b.next()) {
+        const int niveau = b.blockFormat().headingLevel();
+        if (niveau < 1 || niveau > 2)
+            continue;
+        auto* ligne = new QListWidgetItem(b.text().trimmed(), m_Sommaire);
+        ligne->setData(Qt::UserRole, b.blockNumber());
+    }
+}
+
+void CFenetreAide::AfficheRubrique(int ligne)
+{
+    const QListWidgetItem* item = m_Sommaire->item(ligne);
+    if (!item)
+        return;
+    const QTextBlock bloc = m_Texte->document()->findBlockByNumber(item->data(Qt::UserRole).toInt());
+    if (!bloc.isValid())
+        return;
+    // The title at the top of the page.
+    m_Texte->setTextCursor(QTextCursor(bloc));
+    const qreal haut = m_Texte->document()->documentLayout()->blockBoundingRect(bloc).top();
+    m_Texte->verticalScrollBar()->setValue(int(haut));
+}
