@@ -540,6 +540,8 @@ void CMainFrame::importeExporte(bool exporter)
     d.enregistrer = exporter;
     // The export may name a new file: the exchange dialog creates it.
     d.doitExister = !exporter;
+    // The export appends to the file chosen: nothing is replaced.
+    d.confirmeEcrasement = false;
     d.titre = exporter ? QStringLiteral("Enregistremet du fichier Tonnelix à Exporter ...")
                        : QStringLiteral("Ouverture du fichier Tonnelix à Importer ...");
     // "*.*" stands for every file, with or without an extension.

@@ -6,6 +6,7 @@
 #include "cellar/cpage3.h"
 #include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
+#include "core/app/doption.h"
 #include "core/db/accesbase.h"
 #include "core/db/majbase.h"
 #include "core/db/profil.h"
@@ -163,14 +164,10 @@ void CTonnelixView::OnInitialUpdate()
 
 void CTonnelixView::MajCouleurArbre()
 {
-    QColor couleur;
-    switch (Profil::LitEntier(Profil::Config, QStringLiteral("Couleur"), 0)) {
-    case 0: couleur = QColor(243, 244, 186); break;
-    case 1: couleur = QColor(176, 240, 244); break;
-    case 2: couleur = QColor(255, 255, 255); break;
-    case 3: couleur = QColor(178, 244, 152); break;
-    default: return; // any other value leaves the colour as it is
-    }
+    // Any value outside the four colours leaves the colour as it is.
+    const QColor couleur = CDOption::Couleur(Profil::LitEntier(Profil::Config, QStringLiteral("Couleur"), 0));
+    if (!couleur.isValid())
+        return;
     QPalette p = m_Arbre->palette();
     p.setColor(QPalette::Base, couleur);
     m_Arbre->setPalette(p);

@@ -42,8 +42,7 @@ QString Fichier(const DemandeFichier& d)
     QFileDialog dlg(d.proprietaire, d.titre, d.dossier, d.filtre);
     dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (d.enregistrer && !d.doitExister)
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

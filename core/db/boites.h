@@ -44,6 +44,7 @@ struct DemandeFichier {
     QString dossier;          // where the dialog starts ("" for the current one)
     QString filtre;           // Qt filter, e.g. "Fichiers base (*.mdb)"
     bool doitExister = true;  // the chosen file must exist
+    bool confirmeEcrasement = true; // save dialog: ask before replacing a file
 };
 
 // The chosen file, or "" when the user cancelled.
