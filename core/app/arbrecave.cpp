@@ -52,6 +52,7 @@ int Branche(const QString& etat)
 // without walking the siblings of each node.
 class Noeuds {
 public:
+    explicit Noeuds(int lignes) { m_index.reserve(lignes * 2); }
     QTreeWidgetItem* Enfant(QTreeWidgetItem* parent, const QString& texte, const QIcon& icone)
     {
         QTreeWidgetItem*& n = m_index[qMakePair(parent, texte)];
@@ -115,6 +116,12 @@ QString TexteRacine(int racine, Vue vue)
     return QString();
 }
 
+QString Requete()
+{
+    return QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime "
+                          "FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]");
+}
+
 bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
 {
     // The rebuild is no selection by the user: page 1 keeps its list.
@@ -129,10 +136,7 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     arbre->addTopLevelItems(racines);
 
     CurseurAttente attente;
-    if (!OuvreRequete(QStringLiteral("CTonnelixView::OnInitDialog"),
-                      QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime "
-                                     "FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
-                                     "ORDER BY CAVE.[Index]")))
+    if (!OuvreRequete(QStringLiteral("CTonnelixView::OnInitDialog"), Requete()))
         return false;
 
     // The branches grow under detached stand-ins of the colour roots, then
@@ -141,15 +145,19 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     QTreeWidgetItem* branches[4] = {&attente0, &attente1, &attente2, &attente3};
     bool ok = true;
     try {
-        Noeuds noeuds;
         Recordset& rs = *g_pAccesBase->m_pRecordset;
+        Noeuds noeuds(rs.GetRecordCount());
+        QHash<int, QString> annees; // one text a vintage
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const int couleur = Branche(rs.GetFieldValue(0).toString());
             const QIcon image = images.value(ImagesEnfants[couleur]);
             const QString nic = rs.GetFieldValue(1).toString();
             const QString type = rs.GetFieldValue(2).toString();
             const QString appellation = rs.GetFieldValue(3).toString();
-            const QString annee = QString::number(rs.GetFieldValue(4).toInt());
+            const int millesime = rs.GetFieldValue(4).toInt();
+            QString& annee = annees[millesime];
+            if (annee.isNull())
+                annee = QString::number(millesime);
 
             QTreeWidgetItem* n = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
             if (vue == Vue::ParType) {

@@ -44,6 +44,10 @@ int IndexDrapeau(const QString& code);
 QString TexteRacine(int racine, Vue vue);
 inline constexpr int NbRacines = 5;
 
+// The one query of a fill: colour, country, type, appellation and vintage
+// of every purchase, in the order purchases were recorded.
+QString Requete();
+
 // Rebuilds the whole tree from the purchases (one query over CAVE joined to
 // TYPEVIN), with the wait cursor shown throughout. The roots stay when the
 // query cannot be opened (its box has been shown): false then.
