@@ -75,12 +75,13 @@ QString ConditionCouleur(const QString& code, QVariantList& valeurs)
     return QStringLiteral("TYPEVIN.Etat = ?");
 }
 
-// Icon of a row: its colour code, "Autres" for any code outside 0 to 3.
+// Icon of a row: its colour code "0" to "3"; any other code shows as
+// another wine, as the tree hangs it under "Autres".
 int IconeEtat(const QString& etat)
 {
-    bool ok = false;
-    const int n = etat.toInt(&ok);
-    return ok && n >= 0 && n <= 3 ? n : 3;
+    if (etat.size() == 1 && etat[0] >= QLatin1Char('0') && etat[0] <= QLatin1Char('3'))
+        return etat[0].unicode() - '0';
+    return 3;
 }
 
 // A whole number read from the start of a text, 0 when it holds none.

@@ -96,8 +96,8 @@ private slots:
 
         // The icon of each row follows its colour code; a code the program
         // never writes shows as another wine, as the tree hangs it.
-        const QStringList etats{"0", "1", "2", "3", "9", "x"};
-        const QList<int> images{0, 1, 2, 3, 3, 3};
+        const QStringList etats{"0", "1", "2", "3", "9", "x", " 1"};
+        const QList<int> images{0, 1, 2, 3, 3, 3, 3};
         for (const QString& e : etats) {
             Type t;
             t.type = "Type " + e;
