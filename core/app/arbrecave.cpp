@@ -118,8 +118,8 @@ QString TexteRacine(int racine, Vue vue)
 
 QString Requete()
 {
-    return QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime "
-                          "FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]");
+    return QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
+                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]");
 }
 
 bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
@@ -148,26 +148,34 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         Noeuds noeuds(rs.GetRecordCount());
         QHash<int, QString> annees; // one text a vintage
+        // The wine type's levels are the same for all its purchases: by
+        // type its appellation node, by year its country node.
+        QHash<int, QTreeWidgetItem*> parType;
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            const int couleur = Branche(rs.GetFieldValue(0).toString());
-            const QIcon image = images.value(ImagesEnfants[couleur]);
-            const QString nic = rs.GetFieldValue(1).toString();
-            const QString type = rs.GetFieldValue(2).toString();
-            const QString appellation = rs.GetFieldValue(3).toString();
             const int millesime = rs.GetFieldValue(4).toInt();
             QString& annee = annees[millesime];
             if (annee.isNull())
                 annee = QString::number(millesime);
-
-            QTreeWidgetItem* n = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
+            const int cleType = rs.GetFieldValue(5).toInt();
+            const int couleur = Branche(rs.GetFieldValue(0).toString());
+            const QIcon image = images.value(ImagesEnfants[couleur]);
+            QTreeWidgetItem*& typeConnu = parType[cleType];
             if (vue == Vue::ParType) {
-                n = noeuds.Enfant(n, type, image);
-                n = noeuds.Enfant(n, appellation, image);
-                noeuds.Enfant(n, annee, image);
+                if (!typeConnu) {
+                    const QString nic = rs.GetFieldValue(1).toString();
+                    QTreeWidgetItem* n = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
+                    n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
+                    typeConnu = noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
+                }
+                noeuds.Enfant(typeConnu, annee, image);
             } else {
-                n = noeuds.Enfant(n, annee, image);
-                n = noeuds.Enfant(n, type, image);
-                noeuds.Enfant(n, appellation, image);
+                if (!typeConnu) {
+                    const QString nic = rs.GetFieldValue(1).toString();
+                    typeConnu = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
+                }
+                QTreeWidgetItem* n = noeuds.Enfant(typeConnu, annee, image);
+                n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
+                noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
             }
         }
     } catch (const DbError&) {
