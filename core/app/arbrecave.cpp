@@ -141,8 +141,8 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
 
     // The branches grow under detached stand-ins of the colour roots, then
     // move under the roots in one insertion each.
-    QTreeWidgetItem attente0, attente1, attente2, attente3;
-    QTreeWidgetItem* branches[4] = {&attente0, &attente1, &attente2, &attente3};
+    QTreeWidgetItem rouge, blanc, rose, autres;
+    QTreeWidgetItem* branches[4] = {&rouge, &blanc, &rose, &autres};
     bool ok = true;
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -194,9 +194,10 @@ Selection SelectionDe(const QTreeWidgetItem* noeud, Vue vue)
         return s;
     // Depth 0 the roots, 1 the countries, then the three levels of the view.
     // No mode filters on the country: a country node lists nothing.
-    const QString racine = TexteAncetre(noeud, Profondeur(noeud));
+    const int profondeur = Profondeur(noeud);
+    const QString racine = TexteAncetre(noeud, profondeur);
     const QString texte = noeud->text(0);
-    switch (Profondeur(noeud)) {
+    switch (profondeur) {
     case 2:
         // The first level under a country: all of a type, or all of a year, of that colour.
         if (vue == Vue::ParType)

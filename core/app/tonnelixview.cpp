@@ -1,12 +1,12 @@
 #include "core/app/tonnelixview.h"
 
-#include "core/app/arbrecave.h"
 #include "calculator/numerelledlg.h"
 #include "cellar/cpage1.h"
 #include "cellar/cpage2.h"
 #include "cellar/cpage3.h"
 #include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
+#include "core/app/arbrecave.h"
 #include "core/db/accesbase.h"
 #include "core/db/majbase.h"
 #include "core/db/profil.h"
