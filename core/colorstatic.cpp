@@ -45,9 +45,10 @@ void CColorStaticST::FixeCouleurFond(const QColor& couleur)
 
 void CColorStaticST::FixeCouleursClignotementTexte(const QColor& c1, const QColor& c2)
 {
-    // No repaint: the next blink shows them.
+    // A text that blinks shows them at once, as the background's do.
     m_clignTexte[0] = c1;
     m_clignTexte[1] = c2;
+    appliqueCouleurs();
 }
 
 void CColorStaticST::FixeCouleursClignotementFond(const QColor& c1, const QColor& c2)

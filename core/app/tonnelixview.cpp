@@ -6,6 +6,7 @@
 #include "cellar/cpage3.h"
 #include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
+#include "core/app/arbrecave.h"
 #include "core/app/doption.h"
 #include "core/db/accesbase.h"
 #include "core/db/majbase.h"
@@ -26,12 +27,6 @@ namespace {
 
 // Icons of the six tabs, in tab order.
 constexpr int IconesOnglets[CTonnelixView::NbPages] = {192, 157, 158, 112, 239, 173};
-
-// The tree's image list: bottles, grapes, the cellar, the globe, then the
-// flags, in the order the tree fill counts on.
-constexpr int IconesArbre[CTonnelixView::NbImagesArbre] = {
-    177, 174, 218, 110, 158, 161, 163, 240, 241, 257, 132, 196, 135, 195, 139,
-    118, 123, 166, 128, 140, 168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
 
 } // namespace
 
@@ -143,11 +138,7 @@ void CTonnelixView::OnInitialUpdate()
     ChaineMiseAJourBase();
 
     // The tree's images; without all thirty the tree stays empty.
-    for (int id : IconesArbre) {
-        const QIcon icone = Icone(id);
-        if (!icone.isNull())
-            m_ImagesArbre << icone;
-    }
+    m_ImagesArbre = ArbreCave::Images();
     if (m_ImagesArbre.size() >= NbImagesArbre) {
         MajCouleurArbre();
         g_CView = this;
@@ -189,19 +180,21 @@ void CTonnelixView::OnBnClickedRadioannee()
     OnRempliArbreAnnee();
 }
 
-void CTonnelixView::OnRempliArbreType()
-{
-    // The cellar tree by type comes with the cellar tree work.
-}
+void CTonnelixView::OnRempliArbreType() { ArbreCave::Remplit(m_Arbre, m_ImagesArbre, ArbreCave::Vue::ParType); }
 
-void CTonnelixView::OnRempliArbreAnnee()
-{
-    // The cellar tree by year comes with the cellar tree work.
-}
+void CTonnelixView::OnRempliArbreAnnee() { ArbreCave::Remplit(m_Arbre, m_ImagesArbre, ArbreCave::Vue::ParAnnee); }
 
 void CTonnelixView::OnRempliTableAnnees() { RempliTableAnnees(); }
 
 void CTonnelixView::OnTvnSelchangedArbre()
 {
-    // Listing the selected branch on page 1 comes with the cellar tree work.
+    ActivePage(0);
+    // Without page 1 (its start failed) there is nothing to list into.
+    if (!g_pPage1)
+        return;
+    g_pPage1->VideListe();
+    const ArbreCave::Selection s = ArbreCave::SelectionDe(
+        m_Arbre->currentItem(), ArbreParAnnee() ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType);
+    if (s.mode)
+        g_pPage1->OnMajListeVin(s.texte1, s.texte2, s.texte3, s.texte4, s.mode);
 }

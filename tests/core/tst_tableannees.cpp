@@ -1,7 +1,9 @@
 // The in-memory vintage table built from ANNEES.
+#include "commun/appli.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/tableannees.h"
+#include "core/vuecave.h"
 
 namespace {
 void ajouteAnnee(const QString& annee, const QStringList& cotes)
@@ -84,6 +86,25 @@ private slots:
         QVERIFY(RempliTableAnnees());
         QCOMPARE(g_TableAnnees[0].annee, QString("2015"));
         QCOMPARE(g_TableAnnees[0].cote, QString("1800"));
+    }
+
+    void faiteParLaVueLibereeAvecElle()
+    {
+        {
+            Fixture::Appli a;
+            QVERIFY(a.Demarre());
+            const int annees = Fixture::Valeur("SELECT count(*) FROM ANNEES WHERE Type = 'Tonnelix'").toInt();
+            QVERIFY(annees > 0);
+            QCOMPARE(g_NbEnrAnnees, 9 * annees);
+            QCOMPARE(int(g_TableAnnees.size()), g_NbEnrAnnees);
+            // A rebuild through the view after a change sees the new year.
+            ajouteAnnee("2031", {"12", "13", "14", "15", "16", "17", "18", "19", "20"});
+            g_CView->OnRempliTableAnnees();
+            QCOMPARE(g_NbEnrAnnees, 9 * (annees + 1));
+            QCOMPARE(PremierEnrAnnee("2031")[8].cote, QString("20"));
+        }
+        QCOMPARE(g_NbEnrAnnees, 0);
+        QVERIFY(g_TableAnnees.empty());
     }
 
     void departComplet()

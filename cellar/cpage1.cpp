@@ -1,0 +1,579 @@
+#include "cellar/cpage1.h"
+
+#include "core/colorstatic.h"
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/chaines.h"
+#include "core/db/horloge.h"
+#include "core/icones.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// Icons of the list, in image order: red, white, rosé and other wines (by
+// colour code), then red and white (not used by the list).
+constexpr int IconesListe[] = {177, 174, 240, 218, 175};
+constexpr int NbIconesListe = 5;
+
+struct DefColonne {
+    const char* titre;
+    int largeur;
+    bool gauche;
+};
+// Widths are the least a column gets; the last four columns are hidden.
+constexpr DefColonne Colonnes[Cpage1::NbColonnes] = {
+    {"Nom", 110, true},          {"Cru", 75, false},       {"Propriétaire", 75, true}, {"Stock", 40, false},
+    {"Date d'achat", 75, false}, {"Nbr Achat", 70, false}, {" Prix unitée", 60, false}, {"Millesime", 60, false},
+    {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},   {"", 1, false},
+};
+
+// What a row keeps beside its columns: the wine type's texts, so that the
+// details shown after a click are those of the row clicked.
+enum RoleLigne { RoleType = Qt::UserRole, RoleAppellation, RoleTemperature, RoleRelPlats };
+
+const QColor Rouge(255, 0, 0);
+const QColor JauneVif(200, 202, 2);
+const QColor JaunePale(243, 244, 186);
+const QColor BleuTemperature(0, 92, 244);
+
+// TYPEVIN.Etat of a colour root text (both spellings of the rosé root); any
+// other text is taken as a code.
+QString CodeCouleur(const QString& texte)
+{
+    if (texte == QLatin1String("Rouge"))
+        return QStringLiteral("0");
+    if (texte == QLatin1String("Blanc"))
+        return QStringLiteral("1");
+    if (texte == QStringLiteral("Rose") || texte == QStringLiteral("Rosé"))
+        return QStringLiteral("2");
+    if (texte == QLatin1String("Autres"))
+        return QStringLiteral("3");
+    return texte;
+}
+
+// The condition on the colour. "Autres" also holds the codes the program
+// never writes: the tree hangs those purchases there.
+QString ConditionCouleur(const QString& code, QVariantList& valeurs)
+{
+    if (code == QLatin1String("3"))
+        return QStringLiteral("(TYPEVIN.Etat IS NULL OR TYPEVIN.Etat NOT IN ('0', '1', '2'))");
+    valeurs << code;
+    return QStringLiteral("TYPEVIN.Etat = ?");
+}
+
+// Icon of a row: its colour code "0" to "3"; any other code shows as
+// another wine, as the tree hangs it under "Autres".
+int IconeEtat(const QString& etat)
+{
+    if (etat.size() == 1 && etat[0] >= QLatin1Char('0') && etat[0] <= QLatin1Char('3'))
+        return etat[0].unicode() - '0';
+    return 3;
+}
+
+// A whole number read from the start of a text, 0 when it holds none.
+int EntierDe(const QString& texte)
+{
+    bool ok = false;
+    const int n = texte.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Two decimals in the user's locale, without group separators.
+QString DeuxDecimales(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
+}
+
+QLineEdit* Champ(QWidget* parent, const char* nom, bool lectureSeule, bool actif = true)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setReadOnly(lectureSeule);
+    e->setEnabled(actif);
+    e->setAlignment(lectureSeule || !actif ? Qt::AlignCenter : Qt::AlignLeft);
+    return e;
+}
+
+CColorStaticST* Etiquette(QWidget* parent, const QString& texte, const char* nom)
+{
+    auto* l = new CColorStaticST(texte, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setAlignment(Qt::AlignCenter);
+    l->setMargin(2);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return l;
+}
+
+} // namespace
+
+Cpage1::Cpage1(QWidget* parent) : CPageOnglet(parent) { creeControles(); }
+
+Cpage1::~Cpage1()
+{
+    if (g_pPage1 == this)
+        g_pPage1 = nullptr;
+}
+
+void Cpage1::creeControles()
+{
+    m_ListeVin = new QTreeWidget(this);
+    m_ListeVin->setObjectName(QStringLiteral("m_ListeVin"));
+    m_ListeVin->setAccessibleName(QStringLiteral("Vins de la branche sélectionnée"));
+    m_ListeVin->setRootIsDecorated(false);
+    m_ListeVin->setUniformRowHeights(true);
+    m_ListeVin->setAllColumnsShowFocus(true);
+    m_ListeVin->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ListeVin->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ListeVin->setColumnCount(0);
+    m_ListeVin->viewport()->installEventFilter(this);
+    connect(m_ListeVin, &QTreeWidget::itemDoubleClicked, this, &Cpage1::OnDblclkList1);
+
+    // The details of the shown purchase.
+    auto* lNom = Etiquette(this, QStringLiteral("Nom du vin"), "1033");
+    auto* lCru = Etiquette(this, QStringLiteral("Cru"), "1034");
+    auto* lAppellation = Etiquette(this, QStringLiteral("Applellation"), "1035");
+    auto* lVin = Etiquette(this, QStringLiteral("Vin"), "1036");
+    m_pNomVin = Champ(this, "m_NomVin", true);
+    m_pCru = Champ(this, "m_Cru", true);
+    m_pTypeVin = Champ(this, "m_TypeVin", true);
+    m_pAppellation = Champ(this, "m_Appellation", true);
+    lNom->setBuddy(m_pNomVin);
+    lCru->setBuddy(m_pCru);
+    lVin->setBuddy(m_pTypeVin);
+    lAppellation->setBuddy(m_pAppellation);
+
+    m_pStock = Champ(this, "m_Stock", false, false);
+    m_pMillesime = Champ(this, "m_Millesime", false, false);
+    m_pGarde = Champ(this, "m_Garde", false, false);
+    m_EtatGarde = Etiquette(this, QString(), "m_EtatGarde");
+    m_EtatGarde->setAccessibleName(QStringLiteral("Etat de garde"));
+    m_pContenance = new QLabel(this);
+    m_pContenance->setObjectName(QStringLiteral("m_Contenance"));
+    m_pContenance->setAlignment(Qt::AlignCenter);
+    m_pContenance->setAccessibleName(QStringLiteral("Contenance des bouteilles"));
+    m_pPays = new QLabel(this);
+    m_pPays->setObjectName(QStringLiteral("m_Pays"));
+    m_pPays->setAlignment(Qt::AlignCenter);
+    m_pPays->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pPays->setAccessibleName(QStringLiteral("Pays"));
+    m_pPays->setMargin(2);
+    m_pPays->setMinimumWidth(m_pPays->fontMetrics().horizontalAdvance(QStringLiteral("AFRIQUE DU SUD")) + 8);
+    m_pPays->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_Temperature = Etiquette(this, QString(), "m_Temperature");
+    m_Temperature->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_Temperature->setAccessibleName(QStringLiteral("Température de dégustation"));
+    m_pIndexVin = Champ(this, "m_IndexVin", false);
+    m_pIndexVin->setVisible(false);
+
+    auto* lStock = new QLabel(QStringLiteral("Nbr. de bouteilles dans la cave :"), this);
+    lStock->setBuddy(m_pStock);
+    auto* lMillesime = new QLabel(QStringLiteral("Millésime :"), this);
+    lMillesime->setBuddy(m_pMillesime);
+    auto* lGarde = new QLabel(QStringLiteral("Garde :"), this);
+    lGarde->setBuddy(m_pGarde);
+    auto* lContenance = new QLabel(QStringLiteral("Contenance des bouteilles :"), this);
+    auto* lPays = new QLabel(QStringLiteral("Pays :"), this);
+    auto* lTemperature = new QLabel(QStringLiteral("Température de dégustation"), this);
+    lTemperature->setObjectName(QStringLiteral("1037"));
+
+    auto* details = new QGridLayout;
+    details->addWidget(lNom, 0, 0);
+    details->addWidget(m_pNomVin, 0, 1);
+    details->addWidget(lCru, 1, 0);
+    details->addWidget(m_pCru, 1, 1);
+    details->addWidget(lVin, 2, 0);
+    details->addWidget(m_pTypeVin, 2, 1);
+    details->addWidget(lAppellation, 3, 0);
+    details->addWidget(m_pAppellation, 3, 1);
+    details->addWidget(lTemperature, 4, 0);
+    details->addWidget(m_Temperature, 4, 1);
+    details->addWidget(lStock, 0, 3);
+    details->addWidget(m_pStock, 0, 4);
+    details->addWidget(lMillesime, 1, 3);
+    details->addWidget(m_pMillesime, 1, 4);
+    details->addWidget(lGarde, 2, 3);
+    details->addWidget(m_pGarde, 2, 4);
+    details->addWidget(m_EtatGarde, 3, 3, 1, 2);
+    details->addWidget(lContenance, 4, 3);
+    details->addWidget(m_pContenance, 4, 4);
+    details->addWidget(lPays, 5, 3);
+    details->addWidget(m_pPays, 5, 4);
+    details->setRowStretch(6, 1);
+    details->setColumnStretch(1, 3);
+    details->setColumnMinimumWidth(2, 12);
+    details->setColumnStretch(4, 1);
+
+    // Stock movements.
+    m_pNbEntree = Champ(this, "m_NbEntree", false);
+    m_pPrixEntree = Champ(this, "m_PrixEntree", false);
+    m_pNbSortie = Champ(this, "m_NbSortie", false);
+    for (QLineEdit* e : {m_pNbEntree, m_pPrixEntree, m_pNbSortie})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000,00")) + 16);
+    for (QLineEdit* e : {m_pNomVin, m_pCru, m_pTypeVin, m_pAppellation})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Château Pontet-Canet Pauillac")));
+    for (QLineEdit* e : {m_pStock, m_pMillesime, m_pGarde})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    auto* bEntree = new QPushButton(QStringLiteral("Enregistrer l' &Entrée"), this);
+    bEntree->setObjectName(QStringLiteral("1072"));
+    auto* bSortie = new QPushButton(QStringLiteral("Enregistrer la &sortie"), this);
+    bSortie->setObjectName(QStringLiteral("1070"));
+    auto* bSuppression = new QPushButton(QStringLiteral("&Supression total du vin"), this);
+    bSuppression->setObjectName(QStringLiteral("1075"));
+
+    auto* groupeEntree = new QGroupBox(QStringLiteral("Ajouter un achat  :"), this);
+    auto* formeEntree = new QFormLayout(groupeEntree);
+    formeEntree->addRow(QStringLiteral("Nb de bouteille(s) en entrée(s) :"), m_pNbEntree);
+    formeEntree->addRow(QStringLiteral("Prix de l'achat à ajouter :"), m_pPrixEntree);
+    formeEntree->addRow(bEntree);
+    auto* groupeSortie = new QGroupBox(QStringLiteral("Sortie de bouteilles  :"), this);
+    auto* formeSortie = new QFormLayout(groupeSortie);
+    formeSortie->addRow(QStringLiteral("Nb de bouteille(s) en sortie(s) :"), m_pNbSortie);
+    formeSortie->addRow(bSortie);
+    auto* mouvements = new QVBoxLayout;
+    mouvements->addWidget(groupeEntree);
+    mouvements->addWidget(groupeSortie);
+    mouvements->addStretch(1);
+
+    auto* bModif = new QPushButton(QStringLiteral("Modification d'un vin"), this);
+    bModif->setObjectName(QStringLiteral("1129"));
+    auto* bImage = new QPushButton(QStringLiteral("Voir image associée"), this);
+    bImage->setObjectName(QStringLiteral("1234"));
+    auto* bPlats = new QPushButton(QStringLiteral("Plats associés"), this);
+    bPlats->setObjectName(QStringLiteral("1260"));
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(bModif);
+    boutons->addWidget(bImage);
+    boutons->addWidget(bPlats);
+    boutons->addStretch(1);
+    boutons->addWidget(bSuppression);
+
+    auto* aide = new QLabel(
+        QStringLiteral("Un double-clic sur le vin pour voir le positionnement de ce vin dans vos casiers"), this);
+
+    auto* bas = new QHBoxLayout;
+    bas->addLayout(details, 1);
+    bas->addSpacing(12);
+    bas->addLayout(mouvements, 0);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(m_ListeVin, 1);
+    page->addWidget(aide);
+    page->addLayout(bas);
+    page->addLayout(boutons);
+
+    connect(bSortie, &QPushButton::clicked, this, &Cpage1::OnBsortie);
+    connect(bEntree, &QPushButton::clicked, this, &Cpage1::OnBsortie2);
+    connect(bSuppression, &QPushButton::clicked, this, &Cpage1::OnBsuppression);
+    connect(bModif, &QPushButton::clicked, this, &Cpage1::OnBnClickedBmodif);
+    connect(bImage, &QPushButton::clicked, this, &Cpage1::OnBnClickedBimageass);
+    connect(bPlats, &QPushButton::clicked, this, &Cpage1::OnBnClickedBplats);
+}
+
+bool Cpage1::OnInitDialog()
+{
+    m_ImageList.clear();
+    for (int id : IconesListe) {
+        const QIcon icone = Icone(id);
+        if (!icone.isNull())
+            m_ImageList << icone;
+    }
+    if (m_ImageList.size() < NbIconesListe)
+        return false;
+
+    m_ListeVin->setColumnCount(NbColonnes);
+    QTreeWidgetItem* entete = m_ListeVin->headerItem();
+    QHeaderView* h = m_ListeVin->header();
+    h->setStretchLastSection(false);
+    for (int c = 0; c < NbColonnes; ++c) {
+        entete->setText(c, QString::fromUtf8(Colonnes[c].titre));
+        entete->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    for (int c = 0; c < NbColonnes; ++c) {
+        if (c >= ColIndex) {
+            m_ListeVin->setColumnHidden(c, true);
+            continue;
+        }
+        // The header's text stays readable whatever the font.
+        m_ListeVin->setColumnWidth(c, qMax(Colonnes[c].largeur, h->sectionSizeHint(c)));
+    }
+
+    g_pPage1 = this;
+
+    const auto colore = [](CColorStaticST* l, const QColor& fond, const QColor& texte) {
+        l->FixeCouleurFond(fond);
+        l->FixeCouleurTexte(texte);
+    };
+    colore(findChild<CColorStaticST*>(QStringLiteral("1033")), JauneVif, Rouge);
+    colore(findChild<CColorStaticST*>(QStringLiteral("1036")), JauneVif, Rouge);
+    colore(findChild<CColorStaticST*>(QStringLiteral("1034")), JaunePale, Rouge);
+    colore(findChild<CColorStaticST*>(QStringLiteral("1035")), JaunePale, Rouge);
+    colore(m_EtatGarde, JaunePale, Rouge);
+    colore(m_Temperature, JaunePale, BleuTemperature);
+    return true;
+}
+
+void Cpage1::UpdateData(bool versMembres)
+{
+    struct Lien {
+        QString* texte;
+        QLineEdit* champ;
+    };
+    const Lien liens[] = {{&m_NomVin, m_pNomVin},     {&m_Cru, m_pCru},         {&m_TypeVin, m_pTypeVin},
+                          {&m_Appellation, m_pAppellation}, {&m_Stock, m_pStock}, {&m_Millesime, m_pMillesime},
+                          {&m_Garde, m_pGarde},       {&m_IndexVin, m_pIndexVin}, {&m_NbSortie, m_pNbSortie},
+                          {&m_NbEntree, m_pNbEntree}, {&m_PrixEntree, m_pPrixEntree}};
+    for (const Lien& l : liens) {
+        if (versMembres)
+            *l.texte = l.champ->text();
+        else
+            l.champ->setText(*l.texte);
+    }
+    if (versMembres) {
+        m_Contenance = m_pContenance->text();
+        m_Pays = m_pPays->text();
+    } else {
+        m_pContenance->setText(m_Contenance);
+        m_pPays->setText(m_Pays);
+    }
+}
+
+void Cpage1::VideListe() { m_ListeVin->clear(); }
+
+void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QString texte4, int mode)
+{
+    // The vintage is compared as a whole number: a text that is none (a
+    // country code where a year is expected) matches no purchase.
+    bool anneeOk = false;
+    const int annee = texte3.trimmed().toInt(&anneeOk);
+    QStringList conditions;
+    QVariantList valeurs;
+    switch (mode) {
+    case 1:
+        conditions << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("TYPEVIN.Appellation = ?");
+        valeurs << texte1 << texte2;
+        break;
+    case 2:
+        // The year of an appellation under its type: another type with the
+        // same appellation name is another branch.
+        conditions << QStringLiteral("TYPEVIN.Appellation = ?") << QStringLiteral("TYPEVIN.Type = ?")
+                   << QStringLiteral("CAVE.Millesime = ?");
+        valeurs << texte1 << texte2 << annee;
+        break;
+    case 3:
+        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?");
+        valeurs << annee;
+        break;
+    case 5:
+        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?")
+                   << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("TYPEVIN.Appellation = ?");
+        valeurs << annee << texte2 << texte4;
+        break;
+    case 6:
+        conditions << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("CAVE.Millesime = ?");
+        valeurs << texte1 << annee;
+        break;
+    case 7:
+        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("TYPEVIN.Type = ?");
+        valeurs << texte2;
+        break;
+    default:
+        return;
+    }
+    if (mode != 1 && mode != 7 && !anneeOk)
+        return;
+
+    m_Requete = QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
+                               "TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
+                               "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
+                               "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
+                               "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
+                + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
+    if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
+        return;
+
+    QList<QTreeWidgetItem*> lignes;
+    try {
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            auto* l = new QTreeWidgetItem;
+            l->setIcon(ColNom, m_ImageList.value(IconeEtat(rs.Texte(QStringLiteral("Etat")))));
+            l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
+            l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
+            l->setData(ColNom, RoleTemperature, rs.Texte(QStringLiteral("Temperature")));
+            l->setData(ColNom, RoleRelPlats, rs.Texte(QStringLiteral("RelPlats")));
+
+            const double nbAchat = rs.Reel(QStringLiteral("Nbr Achat"));
+            l->setText(ColNom, rs.Texte(QStringLiteral("Nom vin")));
+            l->setText(ColCru, rs.Texte(QStringLiteral("Cru")));
+            l->setText(ColProprietaire, rs.Texte(QStringLiteral("Proprietaire")));
+            l->setText(ColStock, QString::number(rs.Entier(QStringLiteral("Stock"))));
+            l->setText(ColDateAchat, rs.Texte(QStringLiteral("Date Achat")));
+            l->setText(ColNbrAchat, QString::number(std::trunc(nbAchat) + 0.0, 'f', 0));
+            // No unit price for a purchase of no bottle.
+            if (nbAchat != 0)
+                l->setText(ColPrixUnitaire, DeuxDecimales(rs.Reel(QStringLiteral("Prix Achat")) / nbAchat));
+            l->setText(ColMillesime, QString::number(rs.Entier(QStringLiteral("Millesime"))));
+            l->setText(ColIndex, QString::number(rs.Entier(QStringLiteral("IndexCave"))));
+            l->setText(ColCote, QString::number(rs.Entier(QStringLiteral("Cote"))));
+            l->setText(ColContenance, rs.Texte(QStringLiteral("Contenance")));
+            l->setText(ColNic, rs.Texte(QStringLiteral("Nic")));
+            for (int c = 0; c < NbColonnes; ++c)
+                l->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            lignes << l;
+        }
+    } catch (const DbError&) {
+        // A row that cannot be read ends the list there.
+    }
+    FermeRequete();
+    m_ListeVin->addTopLevelItems(lignes);
+    // Columns widen to what they show, never narrow under the user.
+    for (int c = 0; c < ColIndex; ++c) {
+        const int avant = m_ListeVin->columnWidth(c);
+        m_ListeVin->resizeColumnToContents(c);
+        if (m_ListeVin->columnWidth(c) < avant)
+            m_ListeVin->setColumnWidth(c, avant);
+    }
+}
+
+QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
+{
+    if (k == QLatin1String("99")) {
+        *garde = QString();
+        return QStringLiteral("Pas de garde");
+    }
+    *garde = k;
+    const int K = EntierDe(k);
+    if (K == 0)
+        return QStringLiteral("Pas de garde");
+    if (EntierDe(v) + K > anneeCourante)
+        return QStringLiteral("Vin à garder");
+    return QStringLiteral("Vin à boire");
+}
+
+void Cpage1::OnClickList1()
+{
+    // What the user typed into the entry fields stays.
+    UpdateData(true);
+    const QDate aujourdhui = Horloge::Aujourdhui();
+    const int annee = aujourdhui.isValid() ? aujourdhui.year() : 0;
+    const QList<QTreeWidgetItem*> choisis = m_ListeVin->selectedItems();
+    if (QTreeWidgetItem* l = choisis.value(0)) {
+        m_ItemSelectionne = m_ListeVin->indexOfTopLevelItem(l);
+        m_Contenance = l->text(ColContenance);
+        m_NomVin = l->text(ColNom);
+        m_Cru = l->text(ColCru);
+        m_Stock = l->text(ColStock);
+        m_Pays = l->text(ColNic);
+        m_Millesime = l->text(ColMillesime);
+        m_IndexVin = l->text(ColIndex);
+        // The wine type's texts of this row, not of the last row listed.
+        m_TypeVin = l->data(ColNom, RoleType).toString();
+        m_Appellation = l->data(ColNom, RoleAppellation).toString();
+        m_RelPlats = l->data(ColNom, RoleRelPlats).toString();
+        m_Temperature->setText(l->data(ColNom, RoleTemperature).toString());
+        m_EtatGarde->setText(EtatDeGarde(l->text(ColCote), m_Millesime, annee, &m_Garde));
+    }
+    RechercheLibPays(m_Pays);
+    UpdateData(false);
+}
+
+void Cpage1::RechercheLibPays(QString& nic)
+{
+    if (!OuvreRequete(QStringLiteral("Cpage1::RechercheLibPays"), QStringLiteral("SELECT * FROM PAYS WHERE Nic = ?"), {nic}))
+        return;
+    try {
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        if (!rs.IsEOF())
+            nic = rs.Texte(QStringLiteral("Pays"));
+    } catch (const DbError&) {
+    }
+    FermeRequete();
+}
+
+bool Cpage1::eventFilter(QObject* objet, QEvent* e)
+{
+    // A click in the list, on a row or not, once the press has moved the
+    // selection: only a click shows a purchase, never a move by the keyboard.
+    if (objet == m_ListeVin->viewport() && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        OnClickList1();
+    return CPageOnglet::eventFilter(objet, e);
+}
+
+void Cpage1::OnDblclkList1()
+{
+    const int cle = EntierDe(m_IndexVin);
+    if (cle == 0)
+        return;
+    // The rack view opens here, once it is in the build:
+    // CDRayonnage(nullptr, cle, "Visualisation", 0).exec().
+}
+
+void Cpage1::OnBnClickedBmodif()
+{
+    if (m_Millesime.isEmpty()) {
+        Boites::Message(this, Chaine(32809), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        return;
+    }
+    // The modification dialog opens here, once it is in the build, on the
+    // key EntierDe(m_IndexVin): CDModifVin(nullptr, &cle).exec().
+}
+
+void Cpage1::OnBnClickedBimageass()
+{
+    // The image dialog opens here, once it is in the build:
+    // CDImage(nullptr, 1, m_IndexVin).exec(); then a path it leaves in
+    // g_CheminImage is stored into the shown purchase and emptied:
+    // if (!g_CheminImage.isEmpty() && EnregistreImage(g_CheminImage)) g_CheminImage.clear();
+}
+
+bool Cpage1::EnregistreImage(const QString& chemin)
+{
+    // With no purchase shown the path goes into no purchase.
+    const int cle = EntierDe(m_IndexVin);
+    if (cle == 0 || chemin.isEmpty())
+        return false;
+    if (!OuvreRequete(QStringLiteral("Cpage1::OnBnClickedBimageass"), QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"),
+                      {cle}))
+        return false;
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    try {
+        rs.Edit();
+    } catch (const DbError&) {
+        FermeRequete();
+        Boites::Message(this, Chaine(32781), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        return false;
+    }
+    try {
+        rs.SetFieldValue(QStringLiteral("Images"), chemin);
+        rs.Update();
+    } catch (const DbError&) {
+        FermeRequete();
+        Boites::Message(this, Chaine(32782), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        return false;
+    }
+    FermeRequete();
+    return true;
+}
+
+void Cpage1::OnBnClickedBplats()
+{
+    // The dishes of the wine type open here, once the dialog is in the build:
+    // CDAssoVinPlat(nullptr, m_RelPlats).exec().
+}

@@ -1,0 +1,229 @@
+#include "core/app/arbrecave.h"
+
+#include "core/db/accesbase.h"
+#include "core/icones.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPair>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <iterator>
+
+namespace ArbreCave {
+
+namespace {
+
+// Icon resource ids of the image list, in image-list order.
+constexpr int IconesArbre[NbImages] = {177, 174, 218, 110, 158, 161, 163, 240, 241, 257,
+                                       132, 196, 135, 195, 139, 118, 123, 166, 128, 140,
+                                       168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
+
+// Country codes of the flags, from image 10 on.
+constexpr const char* CodesDrapeaux[] = {"FR", "ZA", "DE", "AU", "AT", "BE", "CA", "DK", "ES", "FI",
+                                         "GR", "IE", "IT", "JP", "LU", "NL", "PT", "GB", "SE", "CH"};
+constexpr int PremierDrapeau = 10;
+
+// Roots: "Contenu de la cave", then the colours of codes "0" to "3".
+constexpr int ImagesRacines[NbRacines] = {ImgCave, ImgBouteilleRouge, ImgBouteilleBlanc, ImgBouteilleRose,
+                                          ImgBouteilleAutre};
+// Image of every node under a colour other than its countries.
+constexpr int ImagesEnfants[4] = {ImgRaisinRouge, ImgRaisinBlanc, ImgRaisinRose, ImgRaisinAutre};
+
+// The wait cursor for as long as the object lives, whatever way the scope ends.
+class CurseurAttente {
+public:
+    CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
+    CurseurAttente(const CurseurAttente&) = delete;
+    CurseurAttente& operator=(const CurseurAttente&) = delete;
+};
+
+// Colour branch of a TYPEVIN.Etat text: 0 red, 1 white, 2 rosé, 3 other.
+// A code the program never writes hangs under "Autres" rather than nowhere.
+int Branche(const QString& etat)
+{
+    if (etat.size() == 1 && etat[0] >= QLatin1Char('0') && etat[0] <= QLatin1Char('3'))
+        return etat[0].unicode() - '0';
+    return 3;
+}
+
+// Children looked up by (parent, text) in one hash: a large cellar is filled
+// without walking the siblings of each node.
+class Noeuds {
+public:
+    explicit Noeuds(int lignes) { m_index.reserve(lignes * 2); }
+    QTreeWidgetItem* Enfant(QTreeWidgetItem* parent, const QString& texte, const QIcon& icone)
+    {
+        QTreeWidgetItem*& n = m_index[qMakePair(parent, texte)];
+        if (!n) {
+            n = new QTreeWidgetItem(parent, QStringList{texte});
+            n->setIcon(0, icone);
+        }
+        return n;
+    }
+
+private:
+    QHash<QPair<QTreeWidgetItem*, QString>, QTreeWidgetItem*> m_index;
+};
+
+int Profondeur(const QTreeWidgetItem* n)
+{
+    int p = 0;
+    for (; n->parent(); n = n->parent())
+        ++p;
+    return p;
+}
+
+QString TexteAncetre(const QTreeWidgetItem* n, int niveaux)
+{
+    for (; n && niveaux > 0; --niveaux)
+        n = n->parent();
+    return n ? n->text(0) : QString();
+}
+
+} // namespace
+
+QVector<QIcon> Images()
+{
+    QVector<QIcon> images;
+    images.reserve(NbImages);
+    for (int id : IconesArbre) {
+        const QIcon icone = Icone(id);
+        if (!icone.isNull())
+            images << icone;
+    }
+    return images;
+}
+
+int IndexDrapeau(const QString& code)
+{
+    for (int i = 0; i < int(std::size(CodesDrapeaux)); ++i)
+        if (code == QLatin1String(CodesDrapeaux[i]))
+            return PremierDrapeau + i;
+    return ImgGlobe;
+}
+
+QString TexteRacine(int racine, Vue vue)
+{
+    switch (racine) {
+    case 0: return QStringLiteral("Contenu de la cave");
+    case 1: return QStringLiteral("Rouge");
+    case 2: return QStringLiteral("Blanc");
+    case 3: return vue == Vue::ParType ? QStringLiteral("Rosé") : QStringLiteral("Rose");
+    case 4: return QStringLiteral("Autres");
+    }
+    return QString();
+}
+
+QString Requete()
+{
+    return QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
+                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]");
+}
+
+bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
+{
+    // The rebuild is no selection by the user: page 1 keeps its list.
+    const QSignalBlocker bloque(arbre);
+    arbre->clear();
+    QList<QTreeWidgetItem*> racines;
+    for (int r = 0; r < NbRacines; ++r) {
+        auto* n = new QTreeWidgetItem(QStringList{TexteRacine(r, vue)});
+        n->setIcon(0, images.value(ImagesRacines[r]));
+        racines << n;
+    }
+    arbre->addTopLevelItems(racines);
+
+    CurseurAttente attente;
+    if (!OuvreRequete(QStringLiteral("CTonnelixView::OnInitDialog"), Requete()))
+        return false;
+
+    // The branches grow under detached stand-ins of the colour roots, then
+    // move under the roots in one insertion each.
+    QTreeWidgetItem rouge, blanc, rose, autres;
+    QTreeWidgetItem* branches[4] = {&rouge, &blanc, &rose, &autres};
+    bool ok = true;
+    try {
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        Noeuds noeuds(rs.GetRecordCount());
+        QHash<int, QString> annees; // one text a vintage
+        // The wine type's levels are the same for all its purchases: by
+        // type its appellation node, by year its country node.
+        QHash<int, QTreeWidgetItem*> parType;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const int millesime = rs.GetFieldValue(4).toInt();
+            QString& annee = annees[millesime];
+            if (annee.isNull())
+                annee = QString::number(millesime);
+            const int cleType = rs.GetFieldValue(5).toInt();
+            const int couleur = Branche(rs.GetFieldValue(0).toString());
+            const QIcon image = images.value(ImagesEnfants[couleur]);
+            QTreeWidgetItem*& typeConnu = parType[cleType];
+            if (vue == Vue::ParType) {
+                if (!typeConnu) {
+                    const QString nic = rs.GetFieldValue(1).toString();
+                    QTreeWidgetItem* n = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
+                    n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
+                    typeConnu = noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
+                }
+                noeuds.Enfant(typeConnu, annee, image);
+            } else {
+                if (!typeConnu) {
+                    const QString nic = rs.GetFieldValue(1).toString();
+                    typeConnu = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
+                }
+                QTreeWidgetItem* n = noeuds.Enfant(typeConnu, annee, image);
+                n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
+                noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
+            }
+        }
+    } catch (const DbError&) {
+        ok = false;
+    }
+    FermeRequete();
+    for (int c = 0; c < 4; ++c)
+        racines[c + 1]->addChildren(branches[c]->takeChildren());
+    return ok;
+}
+
+Selection SelectionDe(const QTreeWidgetItem* noeud, Vue vue)
+{
+    Selection s;
+    if (!noeud)
+        return s;
+    // Depth 0 the roots, 1 the countries, then the three levels of the view.
+    // No mode filters on the country: a country node lists nothing.
+    const int profondeur = Profondeur(noeud);
+    const QString racine = TexteAncetre(noeud, profondeur);
+    const QString texte = noeud->text(0);
+    switch (profondeur) {
+    case 2:
+        // The first level under a country: all of a type, or all of a year, of that colour.
+        if (vue == Vue::ParType)
+            s = {racine, texte, QString(), QString(), 7};
+        else
+            s = {racine, QString(), texte, QString(), 3};
+        break;
+    case 3:
+        if (vue == Vue::ParType)
+            s = {TexteAncetre(noeud, 1), texte, QString(), QString(), 1};
+        else
+            s = {texte, QString(), TexteAncetre(noeud, 1), QString(), 6};
+        break;
+    case 4:
+        if (vue == Vue::ParType) {
+            if (!TexteAncetre(noeud, 2).isEmpty())
+                s = {TexteAncetre(noeud, 1), TexteAncetre(noeud, 2), texte, QString(), 2};
+        } else {
+            if (!TexteAncetre(noeud, 1).isEmpty())
+                s = {racine, TexteAncetre(noeud, 1), TexteAncetre(noeud, 2), texte, 5};
+        }
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+} // namespace ArbreCave

@@ -1,0 +1,422 @@
+// The cellar tree: its two fills, its images, and what a selected node
+// lists on page 1, driven through the real view.
+#include "commun/appli.h"
+#include "commun/testmain.h"
+#include "cellar/cpage1.h"
+#include "core/app/arbrecave.h"
+#include "core/icones.h"
+#include "core/vuecave.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// A purchase as the tree sees it: "etat|nic|type|appellation|year|name".
+// A nic of "NULL" is stored as a null value.
+void ajoute(const QString& achat)
+{
+    const QStringList c = achat.split(QLatin1Char('|'));
+    const bool nul = c[1] == QLatin1String("NULL");
+    const int type = Fixture::AjouteType(c[2], c[3], c[0], nul ? QString() : c[1]);
+    if (nul)
+        g_pAccesBase->Execute("UPDATE TYPEVIN SET Nic = NULL WHERE [Index] = ?", {type});
+    Fixture::Achat a;
+    a.relType = type;
+    a.millesime = c[4].toInt();
+    a.nom = c.value(5, a.nom);
+    Fixture::AjouteAchat(a);
+}
+
+int indexImage(const CTonnelixView* vue, const QIcon& icone)
+{
+    const QVector<QIcon>& images = vue->ImagesArbre();
+    for (int i = 0; i < images.size(); ++i)
+        if (images[i].cacheKey() == icone.cacheKey())
+            return i;
+    return -1;
+}
+
+QString chemin(const QTreeWidgetItem* n)
+{
+    QStringList parts;
+    for (; n; n = n->parent())
+        parts.prepend(n->text(0));
+    return parts.join(QLatin1Char('/'));
+}
+
+// Every node, depth first in tree order, as "path #image".
+QStringList noeuds(const CTonnelixView* vue)
+{
+    QStringList res;
+    std::function<void(QTreeWidgetItem*)> parcours = [&](QTreeWidgetItem* n) {
+        res << chemin(n) + QStringLiteral(" #") + QString::number(indexImage(vue, n->icon(0)));
+        for (int i = 0; i < n->childCount(); ++i)
+            parcours(n->child(i));
+    };
+    for (int i = 0; i < vue->Arbre()->topLevelItemCount(); ++i)
+        parcours(vue->Arbre()->topLevelItem(i));
+    return res;
+}
+
+QTreeWidgetItem* trouve(QTreeWidget* arbre, const QString& voulu)
+{
+    for (QTreeWidgetItemIterator it(arbre); *it; ++it)
+        if (chemin(*it) == voulu)
+            return *it;
+    return nullptr;
+}
+
+// Clicks a node as the user does: its branch opened, the node in view.
+void cliqueNoeud(QTreeWidget* arbre, QTreeWidgetItem* n)
+{
+    for (QTreeWidgetItem* p = n->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    arbre->scrollToItem(n);
+    const QRect r = arbre->visualItemRect(n);
+    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+QStringList nomsListes()
+{
+    QStringList noms;
+    for (int i = 0; i < g_pPage1->m_ListeVin->topLevelItemCount(); ++i)
+        noms << g_pPage1->m_ListeVin->topLevelItem(i)->text(Cpage1::ColNom);
+    return noms;
+}
+
+const QStringList Racines{"Contenu de la cave #3", "Rouge #0", "Blanc #1", "Rosé #7", "Autres #2"};
+const QStringList RacinesAnnee{"Contenu de la cave #3", "Rouge #0", "Blanc #1", "Rose #7", "Autres #2"};
+
+// The cellar behind the selection cases.
+const QStringList CaveSelection{
+    "0|FR|Bordeaux Rouge|Pauillac|2015|A",    "0|FR|Bordeaux Rouge|Pauillac|2016|B",
+    "0|FR|Bordeaux Rouge|Margaux|2015|C",     "1|FR|Bordeaux Blanc|Graves|2015|D",
+    "0|FR|Bordeaux Rouge|Graves|2015|E",      "2|FR|Provence|Bandol|2020|F",
+    "7|FR|Divers|Vin de France|2019|G",       "3|FR|Champagne|Champagne|2019|H",
+};
+
+} // namespace
+
+class TestArbreCave : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Fixture::EffaceReglages(); }
+
+    void drapeaux_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("image");
+        const char* codes[] = {"FR", "ZA", "DE", "AU", "AT", "BE", "CA", "DK", "ES", "FI",
+                               "GR", "IE", "IT", "JP", "LU", "NL", "PT", "GB", "SE", "CH"};
+        for (int i = 0; i < 20; ++i)
+            QTest::newRow(codes[i]) << QString(codes[i]) << 10 + i;
+        QTest::newRow("minuscules") << "fr" << 9;
+        QTest::newRow("vide") << "" << 9;
+        QTest::newRow("inconnu") << "US" << 9;
+        QTest::newRow("trop long") << "FRA" << 9;
+    }
+    void drapeaux()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, image);
+        QCOMPARE(ArbreCave::IndexDrapeau(code), image);
+    }
+
+    void imagesDansLOrdre()
+    {
+        // Each image is the icon of its resource id, in the list's order.
+        const QVector<QIcon> images = ArbreCave::Images();
+        QCOMPARE(images.size(), 30);
+        const int ids[30] = {177, 174, 218, 110, 158, 161, 163, 240, 241, 257, 132, 196, 135, 195, 139,
+                             118, 123, 166, 128, 140, 168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(images[i].pixmap(16, 16).toImage(), PixmapIcone(ids[i]).toImage());
+        // The flag of image 19 is Finland's, of image 25 the Netherlands'.
+        QCOMPARE(images[19].pixmap(16, 16).toImage(), Drapeau("fi").toImage());
+        QCOMPARE(images[25].pixmap(16, 16).toImage(), Drapeau("nl").toImage());
+    }
+
+    void remplissage_data()
+    {
+        QTest::addColumn<QStringList>("achats");
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QStringList>("attendus"); // the nodes after the five roots' own lines
+
+        QTest::newRow("même chemin une fois")
+            << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|Bordeaux Rouge|Pauillac|2015"} << false
+            << QStringList{"Rouge/FR #10", "Rouge/FR/Bordeaux Rouge #4", "Rouge/FR/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4"};
+        QTest::newRow("une autre année ajoute un noeud")
+            << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|Bordeaux Rouge|Pauillac|2015",
+                           "0|FR|Bordeaux Rouge|Pauillac|2010"}
+            << false
+            << QStringList{"Rouge/FR #10", "Rouge/FR/Bordeaux Rouge #4", "Rouge/FR/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4", "Rouge/FR/Bordeaux Rouge/Pauillac/2010 #4"};
+        QTest::newRow("pays nul et vide sous le globe")
+            << QStringList{"1|NULL|Loire Blanc|Vouvray|2018", "1||Loire Blanc|Vouvray|2019"} << false
+            << QStringList{"Blanc/ #9", "Blanc//Loire Blanc #5", "Blanc//Loire Blanc/Vouvray #5",
+                           "Blanc//Loire Blanc/Vouvray/2018 #5", "Blanc//Loire Blanc/Vouvray/2019 #5"};
+        QTest::newRow("FI, NL, fr")
+            << QStringList{"3|FI|Finlande|Mustikka|2020", "3|NL|Pays-Bas|Limburg|2021", "3|fr|Minuscule|Appel|2022"}
+            << false
+            << QStringList{"Autres/FI #19", "Autres/FI/Finlande #6", "Autres/FI/Finlande/Mustikka #6",
+                           "Autres/FI/Finlande/Mustikka/2020 #6", "Autres/NL #25", "Autres/NL/Pays-Bas #6",
+                           "Autres/NL/Pays-Bas/Limburg #6", "Autres/NL/Pays-Bas/Limburg/2021 #6", "Autres/fr #9",
+                           "Autres/fr/Minuscule #6", "Autres/fr/Minuscule/Appel #6", "Autres/fr/Minuscule/Appel/2022 #6"};
+        QTest::newRow("par année")
+            << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|Bordeaux Rouge|Margaux|2015",
+                           "0|IT|Toscane|Chianti|2015"}
+            << true
+            << QStringList{"Rouge/FR #10",
+                           "Rouge/FR/2015 #4",
+                           "Rouge/FR/2015/Bordeaux Rouge #4",
+                           "Rouge/FR/2015/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/2015/Bordeaux Rouge/Margaux #4",
+                           "Rouge/IT #22",
+                           "Rouge/IT/2015 #4",
+                           "Rouge/IT/2015/Toscane #4",
+                           "Rouge/IT/2015/Toscane/Chianti #4"};
+        QTest::newRow("rosé par type")
+            << QStringList{"2|FR|Provence|Bandol|2020"} << false
+            << QStringList{"Rosé/FR #10", "Rosé/FR/Provence #8", "Rosé/FR/Provence/Bandol #8",
+                           "Rosé/FR/Provence/Bandol/2020 #8"};
+        QTest::newRow("rosé par année")
+            << QStringList{"2|FR|Provence|Bandol|2020"} << true
+            << QStringList{"Rose/FR #10", "Rose/FR/2020 #8", "Rose/FR/2020/Provence #8",
+                           "Rose/FR/2020/Provence/Bandol #8"};
+        QTest::newRow("code de couleur inconnu sous Autres")
+            << QStringList{"7|FR|Divers|Vin de France|2019", "|FR|Sans|Couleur|2019"} << false
+            << QStringList{"Autres/FR #10", "Autres/FR/Divers #6", "Autres/FR/Divers/Vin de France #6",
+                           "Autres/FR/Divers/Vin de France/2019 #6", "Autres/FR/Sans #6", "Autres/FR/Sans/Couleur #6",
+                           "Autres/FR/Sans/Couleur/2019 #6"};
+        QTest::newRow("textes comparés exactement")
+            << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|bordeaux rouge|Pauillac|2015"} << false
+            << QStringList{"Rouge/FR #10", "Rouge/FR/Bordeaux Rouge #4", "Rouge/FR/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4", "Rouge/FR/bordeaux rouge #4",
+                           "Rouge/FR/bordeaux rouge/Pauillac #4", "Rouge/FR/bordeaux rouge/Pauillac/2015 #4"};
+    }
+    void remplissage()
+    {
+        QFETCH(QStringList, achats);
+        QFETCH(bool, parAnnee);
+        QFETCH(QStringList, attendus);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        CTonnelixView* vue = a.Vue();
+        QCOMPARE(noeuds(vue), Racines); // the starter cellar holds no purchase
+        for (const QString& achat : achats)
+            ajoute(achat);
+        Fixture::Repondeur r;
+        if (parAnnee)
+            vue->OnBnClickedRadioannee();
+        else
+            ReconstruitArbre();
+
+        const QStringList vus = noeuds(vue);
+        // The roots in order, each colour's nodes right under it.
+        const QStringList& attenduesRacines = parAnnee ? RacinesAnnee : Racines;
+        QStringList sansRacines;
+        QStringList racinesVues;
+        for (const QString& n : vus)
+            (n.contains('/') ? sansRacines : racinesVues) << n;
+        QCOMPARE(racinesVues, attenduesRacines);
+        QCOMPARE(sansRacines, attendus);
+        QCOMPARE(vue->Arbre()->topLevelItem(0)->childCount(), 0);
+        QVERIFY(r.boites.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        // Nothing is expanded by the fill.
+        for (QTreeWidgetItemIterator it(vue->Arbre()); *it; ++it)
+            QVERIFY(!(*it)->isExpanded());
+    }
+
+    void selection_data()
+    {
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QString>("noeud");
+        QTest::addColumn<QStringList>("listes");
+
+        QTest::newRow("type: la cave") << false << "Contenu de la cave" << QStringList{};
+        QTest::newRow("type: une couleur") << false << "Rouge" << QStringList{};
+        QTest::newRow("type: un pays") << false << "Rouge/FR" << QStringList{};
+        QTest::newRow("type: un type (7)") << false << "Rouge/FR/Bordeaux Rouge" << QStringList{"A", "B", "C", "E"};
+        QTest::newRow("type: une appellation (1)") << false << "Rouge/FR/Bordeaux Rouge/Pauillac" << QStringList{"A", "B"};
+        QTest::newRow("type: une année (2)") << false << "Rouge/FR/Bordeaux Rouge/Pauillac/2015" << QStringList{"A"};
+        QTest::newRow("type: même appellation, autre type (2)")
+            << false << "Blanc/FR/Bordeaux Blanc/Graves/2015" << QStringList{"D"};
+        QTest::newRow("type: rosé (7)") << false << "Rosé/FR/Provence" << QStringList{"F"};
+        QTest::newRow("type: rosé (2)") << false << "Rosé/FR/Provence/Bandol/2020" << QStringList{"F"};
+        QTest::newRow("type: autres, code inconnu (7)") << false << "Autres/FR/Divers" << QStringList{"G"};
+
+        QTest::newRow("année: une couleur") << true << "Blanc" << QStringList{};
+        QTest::newRow("année: un pays") << true << "Rouge/FR" << QStringList{};
+        QTest::newRow("année: une année (3)") << true << "Rouge/FR/2015" << QStringList{"A", "C", "E"};
+        QTest::newRow("année: un type (6)") << true << "Rouge/FR/2015/Bordeaux Rouge" << QStringList{"A", "C", "E"};
+        QTest::newRow("année: une appellation (5)") << true << "Rouge/FR/2015/Bordeaux Rouge/Graves" << QStringList{"E"};
+        QTest::newRow("année: blanc (5)") << true << "Blanc/FR/2015/Bordeaux Blanc/Graves" << QStringList{"D"};
+        QTest::newRow("année: rose (3)") << true << "Rose/FR/2020" << QStringList{"F"};
+        QTest::newRow("année: rose (5)") << true << "Rose/FR/2020/Provence/Bandol" << QStringList{"F"};
+        QTest::newRow("année: autres (3)") << true << "Autres/FR/2019" << QStringList{"G", "H"};
+        QTest::newRow("année: autres, code inconnu (5)")
+            << true << "Autres/FR/2019/Divers/Vin de France" << QStringList{"G"};
+    }
+    void selection()
+    {
+        QFETCH(bool, parAnnee);
+        QFETCH(QString, noeud);
+        QFETCH(QStringList, listes);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        CTonnelixView* vue = a.Vue();
+        for (const QString& achat : CaveSelection)
+            ajoute(achat);
+        if (parAnnee)
+            vue->OnBnClickedRadioannee();
+        else
+            vue->OnBnClickedRadiotype();
+
+        // A row left from an earlier selection goes first, and page 1 comes to the front.
+        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        QVERIFY(g_pPage1->m_ListeVin->topLevelItemCount() > 0);
+        vue->ActivePage(2);
+        Fixture::Repondeur r;
+        QTreeWidgetItem* n = trouve(vue->Arbre(), noeud);
+        QVERIFY2(n, qPrintable(noeud));
+        cliqueNoeud(vue->Arbre(), n);
+        QCOMPARE(vue->Arbre()->currentItem(), n);
+        QCOMPARE(vue->Feuille()->currentIndex(), 0);
+        QCOMPARE(nomsListes(), listes);
+        QVERIFY(r.boites.isEmpty()); // a country where a year stands fails no query
+    }
+
+    void niveauSansTexteNeListeRien_data()
+    {
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QString>("noeud");
+        QTest::newRow("type vide sous une année") << false << "Rouge/FR//Pauillac/2015";
+        QTest::newRow("type vide au-dessus d'une appellation") << true << "Rouge/FR/2015//Pauillac";
+    }
+    void niveauSansTexteNeListeRien()
+    {
+        QFETCH(bool, parAnnee);
+        QFETCH(QString, noeud);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        ajoute("0|FR||Pauillac|2015|Sans type");
+        if (parAnnee)
+            a.Vue()->OnBnClickedRadioannee();
+        else
+            ReconstruitArbre();
+        QTreeWidgetItem* n = trouve(a.Vue()->Arbre(), noeud);
+        QVERIFY(n);
+        cliqueNoeud(a.Vue()->Arbre(), n);
+        QVERIFY(nomsListes().isEmpty());
+    }
+
+    void clavierEtBasculeDesVues()
+    {
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        CTonnelixView* vue = a.Vue();
+        for (const QString& achat : CaveSelection)
+            ajoute(achat);
+        ReconstruitArbre();
+        QTreeWidget* arbre = vue->Arbre();
+        QTreeWidgetItem* n = trouve(arbre, "Rouge/FR/Bordeaux Rouge/Pauillac");
+        cliqueNoeud(arbre, n);
+        QCOMPARE(nomsListes(), (QStringList{"A", "B"}));
+        // The keyboard moves the selection too: down to the first year.
+        arbre->setFocus();
+        n->setExpanded(true);
+        QTest::keyClick(arbre, Qt::Key_Down);
+        QCOMPARE(chemin(arbre->currentItem()), QString("Rouge/FR/Bordeaux Rouge/Pauillac/2015"));
+        QCOMPARE(nomsListes(), QStringList{"A"});
+
+        // A rebuild is no selection: the page shown and the list stay.
+        vue->ActivePage(1);
+        ReconstruitArbre();
+        QCOMPARE(vue->Feuille()->currentIndex(), 1);
+        QCOMPARE(nomsListes(), QStringList{"A"});
+        QVERIFY(!arbre->currentItem());
+
+        // The radios rebuild the tree in the other view each time.
+        const auto clic = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); };
+        clic(vue->m_RadioAnnee);
+        QVERIFY(trouve(arbre, "Rose/FR/2020/Provence/Bandol"));
+        QVERIFY(!trouve(arbre, "Rosé"));
+        clic(vue->m_RadioType);
+        QVERIFY(trouve(arbre, "Rosé/FR/Provence/Bandol/2020"));
+    }
+
+    void requeteEnEchec()
+    {
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        ajoute("0|FR|Bordeaux Rouge|Pauillac|2015");
+        ReconstruitArbre();
+        QCOMPARE(a.Vue()->Arbre()->topLevelItem(1)->childCount(), 1);
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+
+        // The box comes while the wait cursor shows; the cursor goes after.
+        QList<Qt::CursorShape> curseurs;
+        QStringList textes;
+        Boites::FixeRepondeurMessage([&](const Boites::Demande& d) {
+            textes << d.texte;
+            curseurs << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+            return QMessageBox::Ok;
+        });
+        for (bool parAnnee : {false, true}) {
+            if (parAnnee)
+                a.Vue()->OnBnClickedRadioannee();
+            else
+                ReconstruitArbre();
+            QVERIFY(!QApplication::overrideCursor());
+            QCOMPARE(noeuds(a.Vue()), parAnnee ? RacinesAnnee : Racines);
+        }
+        Boites::FixeRepondeurMessage({});
+        QCOMPARE(textes, QStringList(2, "\nCTonnelixView::OnInitDialog"));
+        QCOMPARE(curseurs, QList<Qt::CursorShape>(2, Qt::WaitCursor));
+    }
+
+    void recouleurParLaVue()
+    {
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        Profil::EcritEntier(Profil::Config, "Couleur", 3);
+        g_CView->MajCouleurArbre();
+        QCOMPARE(a.Vue()->Arbre()->palette().color(QPalette::Base), QColor(178, 244, 152));
+        Profil::EcritEntier(Profil::Config, "Couleur", 9);
+        g_CView->MajCouleurArbre();
+        QCOMPARE(a.Vue()->Arbre()->palette().color(QPalette::Base), QColor(178, 244, 152));
+    }
+
+    void captures()
+    {
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        QLocale::setDefault(QLocale(QLocale::French));
+        CTonnelixView* vue = a.Vue();
+        for (const QString& achat : CaveSelection)
+            ajoute(achat);
+        ajoute("0|IT|Toscane|Chianti Classico|2016|Castello");
+        ajoute("1|DE|Moselle|Riesling|2021|Weingut");
+        ajoute("1|NULL|Loire Blanc|Vouvray|2018|Sans pays");
+        a.Frame()->resize(1280, 800);
+        for (bool parAnnee : {false, true}) {
+            if (parAnnee)
+                vue->OnBnClickedRadioannee();
+            else
+                vue->OnBnClickedRadiotype();
+            vue->Arbre()->expandAll();
+            cliqueNoeud(vue->Arbre(), trouve(vue->Arbre(), parAnnee ? "Rouge/FR/2015" : "Rouge/FR/Bordeaux Rouge"));
+            QTreeWidget* liste = g_pPage1->m_ListeVin;
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+            Fixture::Capture(a.Frame(), parAnnee ? "arbre-par-annee" : "arbre-par-type");
+        }
+    }
+};
+
+TONNELIX_TEST(TestArbreCave)
+#include "tst_arbrecave.moc"
