@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolTip>
 
 // --- racks and their sizes --------------------------------------------------
@@ -448,8 +449,14 @@ void CGrilleCasier::MontreMenu(const QPoint& global)
 
 // --- the base of the two dialogs --------------------------------------------
 
-CDialogueGrille::CDialogueGrille(QWidget* parent) : QDialog(parent)
+CDialogueGrille::CDialogueGrille(QWidget* parent, const QString& texteFermer) : QDialog(parent)
 {
+    m_BEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
+    m_BEnregistrer->setObjectName(QStringLiteral("IDOK"));
+    m_BEnregistrer->setDefault(true);
+    m_BFermer = new QPushButton(texteFermer, this);
+    m_BFermer->setObjectName(QStringLiteral("IDCANCEL"));
+    connect(m_BFermer, &QPushButton::clicked, this, &QDialog::reject);
     m_CbColonne = new QComboBox(this);
     m_CbColonne->setObjectName(QStringLiteral("m_CbColonne"));
     Casier::RempliListeCotes(m_CbColonne);
@@ -514,6 +521,25 @@ QLabel* CDialogueGrille::Libelle(const QString& texte, QWidget* liste)
     auto* l = new QLabel(texte, this);
     l->setBuddy(liste);
     return l;
+}
+
+QLayout* CDialogueGrille::LigneDesListes(bool casierDAbord)
+{
+    auto* ligne = new QHBoxLayout;
+    const auto ajoute = [this, ligne](const QString& libelle, QComboBox* liste) {
+        if (ligne->count() > 0)
+            ligne->addSpacing(8);
+        ligne->addWidget(Libelle(libelle, liste));
+        ligne->addWidget(liste);
+    };
+    if (casierDAbord)
+        ajoute(QStringLiteral("Rayonnage N° :"), m_CbCasier);
+    ajoute(QStringLiteral("Nbr de Colonnes :"), m_CbColonne);
+    ajoute(QStringLiteral("Nbr de Rangées :"), m_CbRangee);
+    if (!casierDAbord)
+        ajoute(QStringLiteral("Rayonnage N° :"), m_CbCasier);
+    ligne->addStretch();
+    return ligne;
 }
 
 QLayout* CDialogueGrille::EntreeLegende(int icone, const QString& texte, QLabel** image, QLabel** libelle)

@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QLayout;
+class QPushButton;
 
 // Racks and their sizes ("Casier" + rack number in section "Config").
 namespace Casier {
@@ -198,7 +199,9 @@ struct FermeRequeteEnSortie {
 class CDialogueGrille : public QDialog {
     Q_OBJECT
 protected:
-    explicit CDialogueGrille(QWidget* parent);
+    // The dialog's two buttons: "Enregistrer" (the default) and the one
+    // that closes without saving, with its text.
+    CDialogueGrille(QWidget* parent, const QString& texteFermer);
 
     // Reads the stored size of the rack, selects it in the size lists and
     // applies the row count, then the column count.
@@ -220,11 +223,16 @@ protected:
 
     // A label for a list, set as its buddy.
     QLabel* Libelle(const QString& texte, QWidget* liste);
+    // The three lists in a row, each after its label, the rack list first or
+    // last.
+    QLayout* LigneDesListes(bool casierDAbord);
     // A legend entry: the picture of an icon, then its text.
     QLayout* EntreeLegende(int icone, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
     // Reports a save that wrote nothing.
     void SignaleEchec(const QString& quoi, const DbError& e);
 
+    QPushButton* m_BEnregistrer;
+    QPushButton* m_BFermer;
     QComboBox* m_CbColonne;
     QComboBox* m_CbRangee;
     QComboBox* m_CbCasier;

@@ -21,16 +21,11 @@ namespace {
 constexpr int ColonneIndex = 3; // the hidden column with CAVE.Index
 }
 
-CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent)
+CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral("Quitter"))
 {
     setObjectName(QStringLiteral("CDMajRange"));
     setWindowTitle(QStringLiteral("MAJ Manuel du rangement de votre cave"));
 
-    m_BEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
-    m_BEnregistrer->setObjectName(QStringLiteral("IDOK"));
-    m_BEnregistrer->setDefault(true);
-    m_BQuitter = new QPushButton(QStringLiteral("Quitter"), this);
-    m_BQuitter->setObjectName(QStringLiteral("IDCANCEL"));
     m_BEnregConfig = new QPushButton(QStringLiteral("Enreg Config du Nb Col Nb Rang"), this);
     m_BEnregConfig->setObjectName(QStringLiteral("m_BEnregConfig"));
 
@@ -52,16 +47,7 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent)
     m_NbARanger = new CColorStaticST(QStringLiteral("Nbr à ranger :"), this);
     m_NbARanger->setObjectName(QStringLiteral("m_NbARanger"));
 
-    auto* listes = new QHBoxLayout;
-    listes->addWidget(Libelle(QStringLiteral("Rayonnage N° :"), m_CbCasier));
-    listes->addWidget(m_CbCasier);
-    listes->addSpacing(8);
-    listes->addWidget(Libelle(QStringLiteral("Nbr de Colonnes :"), m_CbColonne));
-    listes->addWidget(m_CbColonne);
-    listes->addSpacing(8);
-    listes->addWidget(Libelle(QStringLiteral("Nbr de Rangées :"), m_CbRangee));
-    listes->addWidget(m_CbRangee);
-    listes->addStretch();
+    QLayout* listes = LigneDesListes(true);
     auto* config = new QHBoxLayout;
     config->addWidget(m_BEnregConfig);
     config->addStretch();
@@ -74,7 +60,7 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent)
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(m_BEnregistrer);
-    boutons->addWidget(m_BQuitter);
+    boutons->addWidget(m_BFermer);
     auto* droite = new QVBoxLayout;
     droite->addLayout(boutons);
     droite->addWidget(m_ListRangementMaj, 1);
@@ -88,9 +74,17 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent)
     entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")), 0, 1);
     entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")), 0, 2);
     entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")), 0, 3);
-    entrees->addLayout(EntreeLegende(207, QStringLiteral("Ajouter")), 1, 0);
-    entrees->addLayout(EntreeLegende(224, QStringLiteral("A supprimer")), 1, 1);
-    entrees->addLayout(EntreeLegende(226, QStringLiteral("Sélectionner")), 1, 2);
+    const auto marque = [this, entrees](int icone, const QString& texte, int colonne, const char* idImage,
+                                        const char* idTexte) {
+        QLabel* image = nullptr;
+        QLabel* libelle = nullptr;
+        entrees->addLayout(EntreeLegende(icone, texte, &image, &libelle), 1, colonne);
+        image->setObjectName(QString::fromLatin1(idImage));
+        libelle->setObjectName(QString::fromLatin1(idTexte));
+    };
+    marque(207, QStringLiteral("Ajouter"), 0, "1120", "1119");
+    marque(224, QStringLiteral("A supprimer"), 1, "1121", "1124");
+    marque(226, QStringLiteral("Sélectionner"), 2, "1123", "1122");
 
     auto* corps = new QHBoxLayout;
     corps->addLayout(gauche, 3);
@@ -101,7 +95,6 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent)
     resize(700, 560);
 
     connect(m_BEnregistrer, &QPushButton::clicked, this, [this] { OnEnregistrer(); });
-    connect(m_BQuitter, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_BEnregConfig, &QPushButton::clicked, this, &CDMajRange::OnEnregConfigCasier);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDMajRange::OnLButtonUp);
 

@@ -49,8 +49,6 @@ private:
     CColorStaticST* m_NbRange;        // 1202
     CColorStaticST* m_NbStock;        // 1203
     CColorStaticST* m_NbARanger;      // 1204
-    QPushButton* m_BEnregistrer;
-    QPushButton* m_BQuitter;
     QPushButton* m_BEnregConfig;      // 1021
 
     int m_CasierAffiche = 1;  // the rack whose grid is shown

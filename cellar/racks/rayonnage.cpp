@@ -17,18 +17,13 @@ const QString CDRayonnage::ModeSortie = QStringLiteral("Sortie");
 const QString CDRayonnage::ModeVisualisation = QStringLiteral("Visualisation");
 
 CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int nbBouteilles)
-    : CDialogueGrille(parent), m_CleAchat(cleAchat), m_Mode(mode), m_NbBouteilles(nbBouteilles)
+    : CDialogueGrille(parent, QStringLiteral("Annuler")), m_CleAchat(cleAchat), m_Mode(mode), m_NbBouteilles(nbBouteilles)
 {
     setObjectName(QStringLiteral("CDRayonnage"));
     setWindowTitle(QStringLiteral("Rangement dans votre cave"));
 
     m_Compte = new CColorStaticST(QStringLiteral("Static"), this);
     m_Compte->setObjectName(QStringLiteral("m_Compte"));
-    m_BEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
-    m_BEnregistrer->setObjectName(QStringLiteral("IDOK"));
-    m_BEnregistrer->setDefault(true);
-    m_BAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    m_BAnnuler->setObjectName(QStringLiteral("IDCANCEL"));
     m_NonTrouve = new CColorStaticST(QStringLiteral("V\nI\nN\n\nN\nO\nN\n\nT\nR\nO\nU\nV\nE"), this);
     m_NonTrouve->setObjectName(QStringLiteral("m_NonTrouve"));
     m_NonTrouve->setAlignment(Qt::AlignCenter);
@@ -40,19 +35,10 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int
     haut->addStretch();
     auto* boutons = new QVBoxLayout;
     boutons->addWidget(m_BEnregistrer);
-    boutons->addWidget(m_BAnnuler);
+    boutons->addWidget(m_BFermer);
     haut->addLayout(boutons);
 
-    auto* listes = new QHBoxLayout;
-    listes->addWidget(Libelle(QStringLiteral("Nbr de Colonnes :"), m_CbColonne));
-    listes->addWidget(m_CbColonne);
-    listes->addSpacing(8);
-    listes->addWidget(Libelle(QStringLiteral("Nbr de Rangées :"), m_CbRangee));
-    listes->addWidget(m_CbRangee);
-    listes->addSpacing(8);
-    listes->addWidget(Libelle(QStringLiteral("Rayonnage N° :"), m_CbCasier));
-    listes->addWidget(m_CbCasier);
-    listes->addStretch();
+    QLayout* listes = LigneDesListes(false);
 
     auto* milieu = new QHBoxLayout;
     milieu->addWidget(m_Cadre, 1);
@@ -82,7 +68,6 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int
     resize(520, 620);
 
     connect(m_BEnregistrer, &QPushButton::clicked, this, &CDRayonnage::OnOK);
-    connect(m_BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDRayonnage::OnLButtonUp);
 
     OnInitDialog();

@@ -17,7 +17,6 @@
 
 class CColorStaticST;
 class QLabel;
-class QPushButton;
 
 class CDRayonnage : public CDialogueGrille {
     Q_OBJECT
@@ -50,8 +49,6 @@ private:
     CColorStaticST* m_NonTrouve;  // 1214: VIN NON TROUVE
     QLabel* m_Legende;            // 1119: the legend text of the mark
     QLabel* m_ImageMarque;        // 1120
-    QPushButton* m_BEnregistrer;
-    QPushButton* m_BAnnuler;
     QString m_TexteLegende;
 
     int m_CleAchat;

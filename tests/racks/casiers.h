@@ -79,6 +79,17 @@ struct Cave {
     }
 };
 
+// The usual cellar of the tests: the purchase P (red), whose bottles the
+// dialog places or takes out, and two other wines F (white) and G (rosé).
+struct CaveTroisVins : Cave {
+    explicit CaveTroisVins(int stockP = 6)
+    {
+        Ajoute(QStringLiteral("P"), QStringLiteral("Château Pétrus"), QStringLiteral("0"), stockP);
+        Ajoute(QStringLiteral("F"), QStringLiteral("Chablis"), QStringLiteral("1"));
+        Ajoute(QStringLiteral("G"), QStringLiteral("Tavel"), QStringLiteral("2"));
+    }
+};
+
 inline QStringList Trie(QStringList l)
 {
     l.sort();

@@ -66,17 +66,6 @@ QStringList Compteurs(int ranges, int stock, int aRanger)
 const QString PlusDeBouteille = QStringLiteral("Vous avez ranger toutes les bouteilles de ce vin !");
 const QString PasDeVin = QStringLiteral("Vous devez pour mettre à jour\nsélectionner un vin dans la liste");
 
-// A cellar with the purchase P (6 in stock, 4 placed, 2 of them in rack 1)
-// and bottles of other wines F and G.
-struct CaveType : Cave {
-    CaveType(int stock = 6)
-    {
-        Ajoute("P", "Château Pétrus", "0", stock);
-        Ajoute("F", "Chablis", "1");
-        Ajoute("G", "Tavel", "2");
-    }
-};
-
 } // namespace
 
 class TestMajRange : public QObject {
@@ -108,7 +97,7 @@ private slots:
         QFETCH(QStringList, selection);
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave(stock);
+        Casiers::CaveTroisVins cave(stock);
         cave.Place(placements);
         Maj m;
         QCOMPARE(m.Compteurs(), (QStringList{"Nbr Rangée :", "Nbr en Stock :", "Nbr à ranger :"}));
@@ -125,7 +114,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place({"P@1:A1", "P@1:B2", "P@2:A1", "P@3:C3"});
         Maj m;
         m.Choisit("Château Pétrus");
@@ -155,7 +144,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave(3);
+        Casiers::CaveTroisVins cave(3);
         Profil::EcritTexte(Profil::Config, "Casier1", "10-05");
         Maj m;
         QCOMPARE(m.grille->NbColonnes(), 10);
@@ -182,7 +171,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         const int x = cave.Ajoute("X", "Vin bu", "0");
         cave.Place({"P@1:A1", "P@1:B2", "P@2:A1", "P@3:C3", "F@1:A2", "G@1:A3", "X@1:A4"});
         g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {x});
@@ -218,7 +207,7 @@ private slots:
     void deuxBouteillesSurUneCase()
     {
         Fixture::BaseOuverte b;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place({"F@1:C3", "G@1:C3"});
         Maj m;
         m.Choisit("Château Pétrus");
@@ -257,7 +246,7 @@ private slots:
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
         r.reponses << QMessageBox::StandardButton(reponse);
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place({"P@1:A1", "P@2:A1", "F@1:B1"});
         Profil::EcritTexte(Profil::Config, "Casier2", "10-05");
         Maj m;
@@ -288,7 +277,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place("F@1:A1");
         Maj m;
         Casiers::Clique(m.grille, "B2");
@@ -307,7 +296,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         Maj m;
         Casiers::Choisit(m.colonnes, "10");
         Casiers::Choisit(m.rangees, "05");
@@ -373,7 +362,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place({"P@1:A1", "F@1:B1"});
         Maj m;
         m.Choisit("Château Pétrus");
@@ -403,7 +392,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        CaveType cave;
+        Casiers::CaveTroisVins cave;
         cave.Place({"P@1:A1", "P@1:B2", "F@1:A2", "G@1:D5"});
         QStringList problemes;
         Fixture::QuandDialogue([&problemes](QWidget* w) {

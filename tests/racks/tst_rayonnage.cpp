@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 using Casiers::Cave;
+using Casiers::CaveTroisVins;
 
 namespace {
 
@@ -65,6 +66,18 @@ void Joue(Vue& v, const QString& action)
         Casiers::Choisit(v.rangees, arg);
     else
         QFAIL(qPrintable("action inconnue : " + action));
+}
+
+// Runs f on the rack view that the code under test runs with exec().
+void QuandRayonnage(std::function<void(CDRayonnage*, CGrilleCasier*)> f)
+{
+    Fixture::QuandDialogue([f](QWidget* w) {
+        auto* dlg = qobject_cast<CDRayonnage*>(w);
+        if (!dlg)
+            return false;
+        f(dlg, dlg->findChild<CGrilleCasier*>("m_Cadre"));
+        return true;
+    });
 }
 
 } // namespace
@@ -163,10 +176,8 @@ private slots:
         Fixture::Repondeur r;
         for (const QString& rep : reponses)
             r.reponses << (rep == "Oui" ? QMessageBox::Yes : QMessageBox::No);
-        Cave cave;
-        const int p = cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
-        cave.Ajoute("G", "Tavel", "2");
+        CaveTroisVins cave;
+        const int p = cave.Cle("P");
         const int x = cave.Ajoute("X", "Vin bu", "0");
         cave.Place(avant);
         g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {x});
@@ -273,9 +284,7 @@ private slots:
         QFETCH(QString, mode);
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        Cave cave;
-        cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
+        CaveTroisVins cave;
         cave.Place({"F@1:A1", "F@1:B2"});
         Vue v(cave.Cle("P"), mode, 0);
         Casiers::Clique(v.grille, "A1");
@@ -299,9 +308,7 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        Cave cave;
-        cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
+        CaveTroisVins cave;
         Profil::EcritTexte(Profil::Config, "Casier7", "10-05");
         cave.Place({"F@1:A1", "P@3:A1", "P@3:C2", "F@3:B1", "P@7:E10"});
         Vue v(cave.Cle("P"), "Visualisation", 0);
@@ -329,9 +336,7 @@ private slots:
     void visualisationDUnVinJamaisRange()
     {
         Fixture::BaseOuverte b;
-        Cave cave;
-        cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
+        CaveTroisVins cave;
         cave.Place("F@5:A1");
         Vue v(cave.Cle("P"), "Visualisation", 0);
         QCOMPARE(v.casier->currentText(), QString("1"));
@@ -374,9 +379,7 @@ private slots:
         QFETCH(QString, texte);
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        Cave cave;
-        cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
+        CaveTroisVins cave;
         const bool creation = mode == "Création";
         if (!creation)
             cave.Place({"P@1:A1", "P@1:A2"});
@@ -456,7 +459,7 @@ private slots:
         cave.Ajoute("P", "Château Pétrus", "0");
         Vue v(cave.Cle("P"), "Création", 3);
         // From the keyboard first: no release yet.
-        QContextMenuEvent clavier(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent clavier(QContextMenuEvent::Keyboard, QPoint(0, 0), v.dlg.mapToGlobal(QPoint(0, 0)));
         Casiers::QuandMenu([](QMenu* m) { QTest::keyClick(m, Qt::Key_L); });
         QCoreApplication::sendEvent(&v.dlg, &clavier);
         QCOMPARE(v.Marques(), QStringList{});
@@ -483,16 +486,11 @@ private slots:
     {
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
-        Cave cave;
-        const int p = cave.Ajoute("P", "Château Pétrus", "0");
-        cave.Ajoute("F", "Chablis", "1");
+        CaveTroisVins cave;
+        const int p = cave.Cle("P");
         cave.Place({"F@2:A1", "F@2:A3"});
 
-        Fixture::QuandDialogue([](QWidget* w) {
-            auto* dlg = qobject_cast<CDRayonnage*>(w);
-            if (!dlg)
-                return false;
-            auto* g = dlg->findChild<CGrilleCasier*>("m_Cadre");
+        QuandRayonnage([](CDRayonnage* dlg, CGrilleCasier* g) {
             Casiers::Choisit(dlg->findChild<QComboBox*>("m_CbCasier"), "2");
             Casiers::Choisit(dlg->findChild<QComboBox*>("m_CbColonne"), "06");
             Casiers::Choisit(dlg->findChild<QComboBox*>("m_CbRangee"), "04");
@@ -501,7 +499,6 @@ private slots:
                 Casiers::Clique(g, c);
             Fixture::Capture(dlg, "rayonnage-creation");
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-            return true;
         });
         {
             CDRayonnage dlg(nullptr, p, "Création", 6);
@@ -512,11 +509,7 @@ private slots:
         QCOMPARE(Casiers::Reglage(2), QString("06-04"));
 
         QStringList verts;
-        Fixture::QuandDialogue([&verts](QWidget* w) {
-            auto* dlg = qobject_cast<CDRayonnage*>(w);
-            if (!dlg)
-                return false;
-            auto* g = dlg->findChild<CGrilleCasier*>("m_Cadre");
+        QuandRayonnage([&verts](CDRayonnage* dlg, CGrilleCasier* g) {
             const QImage img = g->grab().toImage();
             for (int x = 1; x <= g->NbColonnes(); ++x)
                 for (int y = 1; y <= g->NbRangees(); ++y)
@@ -524,7 +517,6 @@ private slots:
                         verts << Casiers::NomCase(x, y);
             Fixture::Capture(dlg, "rayonnage-trouve");
             dlg->reject();
-            return true;
         });
         {
             CDRayonnage dlg(nullptr, p, "Visualisation", 0);
@@ -533,17 +525,12 @@ private slots:
         verts.sort();
         QCOMPARE(verts, (QStringList{"A2", "A4", "A5", "A6", "B1", "B2"}));
 
-        Fixture::QuandDialogue([](QWidget* w) {
-            auto* dlg = qobject_cast<CDRayonnage*>(w);
-            if (!dlg)
-                return false;
-            auto* g = dlg->findChild<CGrilleCasier*>("m_Cadre");
+        QuandRayonnage([](CDRayonnage* dlg, CGrilleCasier* g) {
             Casiers::Choisit(dlg->findChild<QComboBox*>("m_CbCasier"), "2");
             Casiers::Clique(g, "A4");
             Casiers::Clique(g, "B2");
             Fixture::Capture(dlg, "rayonnage-sortie");
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-            return true;
         });
         {
             CDRayonnage dlg(nullptr, p, "Sortie", 2);
