@@ -202,6 +202,22 @@ private slots:
         QCOMPARE(r.boites.size(), 0);
     }
 
+    // A colour code outside "0" to "3" is a bottle like the others: it is
+    // never taken for a bottle marked for removal, so a save keeps it.
+    void codeCouleurInconnuNeSupprimeRien()
+    {
+        Fixture::BaseOuverte b;
+        Casiers::CaveTroisVins cave;
+        cave.Ajoute("C", "Code six", "6");
+        cave.Place({"C@1:A5", "P@1:A1"});
+        Maj m;
+        m.Choisit("Château Pétrus");
+        QCOMPARE(m.grille->Etat(5, 1), int(CaseRose));
+        Casiers::Clique(m.grille, "C3");
+        m.Enregistre();
+        QCOMPARE(cave.Placements(), (QStringList{"C@1:A5", "P@1:A1", "P@1:C3"}));
+    }
+
     // Two rows on one cell: marking it for removal and saving deletes one;
     // the other shows again.
     void deuxBouteillesSurUneCase()

@@ -337,7 +337,8 @@ private slots:
     {
         Fixture::BaseOuverte b;
         CaveTroisVins cave;
-        cave.Place("F@5:A1");
+        // A row of a rack number the list does not have is not shown.
+        cave.Place({"F@5:A1", "P@0:A1", "P@120:A1"});
         Vue v(cave.Cle("P"), "Visualisation", 0);
         QCOMPARE(v.casier->currentText(), QString("1"));
         QVERIFY(v.nonTrouve->isVisibleTo(&v.dlg));
