@@ -1,1 +1,230 @@
 #include "cellar/racks/rayonnage.h"
+
+#include "core/colorstatic.h"
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/chaines.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString CDRayonnage::ModeCreation = QStringLiteral("Création");
+const QString CDRayonnage::ModeSortie = QStringLiteral("Sortie");
+const QString CDRayonnage::ModeVisualisation = QStringLiteral("Visualisation");
+
+CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int nbBouteilles)
+    : CDialogueGrille(parent, QStringLiteral("Annuler")), m_CleAchat(cleAchat), m_Mode(mode), m_NbBouteilles(nbBouteilles)
+{
+    setObjectName(QStringLiteral("CDRayonnage"));
+    setWindowTitle(QStringLiteral("Rangement dans votre cave"));
+
+    m_Compte = new CColorStaticST(QStringLiteral("Static"), this);
+    m_Compte->setObjectName(QStringLiteral("m_Compte"));
+    m_NonTrouve = new CColorStaticST(QStringLiteral("V\nI\nN\n\nN\nO\nN\n\nT\nR\nO\nU\nV\nE"), this);
+    m_NonTrouve->setObjectName(QStringLiteral("m_NonTrouve"));
+    m_NonTrouve->setAlignment(Qt::AlignCenter);
+    m_NonTrouve->setFixedWidth(22);
+    m_NonTrouve->setAccessibleName(QStringLiteral("VIN NON TROUVE"));
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(m_Compte, 0, Qt::AlignTop);
+    haut->addStretch();
+    auto* boutons = new QVBoxLayout;
+    boutons->addWidget(m_BEnregistrer);
+    boutons->addWidget(m_BFermer);
+    haut->addLayout(boutons);
+
+    QLayout* listes = LigneDesListes(false);
+
+    auto* milieu = new QHBoxLayout;
+    milieu->addWidget(m_Cadre, 1);
+    milieu->addWidget(m_NonTrouve);
+
+    auto* aide = new QLabel(
+        QStringLiteral("Vous pouvez utiliser le bouton droit de votre souris pour remplir une ligne ou une colonne"), this);
+    aide->setWordWrap(true);
+
+    auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
+    auto* entrees = new QHBoxLayout(legende);
+    entrees->addLayout(EntreeLegende(202, QStringLiteral("Rouge")));
+    entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")));
+    entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")));
+    entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")));
+    entrees->addLayout(EntreeLegende(207, QStringLiteral("Ajouter"), &m_ImageMarque, &m_Legende));
+    m_ImageMarque->setObjectName(QStringLiteral("1120"));
+    m_Legende->setObjectName(QStringLiteral("m_Legende"));
+    m_Legende->setMinimumWidth(90);
+
+    auto* tout = new QVBoxLayout(this);
+    tout->addLayout(haut);
+    tout->addLayout(listes);
+    tout->addLayout(milieu, 1);
+    tout->addWidget(aide);
+    tout->addWidget(legende);
+    resize(520, 620);
+
+    connect(m_BEnregistrer, &QPushButton::clicked, this, &CDRayonnage::OnOK);
+    connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDRayonnage::OnLButtonUp);
+
+    OnInitDialog();
+}
+
+bool CDRayonnage::OnInitDialog()
+{
+    m_Compte->FixeCouleurFond(QColor(243, 244, 186));
+    m_Compte->FixeCouleurTexte(QColor(255, 0, 0));
+    m_NonTrouve->FixeCouleursClignotementFond(QColor(0, 128, 0), QColor(0, 255, 0));
+    m_NonTrouve->ClignotementFond(true, 2);
+    m_NonTrouve->FixeCouleursClignotementTexte(QColor(255, 255, 255), QColor(0, 0, 0));
+    m_NonTrouve->ClignotementTexte(true, 1);
+
+    if (m_Mode == ModeCreation || m_Mode == ModeSortie) {
+        const bool creation = m_Mode == ModeCreation;
+        m_TexteLegende = creation ? QStringLiteral("A ajouter") : QStringLiteral("A enlever");
+        m_Compte->setText((creation ? QStringLiteral("Nb de bouteilles à ajouter : ")
+                                    : QStringLiteral("Nb de bouteilles à sortir : "))
+                          + QString::number(m_NbBouteilles));
+        m_Compte->show();
+    } else if (m_Mode == ModeVisualisation) {
+        m_TexteLegende = QStringLiteral("Vin rechercher");
+        OnRechercheCasier();
+        m_Compte->hide();
+        m_BEnregistrer->hide();
+    } else {
+        m_TexteLegende.clear();
+        m_ImageMarque->hide();
+        setWindowTitle(Chaine(32803));
+        m_Compte->hide();
+        m_BEnregistrer->hide();
+    }
+
+    m_Cadre->Efface();
+    const int casier = m_Mode == ModeVisualisation ? m_CasierTrouve : 1;
+    AfficheTailleStockee(casier);
+    m_Legende->setText(m_TexteLegende);
+    Casier::RempliListeCasiers(m_CbCasier);
+    SelectionneCasier(casier);
+    OnRechercheVinCasier(casier);
+    return true;
+}
+
+void CDRayonnage::OnRechercheCasier()
+{
+    m_CasierTrouve = 1;
+    if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheCasier"),
+                      QStringLiteral("SELECT * FROM RAYONNAGE WHERE Relation = ? ORDER BY rowid"), {m_CleAchat}))
+        return;
+    FermeRequeteEnSortie fermeture;
+    const Recordset& rs = *g_pAccesBase->m_pRecordset;
+    if (!rs.IsEOF()) {
+        const int casier = rs.Entier(QStringLiteral("Casier"));
+        // A rack number outside the list cannot be shown.
+        if (casier >= 1 && casier <= Casier::NbCasiers)
+            m_CasierTrouve = casier;
+    }
+}
+
+void CDRayonnage::OnRechercheVinCasier(int casier)
+{
+    const bool visualisation = m_Mode == ModeVisualisation;
+    // In "Sortie" the cells of the purchase taken out are noted, so that a
+    // bottle of another wine is never marked without a question.
+    const int suivi = (visualisation || m_Mode == ModeSortie) ? m_CleAchat : 0;
+    if (!m_Cadre->Charge(casier, suivi, visualisation))
+        return;
+    m_NonTrouve->setVisible(!(visualisation && m_Cadre->AchatTrouve()));
+}
+
+void CDRayonnage::OnLButtonUp(int colonne, int rangee)
+{
+    const int etat = m_Cadre->Etat(colonne, rangee);
+    if (m_Mode == ModeCreation) {
+        if (etat == CaseVide)
+            m_Cadre->FixeEtat(colonne, rangee, CaseMarquee);
+        else if (etat == CaseMarquee)
+            m_Cadre->FixeEtat(colonne, rangee, CaseVide);
+    } else if (m_Mode == ModeSortie) {
+        if (etat == CaseVide || etat == CaseMarquee)
+            return;
+        if (!m_Cadre->ContientAchatSuivi(colonne, rangee)) {
+            // Saving removes the bottle from its cell: ask before taking the
+            // place of a bottle of another wine.
+            QString vin = m_Cadre->RechercheVin(colonne, rangee);
+            if (vin.isEmpty())
+                vin = QStringLiteral("(un vin qui n'est plus dans votre cave)");
+            const QString texte =
+                QStringLiteral("L'emplacement %1%2 contient une bouteille d'un autre vin :\n%3\n\n"
+                               "Voulez-vous quand même l'enlever du rayonnage ?")
+                    .arg(Casier::LettreRangee(rangee))
+                    .arg(colonne)
+                    .arg(vin);
+            if (Boites::Message(this, texte, Chaine(32799), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+                != QMessageBox::Yes)
+                return;
+        }
+        m_Cadre->FixeEtat(colonne, rangee, CaseMarquee);
+    }
+}
+
+void CDRayonnage::OnRemplir(bool ligne)
+{
+    for (const QPoint& c : m_Cadre->CasesARemplir(ligne))
+        m_Cadre->FixeEtat(c.x(), c.y(), CaseMarquee);
+}
+
+void CDRayonnage::OnSelchangeCbcasier()
+{
+    m_Cadre->Efface();
+    const int casier = CasierSelectionne();
+    AfficheTailleStockee(casier);
+    OnRechercheVinCasier(casier);
+}
+
+void CDRayonnage::OnCreationRayon(int colonne, int rangee, int casier)
+{
+    Placement::Ajoute(casier, colonne, rangee, m_CleAchat);
+}
+
+void CDRayonnage::OnSuppresionRayon(int colonne, int rangee, int casier)
+{
+    Placement::Supprime(casier, colonne, rangee, m_CleAchat);
+}
+
+bool CDRayonnage::Enregistre()
+{
+    const bool creation = m_Mode == ModeCreation;
+    const int casier = CasierSelectionne();
+    try {
+        Transaction t;
+        for (int rangee = 1; rangee <= m_Cadre->NbRangees(); ++rangee) {
+            for (int colonne = 1; colonne <= m_Cadre->NbColonnes(); ++colonne) {
+                if (m_Cadre->Etat(colonne, rangee) != CaseMarquee)
+                    continue;
+                if (creation)
+                    OnCreationRayon(colonne, rangee, casier);
+                else
+                    OnSuppresionRayon(colonne, rangee, casier);
+            }
+        }
+        t.Valide();
+    } catch (const DbError& e) {
+        SignaleEchec(creation ? QStringLiteral("Impossible d'écrire l'enregistrement RAYONNAGE")
+                              : QStringLiteral("Impossible de supprimer l'enregistrement RAYONNAGE"),
+                     e);
+        return false;
+    }
+    EnregistreTaille(casier);
+    return true;
+}
+
+void CDRayonnage::OnOK()
+{
+    if (m_Mode != ModeCreation && m_Mode != ModeSortie)
+        return;
+    if (Enregistre())
+        accept();
+}

@@ -1,0 +1,397 @@
+// The rack grid: stored sizes, loading a rack's bottles, drawing, hit test
+// and tool tips.
+#include "casiers.h"
+#include "cellar/racks/rayonnage.h"
+#include "commun/testmain.h"
+
+#include <QImage>
+
+using Casiers::Case;
+
+namespace {
+
+// A grid on its own, of the pixel size and rack size given.
+struct Grille {
+    CGrilleCasier g;
+    Grille(int largeur, int hauteur, int colonnes = 14, int rangees = 14)
+    {
+        g.setMinimumSize(0, 0);
+        g.resize(largeur, hauteur);
+        g.FixeNbColonnes(colonnes);
+        g.FixeNbRangees(rangees);
+    }
+};
+
+QColor Pixel(const QImage& img, const QPoint& p) { return img.pixelColor(p); }
+
+} // namespace
+
+class TestGrilleCasier : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Fixture::EffaceReglages(); }
+
+    // The stored size as the rack view shows it when it opens on rack 1.
+    void tailleStockee_data()
+    {
+        QTest::addColumn<QString>("reglage"); // "(aucun)" = no stored value
+        QTest::addColumn<QString>("colonnes");
+        QTest::addColumn<QString>("rangees");
+        QTest::newRow("sans réglage") << "(aucun)" << "14" << "14";
+        QTest::newRow("10-05") << "10-05" << "10" << "05";
+        QTest::newRow("25-02") << "25-02" << "25" << "02";
+        QTest::newRow("02-25") << "02-25" << "02" << "25";
+        // Hand-edited values: a part that begins no item gives the default.
+        QTest::newRow("rangées sur un chiffre") << "12-8" << "12" << "14";
+        QTest::newRow("colonnes sur un chiffre") << "3-07" << "14" << "07";
+        QTest::newRow("hors liste") << "40-99" << "14" << "14";
+        QTest::newRow("vide") << "" << "14" << "14";
+        QTest::newRow("texte") << "abcde" << "14" << "14";
+    }
+    void tailleStockee()
+    {
+        QFETCH(QString, reglage);
+        QFETCH(QString, colonnes);
+        QFETCH(QString, rangees);
+        Fixture::BaseOuverte b;
+        if (reglage != "(aucun)")
+            Profil::EcritTexte(Profil::Config, "Casier1", reglage);
+        CDRayonnage dlg(nullptr, 0, "", 0);
+        auto* cbCol = dlg.findChild<QComboBox*>("m_CbColonne");
+        auto* cbRang = dlg.findChild<QComboBox*>("m_CbRangee");
+        QCOMPARE(cbCol->currentText(), colonnes);
+        QCOMPARE(cbRang->currentText(), rangees);
+        auto* g = dlg.findChild<CGrilleCasier*>("m_Cadre");
+        QCOMPARE(g->NbColonnes(), colonnes.toInt());
+        QCOMPARE(g->NbRangees(), rangees.toInt());
+        QCOMPARE(cbCol->count(), 24);
+        QCOMPARE(cbCol->itemText(0), QString("02"));
+        QCOMPARE(cbCol->itemText(23), QString("25"));
+        auto* cbCasier = dlg.findChild<QComboBox*>("m_CbCasier");
+        QCOMPARE(cbCasier->count(), 99);
+        QCOMPARE(cbCasier->currentText(), QString("1"));
+    }
+
+    void reglageParCasier()
+    {
+        QCOMPARE(Casier::NomReglage(1), QString("Casier1"));
+        QCOMPARE(Casier::NomReglage(42), QString("Casier42"));
+        Casier::EcritTaille(42, "12", "08");
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Casier42"), QString("12-08"));
+        QCOMPARE(Casier::LitTaille(41), QString("14-14"));
+        const Casier::Taille t = Casier::DecoupeTaille("10-05");
+        QCOMPARE(t.colonnes, QString("10"));
+        QCOMPARE(t.rangees, QString("05"));
+    }
+
+    void caseSousLePoint_data()
+    {
+        QTest::addColumn<QSize>("taille");   // the frame's pixels
+        QTest::addColumn<int>("colonnes");
+        QTest::addColumn<int>("rangees");
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QPoint>("attendu"); // (0, 0) = no cell
+        // 150 pixels for 15 grid columns: cells of 10, an exact multiple.
+        QTest::newRow("première case") << QSize(150, 150) << 14 << 14 << QPoint(10, 10) << QPoint(1, 1);
+        QTest::newRow("dernier pixel, multiple exact") << QSize(150, 150) << 14 << 14 << QPoint(149, 149) << QPoint(14, 14);
+        QTest::newRow("en-tête de colonne") << QSize(150, 150) << 14 << 14 << QPoint(55, 5) << QPoint();
+        QTest::newRow("en-tête de rangée") << QSize(150, 150) << 14 << 14 << QPoint(5, 55) << QPoint();
+        QTest::newRow("hors du cadre") << QSize(150, 150) << 14 << 14 << QPoint(-3, 55) << QPoint();
+        // 164 pixels: cells of 10 and a margin of 14, more than one cell.
+        QTest::newRow("juste après la dernière colonne") << QSize(164, 164) << 14 << 14 << QPoint(151, 55) << QPoint();
+        QTest::newRow("juste sous la dernière rangée") << QSize(164, 164) << 14 << 14 << QPoint(55, 151) << QPoint();
+        QTest::newRow("dernière colonne avec marge") << QSize(164, 164) << 14 << 14 << QPoint(149, 55) << QPoint(14, 5);
+        QTest::newRow("25 colonnes, dernière") << QSize(260, 260) << 25 << 25 << QPoint(259, 259) << QPoint(25, 25);
+        QTest::newRow("25 colonnes, au-delà") << QSize(265, 265) << 25 << 25 << QPoint(261, 100) << QPoint();
+        QTest::newRow("25 rangées, au-delà") << QSize(265, 265) << 25 << 25 << QPoint(100, 262) << QPoint();
+        QTest::newRow("10 x 5") << QSize(330, 300) << 10 << 5 << QPoint(329, 299) << QPoint(10, 5);
+        QTest::newRow("10 x 5, case cachée") << QSize(330, 300) << 10 << 5 << QPoint(329, 300) << QPoint();
+        QTest::newRow("cadre plus petit que la grille") << QSize(20, 20) << 25 << 25 << QPoint(5, 5) << QPoint();
+        QTest::newRow("cadre vide") << QSize(0, 0) << 14 << 14 << QPoint(0, 0) << QPoint();
+    }
+    void caseSousLePoint()
+    {
+        QFETCH(QSize, taille);
+        QFETCH(int, colonnes);
+        QFETCH(int, rangees);
+        QFETCH(QPoint, point);
+        QFETCH(QPoint, attendu);
+        Grille t(taille.width(), taille.height(), colonnes, rangees);
+        const std::optional<QPoint> c = t.g.CaseSous(point);
+        QCOMPARE(c.value_or(QPoint()), attendu);
+        // Drawing never divides by zero either.
+        QVERIFY(!t.g.grab().isNull() || taille.isEmpty());
+    }
+
+    // The colour code of the wine gives the state; rows outside the grid and
+    // rows whose wine is gone never free nor leave their cells.
+    void chargement_data()
+    {
+        QTest::addColumn<QString>("etat"); // TYPEVIN.Etat of the bottle at B2
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("rouge") << "0" << int(CaseRouge);
+        QTest::newRow("blanc") << "1" << int(CaseBlanc);
+        QTest::newRow("rosé") << "2" << int(CaseRose);
+        QTest::newRow("autre") << "3" << int(CaseRose);
+        QTest::newRow("code 5") << "5" << int(CaseRose);
+        QTest::newRow("code 6") << "6" << int(CaseRose);
+        QTest::newRow("code négatif") << "-1" << int(CaseRose);
+        QTest::newRow("sans code") << "" << int(CaseRouge);
+    }
+    void chargement()
+    {
+        QFETCH(QString, etat);
+        QFETCH(int, attendu);
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        cave.Ajoute("V", "Vin", etat);
+        cave.Place({"V@1:B2", "V@2:C3"});
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        QCOMPARE(t.g.Etat(2, 2), attendu);
+        QCOMPARE(t.g.Relation(2, 2), cave.Cle("V"));
+        QCOMPARE(t.g.Etat(3, 3), int(CaseVide)); // another rack
+        QCOMPARE(t.g.Casier(), 1);
+    }
+
+    void chargementDesCasAMarge()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("R", "Rouge", "0");
+        cave.Ajoute("W", "Blanc", "1");
+        const int supprime = cave.Ajoute("S", "Supprimé", "2");
+        cave.Ajoute("T", "Sans type", "1");
+        g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {supprime});
+        g_pAccesBase->Execute("DELETE FROM TYPEVIN WHERE [Index] = (SELECT RelType FROM CAVE WHERE [Index] = ?)",
+                              {cave.Cle("T")});
+        // Two rows on A1: the later one is drawn. An orphan row on A2 after a
+        // known bottle does not hide it.
+        cave.Place({"R@1:A1", "W@1:A1", "W@1:A2", "S@1:A2", "S@1:C3", "T@1:D4"});
+        // Outside the grid: never written, not even into the headers.
+        for (const auto& [x, y] : {std::pair{0, 2}, {2, 0}, {26, 1}, {1, 26}, {-1, 3}, {30000, 3}})
+            g_pAccesBase->Execute("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) VALUES (?, 1, ?, ?)",
+                                  {cave.Cle("R"), x, y});
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        QCOMPARE(t.g.Etat(1, 1), int(CaseBlanc));
+        QCOMPARE(t.g.Relation(1, 1), cave.Cle("W"));
+        QCOMPARE(t.g.Etat(2, 1), int(CaseBlanc));
+        QCOMPARE(t.g.Etat(3, 3), int(CaseInconnue)); // purchase deleted
+        QCOMPARE(t.g.Etat(4, 4), int(CaseInconnue)); // wine type deleted
+        for (int i = 0; i < Casier::TailleGrille; ++i) {
+            QCOMPARE(t.g.Etat(0, i), int(CaseVide));
+            QCOMPARE(t.g.Etat(i, 0), int(CaseVide));
+        }
+        QCOMPARE(r.boites.size(), 0);
+
+        // The wine sought stays marked over a later bottle of the same cell.
+        cave.Place({"R@2:E5", "W@2:E5"});
+        t.g.Efface();
+        QVERIFY(t.g.Charge(2, cave.Cle("R"), true));
+        QCOMPARE(t.g.Etat(5, 5), int(CaseMarquee));
+        QVERIFY(t.g.AchatTrouve());
+        QVERIFY(t.g.ContientAchatSuivi(5, 5));
+        t.g.Efface();
+        QVERIFY(t.g.Charge(2, cave.Cle("T"), true));
+        QVERIFY(!t.g.AchatTrouve());
+    }
+
+    void chargementRate()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        g_pAccesBase->Execute("DROP TABLE RAYONNAGE");
+        Grille t(300, 300);
+        t.g.FixeEtat(3, 3, CaseMarquee);
+        QVERIFY(!t.g.Charge(1));
+        QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVinCasier"});
+        QCOMPARE(t.g.Etat(3, 3), int(CaseMarquee));
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // The pixels of a grabbed grid at two sizes: discs by state at the cell
+    // centres, white corners, black lines, nothing beyond the rack.
+    void dessin_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::newRow("300 x 300, multiple exact") << QSize(300, 300);
+        QTest::newRow("451 x 376, avec marge") << QSize(451, 376);
+    }
+    void dessin()
+    {
+        QFETCH(QSize, taille);
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        cave.Ajoute("R", "Rouge", "0");
+        cave.Ajoute("W", "Blanc", "1");
+        cave.Ajoute("S", "Rosé", "2");
+        cave.Ajoute("A", "Autre", "3");
+        const int supprime = cave.Ajoute("X", "Supprimé", "0");
+        g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {supprime});
+        cave.Place({"R@1:A1", "W@1:A2", "S@1:A3", "A@1:A4", "X@1:A5", "R@1:N14"});
+        Grille t(taille.width(), taille.height());
+        QVERIFY(t.g.Charge(1));
+        t.g.FixeEtat(1, 2, CaseMarquee);   // B1
+        t.g.FixeEtat(2, 2, CaseASupprimer); // B2
+        t.g.FixeEtat(3, 2, CaseSelection); // B3
+        const QImage img = t.g.grab().toImage();
+        Fixture::Capture(&t.g, QStringLiteral("grille-%1x%2").arg(taille.width()).arg(taille.height()));
+        QCOMPARE(img.size(), taille);
+
+        const QSize c = t.g.TailleCase();
+        QCOMPARE(c, QSize(taille.width() / 15, taille.height() / 15));
+        const struct {
+            const char* cellule;
+            QColor couleur;
+        } attendus[] = {
+            {"A1", QColor(255, 0, 0)},     {"A2", QColor(246, 245, 140)}, {"A3", QColor(246, 140, 240)},
+            {"A4", QColor(246, 140, 240)}, {"A5", QColor(255, 255, 255)}, {"B1", QColor(0, 254, 54)},
+            {"B2", QColor(0, 0, 0)},       {"N14", QColor(255, 0, 0)},    {"C7", QColor(255, 255, 255)},
+        };
+        for (const auto& a : attendus) {
+            const QPoint p = Case(a.cellule);
+            const QRect r = t.g.RectCase(p.x(), p.y());
+            QCOMPARE(Pixel(img, r.center()), a.couleur);
+            // White inside the cell's corner, black on its outline.
+            QCOMPARE(Pixel(img, r.topLeft() + QPoint(1, 1)), QColor(Qt::white));
+            QCOMPARE(Pixel(img, QPoint(r.left(), r.center().y())), QColor(Qt::black));
+            QCOMPARE(Pixel(img, QPoint(r.right(), r.center().y())), QColor(Qt::black));
+        }
+        // The disc of an occupied cell has its black outline 2 pixels in.
+        const QRect a1 = t.g.RectCase(1, 1);
+        QCOMPARE(Pixel(img, QPoint(a1.left() + 2, a1.center().y())), QColor(Qt::black));
+        QCOMPARE(Pixel(img, QPoint(a1.left() + 1, a1.center().y())), QColor(Qt::white));
+        // The hatch: red lines on white inside the disc.
+        const QRect b3 = t.g.RectCase(3, 2).adjusted(5, 5, -5, -5);
+        int rouges = 0, blancs = 0;
+        for (int x = b3.left(); x <= b3.right(); ++x)
+            for (int y = b3.top(); y <= b3.bottom(); ++y) {
+                const QColor px = Pixel(img, QPoint(x, y));
+                rouges += px == QColor(255, 0, 0);
+                blancs += px == QColor(255, 255, 255);
+            }
+        QVERIFY(rouges > 10);
+        QVERIFY(blancs > 10);
+        // Headers: text, never a disc.
+        const QRect entete = t.g.RectCase(0, 1);
+        QVERIFY(Pixel(img, entete.center()) != QColor(255, 0, 0));
+        int sombres = 0;
+        for (int x = entete.left() + 2; x < entete.right() - 1; ++x)
+            for (int y = entete.top() + 2; y < entete.bottom() - 1; ++y)
+                sombres += qGray(img.pixel(x, y)) < 128;
+        QVERIFY(sombres > 3);
+        // The last column and row of the rack are drawn; the margin beyond
+        // them is the frame's white, closed by its black border.
+        const QRect n14 = t.g.RectCase(14, 14);
+        QCOMPARE(n14.right(), 15 * c.width() - 1);
+        if (taille.width() > 15 * c.width() + 1) {
+            QCOMPARE(Pixel(img, QPoint(n14.right() + 1, n14.center().y())), QColor(Qt::white));
+        }
+        QCOMPARE(Pixel(img, QPoint(taille.width() - 1, 5)), QColor(Qt::black));
+        QCOMPARE(Pixel(img, QPoint(5, taille.height() - 1)), QColor(Qt::black));
+    }
+
+    // Changing the column count hides the cells beyond it with their marks,
+    // and shows them again.
+    void tailleCacheEtRemontre()
+    {
+        Grille t(300, 300);
+        t.g.FixeEtat(12, 3, CaseMarquee);
+        t.g.FixeNbColonnes(10);
+        QImage img = t.g.grab().toImage();
+        int verts = 0;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                verts += img.pixelColor(x, y) == QColor(0, 254, 54);
+        QCOMPARE(verts, 0);
+        QVERIFY(!t.g.CaseSous(QPoint(11 * (300 / 11) + 1, 100)));
+        QCOMPARE(t.g.Etat(12, 3), int(CaseMarquee));
+        t.g.FixeNbColonnes(14);
+        img = t.g.grab().toImage();
+        QCOMPARE(Pixel(img, t.g.RectCase(12, 3).center()), QColor(0, 254, 54));
+    }
+
+    void infoBulle_data()
+    {
+        QTest::addColumn<QString>("cellule");
+        QTest::addColumn<QString>("ou"); // "centre", "coin", "bord"
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("case vide") << "E3" << "centre" << "3 5";
+        QTest::newRow("coin blanc d'une bouteille") << "B3" << "coin" << "3 2";
+        QTest::newRow("disque d'une bouteille") << "B3" << "centre" << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("trait d'une bouteille") << "B3" << "bord" << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("deux bouteilles, la dessinée") << "C4" << "centre" << "Domaine Blanc - Type W - Appellation W - 2019";
+        QTest::newRow("marque sans bouteille") << "D1" << "centre" << "";
+        QTest::newRow("achat supprimé, disque blanc") << "D2" << "centre" << "2 4";
+        QTest::newRow("achat supprimé, trait") << "D2" << "bord" << "";
+    }
+    void infoBulle()
+    {
+        QFETCH(QString, cellule);
+        QFETCH(QString, ou);
+        QFETCH(QString, attendu);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
+        const int x = cave.Ajoute("X", "Supprimé", "0");
+        g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {x});
+        cave.Place({"P@1:B3", "P@1:C4", "W@1:C4", "X@1:D2", "W@2:B3"});
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        t.g.FixeEtat(1, 4, CaseMarquee);
+        const QPoint c = Case(cellule);
+        const QRect rc = t.g.RectCase(c.x(), c.y());
+        const QPoint point = ou == "centre" ? rc.center()
+                             : ou == "coin" ? rc.topLeft() + QPoint(1, 1)
+                                            : QPoint(rc.left() + 2, rc.center().y());
+        QCOMPARE(t.g.TexteInfoBulle(point).value_or("(rien)"), attendu);
+        QCOMPARE(r.boites.size(), 0);
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // The mouse moving over the grid sets its tip; outside the cells the tip
+    // stays as it was.
+    void infoBulleSuitLaSouris()
+    {
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Place("P@1:B3");
+        Grille t(300, 300);
+        t.g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.g));
+        QVERIFY(t.g.Charge(1));
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "B3"));
+        QTRY_COMPARE(t.g.toolTip(), QString("Château Lafleur - Type P - Appellation P - 2009"));
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "F2"));
+        QTRY_COMPARE(t.g.toolTip(), QString("2 6"));
+        QTest::mouseMove(&t.g, QPoint(5, 5));
+        QTest::qWait(20);
+        QCOMPARE(t.g.toolTip(), QString("2 6"));
+    }
+
+    // A query that keeps failing reports once, not at every mouse move.
+    void infoBulleEnEchecSignaleUneFois()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0");
+        cave.Place("P@1:B3");
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        const QPoint centre = Casiers::Centre(&t.g, "B3");
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(t.g.TexteInfoBulle(centre + QPoint(i % 2, 0)).value_or(""), QString("Inconnu"));
+        QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVin"});
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+};
+
+TONNELIX_TEST(TestGrilleCasier)
+#include "tst_grillecasier.moc"
