@@ -7,7 +7,6 @@
 #include "core/db/chaines.h"
 #include "core/vuecave.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -54,15 +53,6 @@ int PlaceGarde(const QComboBox* cb, int cote)
 // Page 1 lists the purchases of the last tree selection; after a change it
 // is emptied until the next selection. Its list is reached by its control
 // name until page 1 offers a call of its own for this.
-void VideListePage1()
-{
-    if (!g_pPage1)
-        return;
-    if (auto* liste = g_pPage1->findChild<QAbstractItemView*>(QStringLiteral("m_ListeVin")))
-        if (QAbstractItemModel* m = liste->model())
-            m->removeRows(0, m->rowCount());
-}
-
 QComboBox* Liste(const char* nom)
 {
     auto* cb = new QComboBox;
@@ -238,6 +228,7 @@ void CDModifVin::OnOK()
     }
     FermeRequete();
     ReconstruitArbre();
-    VideListePage1();
+    if (g_pPage1)
+        g_pPage1->VideListe();
     accept();
 }

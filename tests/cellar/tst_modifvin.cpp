@@ -17,8 +17,8 @@ using Fixture::Tape;
 
 namespace {
 
-// The starter cellar with one purchase, and a stand-in for page 1 whose
-// list shows two rows.
+// The starter cellar with one purchase, and a page 1 whose list shows two
+// rows.
 struct Achat {
     Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
     Fixture::EspionVue vue;
@@ -36,8 +36,7 @@ struct Achat {
         Fixture::Achat a = modele;
         a.relType = cleType;
         cle = Fixture::AjouteAchat(a);
-        liste = new QTreeWidget(&page1);
-        liste->setObjectName("m_ListeVin");
+        liste = page1.m_ListeVin;
         liste->addTopLevelItem(new QTreeWidgetItem(QStringList{"Château Test"}));
         liste->addTopLevelItem(new QTreeWidgetItem(QStringList{"Autre"}));
         g_pPage1 = &page1;
