@@ -6,7 +6,7 @@ paquets=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   famfamfam-silk famfamfam-flag-png
-  sqlite3
+  sqlite3 libsqlite3-dev
 )
 
 manquants=()

@@ -1,6 +1,7 @@
 #include "core/app/arbrecave.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 #include "core/icones.h"
 
 #include <QApplication>
@@ -136,52 +137,58 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     arbre->addTopLevelItems(racines);
 
     CurseurAttente attente;
-    if (!OuvreRequete(QStringLiteral("CTonnelixView::OnInitDialog"), Requete()))
-        return false;
-
     // The branches grow under detached stand-ins of the colour roots, then
     // move under the roots in one insertion each.
     QTreeWidgetItem rouge, blanc, rose, autres;
     QTreeWidgetItem* branches[4] = {&rouge, &blanc, &rose, &autres};
-    bool ok = true;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        Noeuds noeuds(rs.GetRecordCount());
-        QHash<int, QString> annees; // one text a vintage
-        // The wine type's levels are the same for all its purchases: by
-        // type its appellation node, by year its country node.
-        QHash<int, QTreeWidgetItem*> parType;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            const int millesime = rs.GetFieldValue(4).toInt();
-            QString& annee = annees[millesime];
-            if (annee.isNull())
-                annee = QString::number(millesime);
-            const int cleType = rs.GetFieldValue(5).toInt();
-            const int couleur = Branche(rs.GetFieldValue(0).toString());
-            const QIcon image = images.value(ImagesEnfants[couleur]);
-            QTreeWidgetItem*& typeConnu = parType[cleType];
-            if (vue == Vue::ParType) {
-                if (!typeConnu) {
-                    const QString nic = rs.GetFieldValue(1).toString();
-                    QTreeWidgetItem* n = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
-                    n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
-                    typeConnu = noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
-                }
-                noeuds.Enfant(typeConnu, annee, image);
-            } else {
-                if (!typeConnu) {
-                    const QString nic = rs.GetFieldValue(1).toString();
-                    typeConnu = noeuds.Enfant(branches[couleur], nic, images.value(IndexDrapeau(nic)));
-                }
-                QTreeWidgetItem* n = noeuds.Enfant(typeConnu, annee, image);
-                n = noeuds.Enfant(n, rs.GetFieldValue(2).toString(), image);
-                noeuds.Enfant(n, rs.GetFieldValue(3).toString(), image);
-            }
+    Noeuds noeuds(1024);
+
+    // What a wine type gives all its purchases, read from its first one: its
+    // colour, its texts, and its upper node (by type its appellation node,
+    // by year its country node).
+    struct TypeVu {
+        int couleur = 3;
+        QString type, appellation;
+        QTreeWidgetItem* haut = nullptr;
+    };
+    QHash<int, TypeVu> types;
+    // Children found by a number: the year nodes under their parent, and by
+    // year the appellation node of a wine type under a year node.
+    QHash<QPair<QTreeWidgetItem*, int>, QTreeWidgetItem*> parAnnee;
+    QHash<QPair<QTreeWidgetItem*, int>, QTreeWidgetItem*> parType;
+    const auto annee = [&](QTreeWidgetItem* parent, int millesime, const QIcon& image) {
+        QTreeWidgetItem*& n = parAnnee[qMakePair(parent, millesime)];
+        if (!n)
+            n = noeuds.Enfant(parent, QString::number(millesime), image);
+        return n;
+    };
+
+    // Columns: Etat, Nic, Type, Appellation, Millesime, RelType.
+    const bool ok = ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"), Requete(), {},
+                                    [&](const LigneLue& l) {
+        const int cleType = l.Entier(5);
+        auto it = types.find(cleType);
+        if (it == types.end()) {
+            TypeVu t;
+            t.couleur = Branche(l.Texte(0));
+            t.type = l.Texte(2);
+            t.appellation = l.Texte(3);
+            const QString nic = l.Texte(1);
+            const QIcon image = images.value(ImagesEnfants[t.couleur]);
+            t.haut = noeuds.Enfant(branches[t.couleur], nic, images.value(IndexDrapeau(nic)));
+            if (vue == Vue::ParType)
+                t.haut = noeuds.Enfant(noeuds.Enfant(t.haut, t.type, image), t.appellation, image);
+            it = types.insert(cleType, t);
         }
-    } catch (const DbError&) {
-        ok = false;
-    }
-    FermeRequete();
+        const TypeVu& t = *it;
+        const QIcon image = images.value(ImagesEnfants[t.couleur]);
+        QTreeWidgetItem* n = annee(t.haut, l.Entier(4), image);
+        if (vue == Vue::ParAnnee) {
+            QTreeWidgetItem*& feuille = parType[qMakePair(n, cleType)];
+            if (!feuille)
+                feuille = noeuds.Enfant(noeuds.Enfant(n, t.type, image), t.appellation, image);
+        }
+    });
     for (int c = 0; c < 4; ++c)
         racines[c + 1]->addChildren(branches[c]->takeChildren());
     return ok;

@@ -31,6 +31,8 @@ public:
     std::unique_ptr<Recordset> m_pRecordset;
 
     const QString& Chemin() const { return m_chemin; }
+    // Name of the Qt SQL connection of the open file (core/db only).
+    const QString& Connexion() const { return m_connexion; }
     bool EstOuverte() const { return m_ouverte; }
     // Backup and restore close the file and open it again.
     void Ferme();

@@ -1,0 +1,88 @@
+#include "core/db/parcours.h"
+
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+QString LigneLue::Texte(int colonne) const
+{
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, colonne));
+    if (!texte)
+        return QString();
+    return QString::fromUtf8(texte, sqlite3_column_bytes(m_stmt, colonne));
+}
+
+int LigneLue::Entier(int colonne) const { return sqlite3_column_int(m_stmt, colonne); }
+
+bool LigneLue::EstNul(int colonne) const { return sqlite3_column_type(m_stmt, colonne) == SQLITE_NULL; }
+
+namespace {
+
+// The engine's handle of the connection the access object opened.
+sqlite3* Poignee()
+{
+    if (!g_pAccesBase || !g_pAccesBase->EstOuverte())
+        return nullptr;
+    const QVariant v = QSqlDatabase::database(g_pAccesBase->Connexion(), false).driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+bool Lie(sqlite3_stmt* s, const QVariantList& valeurs)
+{
+    for (int i = 0; i < valeurs.size(); ++i) {
+        const QVariant& v = valeurs.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(s, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            default: {
+                const QByteArray texte = v.toString().toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, texte.constData(), int(texte.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int ParcourtRequete(const QString& label, const QString& sql, const QVariantList& valeurs,
+                    const std::function<void(const LigneLue&)>& f)
+{
+    sqlite3* db = Poignee();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray texte = sql.toUtf8();
+    if (!db || sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &s, nullptr) != SQLITE_OK
+        || !sqlite3_stmt_readonly(s) || !Lie(s, valeurs)) {
+        sqlite3_finalize(s);
+        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QString(), QMessageBox::Ok,
+                        QMessageBox::Warning);
+        return 0;
+    }
+    const LigneLue ligne(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        f(ligne);
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? 1 : 0;
+}
