@@ -49,7 +49,9 @@ bool CDlgMiseAJour::OnInitDialog()
     try {
         MajFichiers();
     } catch (const DbError& e) {
-        // The engine itself failed (a lock held too long, a damaged file).
+        // The engine itself failed (a lock held too long, a damaged file);
+        // the fill has been taken back.
+        fermeTable();
         Refus(QStringLiteral("Erreur de la base de données :\n%1").arg(e.description()));
     }
     return true;

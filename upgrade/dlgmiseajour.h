@@ -64,10 +64,9 @@ protected:
     bool LigneInvalide(const QString& raison);
 
     // A new row through OuvreTable (left open for the next row of the same
-    // file): the values set, the row written. On a
-    // refused write the box (enDouble for a duplicate, when given, else
-    // erreur; caption "Erreur") and false. The new key is read from
-    // champCle into *cle when asked.
+    // file): the values set, the row written. On a refused write the box
+    // (enDouble for a duplicate, when given, else erreur) and false. The new
+    // key is read from champCle into *cle when asked.
     struct NouvelleLigne {
         QString label;
         QString table;

@@ -67,6 +67,16 @@ QString ligneInfo()
     return rs->Texte("Version Base") + "|" + rs->Texte("Date") + "|" + rs->Texte("Proprietaire");
 }
 
+// Small data files of the companion programs, for the starter wine types.
+ProgrammesMaj::Fichiers fichiersDeDonnees()
+{
+    using ProgrammesMaj::Cp1252;
+    return {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\r\n\"ITALIE\";\"IT\"\r\n")},
+            {"PLATS.csv", Cp1252("\"Agneau\";\r\n\"Gibier\";\r\n")},
+            {"DOMAINES.csv", Cp1252("\"Château Latour\";\"Bordeaux Rouge\"\r\n")},
+            {"TYPEVIN.csv", Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
+}
+
 // Marks the INFO row, so that a step that leaves it alone shows.
 void marqueInfo()
 {
@@ -329,16 +339,62 @@ private slots:
         QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString("6.00"));
     }
 
-    void premierDemarrageSurLaCaveDeDepart()
+    void caveDeDepartDuBuild_data()
     {
-        // The starter cellar of the build, at the full schema, on a machine
-        // without settings: two starts, nothing run, nothing started.
-        const QString depart = qEnvironmentVariable("TONNELIX_BIN_DIR") + "/Tonnelix.mdb";
-        QVERIFY(QFile::exists(depart));
+        QTest::addColumn<ProgrammesMaj::Fichiers>("fichiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("pays");
+        QTest::addColumn<int>("plats");
+
+        QTest::newRow("avec les fichiers de données") << fichiersDeDonnees() << 0 << QStringList() << 2 << 2;
+        // Before the data files exist: the schema all the same, empty tables.
+        QTest::newRow("sans fichier de données")
+            << ProgrammesMaj::Fichiers() << 0
+            << QStringList{"warning: Quentrel found no data file", "warning: Mivorel found no data file"} << 0 << 0;
+        ProgrammesMaj::Fichiers faux = fichiersDeDonnees();
+        faux["PAYS.csv"] = "\"FRANCE\";FR\r\n";
+        QTest::newRow("fichier de données mal formé")
+            << faux << 1 << QStringList{"« PAYS.csv », ligne 1", "Mivorel failed (exit code 3)"} << 0 << 2;
+    }
+    void caveDeDepartDuBuild()
+    {
+        QFETCH(ProgrammesMaj::Fichiers, fichiers);
+        QFETCH(int, code);
+        QFETCH(QStringList, messages);
+        QFETCH(int, pays);
+        QFETCH(int, plats);
+
+        // The build's two steps: a file at the base version with the starter
+        // data, then the chain run twice with the companion programs of the
+        // folder, waited for.
+        using namespace ProgrammesMaj;
         QTemporaryDir dossier;
-        const QString copie = dossier.path() + "/Tonnelix.mdb";
-        QVERIFY(QFile::copy(depart, copie));
-        Profil::EcritTexte(Profil::Config, "Base", copie);
+        for (const char* p : {"Mivorel", "Quentrel"})
+            CopieProgramme(p, dossier.path());
+        EcritFichiers(dossier.path(), fichiers);
+        const QString outils = qEnvironmentVariable("TONNELIX_BIN_DIR") + "/../outils/";
+        const QString cave = dossier.path() + "/Tonnelix.mdb";
+        const QString sql = QStringLiteral(TONNELIX_STARTER_DIR);
+        QCOMPARE(QProcess::execute(outils + "tonnelix_creebase",
+                                   {cave, "base", sql + "/typevin.sql", sql + "/crus.sql", sql + "/annees.sql"}),
+                 0);
+        QProcess miseAJour;
+        miseAJour.start(outils + "tonnelix_miseajour", {cave, dossier.path()});
+        QVERIFY(miseAJour.waitForFinished(120000));
+        QCOMPARE(miseAJour.exitCode(), code);
+        const QString erreurs = QString::fromUtf8(miseAJour.readAllStandardError());
+        QVERIFY(Contient(erreurs, messages));
+        // The user's settings are not those the build used.
+        QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString());
+        if (code != 0)
+            return;
+        QCOMPARE(Lignes(cave, "SELECT count(*) FROM PAYS"), QStringList{QString::number(pays)});
+        QCOMPARE(Lignes(cave, "SELECT count(*) FROM PLATS"), QStringList{QString::number(plats)});
+
+        // The first two starts on a machine without settings: nothing run,
+        // nothing started, nothing said.
+        Profil::EcritTexte(Profil::Config, "Base", cave);
         Fixture::Repondeur r;
         for (const char* apres : {"4.00", "6.00"}) {
             CTonnelixApp app;
@@ -359,12 +415,7 @@ private slots:
         QTemporaryDir programmes;
         for (const char* p : {"Mivorel", "Quentrel"})
             CopieProgramme(p, programmes.path());
-        EcritFichiers(programmes.path(),
-                      {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\r\n\"ITALIE\";\"IT\"\r\n")},
-                       {"PLATS.csv", Cp1252("\"Agneau\";\r\n\"Gibier\";\r\n")},
-                       {"DOMAINES.csv", Cp1252("\"Château Latour\";\"Bordeaux Rouge\"\r\n")},
-                       {"TYPEVIN.csv", Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;"
-                                              "16-18\r\n")}});
+        EcritFichiers(programmes.path(), fichiersDeDonnees());
         Programme::FixeChemin(programmes.path() + "/Tonnelix");
         MajBase::FixeLanceur({});
         qputenv(VariableSansAttente, "1"); // a stopped program must not wait

@@ -15,7 +15,8 @@
 
 namespace ProgrammesMaj {
 
-// Data files by name, as they are on disk.
+// Data files by name, as they are on disk; a name ending with "/" makes a
+// folder of that name instead (a file that cannot be read).
 using Fichiers = QMap<QString, QByteArray>;
 
 inline QByteArray Cp1252(const QString& texte)
@@ -41,6 +42,10 @@ inline QString CopieProgramme(const QString& programme, const QString& dossier, 
 inline void EcritFichiers(const QString& dossier, const Fichiers& fichiers)
 {
     for (auto it = fichiers.cbegin(); it != fichiers.cend(); ++it) {
+        if (it.key().endsWith(QLatin1Char('/'))) {
+            QDir(dossier).mkpath(it.key());
+            continue;
+        }
         QFile f(dossier + QLatin1Char('/') + it.key());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qWarning("cannot write %s", qPrintable(f.fileName()));

@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("fichier absent") << Fichiers{} << true << CodeSortie::FichierAbsent
                                         << QStringList{"« PAYS.csv » est introuvable", "/PAYS.csv"} << QStringList()
                                         << avant;
+        QTest::newRow("fichier illisible") << Fichiers{{"PAYS.csv/", ""}} << true << CodeSortie::FichierAbsent
+                                           << QStringList{"« PAYS.csv » est introuvable ou illisible"} << QStringList()
+                                           << avant;
         // A bad line stops the program before anything is kept, the lines
         // before it included.
         QTest::newRow("ligne sans point-virgule")
