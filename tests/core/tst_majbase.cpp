@@ -77,6 +77,17 @@ ProgrammesMaj::Fichiers fichiersDeDonnees()
             {"TYPEVIN.csv", Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
 }
 
+// The texts of the application's boxes (caption "Tonnelix"), those the
+// chain shows.
+QStringList boitesDeLAppli(const Fixture::Repondeur& r)
+{
+    QStringList t;
+    for (const Boites::Demande& d : r.boites)
+        if (d.titre == QLatin1String("Tonnelix"))
+            t << d.texte;
+    return t;
+}
+
 // Marks the INFO row, so that a step that leaves it alone shows.
 void marqueInfo()
 {
@@ -309,7 +320,10 @@ private slots:
         Profil::EcritEntier(Profil::Config, "Trace", 1);
         Fixture::Repondeur r;
         QVERIFY(a.Demarre());
-        QCOMPARE(r.boites.size(), 1);
+        // The chain's own box comes first (the pages may then report the
+        // file's missing columns in boxes of their own).
+        QVERIFY(!r.boites.isEmpty());
+        QCOMPARE(boitesDeLAppli(r).size(), 1);
         QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
         QCOMPARE(r.boites[0].titre, QString("Tonnelix"));
         QVERIFY2(r.boites[0].texte.startsWith("La mise à jour de la base s'est arrêtée : la table RAYONNAGE n'a pas pu "
@@ -425,6 +439,10 @@ private slots:
 
         QVERIFY(a.Demarre());
         QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString("4.00"));
+        // Until the next start the file has no country codes: the pages may
+        // say so in boxes of their own, the chain says nothing.
+        QCOMPARE(boitesDeLAppli(r), QStringList());
+        r.Vide();
         QTRY_COMPARE_WITH_TIMEOUT(Fixture::Compte("DOMAINES"), 1, 30000);
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Plat, ',') FROM (SELECT Plat FROM PLATS ORDER BY IndexPlats)")
                      .toString(),
