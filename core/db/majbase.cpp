@@ -1,10 +1,171 @@
 #include "core/db/majbase.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/profil.h"
+#include "core/db/programme.h"
+#include "core/db/schema.h"
+#include "core/db/trace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const QString VersionBase = QStringLiteral("Version Base");
+
+MajBase::Lanceur& lanceurImpose()
+{
+    static MajBase::Lanceur l;
+    return l;
+}
+
+// What sets one step apart from the others; its statements and tables are
+// those of the schema step of the same version.
+struct Deroulement {
+    QString version;
+    const char* traceDebut;
+    const char* traceFin;
+    // Only the first statement takes 3380 as "done before"; the others show
+    // their box for it too.
+    bool regle3380SurLaPremiere;
+    QString compagnon; // "" when the step needs none
+    QString label;     // of the INFO opening
+    bool ajouteInfo;   // add the INFO row rather than change it
+};
+
+enum class Suite { Continue, FinEtape };
+
+// One statement: 3380 under the rule ends the step silently; any other error
+// shows the database's description in a stop box, and the step goes on.
+Suite executeInstruction(const Schema::Action& a, bool regle3380)
+{
+    try {
+        g_pAccesBase->Execute(Schema::SqlAction(a));
+    } catch (const DbError& e) {
+        if (regle3380 && e.numero() == DbError::ChampExisteDeja)
+            return Suite::FinEtape;
+        Boites::Appli(e.description(), QMessageBox::Ok, QMessageBox::Critical);
+    }
+    return Suite::Continue;
+}
+
+void lanceCompagnon(const QString& nom)
+{
+    const QString programme = MajBase::CheminCompagnon(nom);
+    // The companion works on the file this program opened.
+    const QString base = QFileInfo(g_pAccesBase->Chemin()).absoluteFilePath();
+    const bool lance = lanceurImpose() ? lanceurImpose()(programme, base) : QProcess::startDetached(programme, {base});
+    if (!lance)
+        Boites::Appli(QStringLiteral("Le programme de mise à jour « %1 » n'a pas pu être lancé :\n%2")
+                          .arg(nom, QDir::toNativeSeparators(programme)),
+                      QMessageBox::Ok, QMessageBox::Critical);
+}
+
+// The INFO row of the step; false when it could not be stored (the opener
+// has shown its box; write errors are silent).
+bool ecritInfo(const Schema::Etape& etape, const Deroulement& d)
+{
+    if (!OuvreTable(d.label, QStringLiteral("INFO")))
+        return false;
+    bool ecrit = true;
+    try {
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        if (d.ajouteInfo)
+            rs.AddNew();
+        else
+            rs.Edit(); // the current, first row
+        rs.SetFieldValue(VersionBase, etape.version);
+        rs.SetFieldValue(QStringLiteral("Date"), etape.date);
+        rs.SetFieldValue(QStringLiteral("Proprietaire"), QString::fromLatin1(Schema::Auteur));
+        rs.Update();
+    } catch (const DbError&) {
+        ecrit = false;
+    }
+    FermeTable();
+    return ecrit;
+}
+
+void deroule(const Deroulement& d)
+{
+    EcritTrace("%s", d.traceDebut);
+    const Schema::Etape& etape = *Schema::EtapeVers(d.version);
+    bool premiere = true;
+    for (const Schema::Action& a : etape.actions) {
+        if (a.genre == Schema::Action::CreeTable) {
+            try {
+                g_pAccesBase->Execute(Schema::SqlAction(a));
+            } catch (const DbError& e) {
+                throw ErreurCreationTable{a.table, e};
+            }
+            continue;
+        }
+        const bool regle = premiere || !d.regle3380SurLaPremiere;
+        premiere = false;
+        if (executeInstruction(a, regle) == Suite::FinEtape)
+            return;
+    }
+    if (!d.compagnon.isEmpty())
+        lanceCompagnon(d.compagnon);
+    if (!ecritInfo(etape, d))
+        return;
+    EcritTrace("%s", d.traceFin);
+}
+
+} // namespace
+
+void MajDeBase0to2()
+{
+    deroule({QStringLiteral("2.00"), "Mise à jour de la base", "Fin de la MAJ Base de 0 en 2", true, QString(),
+             QStringLiteral("MajDeBase"), true});
+}
+
+void MajDeBase2to3()
+{
+    deroule({QStringLiteral("3.00"), "Mise à jour de la base de 2 en 3", "Fin de la MAJ Base de 2 en 3", false,
+             QString(), QStringLiteral("MajDeBase2to3"), false});
+}
+
+void MajDeBase3to4()
+{
+    deroule({QStringLiteral("5.00"), "Mise à jour de la base de 3 en 4", "Fin de la MAJ Base de 3 en 4", false,
+             QStringLiteral("Quentrel"), QStringLiteral("MajDeBase"), false});
+}
+
+void MajDeBase5to6()
+{
+    deroule({QStringLiteral("6.00"), "Mise à jour de la base de 5 en 6", "Fin de la MAJ Base de 5 en 6", false,
+             QStringLiteral("Mivorel"), QStringLiteral("MajDeBase"), false});
+}
 
 void ChaineMiseAJourBase()
 {
-    // The upgrade steps come with the schema upgrade work.
+    // In this order: "4.00" is tested before "3.00", so that a file at 3.00
+    // fills its dishes in one start and its countries in the next.
+    struct Test {
+        const char* avant;
+        void (*etape)();
+        const char* apres;
+    };
+    static const Test tests[] = {
+        {"", MajDeBase0to2, "2.00"},     {"2.00", MajDeBase2to3, "3.00"}, {"4.00", MajDeBase3to4, "5.00"},
+        {"3.00", MajDeBase3to4, "4.00"}, {"5.00", MajDeBase5to6, "6.00"},
+    };
+    try {
+        for (const Test& t : tests) {
+            if (Profil::LitTexte(Profil::Config, VersionBase) != QLatin1String(t.avant))
+                continue;
+            t.etape();
+            Profil::EcritTexte(Profil::Config, VersionBase, QString::fromLatin1(t.apres));
+        }
+    } catch (const ErreurCreationTable& e) {
+        // Only a file holding a table without the columns that come before it
+        // in the same step gets here; the setting stays where it was.
+        Boites::Appli(QStringLiteral("La mise à jour de la base s'est arrêtée : la table %1 n'a pas pu être créée.\n%2")
+                          .arg(e.table, e.erreur.description()),
+                      QMessageBox::Ok, QMessageBox::Critical);
+    }
 }
 
 QString RechercheVerBase()
@@ -21,3 +182,11 @@ QString RechercheVerBase()
     FermeRequete();
     return resultat;
 }
+
+namespace MajBase {
+
+void FixeLanceur(Lanceur lanceur) { lanceurImpose() = std::move(lanceur); }
+
+QString CheminCompagnon(const QString& nom) { return Programme::Dossier() + QLatin1Char('/') + nom; }
+
+} // namespace MajBase

@@ -1,0 +1,40 @@
+#include "upgrade/appmiseajour.h"
+
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/programme.h"
+#include "upgrade/codesortie.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int CAppliMiseAJour::InitInstance(const QStringList& arguments)
+{
+    const QString dossier = Programme::Dossier();
+    g_Repertoire = dossier + QLatin1Char('/');
+    g_CheminBase = arguments.size() > 1 ? arguments.at(1) : g_Repertoire + QStringLiteral("Tonnelix.mdb");
+    g_pAccesBase = new CAccesBase(g_CheminBase, CodeSortie::BaseInaccessible);
+
+    int code = CodeSortie::Reussite;
+    {
+        std::unique_ptr<CDlgMiseAJour> dlg = CreeDialogue();
+        dlg->exec();
+        code = dlg->CodeDeSortie();
+    }
+    delete g_pAccesBase;
+    g_pAccesBase = nullptr;
+    return code;
+}
+
+int LanceProgrammeMiseAJour(int argc, char** argv, CAppliMiseAJour& appli)
+{
+    QApplication qapp(argc, argv);
+    if (qEnvironmentVariable(VariableSansAttente) == QLatin1String("1")) {
+        CDlgMiseAJour::FixeSansAttente(true);
+        Boites::FixeRepondeurMessage([](const Boites::Demande& d) {
+            QTextStream(stderr) << QCoreApplication::applicationName() << " - " << d.titre << " : " << d.texte << "\n";
+            return QMessageBox::Ok;
+        });
+    }
+    return appli.InitInstance(qapp.arguments());
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// How the companion programs end, for whoever runs them (the build of the
+// starter cellar, the tests, a script).
+namespace CodeSortie {
+
+inline constexpr int Reussite = 0;        // every file read and written
+inline constexpr int BaseInaccessible = 1; // the database could not be opened
+inline constexpr int FichierAbsent = 2;    // a data file is missing or unreadable
+inline constexpr int FichierInvalide = 3;  // a line of a data file is malformed or too long
+inline constexpr int EcritureRefusee = 4;  // the database refused a read or a write
+
+} // namespace CodeSortie
+
+// Set to 1, a companion program runs unattended: its boxes are written to
+// the standard error output instead of being shown, and it ends as soon as
+// its work ends or stops, instead of leaving its dialog open for the user.
+inline constexpr const char* VariableSansAttente = "TONNELIX_AUTOMATIQUE";

@@ -1,0 +1,190 @@
+#include "upgrade/dlgmiseajour.h"
+
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/dberreur.h"
+#include "core/icones.h"
+#include "upgrade/codesortie.h"
+#include "upgrade/lecturecsv.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+QString g_CheminBase;
+QString g_Repertoire;
+
+namespace {
+bool g_sansAttente = false;
+}
+
+CDlgMiseAJour::CDlgMiseAJour(const QString& titre)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(titre);
+    setModal(true);
+    m_Progression = new QProgressBar(this);
+    m_Progression->setObjectName(QStringLiteral("1000"));
+    m_Progression->setTextVisible(false);
+    m_Progression->setAccessibleName(titre);
+    m_Texte = new QLabel(QStringLiteral("Veulliez patienter mise à jour de la base"), this);
+    m_Texte->setAlignment(Qt::AlignCenter);
+    auto* couches = new QVBoxLayout(this);
+    couches->addWidget(m_Progression);
+    couches->addWidget(m_Texte);
+    setMinimumWidth(320);
+}
+
+void CDlgMiseAJour::FixeSansAttente(bool sansAttente) { g_sansAttente = sansAttente; }
+
+bool CDlgMiseAJour::OnInitDialog()
+{
+    const QIcon icone = IconeSilk(QStringLiteral("database_refresh"));
+    setWindowIcon(icone);
+    m_Progression->setRange(0, 1050);
+    m_Progression->setValue(0);
+    try {
+        MajFichiers();
+    } catch (const DbError& e) {
+        // The engine itself failed (a lock held too long, a damaged file);
+        // the fill has been taken back.
+        fermeTable();
+        Refus(QStringLiteral("Erreur de la base de données :\n%1").arg(e.description()));
+    }
+    return true;
+}
+
+int CDlgMiseAJour::exec()
+{
+    if (!m_initialise) {
+        m_initialise = true;
+        OnInitDialog();
+    }
+    if (m_termine)
+        return result();
+    if (g_sansAttente)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void CDlgMiseAJour::EndDialog(int resultat)
+{
+    m_termine = true;
+    setResult(resultat);
+    if (isVisible())
+        done(resultat);
+}
+
+bool CDlgMiseAJour::Arret(int code)
+{
+    m_code = code;
+    return false;
+}
+
+void CDlgMiseAJour::Erreur(const QString& texte)
+{
+    Boites::Message(this, texte, QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning);
+}
+
+bool CDlgMiseAJour::Refus(const QString& texte)
+{
+    Erreur(texte);
+    return Arret(CodeSortie::EcritureRefusee);
+}
+
+bool CDlgMiseAJour::LigneInvalide(const QString& raison)
+{
+    Erreur(QStringLiteral("Fichier « %1 », ligne %2 :\n%3").arg(m_fichierCourant).arg(m_numeroLigne).arg(raison));
+    return Arret(CodeSortie::FichierInvalide);
+}
+
+bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const std::function<bool(const QString&)>& traite)
+{
+    const QString chemin = g_Repertoire + nom;
+    QStringList lignes;
+    if (!Csv::LitLignes(chemin, &lignes)) {
+        Erreur(QStringLiteral("Le fichier de données « %1 » est introuvable ou illisible :\n%2")
+                   .arg(nom, QDir::toNativeSeparators(chemin)));
+        return Arret(CodeSortie::FichierAbsent);
+    }
+    m_fichierCourant = nom;
+    const int longueurMax = tampon - 2;
+    bool lu = true;
+    for (int i = 0; lu && i < lignes.size(); ++i) {
+        m_numeroLigne = i + 1;
+        m_Progression->setValue(qMin(++m_lignesLues, m_Progression->maximum()));
+        const QString& ligne = lignes.at(i);
+        if (ligne.size() > longueurMax)
+            lu = LigneInvalide(QStringLiteral("la ligne est trop longue (%1 caractères, %2 au plus).")
+                                   .arg(ligne.size())
+                                   .arg(longueurMax));
+        else if (!traite(ligne))
+            lu = m_code == CodeSortie::Reussite ? Arret(CodeSortie::EcritureRefusee) : false;
+    }
+    fermeTable();
+    return lu;
+}
+
+bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
+{
+    // The table stays open from one row to the next of the same file: the
+    // set reads every row of the table when it opens.
+    if (m_tableOuverte != l.table || !g_pAccesBase->m_pRecordset) {
+        fermeTable();
+        if (!OuvreTable(l.label, l.table))
+            return false;
+        m_tableOuverte = l.table;
+    }
+    try {
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        rs.AddNew();
+        if (cle)
+            *cle = rs.GetFieldValue(l.champCle);
+        for (const auto& [champ, valeur] : l.valeurs)
+            rs.SetFieldValue(champ, valeur);
+        rs.Update();
+    } catch (const DbError& e) {
+        fermeTable();
+        const bool enDouble = e.numero() == DbError::ValeurEnDouble && !l.enDouble.isEmpty();
+        Erreur(enDouble ? l.enDouble : l.erreur);
+        return false;
+    }
+    return true;
+}
+
+void CDlgMiseAJour::fermeTable()
+{
+    if (m_tableOuverte.isEmpty())
+        return;
+    FermeTable();
+    m_tableOuverte.clear();
+}
+
+CDlgMiseAJour::Ouverture CDlgMiseAJour::OuvreSurLaDerniere(const QString& label, const QString& sql,
+                                                          const QVariantList& valeurs)
+{
+    if (!OuvreRequete(label, sql, valeurs)) {
+        Arret(CodeSortie::EcritureRefusee);
+        return Ouverture::Echec;
+    }
+    try {
+        g_pAccesBase->m_pRecordset->MoveLast();
+    } catch (const DbError&) {
+        FermeRequete();
+        return Ouverture::Vide;
+    }
+    return Ouverture::Lignes;
+}
+
+void CDlgMiseAJour::keyPressEvent(QKeyEvent* e)
+{
+    // No buttons: Enter closes as OK, Escape as Cancel.
+    if (e->modifiers() == Qt::NoModifier && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+// Where the companion program works: the database file (its one argument,
+// else "Tonnelix.mdb" beside the program) and the folder of its data files
+// (the program's own, followed by a separator).
+extern QString g_CheminBase;
+extern QString g_Repertoire;
+
+// The progress dialog of a companion program: caption = the program's name,
+// a progress bar (0 to 1050, one step a line read) and a centred text, no
+// buttons. Its initialisation does all the work (MajFichiers) before the
+// dialog is shown: when the work ends, the dialog closes by itself; when it
+// stops early (the reason told in a box), the dialog stays on screen until
+// Enter or Escape, and the database is as it was before.
+class CDlgMiseAJour : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDlgMiseAJour(const QString& titre);
+
+    // Runs the work once, then shows the dialog only when the work stopped.
+    int exec() override;
+
+    // How the program ends: CodeSortie::Reussite or the reason of the stop.
+    int CodeDeSortie() const { return m_code; }
+
+    // Unattended: a stopped work does not wait for the user.
+    static void FixeSansAttente(bool sansAttente);
+
+    QProgressBar* m_Progression; // control 1000
+
+protected:
+    virtual bool OnInitDialog();
+    // The work; on full success it ends with EndDialog(QDialog::Accepted).
+    virtual void MajFichiers() = 0;
+
+    void EndDialog(int resultat);
+
+    // Reads g_Repertoire + nom line after line: one progress step a line,
+    // then traite(line). A line longer than the line buffer allows
+    // (tampon - 2 characters, its line end not counted) is refused. A missing
+    // file or a refused line stops the work with its message; so does traite
+    // returning false, having said why (Arret, LigneInvalide). True when the
+    // whole file was handed on.
+    bool LitFichier(const QString& nom, int tampon, const std::function<bool(const QString& ligne)>& traite);
+
+    // Stops the work for this reason; false, for the readers to return.
+    bool Arret(int code);
+    // The dialog's error box (caption "Erreur", warning icon).
+    void Erreur(const QString& texte);
+    // A read or write the database refused: the box, then the stop.
+    bool Refus(const QString& texte);
+    // The current line of the file being read is wrong: a message that
+    // names the file and the line, then the stop.
+    bool LigneInvalide(const QString& raison);
+
+    // A new row through OuvreTable (left open for the next row of the same
+    // file): the values set, the row written. On a refused write the box
+    // (enDouble for a duplicate, when given, else erreur) and false. The new
+    // key is read from champCle into *cle when asked.
+    struct NouvelleLigne {
+        QString label;
+        QString table;
+        QList<QPair<QString, QVariant>> valeurs;
+        QString erreur;
+        QString enDouble;
+        QString champCle;
+    };
+    bool AjouteLigne(const NouvelleLigne& l, QVariant* cle = nullptr);
+
+    // Opens the query as the current set and stands on its last row.
+    // Vide: no row (the set is closed again, silently); Echec: the opener
+    // has shown its box and the work is stopped.
+    enum class Ouverture { Lignes, Vide, Echec };
+    Ouverture OuvreSurLaDerniere(const QString& label, const QString& sql, const QVariantList& valeurs = {});
+
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void fermeTable();
+
+    QLabel* m_Texte;
+    QString m_tableOuverte; // by AjouteLigne
+    bool m_initialise = false;
+    bool m_termine = false;
+    int m_code = 0;
+    int m_lignesLues = 0;
+    QString m_fichierCourant;
+    int m_numeroLigne = 0;
+};
