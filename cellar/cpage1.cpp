@@ -1,11 +1,15 @@
 #include "cellar/cpage1.h"
 
+#include "cellar/dimage.h"
+#include "cellar/dmodifvin.h"
+#include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
 #include "core/db/horloge.h"
 #include "core/icones.h"
+#include "core/montant.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -90,14 +94,6 @@ int EntierDe(const QString& texte)
     bool ok = false;
     const int n = texte.trimmed().toInt(&ok);
     return ok ? n : 0;
-}
-
-// Two decimals in the user's locale, without group separators.
-QString DeuxDecimales(double v)
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l.toString(v, 'f', 2);
 }
 
 QLineEdit* Champ(QWidget* parent, const char* nom, bool lectureSeule, bool actif = true)
@@ -427,7 +423,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
             l->setText(ColNbrAchat, QString::number(std::trunc(nbAchat) + 0.0, 'f', 0));
             // No unit price for a purchase of no bottle.
             if (nbAchat != 0)
-                l->setText(ColPrixUnitaire, DeuxDecimales(rs.Reel(QStringLiteral("Prix Achat")) / nbAchat));
+                l->setText(ColPrixUnitaire, TexteMontant(rs.Reel(QStringLiteral("Prix Achat")) / nbAchat));
             l->setText(ColMillesime, QString::number(rs.Entier(QStringLiteral("Millesime"))));
             l->setText(ColIndex, QString::number(rs.Entier(QStringLiteral("IndexCave"))));
             l->setText(ColCote, QString::number(rs.Entier(QStringLiteral("Cote"))));
@@ -521,8 +517,7 @@ void Cpage1::OnDblclkList1()
     const int cle = EntierDe(m_IndexVin);
     if (cle == 0)
         return;
-    // The rack view opens here, once it is in the build:
-    // CDRayonnage(nullptr, cle, "Visualisation", 0).exec().
+    OuvreRangement(cle, QStringLiteral("Visualisation"), 0);
 }
 
 void Cpage1::OnBnClickedBmodif()
@@ -531,16 +526,19 @@ void Cpage1::OnBnClickedBmodif()
         Boites::Message(this, Chaine(32809), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
-    // The modification dialog opens here, once it is in the build, on the
-    // key EntierDe(m_IndexVin): CDModifVin(nullptr, &cle).exec().
+    int cle = EntierDe(m_IndexVin);
+    CDModifVin dlg(nullptr, &cle);
+    dlg.exec();
 }
 
 void Cpage1::OnBnClickedBimageass()
 {
-    // The image dialog opens here, once it is in the build:
-    // CDImage(nullptr, 1, m_IndexVin).exec(); then a path it leaves in
-    // g_CheminImage is stored into the shown purchase and emptied:
-    // if (!g_CheminImage.isEmpty() && EnregistreImage(g_CheminImage)) g_CheminImage.clear();
+    CDImage dlg(nullptr, CDImage::Visualisation, m_IndexVin);
+    dlg.exec();
+    // A path confirmed in the dialog goes into the shown purchase; it stays
+    // in g_CheminImage when it cannot be stored.
+    if (!g_CheminImage.isEmpty() && EnregistreImage(g_CheminImage))
+        g_CheminImage.clear();
 }
 
 bool Cpage1::EnregistreImage(const QString& chemin)

@@ -137,6 +137,12 @@ protected:
 
 private:
     void creeControles();
+    // The key of the shown purchase (0 when none).
+    int CleAchatMontre() const;
+    // The list rows of a purchase, found by its key.
+    QList<QTreeWidgetItem*> LignesAchat(int cle) const;
+    // After a deletion: no purchase is shown any more.
+    void OublieAchatMontre();
 };
 
 // Page 1 once its window is made; never reset.

@@ -1,5 +1,7 @@
 #include "cellar/rangement.h"
 
+#include "cellar/racks/rayonnage.h"
+
 namespace {
 std::function<void(int, const QString&, int)> g_remplacant;
 }
@@ -10,12 +12,8 @@ void OuvreRangement(int cleAchat, const QString& mode, int nbBouteilles)
         g_remplacant(cleAchat, mode, nbBouteilles);
         return;
     }
-    // The rack view is not part of the program yet. When it lands, this is:
-    //     CDRayonnage dlg(nullptr, cleAchat, mode, nbBouteilles);
-    //     dlg.exec();
-    (void)cleAchat;
-    (void)mode;
-    (void)nbBouteilles;
+    CDRayonnage dlg(nullptr, cleAchat, mode, nbBouteilles);
+    dlg.exec();
 }
 
 void FixeRangement(std::function<void(int, const QString&, int)> f) { g_remplacant = std::move(f); }

@@ -1,5 +1,7 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/racks/majrange.h"
+#include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
 #include "core/app/doption.h"
 #include "core/app/fenetreaide.h"
@@ -125,6 +127,14 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              dlg.exec();
          }},
         {QStringLiteral("CFenetreAide"), [](CMainFrame* f, const AppelDialogue&) { f->MontreAide(); }},
+        {QStringLiteral("CDMajRange"), [](CMainFrame*, const AppelDialogue&) {
+             CDMajRange dlg(nullptr);
+             dlg.exec();
+         }},
+        {QStringLiteral("CDRayonnage"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
+             dlg.exec();
+         }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
         //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
@@ -136,8 +146,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         //   "CDDomaines"       CDDomaines dlg(nullptr, appel.mode.toInt());
         //   "CDModifVAT"       CDModifVAT dlg(nullptr, appel.mode.toString());
         //   "CDModifPlat"      CDModifPlat dlg;
-        //   "CDMajRange"       CDMajRange dlg;
-        //   "CDRayonnage"      CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
         //   "CDRecherche"      CDRecherche dlg;
         //   "CDAboire"         CDAboire dlg;
         //   "SauvegardeBase"   SauvegardeBase();

@@ -1,8 +1,10 @@
 #pragma once
 
-// Helpers of the purchase tests: a user's choice in a list, a view that
-// counts the tree rebuilds, a stand-in for the rack view.
+// Helpers of the purchase tests: a user's choice in a list, the purchase
+// typed on page 2, a view that counts the tree rebuilds, a stand-in for the
+// rack view.
 
+#include "cellar/cpage2.h"
 #include "cellar/rangement.h"
 #include "core/vuecave.h"
 
@@ -30,6 +32,30 @@ inline void Tape(QLineEdit* e, const QString& texte)
     e->clear();
     for (const QChar c : texte)
         QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The purchase of the tests, typed on page 2: France, Jura, L'Étoile, 2019.
+struct Saisie {
+    QString nom = QStringLiteral("Château d'Yquem");
+    QString nb = QStringLiteral("6");
+    QString montant = QStringLiteral("12.50");
+    QString jour = QStringLiteral("5");
+    QString mois = QStringLiteral("11");
+    QString annee = QStringLiteral("2023");
+};
+
+inline bool Remplit(CPage2* p, const Saisie& s)
+{
+    if (!Choisit(p->m_CbPays, QStringLiteral("FR - FRANCE")) || !Choisit(p->m_CbVin, QStringLiteral("Jura"))
+        || !Choisit(p->m_CbAppellation, QStringLiteral("L'Étoile")) || !Choisit(p->m_CbMillesime, QStringLiteral("2019")))
+        return false;
+    Tape(p->m_CbNom->lineEdit(), s.nom);
+    Tape(p->m_NbBouteilles, s.nb);
+    Tape(p->m_Montant, s.montant);
+    Tape(p->m_Jour, s.jour);
+    Tape(p->m_Mois, s.mois);
+    Tape(p->m_Annee, s.annee);
+    return true;
 }
 
 inline QStringList Elements(const QComboBox* cb)

@@ -16,6 +16,8 @@
 using Fixture::Choisit;
 using Fixture::Tape;
 using Fixture::Elements;
+using Fixture::Remplit;
+using Fixture::Saisie;
 
 namespace {
 
@@ -57,30 +59,6 @@ struct Cave {
             appli.Vue()->ActivePage(1);
     }
 };
-
-// The purchase of the tests, on a page just started.
-struct Saisie {
-    QString nom = "Château d'Yquem";
-    QString nb = "6";
-    QString montant = "12.50";
-    QString jour = "5";
-    QString mois = "11";
-    QString annee = "2023";
-};
-
-bool Remplit(CPage2* p, const Saisie& s)
-{
-    if (!Choisit(p->m_CbPays, "FR - FRANCE") || !Choisit(p->m_CbVin, "Jura")
-        || !Choisit(p->m_CbAppellation, "L'Étoile") || !Choisit(p->m_CbMillesime, "2019"))
-        return false;
-    Tape(p->m_CbNom->lineEdit(), s.nom);
-    Tape(p->m_NbBouteilles, s.nb);
-    Tape(p->m_Montant, s.montant);
-    Tape(p->m_Jour, s.jour);
-    Tape(p->m_Mois, s.mois);
-    Tape(p->m_Annee, s.annee);
-    return true;
-}
 
 QVariant ColonneCave(const QString& colonne, int cle)
 {

@@ -4,6 +4,7 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "cellar/cpage1.h"
+#include "cellar/dmodifvin.h"
 #include "core/colorstatic.h"
 #include "core/db/horloge.h"
 
@@ -300,7 +301,18 @@ private slots:
         g_pPage1->OnMajListeVin("Bordeaux Rouge", "Margaux", "", "", 1);
         QCOMPARE(liste()->topLevelItemCount(), 0);
         QCOMPARE(details(), montres);
+        // The modification dialog opens on the purchase shown.
+        QString nomCharge;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDModifVin*>(w);
+            if (!dlg)
+                return false;
+            nomCharge = dlg->m_NomVin->text();
+            dlg->reject();
+            return true;
+        });
         QTest::mouseClick(modif, Qt::LeftButton);
+        QCOMPARE(nomCharge, QString("Château Test"));
         QCOMPARE(r.boites.size(), 1);
     }
 

@@ -330,6 +330,9 @@ private slots:
         QTest::newRow("options") << 32771 << "CDOption" << "Configuration des options";
         QTest::newRow("à propos") << 57664 << "CAboutDlg" << "A propos de Tonnelix";
         QTest::newRow("mise en page") << 57606 << "QPageSetupDialog" << "Configuration de l'impression";
+        // The racks seen from the frame: no purchase sought, nothing to save.
+        QTest::newRow("visualisation des rangements") << 32802 << "CDRayonnage" << "Rangement de la cave en VISUALISATION";
+        QTest::newRow("mise à jour du rangement") << 32806 << "CDMajRange" << "MAJ Manuel du rangement de votre cave";
     }
     void ouvreLesVraisDialogues()
     {
