@@ -137,7 +137,7 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& image)
         r.moveCenter(ecran->availableGeometry().center());
         move(r.topLeft());
     }
-    m_timer = startTimer(DelaiMs);
+    m_timer = startTimer(DelaiMs, Qt::PreciseTimer); // never earlier than the delay
 }
 
 CSplashWnd::~CSplashWnd()
