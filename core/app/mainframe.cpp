@@ -255,16 +255,16 @@ QPixmap silk(const char* nom) { return IconeSilk(QString::fromLatin1(nom)).pixma
 QIcon IconeCommande(int id)
 {
     using F = CMainFrame;
-    const QPixmap bouteille = DessineBouteille(CouleurVin::Rouge, 16);
+    const auto bouteille = [] { return DessineBouteille(CouleurVin::Rouge, 16); };
     switch (id) {
     case F::ID_FILE_PRINT: return QIcon(silk("printer"));
     case F::ID_FILE_PRINT_PREVIEW: return QIcon(silk("magnifier"));
-    case F::ID_AJOUTER_VIN: return QIcon(avecSigne(bouteille, "add"));
+    case F::ID_AJOUTER_VIN: return QIcon(avecSigne(bouteille(), "add"));
     case F::ID_AJOUTER_CRU: return QIcon(silk("medal_gold_add"));
     case F::ID_AJOUTER_APPELLATION: return QIcon(silk("tag_blue_add"));
     case F::ID_AJOUTER_PLATS: return QIcon(avecSigne(silk("cake"), "add"));
     case F::ID_AJOUTER_DOMAINES: return QIcon(avecSigne(silk("house"), "add"));
-    case F::ID_MODIFIER_VIN: return QIcon(avecSigne(bouteille, "pencil"));
+    case F::ID_MODIFIER_VIN: return QIcon(avecSigne(bouteille(), "pencil"));
     case F::ID_MODIFIER_CRU: return QIcon(avecSigne(silk("medal_gold_1"), "pencil"));
     case F::ID_MODIFIER_APPELLATION: return QIcon(silk("tag_blue_edit"));
     case F::ID_MODIFIER_PLAT: return QIcon(avecSigne(silk("cake"), "pencil"));
