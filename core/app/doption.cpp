@@ -15,16 +15,18 @@ namespace {
 const QString NomReglage = QStringLiteral("Couleur");
 
 // The tree's backgrounds, by the value stored, with the names a screen
-// reader gives the radio buttons (they show no text).
+// reader gives the radio buttons (they show no text) and the controls' names.
 struct Teinte {
     QRgb couleur;
     const char* nom;
+    const char* radio;
+    const char* nuancier;
 };
 constexpr Teinte Teintes[CDOption::NbCouleurs] = {
-    {qRgb(243, 244, 186), "Jaune pâle"},
-    {qRgb(176, 240, 244), "Bleu pâle"},
-    {qRgb(255, 255, 255), "Blanc"},
-    {qRgb(178, 244, 152), "Vert pâle"},
+    {qRgb(243, 244, 186), "Jaune pâle", "m_RadioJaune", "m_CouleurJaune"},
+    {qRgb(176, 240, 244), "Bleu pâle", "m_RadioBleu", "m_CouleurBleu"},
+    {qRgb(255, 255, 255), "Blanc", "m_RadioBlanc", "m_CouleurBlanc"},
+    {qRgb(178, 244, 152), "Vert pâle", "m_RadioVert", "m_CouleurVert"},
 };
 } // namespace
 
@@ -40,21 +42,15 @@ CDOption::CDOption(QWidget* parent) : QDialog(parent)
 
     auto* groupe = new QGroupBox(QStringLiteral("Couleur de la liste de la fenêtre principale :"), this);
     groupe->setObjectName(QStringLiteral("groupeCouleur"));
-    QRadioButton** radios[NbCouleurs] = {&m_RadioJaune, &m_RadioBleu, &m_RadioBlanc, &m_RadioVert};
-    CColorStaticST** nuanciers[NbCouleurs] = {&m_CouleurJaune, &m_CouleurBleu, &m_CouleurBlanc, &m_CouleurVert};
-    const char* nomsRadios[NbCouleurs] = {"m_RadioJaune", "m_RadioBleu", "m_RadioBlanc", "m_RadioVert"};
-    const char* nomsNuanciers[NbCouleurs] = {"m_CouleurJaune", "m_CouleurBleu", "m_CouleurBlanc", "m_CouleurVert"};
     auto* grille = new QGridLayout(groupe);
     for (int i = 0; i < NbCouleurs; ++i) {
-        auto* radio = new QRadioButton(groupe);
-        radio->setObjectName(QString::fromLatin1(nomsRadios[i]));
+        auto* radio = m_Radios[i] = new QRadioButton(groupe);
+        radio->setObjectName(QString::fromLatin1(Teintes[i].radio));
         radio->setAccessibleName(QString::fromUtf8(Teintes[i].nom));
-        auto* nuancier = new CColorStaticST(groupe);
-        nuancier->setObjectName(QString::fromLatin1(nomsNuanciers[i]));
+        auto* nuancier = m_Nuanciers[i] = new CColorStaticST(groupe);
+        nuancier->setObjectName(QString::fromLatin1(Teintes[i].nuancier));
         nuancier->setFrameShape(QFrame::Box);
         nuancier->setFixedSize(90, 18);
-        *radios[i] = radio;
-        *nuanciers[i] = nuancier;
         grille->addWidget(radio, i, 0);
         grille->addWidget(nuancier, i, 1, Qt::AlignLeft);
     }
@@ -90,24 +86,12 @@ QColor CDOption::Couleur(int valeur)
 
 QRadioButton* CDOption::Radio(int valeur) const
 {
-    switch (valeur) {
-    case 0: return m_RadioJaune;
-    case 1: return m_RadioBleu;
-    case 2: return m_RadioBlanc;
-    case 3: return m_RadioVert;
-    default: return nullptr;
-    }
+    return valeur >= 0 && valeur < NbCouleurs ? m_Radios[valeur] : nullptr;
 }
 
 CColorStaticST* CDOption::Nuancier(int valeur) const
 {
-    switch (valeur) {
-    case 0: return m_CouleurJaune;
-    case 1: return m_CouleurBleu;
-    case 2: return m_CouleurBlanc;
-    case 3: return m_CouleurVert;
-    default: return nullptr;
-    }
+    return valeur >= 0 && valeur < NbCouleurs ? m_Nuanciers[valeur] : nullptr;
 }
 
 bool CDOption::OnInitDialog()
@@ -118,7 +102,7 @@ bool CDOption::OnInitDialog()
     m_Titre->FixeCouleurFond(QColor(255, 255, 255));
     m_Titre->FixeCouleurTexte(QColor(255, 0, 0));
     for (int i = 0; i < NbCouleurs; ++i)
-        Nuancier(i)->FixeCouleurFond(Couleur(i));
+        m_Nuanciers[i]->FixeCouleurFond(Couleur(i));
     return true;
 }
 
@@ -126,7 +110,7 @@ void CDOption::accept()
 {
     // With no radio button on, nothing is written.
     for (int i = 0; i < NbCouleurs; ++i)
-        if (Radio(i)->isChecked()) {
+        if (m_Radios[i]->isChecked()) {
             Profil::EcritEntier(Profil::Config, NomReglage, i);
             break;
         }

@@ -26,13 +26,8 @@ public slots:
 private:
     bool OnInitDialog();
 
-    QRadioButton* m_RadioJaune = nullptr; // 0
-    QRadioButton* m_RadioBleu = nullptr;  // 1
-    QRadioButton* m_RadioBlanc = nullptr; // 2
-    QRadioButton* m_RadioVert = nullptr;  // 3
-    CColorStaticST* m_CouleurJaune = nullptr;
-    CColorStaticST* m_CouleurBleu = nullptr;
-    CColorStaticST* m_CouleurBlanc = nullptr;
-    CColorStaticST* m_CouleurVert = nullptr;
+    // By value: yellow, blue, white, green.
+    QRadioButton* m_Radios[NbCouleurs] = {};
+    CColorStaticST* m_Nuanciers[NbCouleurs] = {};
     CColorStaticST* m_Titre = nullptr;
 };

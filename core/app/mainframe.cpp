@@ -47,8 +47,7 @@ enum class Genre {
     Exporte,          // asks for the file to export to, then the exchange dialog
     Quitte,           // closes the frame
     AideContextuelle, // the pointer becomes the "What's This?" question mark
-    BarreOutils,      // shows or hides the toolbar
-    BarreEtat,        // shows or hides the status bar
+    Bascule,          // shows or hides a bar: a checked item
 };
 
 struct Commande {
@@ -88,8 +87,8 @@ const QList<Commande>& Commandes()
         {F::ID_VINS_A_BOIRE_BARRE, Genre::Dialogue, QStringLiteral("CDAboire"), {}},
         {F::ID_OUTILS_SAUVEGARDE, Genre::Dialogue, QStringLiteral("SauvegardeBase"), {}},
         {F::ID_OUTILS_RESTAURATION, Genre::Dialogue, QStringLiteral("CDRestauration"), {}},
-        {F::ID_VIEW_TOOLBAR, Genre::BarreOutils, {}, {}},
-        {F::ID_VIEW_STATUS_BAR, Genre::BarreEtat, {}, {}},
+        {F::ID_VIEW_TOOLBAR, Genre::Bascule, {}, {}},
+        {F::ID_VIEW_STATUS_BAR, Genre::Bascule, {}, {}},
         {F::ID_HELP_INDEX, Genre::Dialogue, QStringLiteral("CFenetreAide"), {}},
         {F::ID_HELP, Genre::Dialogue, QStringLiteral("CFenetreAide"), {}},
         {F::ID_DEFAULT_HELP, Genre::Dialogue, QStringLiteral("CFenetreAide"), {}},
@@ -256,16 +255,16 @@ QPixmap silk(const char* nom) { return IconeSilk(QString::fromLatin1(nom)).pixma
 QIcon IconeCommande(int id)
 {
     using F = CMainFrame;
-    const QPixmap bouteille = DessineBouteille(CouleurVin::Rouge, 16);
+    const auto bouteille = [] { return DessineBouteille(CouleurVin::Rouge, 16); };
     switch (id) {
     case F::ID_FILE_PRINT: return QIcon(silk("printer"));
     case F::ID_FILE_PRINT_PREVIEW: return QIcon(silk("magnifier"));
-    case F::ID_AJOUTER_VIN: return QIcon(avecSigne(bouteille, "add"));
+    case F::ID_AJOUTER_VIN: return QIcon(avecSigne(bouteille(), "add"));
     case F::ID_AJOUTER_CRU: return QIcon(silk("medal_gold_add"));
     case F::ID_AJOUTER_APPELLATION: return QIcon(silk("tag_blue_add"));
     case F::ID_AJOUTER_PLATS: return QIcon(avecSigne(silk("cake"), "add"));
     case F::ID_AJOUTER_DOMAINES: return QIcon(avecSigne(silk("house"), "add"));
-    case F::ID_MODIFIER_VIN: return QIcon(avecSigne(bouteille, "pencil"));
+    case F::ID_MODIFIER_VIN: return QIcon(avecSigne(bouteille(), "pencil"));
     case F::ID_MODIFIER_CRU: return QIcon(avecSigne(silk("medal_gold_1"), "pencil"));
     case F::ID_MODIFIER_APPELLATION: return QIcon(silk("tag_blue_edit"));
     case F::ID_MODIFIER_PLAT: return QIcon(avecSigne(silk("cake"), "pencil"));
@@ -370,7 +369,13 @@ void CMainFrame::creeActions()
         a->setWhatsThis(LigneChaine(invite, 0));
         if (const char* texte = TextesSansMenu().value(c.id))
             a->setText(QString::fromUtf8(texte));
-        connect(a, &QAction::triggered, this, [this, id = c.id] { ExecuteCommande(id); });
+        if (c.genre == Genre::Bascule) {
+            // Its bar follows the check mark (see creeBarres, creeBarreEtat).
+            a->setCheckable(true);
+            a->setChecked(true);
+        } else {
+            connect(a, &QAction::triggered, this, [this, id = c.id] { ExecuteCommande(id); });
+        }
         m_actions.insert(c.id, a);
         // Commands without a menu item still answer their keys.
         addAction(a);
@@ -378,10 +383,6 @@ void CMainFrame::creeActions()
     m_actions[ID_FILE_PRINT]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_actions[ID_HELP]->setShortcut(QKeySequence(Qt::Key_F1));
     m_actions[ID_CONTEXT_HELP]->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    for (int id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        m_actions[id]->setCheckable(true);
-        m_actions[id]->setChecked(true);
-    }
 
     // Ctrl+C adds a growth, but a text field that has the focus keeps it
     // for copying its selection.
@@ -442,6 +443,7 @@ void CMainFrame::creeBarres()
     m_wndDlgBar->addWidget(bandeau);
     addToolBar(Qt::TopToolBarArea, m_wndDlgBar);
 
+    connect(m_actions[ID_VIEW_TOOLBAR], &QAction::toggled, m_wndToolBar, &QToolBar::setVisible);
     connect(m_wndToolBar, &QToolBar::visibilityChanged, m_actions[ID_VIEW_TOOLBAR], &QAction::setChecked);
 }
 
@@ -525,8 +527,7 @@ void CMainFrame::ExecuteCommande(int id)
     case Genre::Exporte: importeExporte(true); break;
     case Genre::Quitte: close(); break;
     case Genre::AideContextuelle: QWhatsThis::enterWhatsThisMode(); break;
-    case Genre::BarreOutils: m_wndToolBar->setVisible(m_actions[id]->isChecked()); break;
-    case Genre::BarreEtat: statusBar()->setVisible(m_actions[id]->isChecked()); break;
+    case Genre::Bascule: m_actions[id]->toggle(); break;
     }
 }
 

@@ -80,6 +80,8 @@ CTonnelixView::~CTonnelixView()
     // The sheet and its pages go first, then the database access object.
     if (g_CView == this)
         g_CView = nullptr;
+    if (g_pPage3 == m_pPages.value(2))
+        g_pPage3 = nullptr;
     delete m_pSheet;
     m_pSheet = nullptr;
     m_pPages.clear();

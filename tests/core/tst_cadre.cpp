@@ -216,6 +216,17 @@ private slots:
         QVERIFY(f->statusBar()->isHidden());
         etat->trigger();
         QVERIFY(!f->statusBar()->isHidden());
+        // Run from the command table, they do the same.
+        f->ExecuteCommande(CMainFrame::ID_VIEW_TOOLBAR);
+        QVERIFY(f->BarreOutils()->isHidden());
+        QVERIFY(!outils->isChecked());
+        f->ExecuteCommande(CMainFrame::ID_VIEW_STATUS_BAR);
+        QVERIFY(f->statusBar()->isHidden());
+        QVERIFY(!etat->isChecked());
+        f->ExecuteCommande(CMainFrame::ID_VIEW_TOOLBAR);
+        f->ExecuteCommande(CMainFrame::ID_VIEW_STATUS_BAR);
+        QVERIFY(!f->BarreOutils()->isHidden() && outils->isChecked());
+        QVERIFY(!f->statusBar()->isHidden() && etat->isChecked());
 
         // Shift+F1 and its button: the "What's This?" pointer.
         QTest::keyClick(f->Vue()->Arbre(), Qt::Key_F1, Qt::ShiftModifier);

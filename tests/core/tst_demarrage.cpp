@@ -10,6 +10,7 @@
 #include "core/db/trace.h"
 #include "core/pageonglet.h"
 #include "core/vuecave.h"
+#include "cellar/cpage1.h"
 #include "cellar/cpage3.h"
 
 #include <QDir>
@@ -87,6 +88,9 @@ private slots:
         }
         QVERIFY(g_CView == nullptr);
         QVERIFY(g_pAccesBase == nullptr);
+        // No pointer is left to the pages that went with the view.
+        QVERIFY(g_pPage1 == nullptr);
+        QVERIFY(g_pPage3 == nullptr);
         QVERIFY(r.boites.isEmpty());
 
         // The start-up order, as the trace tells it.
