@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 QString ParaDB;
 CAccesBase* g_pAccesBase = nullptr;
@@ -25,6 +26,41 @@ int g_delaiOccupeMs = 5000;
 const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
+
+// A file that could not be opened, told in French for the usual causes; the
+// engine's number stays, for whoever has to look further.
+DbError erreurOuverture(const DbError& e, const QString& chemin)
+{
+    const QFileInfo f(chemin);
+    QString texte;
+    if (!f.exists())
+        texte = QStringLiteral("Le fichier de la base de données est introuvable.");
+    else if (f.isDir())
+        texte = QStringLiteral("Ce chemin est celui d'un dossier, pas d'un fichier de base de données.");
+    else {
+        // The primary result code of the engine.
+        switch (e.numero() & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
+            break;
+        case SQLITE_READONLY:
+            texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            texte = QStringLiteral("Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.");
+            break;
+        default:
+            return e;
+        }
+    }
+    return DbError(e.numero(), texte);
+}
 
 // The base table of a query that names exactly one table:
 // SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
@@ -119,11 +155,11 @@ void CAccesBase::ouvre()
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
             SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connexion);
-            throw;
+            throw erreurOuverture(e, m_chemin);
         }
     }
     m_ouverte = true;
