@@ -65,7 +65,7 @@ DbError erreurOuverture(const DbError& e, const QString& chemin)
 // The base table of a query that names exactly one table:
 // SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
 // The list must hold no call or sub-query, nor DISTINCT.
-QString tableUnique(const QString& sql, QString* reste)
+QString tableUnique(const QString& sql)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)([^()]*?)\\s+FROM\\s+(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
@@ -78,8 +78,6 @@ QString tableUnique(const QString& sql, QString* reste)
                                              QRegularExpression::CaseInsensitiveOption);
     if (jointure.match(m.captured(3)).hasMatch())
         return QString();
-    if (reste)
-        *reste = m.captured(1);
     QString t = m.captured(2);
     if (t.startsWith(QLatin1Char('[')))
         t = t.mid(1, t.size() - 2);
@@ -255,38 +253,42 @@ void CAccesBase::Rouvre()
     ouvre();
 }
 
+QString CAccesBase::nomTable(const QString& table)
+{
+    return Valeur(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table})
+        .toString();
+}
+
 std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
 {
-    // The name must be one of the file's tables (compared as the engine
-    // does, without regard to case).
-    const QVariant nom = Valeur(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-    if (nom.isNull())
+    const QString nom = nomTable(table);
+    if (nom.isEmpty())
         throw DbError(3078, QStringLiteral("La table « %1 » est introuvable.").arg(table));
-    return OuvreRecordsetRequete(
-        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom.toString())));
+    return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom);
 }
 
 std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetRequete(const QString& sql, const QVariantList& valeurs)
+{
+    const QString table = tableUnique(sql);
+    return ouvreJeu(sql, valeurs, table.isEmpty() ? QString() : nomTable(table));
+}
+
+std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVariantList& valeurs,
+                                                const QString& tableReelle)
 {
     if (!m_ouverte)
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
     std::unique_ptr<Recordset> rs(new Recordset);
     rs->m_connexion = m_connexion;
 
-    QString liste;
-    QString table = tableUnique(sql, &liste);
     QString requete = sql;
-    QString tableReelle;
-    if (!table.isEmpty()) {
-        tableReelle = Valeur(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                             {table}).toString();
-        if (!tableReelle.isEmpty()) {
-            static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch m = select.match(sql);
-            requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(table) + QStringLiteral(".rowid AS ") + ColonneRowid
-                      + QStringLiteral(", ") + sql.mid(m.capturedEnd());
-        }
+    if (!tableReelle.isEmpty()) {
+        // Each row's rowid comes along, so that the row can be changed.
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = select.match(sql);
+        requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(tableReelle) + QStringLiteral(".rowid AS ")
+                  + ColonneRowid + QStringLiteral(", ") + sql.mid(m.capturedEnd());
     }
 
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
@@ -357,11 +359,7 @@ QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool CAccesBase::TableExiste(const QString& table)
-{
-    return !Valeur(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
-                .isNull();
-}
+bool CAccesBase::TableExiste(const QString& table) { return !nomTable(table).isEmpty(); }
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {
