@@ -371,9 +371,14 @@ QStringList CAccesBase::Colonnes(const QString& table)
     return noms;
 }
 
+// The outermost level takes the write lock at once (waiting, like any write,
+// for another program's): a transaction that reads before it writes could
+// otherwise find, at its first write, that another program wrote since its
+// read, and lose everything. Inner levels are savepoints.
 void CAccesBase::DebutTransaction()
 {
-    Execute(QStringLiteral("SAVEPOINT tonnelix%1").arg(m_profondeur + 1));
+    Execute(m_profondeur == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                              : QStringLiteral("SAVEPOINT tonnelix%1").arg(m_profondeur + 1));
     ++m_profondeur;
 }
 
@@ -381,7 +386,7 @@ void CAccesBase::ValideTransaction()
 {
     if (m_profondeur <= 0)
         return;
-    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
+    Execute(m_profondeur == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
     --m_profondeur;
 }
 
@@ -389,9 +394,15 @@ void CAccesBase::AnnuleTransaction()
 {
     if (m_profondeur <= 0)
         return;
-    Execute(QStringLiteral("ROLLBACK TO tonnelix%1").arg(m_profondeur));
-    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
-    --m_profondeur;
+    // The level is left even when the engine refuses: it may have ended the
+    // transaction itself after the error that brought us here.
+    const int niveau = m_profondeur--;
+    if (niveau == 1) {
+        Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO tonnelix%1").arg(niveau));
+        Execute(QStringLiteral("RELEASE tonnelix%1").arg(niveau));
+    }
 }
 
 // --- transactions ------------------------------------------------------------

@@ -52,7 +52,8 @@ public:
     bool TableExiste(const QString& table);
     QStringList Colonnes(const QString& table);
 
-    // Nested transactions (savepoints); used through Transaction below.
+    // Nested transactions (the outermost takes the write lock at once, the
+    // inner ones are savepoints); used through Transaction below.
     void DebutTransaction();
     void ValideTransaction();
     void AnnuleTransaction();
