@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 QString ParaDB;
 CAccesBase* g_pAccesBase = nullptr;
@@ -26,10 +27,45 @@ const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
+// A file that could not be opened, told in French for the usual causes; the
+// engine's number stays, for whoever has to look further.
+DbError erreurOuverture(const DbError& e, const QString& chemin)
+{
+    const QFileInfo f(chemin);
+    QString texte;
+    if (!f.exists())
+        texte = QStringLiteral("Le fichier de la base de données est introuvable.");
+    else if (f.isDir())
+        texte = QStringLiteral("Ce chemin est celui d'un dossier, pas d'un fichier de base de données.");
+    else {
+        // The primary result code of the engine.
+        switch (e.numero() & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
+            break;
+        case SQLITE_READONLY:
+            texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            texte = QStringLiteral("Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.");
+            break;
+        default:
+            return e;
+        }
+    }
+    return DbError(e.numero(), texte);
+}
+
 // The base table of a query that names exactly one table:
 // SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
 // The list must hold no call or sub-query, nor DISTINCT.
-QString tableUnique(const QString& sql, QString* reste)
+QString tableUnique(const QString& sql)
 {
     static const QRegularExpression re(
         QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b)([^()]*?)\\s+FROM\\s+(\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
@@ -42,8 +78,6 @@ QString tableUnique(const QString& sql, QString* reste)
                                              QRegularExpression::CaseInsensitiveOption);
     if (jointure.match(m.captured(3)).hasMatch())
         return QString();
-    if (reste)
-        *reste = m.captured(1);
     QString t = m.captured(2);
     if (t.startsWith(QLatin1Char('[')))
         t = t.mid(1, t.size() - 2);
@@ -119,11 +153,11 @@ void CAccesBase::ouvre()
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
             SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connexion);
-            throw;
+            throw erreurOuverture(e, m_chemin);
         }
     }
     m_ouverte = true;
@@ -219,38 +253,42 @@ void CAccesBase::Rouvre()
     ouvre();
 }
 
+QString CAccesBase::nomTable(const QString& table)
+{
+    return Valeur(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table})
+        .toString();
+}
+
 std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
 {
-    // The name must be one of the file's tables (compared as the engine
-    // does, without regard to case).
-    const QVariant nom = Valeur(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
-    if (nom.isNull())
+    const QString nom = nomTable(table);
+    if (nom.isEmpty())
         throw DbError(3078, QStringLiteral("La table « %1 » est introuvable.").arg(table));
-    return OuvreRecordsetRequete(
-        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom.toString())));
+    return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom);
 }
 
 std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetRequete(const QString& sql, const QVariantList& valeurs)
+{
+    const QString table = tableUnique(sql);
+    return ouvreJeu(sql, valeurs, table.isEmpty() ? QString() : nomTable(table));
+}
+
+std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVariantList& valeurs,
+                                                const QString& tableReelle)
 {
     if (!m_ouverte)
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
     std::unique_ptr<Recordset> rs(new Recordset);
     rs->m_connexion = m_connexion;
 
-    QString liste;
-    QString table = tableUnique(sql, &liste);
     QString requete = sql;
-    QString tableReelle;
-    if (!table.isEmpty()) {
-        tableReelle = Valeur(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                             {table}).toString();
-        if (!tableReelle.isEmpty()) {
-            static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch m = select.match(sql);
-            requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(table) + QStringLiteral(".rowid AS ") + ColonneRowid
-                      + QStringLiteral(", ") + sql.mid(m.capturedEnd());
-        }
+    if (!tableReelle.isEmpty()) {
+        // Each row's rowid comes along, so that the row can be changed.
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = select.match(sql);
+        requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(tableReelle) + QStringLiteral(".rowid AS ")
+                  + ColonneRowid + QStringLiteral(", ") + sql.mid(m.capturedEnd());
     }
 
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
@@ -321,11 +359,7 @@ QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
     return q.next() ? q.value(0) : QVariant();
 }
 
-bool CAccesBase::TableExiste(const QString& table)
-{
-    return !Valeur(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
-                .isNull();
-}
+bool CAccesBase::TableExiste(const QString& table) { return !nomTable(table).isEmpty(); }
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {
@@ -337,9 +371,14 @@ QStringList CAccesBase::Colonnes(const QString& table)
     return noms;
 }
 
+// The outermost level takes the write lock at once (waiting, like any write,
+// for another program's): a transaction that reads before it writes could
+// otherwise find, at its first write, that another program wrote since its
+// read, and lose everything. Inner levels are savepoints.
 void CAccesBase::DebutTransaction()
 {
-    Execute(QStringLiteral("SAVEPOINT tonnelix%1").arg(m_profondeur + 1));
+    Execute(m_profondeur == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                              : QStringLiteral("SAVEPOINT tonnelix%1").arg(m_profondeur + 1));
     ++m_profondeur;
 }
 
@@ -347,7 +386,7 @@ void CAccesBase::ValideTransaction()
 {
     if (m_profondeur <= 0)
         return;
-    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
+    Execute(m_profondeur == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
     --m_profondeur;
 }
 
@@ -355,9 +394,15 @@ void CAccesBase::AnnuleTransaction()
 {
     if (m_profondeur <= 0)
         return;
-    Execute(QStringLiteral("ROLLBACK TO tonnelix%1").arg(m_profondeur));
-    Execute(QStringLiteral("RELEASE tonnelix%1").arg(m_profondeur));
-    --m_profondeur;
+    // The level is left even when the engine refuses: it may have ended the
+    // transaction itself after the error that brought us here.
+    const int niveau = m_profondeur--;
+    if (niveau == 1) {
+        Execute(QStringLiteral("ROLLBACK"));
+    } else {
+        Execute(QStringLiteral("ROLLBACK TO tonnelix%1").arg(niveau));
+        Execute(QStringLiteral("RELEASE tonnelix%1").arg(niveau));
+    }
 }
 
 // --- transactions ------------------------------------------------------------

@@ -52,19 +52,24 @@ public:
     bool TableExiste(const QString& table);
     QStringList Colonnes(const QString& table);
 
-    // Nested transactions (savepoints); used through Transaction below.
+    // Nested transactions (the outermost takes the write lock at once, the
+    // inner ones are savepoints); used through Transaction below.
     void DebutTransaction();
     void ValideTransaction();
     void AnnuleTransaction();
 
-    // Opens a file without boxes (throws DbError): the shared step of both
-    // constructors, also used to reopen.
-    static QString ConnexionPour(const QString& chemin);
     // How long an open or a write waits for another program's lock (ms).
     static void FixeDelaiOccupe(int ms);
 
 private:
-    void ouvre(); // throws DbError
+    // Opens m_chemin without boxes (throws DbError): the shared step of both
+    // constructors, also used to reopen.
+    void ouvre();
+    static QString ConnexionPour(const QString& chemin);
+    // The table's name as the file spells it; "" when the file has none.
+    QString nomTable(const QString& table);
+    // The rows of a query; updatable when tableReelle names its one table.
+    std::unique_ptr<Recordset> ouvreJeu(const QString& sql, const QVariantList& valeurs, const QString& tableReelle);
     QString m_chemin;
     QString m_connexion;
     bool m_ouverte = false;

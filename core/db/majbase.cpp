@@ -46,7 +46,10 @@ Suite executeInstruction(const Schema::Action& a, bool regle3380)
     } catch (const DbError& e) {
         if (regle3380 && e.numero() == DbError::ChampExisteDeja)
             return Suite::FinEtape;
-        Boites::Appli(e.description(), QMessageBox::Ok, QMessageBox::Critical);
+        Boites::Appli(QStringLiteral("Une instruction de la mise à jour de la base (table %1) a échoué ; la mise à "
+                                     "jour continue.\n%2")
+                          .arg(a.table, e.description()),
+                      QMessageBox::Ok, QMessageBox::Critical);
     }
     return Suite::Continue;
 }

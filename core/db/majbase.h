@@ -23,8 +23,9 @@
 // goes on.
 void ChaineMiseAJourBase();
 
-// The four steps, on the open g_pAccesBase. Other statement errors show the
-// database's description in a stop box, and the step goes on. A failed table
+// The four steps, on the open g_pAccesBase. Other statement errors show a
+// stop box (the table concerned and the database's description), and the
+// step goes on. A failed table
 // creation leaves the step as ErreurCreationTable.
 void MajDeBase0to2();
 void MajDeBase2to3();

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <memory>
 #include <sqlite3.h>
 
 QString LigneLue::Texte(int colonne) const
@@ -72,17 +73,22 @@ int ParcourtRequete(const QString& label, const QString& sql, const QVariantList
     sqlite3* db = Poignee();
     sqlite3_stmt* s = nullptr;
     const QByteArray texte = sql.toUtf8();
-    if (!db || sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &s, nullptr) != SQLITE_OK
-        || !sqlite3_stmt_readonly(s) || !Lie(s, valeurs)) {
-        sqlite3_finalize(s);
+    const int prepare = db ? sqlite3_prepare_v2(db, texte.constData(), int(texte.size()), &s, nullptr) : SQLITE_MISUSE;
+    // Freed however the walk ends, a handler that throws included.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> instruction(s, sqlite3_finalize);
+    const auto echec = [&] {
+        instruction.reset(); // no read stays open behind the box
         Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QString(), QMessageBox::Ok,
                         QMessageBox::Warning);
         return 0;
-    }
+    };
+    if (prepare != SQLITE_OK || !s || !sqlite3_stmt_readonly(s) || !Lie(s, valeurs))
+        return echec();
     const LigneLue ligne(s);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
         f(ligne);
-    sqlite3_finalize(s);
-    return rc == SQLITE_DONE ? 1 : 0;
+    // A read that fails part-way (a lock held too long, a damaged page) is
+    // told like a query that cannot be run.
+    return rc == SQLITE_DONE ? 1 : echec();
 }

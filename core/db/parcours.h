@@ -25,7 +25,8 @@ private:
 };
 
 // Runs the query on the open database and hands each row, in order, to f.
-// When the query cannot be run, shows the box of OuvreRequete with the
-// caller's label and returns 0; a read that fails part-way also returns 0.
+// When the query cannot be run, or its read fails part-way (the rows before
+// have been handed on), shows the box of OuvreRequete with the caller's
+// label and returns 0.
 int ParcourtRequete(const QString& label, const QString& sql, const QVariantList& valeurs,
                     const std::function<void(const LigneLue&)>& f);

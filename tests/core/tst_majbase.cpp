@@ -289,7 +289,9 @@ private slots:
         etapes[etape]();
         QCOMPARE(r.boites.size(), boites.size());
         for (int i = 0; i < boites.size(); ++i) {
-            QVERIFY2(r.boites[i].texte.contains(boites[i]), qPrintable(r.boites[i].texte));
+            QVERIFY2(r.boites[i].texte.startsWith("Une instruction de la mise à jour de la base (table ")
+                         && r.boites[i].texte.contains(boites[i]),
+                     qPrintable(r.boites[i].texte));
             QCOMPARE(r.boites[i].titre, QString("Tonnelix"));
             QCOMPARE(r.boites[i].icone, QMessageBox::Critical);
             QCOMPARE(r.boites[i].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -6,6 +6,7 @@
 #include "core/db/schema.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -46,19 +47,24 @@ private slots:
         QCOMPARE(ParaDB, f.Chemin());
     }
 
-    // A path that cannot be opened: the path box, the error box, exit code 0.
+    // A path that cannot be opened: the path box, the error box telling the
+    // cause in French, exit code 0.
     void ouvertureRatee_data()
     {
         QTest::addColumn<QString>("cas");
-        QTest::newRow("absent") << "absent";
-        QTest::newRow("dossier") << "dossier";
-        QTest::newRow("pas une base") << "texte";
-        QTest::newRow("abime") << "abime";
-        QTest::newRow("verrouille") << "verrou";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("absent") << "absent" << "Le fichier de la base de données est introuvable.";
+        QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
+        QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("verrouille") << "verrou"
+                                    << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
+        QTest::newRow("lecture seule") << "lecture seule" << "Le fichier de la base de données est en lecture seule.";
     }
     void ouvertureRatee()
     {
         QFETCH(QString, cas);
+        QFETCH(QString, cause);
         Fixture::FichierBase f;
         QString chemin = f.Dossier() + "/Absente.mdb";
         QByteArray avant;
@@ -85,6 +91,11 @@ private slots:
             QSqlQuery(verrou).exec("BEGIN EXCLUSIVE");
             QSqlQuery(verrou).exec("INSERT INTO CRUS (Nom) VALUES ('x')");
             CAccesBase::FixeDelaiOccupe(100);
+        } else if (cas == "lecture seule") {
+            chemin = f.Chemin();
+            QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+            if (QFileInfo(chemin).isWritable())
+                QSKIP("the file stays writable (run as root)");
         }
         if (QFileInfo(chemin).isFile()) {
             QFile t(chemin);
@@ -114,7 +125,10 @@ private slots:
         QCOMPARE(r.boites[0].texte, chemin);
         QCOMPARE(r.boites[0].titre, QString("ERREUR ouverture base"));
         QVERIFY(r.boites[0].proprietaire == nullptr);
-        QVERIFY(r.boites[1].texte.endsWith(")\n\nWould you like to see help?"));
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(cause) + "   \\(\\d+\\)\n\nWould you like to see help\\?$")
+                     .match(r.boites[1].texte)
+                     .hasMatch(),
+                 qPrintable(r.boites[1].texte));
         QCOMPARE(r.boites[1].titre, QString("Tonnelix"));
         // Nothing was made or written.
         if (cas == "absent")

@@ -214,6 +214,28 @@ private slots:
         }
         QCOMPARE(Fixture::Compte("CAVE"), 1);
     }
+
+    void transactionAPremiereLectureSansPerdreSonEcriture()
+    {
+        // A companion program fills the file while the main program writes:
+        // a transaction that reads before it writes keeps its write, the
+        // other writer waits for it (here, past its delay, it gives up).
+        Fixture::BaseOuverte b;
+        CAccesBase::FixeDelaiOccupe(100);
+        CAccesBase autre(b.Chemin(), 1);
+        CAccesBase::FixeDelaiOccupe(5000);
+        {
+            Transaction t;
+            QVERIFY(OuvreTable("t", "CAVE"));
+            FermeTable();
+            QVERIFY_THROWS_EXCEPTION(DbError, autre.Execute("INSERT INTO CRUS (Nom) VALUES ('Grand Cru')"));
+            Fixture::AjouteAchat({});
+            t.Valide();
+        }
+        QCOMPARE(Fixture::Compte("CAVE"), 1);
+        autre.Execute("INSERT INTO CRUS (Nom) VALUES ('Grand Cru')");
+        QCOMPARE(Fixture::Compte("CRUS"), 1);
+    }
 };
 
 TONNELIX_TEST(TestRecordset)
