@@ -91,7 +91,11 @@ void ParcourtRequete(F f)
 
 CPage2::CPage2(QWidget* parent) : CPageOnglet(parent) {}
 
-CPage2::~CPage2() = default;
+CPage2::~CPage2()
+{
+    if (g_pPage2 == this)
+        g_pPage2 = nullptr;
+}
 
 void CPage2::creeControles()
 {
