@@ -138,8 +138,6 @@ void ProposeRangement(Cpage1& page, int question, int cle, const QString& mode, 
 
 } // namespace
 
-int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
-
 QList<QTreeWidgetItem*> Cpage1::LignesAchat(int cle) const
 {
     // By the key of the row: the list may have been refilled since the click.
