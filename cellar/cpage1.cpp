@@ -88,14 +88,6 @@ int IconeEtat(const QString& etat)
     return 3;
 }
 
-// A whole number read from the start of a text, 0 when it holds none.
-int EntierDe(const QString& texte)
-{
-    bool ok = false;
-    const int n = texte.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 QLineEdit* Champ(QWidget* parent, const char* nom, bool lectureSeule, bool actif = true)
 {
     auto* e = new QLineEdit(parent);
@@ -351,6 +343,8 @@ void Cpage1::UpdateData(bool versMembres)
 
 void Cpage1::VideListe() { m_ListeVin->clear(); }
 
+int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
+
 void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QString texte4, int mode)
 {
     // The vintage is compared as a whole number: a text that is none (a
@@ -454,10 +448,10 @@ QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourant
         return QStringLiteral("Pas de garde");
     }
     *garde = k;
-    const int K = EntierDe(k);
+    const int K = LitEntierSaisi(k).value_or(0);
     if (K == 0)
         return QStringLiteral("Pas de garde");
-    if (EntierDe(v) + K > anneeCourante)
+    if (LitEntierSaisi(v).value_or(0) + K > anneeCourante)
         return QStringLiteral("Vin à garder");
     return QStringLiteral("Vin à boire");
 }
@@ -514,7 +508,7 @@ bool Cpage1::eventFilter(QObject* objet, QEvent* e)
 
 void Cpage1::OnDblclkList1()
 {
-    const int cle = EntierDe(m_IndexVin);
+    const int cle = CleAchatMontre();
     if (cle == 0)
         return;
     OuvreRangement(cle, QStringLiteral("Visualisation"), 0);
@@ -526,7 +520,7 @@ void Cpage1::OnBnClickedBmodif()
         Boites::Message(this, Chaine(32809), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
         return;
     }
-    int cle = EntierDe(m_IndexVin);
+    int cle = CleAchatMontre();
     CDModifVin dlg(nullptr, &cle);
     dlg.exec();
 }
@@ -544,7 +538,7 @@ void Cpage1::OnBnClickedBimageass()
 bool Cpage1::EnregistreImage(const QString& chemin)
 {
     // With no purchase shown the path goes into no purchase.
-    const int cle = EntierDe(m_IndexVin);
+    const int cle = CleAchatMontre();
     if (cle == 0 || chemin.isEmpty())
         return false;
     if (!OuvreRequete(QStringLiteral("Cpage1::OnBnClickedBimageass"), QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"),

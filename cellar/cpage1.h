@@ -145,5 +145,6 @@ private:
     void OublieAchatMontre();
 };
 
-// Page 1 once its window is made; never reset.
+// Page 1 from the making of its window until the page is destroyed; null
+// outside that time.
 extern Cpage1* g_pPage1;

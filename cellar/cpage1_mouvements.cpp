@@ -105,7 +105,8 @@ bool ModifieAchat(Cpage1& page, const QString& label, int cle, const QString& si
 
 // The bottle count of a movement, once a purchase is shown and the count is
 // a whole number above 0; nothing, after the box of the string given, when
-// it is refused. A count that is no whole number is no count at all.
+// it is refused. A text that is not a whole number ("deux", "2,5") counts as
+// 0 bottles.
 struct BoitesCompte {
     int sansAchat, sansCompte, compteNul;
 };
@@ -115,9 +116,9 @@ std::optional<int> CompteMouvement(Cpage1& page, const QString& compte, const Bo
     int refus = 0;
     if (page.m_Millesime.isEmpty())
         refus = boites.sansAchat;
-    else if (!n)
+    else if (compte.isEmpty())
         refus = boites.sansCompte;
-    else if (*n <= 0)
+    else if (!n || *n <= 0)
         refus = boites.compteNul;
     if (refus) {
         BoiteErreur(&page, Chaine(refus));
@@ -137,8 +138,6 @@ void ProposeRangement(Cpage1& page, int question, int cle, const QString& mode, 
 }
 
 } // namespace
-
-int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
 
 QList<QTreeWidgetItem*> Cpage1::LignesAchat(int cle) const
 {

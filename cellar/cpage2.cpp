@@ -91,7 +91,11 @@ void ParcourtRequete(F f)
 
 CPage2::CPage2(QWidget* parent) : CPageOnglet(parent) {}
 
-CPage2::~CPage2() = default;
+CPage2::~CPage2()
+{
+    if (g_pPage2 == this)
+        g_pPage2 = nullptr;
+}
 
 void CPage2::creeControles()
 {
@@ -273,7 +277,7 @@ void CPage2::OnMAJCB()
     if (!OuvreRequete(label, m_Requete))
         return;
     ParcourtRequete([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
-    // The second item, as the page has always done.
+    // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
     m_Requete = QStringLiteral("SELECT * FROM CRUS");

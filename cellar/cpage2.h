@@ -77,5 +77,6 @@ private:
     QString m_CheminImage;
 };
 
-// Page 2 once its window is made; never reset.
+// Page 2 from the making of its window until the page is destroyed; null
+// outside that time.
 extern CPage2* g_pPage2;

@@ -50,9 +50,6 @@ int PlaceGarde(const QComboBox* cb, int cote)
     return i;
 }
 
-// Page 1 lists the purchases of the last tree selection; after a change it
-// is emptied until the next selection. Its list is reached by its control
-// name until page 1 offers a call of its own for this.
 QComboBox* Liste(const char* nom)
 {
     auto* cb = new QComboBox;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -111,9 +112,15 @@ bool CDMajRange::OnInitDialog()
 
     QHeaderView* entete = m_ListRangementMaj->header();
     entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_ListRangementMaj->setColumnWidth(0, 110);
-    m_ListRangementMaj->setColumnWidth(1, 75);
-    m_ListRangementMaj->setColumnWidth(2, 40);
+    // Widths are the least a column gets, so that its header stays
+    // readable; the list shows the three columns without scrolling.
+    const int largeurs[ColonneIndex] = {110, 75, 40};
+    int largeurListe = 2 * m_ListRangementMaj->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < ColonneIndex; ++c) {
+        m_ListRangementMaj->setColumnWidth(c, qMax(largeurs[c], entete->sectionSizeHint(c)));
+        largeurListe += m_ListRangementMaj->columnWidth(c);
+    }
+    m_ListRangementMaj->setMinimumWidth(largeurListe);
     m_ListRangementMaj->setColumnHidden(ColonneIndex, true);
 
     m_Cadre->Efface();

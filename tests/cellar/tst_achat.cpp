@@ -1,5 +1,6 @@
 // The new purchase page and the recording of a purchase, driven through the
 // page's own widgets in the whole program.
+#include "cellar/cpage1.h"
 #include "cellar/cpage2.h"
 #include "cellar/dimage.h"
 #include "commun/appli.h"
@@ -87,6 +88,19 @@ private slots:
     {
         Fixture::EffaceReglages();
         g_CheminImage.clear();
+    }
+
+    void pointeursDesPagesApresLaFermeture()
+    {
+        // Once the program is gone, no caller reaches a page that is no more.
+        {
+            Cave c;
+            QVERIFY(c.page);
+            QVERIFY(g_pPage1);
+        }
+        // Compared as addresses: a dangling page cannot even be named.
+        QVERIFY(g_pPage2 == nullptr);
+        QVERIFY(g_pPage1 == nullptr);
     }
 
     void pageAuDemarrage()

@@ -473,13 +473,14 @@ private slots:
         ligne("sortie au-delà du stock stocké (6 montré, 3 en base)", "1070", "4", "", "stock3", {depasse});
         ligne("sortie 0", "1070", "0", "", "", {sortieNulle});
         ligne("sortie -1", "1070", "-1", "", "", {sortieNulle});
-        ligne("sortie en lettres", "1070", "deux", "", "", {sansNbSortie});
-        ligne("sortie chiffres et lettres", "1070", "2x", "", "", {sansNbSortie});
-        ligne("sortie décimale", "1070", "2,5", "", "", {sansNbSortie});
+        ligne("sortie en lettres", "1070", "deux", "", "", {sortieNulle});
+        ligne("sortie chiffres et lettres", "1070", "2x", "", "", {sortieNulle});
+        ligne("sortie décimale", "1070", "2,5", "", "", {sortieNulle});
         ligne("sortie vide", "1070", "", "", "", {sansNbSortie});
         ligne("entrée 0", "1072", "0", "10", "", {entreeNulle});
         ligne("entrée -3", "1072", "-3", "10", "", {entreeNulle});
-        ligne("entrée en lettres", "1072", "six", "10", "", {sansNbEntree});
+        ligne("entrée en lettres", "1072", "six", "10", "", {entreeNulle});
+        ligne("entrée décimale", "1072", "1,5", "10", "", {entreeNulle});
         ligne("entrée vide", "1072", "", "10", "", {sansNbEntree});
         ligne("prix en lettres", "1072", "6", "douze", "", {montant});
         ligne("prix à deux séparateurs", "1072", "6", "1.234,50", "", {montant});

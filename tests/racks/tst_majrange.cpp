@@ -6,6 +6,7 @@
 #include "core/colorstatic.h"
 #include "core/icones.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -347,6 +348,15 @@ private slots:
         QCOMPARE(m.liste->headerItem()->text(2), QString("Millesime"));
         QVERIFY(m.liste->isColumnHidden(3));
         QCOMPARE(m.liste->selectionMode(), QAbstractItemView::ExtendedSelection);
+        // Each header readable, and the three columns shown without scrolling.
+        QCoreApplication::processEvents();
+        int largeurs = 0;
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY(m.liste->columnWidth(c) >= m.liste->header()->sectionSizeHint(c));
+            largeurs += m.liste->columnWidth(c);
+        }
+        QVERIFY2(largeurs <= m.liste->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(largeurs).arg(m.liste->viewport()->width())));
         const struct {
             const char* nom;
             const char* appellation;
