@@ -77,7 +77,7 @@ QLineEdit* Saisie(const char* nom, int longueurMax = 0)
 
 // Runs f on every row of the current record set, then closes it.
 template <class F>
-void ParcourtRequete(F f)
+void ParcourtJeuCourant(F f)
 {
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     while (!rs.IsEOF()) {
@@ -263,7 +263,7 @@ bool CPage2::OnInitDialog()
     m_Requete = QStringLiteral("SELECT * FROM PAYS");
     if (!OuvreRequete(QStringLiteral("CPage2::OnInitDialog"), m_Requete))
         return false;
-    ParcourtRequete([this](Recordset& rs) {
+    ParcourtJeuCourant([this](Recordset& rs) {
         AjouteTrie(m_CbPays, rs.Texte(QStringLiteral("Nic")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")));
     });
     m_CbPays->setCurrentIndex(ChercheDebut(m_CbPays, QStringLiteral("FR - FRANCE")));
@@ -276,7 +276,7 @@ void CPage2::OnMAJCB()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN");
     if (!OuvreRequete(label, m_Requete))
         return;
-    ParcourtRequete([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
+    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
@@ -285,7 +285,7 @@ void CPage2::OnMAJCB()
         return;
     m_CbCru->clear();
     m_CbCru->addItem(QString());
-    ParcourtRequete([this](Recordset& rs) { AjouteTrie(m_CbCru, rs.Texte(QStringLiteral("Nom"))); });
+    ParcourtJeuCourant([this](Recordset& rs) { AjouteTrie(m_CbCru, rs.Texte(QStringLiteral("Nom"))); });
     m_CbCru->setCurrentIndex(0);
 }
 
@@ -297,7 +297,7 @@ void CPage2::OnSelchangeCbvin()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ?");
     if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
         return;
-    ParcourtRequete(
+    ParcourtJeuCourant(
         [this](Recordset& rs) { AjouteSansDouble(m_CbAppellation, rs.Texte(QStringLiteral("Appellation"))); });
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
     RechercheAnnedeGardepourVin();
@@ -315,7 +315,7 @@ void CPage2::OnCbnSelchangeCbpays()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Nic = ?");
     if (!OuvreRequete(QStringLiteral("CPage2::OnCbnSelchangeCbpays"), m_Requete, {m_Nic}))
         return;
-    ParcourtRequete([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
+    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     m_CbVin->setCurrentIndex(m_CbVin->count() > 0 ? 0 : -1);
     OnSelchangeCbvin();
 }
@@ -343,7 +343,7 @@ void CPage2::RechercheAnnedeGardepourVin()
     m_Requete = QStringLiteral("SELECT Domaine FROM DOMAINES WHERE Type = ?");
     if (!OuvreRequete(label + QStringLiteral("(domaines)"), m_Requete, {type.section(QLatin1Char(' '), 0, 0)}))
         return;
-    ParcourtRequete([this](Recordset& rs) { AjouteTrie(m_CbNom, rs.Texte(QStringLiteral("Domaine"))); });
+    ParcourtJeuCourant([this](Recordset& rs) { AjouteTrie(m_CbNom, rs.Texte(QStringLiteral("Domaine"))); });
     m_CbNom->setCurrentIndex(-1);
     m_CbNom->setEditText(QString());
 }

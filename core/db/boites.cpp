@@ -24,7 +24,12 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
     const Demande d{proprietaire, texte, titre, boutons, icone};
     if (g_repMessage)
         return g_repMessage(d);
-    QMessageBox box(icone, titre, texte, boutons, proprietaire);
+    // A box is placed over its owner: an owner not shown yet (a dialog still
+    // being made) hands that over to its first shown ancestor, or the screen.
+    QWidget* dessus = proprietaire;
+    while (dessus && !dessus->isVisible())
+        dessus = dessus->parentWidget();
+    QMessageBox box(icone, titre, texte, boutons, dessus);
     return static_cast<Bouton>(box.exec());
 }
 
