@@ -517,7 +517,7 @@ void Cpage1::OnDblclkList1()
 void Cpage1::OnBnClickedBmodif()
 {
     if (m_Millesime.isEmpty()) {
-        Boites::Message(this, Chaine(32809), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        Boites::Erreur(this, Chaine(32809));
         return;
     }
     int cle = CleAchatMontre();
@@ -549,7 +549,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
         rs.Edit();
     } catch (const DbError&) {
         FermeRequete();
-        Boites::Message(this, Chaine(32781), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        Boites::Erreur(this, Chaine(32781));
         return false;
     }
     try {
@@ -557,7 +557,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
         rs.Update();
     } catch (const DbError&) {
         FermeRequete();
-        Boites::Message(this, Chaine(32782), Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
+        Boites::Erreur(this, Chaine(32782));
         return false;
     }
     FermeRequete();

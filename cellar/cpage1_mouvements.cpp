@@ -22,11 +22,6 @@
 
 namespace {
 
-void BoiteErreur(QWidget* page, const QString& texte)
-{
-    Boites::Message(page, texte, Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
-}
-
 QString Disparu(const QString& suite) { return QStringLiteral("Ce vin n'est plus dans votre cave : ") + suite; }
 
 // Closes the current record set on every way out of a scope.
@@ -99,7 +94,7 @@ bool ModifieAchat(Cpage1& page, const QString& label, int cle, const QString& si
         return true;
     }();
     if (!erreur.isEmpty())
-        BoiteErreur(&page, erreur);
+        Boites::Erreur(&page, erreur);
     return ecrit;
 }
 
@@ -121,7 +116,7 @@ std::optional<int> CompteMouvement(Cpage1& page, const QString& compte, const Bo
     else if (!n || *n <= 0)
         refus = boites.compteNul;
     if (refus) {
-        BoiteErreur(&page, Chaine(refus));
+        Boites::Erreur(&page, Chaine(refus));
         return std::nullopt;
     }
     return n;
@@ -193,7 +188,7 @@ void Cpage1::OnBsortie2()
     // No price: the bottles come at no cost.
     const std::optional<double> prix = LitMontant(m_PrixEntree);
     if (!prix) {
-        BoiteErreur(this, MessageMontantInvalide());
+        Boites::Erreur(this, MessageMontantInvalide());
         return;
     }
 
@@ -248,7 +243,7 @@ void Cpage1::OnBsuppression()
 {
     UpdateData(true);
     if (m_Millesime.isEmpty()) {
-        BoiteErreur(this, Chaine(32795));
+        Boites::Erreur(this, Chaine(32795));
         return;
     }
     if (Boites::Message(this, Chaine(32798), Chaine(32799), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
@@ -277,7 +272,7 @@ void Cpage1::OnBsuppression()
         }
     }();
     if (!erreur.isEmpty())
-        BoiteErreur(this, erreur);
+        Boites::Erreur(this, erreur);
     if (!supprime)
         return;
 

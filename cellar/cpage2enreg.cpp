@@ -18,11 +18,6 @@ namespace {
 const QString Erreur = QStringLiteral("Erreur");
 const QString Attention = QStringLiteral("Attention !");
 
-void BoiteErreur(QWidget* page, const QString& texte)
-{
-    Boites::Message(page, texte, Erreur, QMessageBox::Ok, QMessageBox::Critical);
-}
-
 bool Confirme(QWidget* page, const QString& texte)
 {
     return Boites::Message(page, texte, Attention, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
@@ -42,16 +37,16 @@ void CPage2::OnBenreg()
 
     const std::optional<int> nb = LitEntierSaisi(m_NbBouteilles->text());
     if (!nb || *nb < 1) {
-        BoiteErreur(this, QStringLiteral("Vous ne pouvez enregistrer un vin sans un Nbr de bouteilles"));
+        Boites::Erreur(this, QStringLiteral("Vous ne pouvez enregistrer un vin sans un Nbr de bouteilles"));
         return;
     }
     if (*nb > CompteMax) {
-        BoiteErreur(this, QStringLiteral("Le Nbr de bouteilles ne peut dépasser %1").arg(CompteMax));
+        Boites::Erreur(this, QStringLiteral("Le Nbr de bouteilles ne peut dépasser %1").arg(CompteMax));
         return;
     }
     const std::optional<double> montant = LitMontant(m_Montant->text());
     if (!montant) {
-        BoiteErreur(this, MessageMontantInvalide());
+        Boites::Erreur(this, MessageMontantInvalide());
         return;
     }
 
@@ -66,7 +61,7 @@ void CPage2::OnBenreg()
     } else {
         static const QRegularExpression quatreChiffres(QStringLiteral("^\\d{4}$"));
         if (!quatreChiffres.match(annee).hasMatch()) {
-            BoiteErreur(this, QStringLiteral("L'année de la date d'achat s'écrit avec quatre chiffres"));
+            Boites::Erreur(this, QStringLiteral("L'année de la date d'achat s'écrit avec quatre chiffres"));
             return;
         }
         const int a = annee.toInt();
@@ -74,16 +69,16 @@ void CPage2::OnBenreg()
             return;
         const int m = LitEntierSaisi(mois).value_or(0);
         if (m < 1 || m > 12) {
-            BoiteErreur(this, QStringLiteral("Mois entre 1 et 12"));
+            Boites::Erreur(this, QStringLiteral("Mois entre 1 et 12"));
             return;
         }
         const int j = LitEntierSaisi(jour).value_or(0);
         if (j < 1 || j > 31) {
-            BoiteErreur(this, QStringLiteral("Jour entre 1 et 31"));
+            Boites::Erreur(this, QStringLiteral("Jour entre 1 et 31"));
             return;
         }
         if (!QDate::isValid(a, m, j)) {
-            BoiteErreur(this, QStringLiteral("Le %1/%2/%3 n'existe pas : vérifiez la date d'achat")
+            Boites::Erreur(this, QStringLiteral("Le %1/%2/%3 n'existe pas : vérifiez la date d'achat")
                                   .arg(DeuxChiffres(j), DeuxChiffres(m), annee));
             return;
         }
@@ -101,7 +96,7 @@ void CPage2::OnBenreg()
         return;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
         FermeRequete();
-        BoiteErreur(this, QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
+        Boites::Erreur(this, QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
                                          "vin.\nChoisissez de nouveau le vin et son appellation.")
                               .arg(type, appellation));
         return;

@@ -283,11 +283,9 @@ void CDImage::OnBnClickedBparcourir()
 void CDImage::OnBnClickedOk()
 {
     if (m_Chemin.size() > LongueurMaxChemin) {
-        Boites::Message(this,
-                        QStringLiteral("Le chemin de cette image a plus de %1 caractères : il ne peut pas être "
-                                       "enregistré avec le vin.\nPlacez l'image dans un dossier au chemin plus court.")
-                            .arg(int(LongueurMaxChemin)),
-                        QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Critical);
+        Boites::Erreur(this, QStringLiteral("Le chemin de cette image a plus de %1 caractères : il ne peut pas être "
+                                            "enregistré avec le vin.\nPlacez l'image dans un dossier au chemin plus court.")
+                                 .arg(int(LongueurMaxChemin)));
         return;
     }
     g_CheminImage = m_Chemin;

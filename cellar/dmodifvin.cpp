@@ -19,11 +19,6 @@
 
 namespace {
 
-void BoiteErreur(QWidget* dlg, const QString& texte)
-{
-    Boites::Message(dlg, texte, Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
-}
-
 // Selects the item that reads exactly the stored value; a value the list
 // does not offer is added to it (at `position`, or in order for a sorted
 // list), so that OK writes back what was stored unless the user changes it.
@@ -168,7 +163,7 @@ bool CDModifVin::charge()
     rs = g_pAccesBase->m_pRecordset.get();
     if (rs->IsEOF()) {
         FermeRequete();
-        BoiteErreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : il ne peut pas être modifié."));
+        Boites::Erreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : il ne peut pas être modifié."));
         return true;
     }
     SelectionneValeur(m_CbMillesime, QString::number(rs->Entier(QStringLiteral("Millesime"))), true);
@@ -199,14 +194,14 @@ void CDModifVin::OnOK()
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         FermeRequete();
-        BoiteErreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
+        Boites::Erreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
         return;
     }
     try {
         rs.Edit();
     } catch (const DbError&) {
         FermeRequete();
-        BoiteErreur(this, Chaine(32781));
+        Boites::Erreur(this, Chaine(32781));
         return;
     }
     try {
@@ -220,7 +215,7 @@ void CDModifVin::OnOK()
     } catch (const DbError&) {
         rs.CancelUpdate();
         FermeRequete();
-        BoiteErreur(this, Chaine(32793));
+        Boites::Erreur(this, Chaine(32793));
         return;
     }
     FermeRequete();

@@ -1,5 +1,7 @@
 #include "core/db/boites.h"
 
+#include "core/db/chaines.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -31,6 +33,11 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
         dessus = dessus->parentWidget();
     QMessageBox box(icone, titre, texte, boutons, dessus);
     return static_cast<Bouton>(box.exec());
+}
+
+void Erreur(QWidget* proprietaire, const QString& texte)
+{
+    Message(proprietaire, texte, Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);
 }
 
 Bouton Appli(const QString& texte, Boutons boutons, Icone icone)

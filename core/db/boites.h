@@ -34,6 +34,9 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
 // the exclamation icon and a Yes/No box the question icon.
 Bouton Appli(const QString& texte, Boutons boutons = QMessageBox::Ok, Icone icone = QMessageBox::NoIcon);
 
+// The program's error box: caption "Erreur", stop icon, OK.
+void Erreur(QWidget* proprietaire, const QString& texte);
+
 // The active window, owner of most boxes.
 QWidget* FenetreActive();
 
