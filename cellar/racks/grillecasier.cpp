@@ -1,4 +1,5 @@
 #include "cellar/racks/grillecasier.h"
+#include "core/db/reglages.h"
 
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -21,7 +22,7 @@
 
 namespace Casier {
 
-QString NomReglage(int casier) { return QStringLiteral("Casier") + QString::number(casier); }
+QString NomReglage(int casier) { return QString::fromLatin1(Reglages::PrefixeCasier) + QString::number(casier); }
 
 QString LitTaille(int casier)
 {

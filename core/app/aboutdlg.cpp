@@ -1,4 +1,5 @@
 #include "core/app/aboutdlg.h"
+#include "core/db/reglages.h"
 
 #include "core/app/version.h"
 #include "core/colorstatic.h"
@@ -23,7 +24,7 @@
 
 namespace {
 std::function<EspaceDisque()> g_sourceDisque;
-const QString NomReglageSite = QStringLiteral("Site");
+const QString NomReglageSite = QString::fromLatin1(Reglages::SiteQuenbry);
 }
 
 CAboutDlg::CAboutDlg() : QDialog(nullptr)

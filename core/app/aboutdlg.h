@@ -21,7 +21,7 @@ class CAboutDlg : public QDialog {
 public:
     CAboutDlg();
 
-    // The maker's web page: setting "Site" of section "Config".
+    // The maker's web page: setting "SiteQuenbry" of section "Config".
     static QString AdresseSite();
     static QString AdresseSiteDefaut();
 

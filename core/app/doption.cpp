@@ -1,4 +1,5 @@
 #include "core/app/doption.h"
+#include "core/db/reglages.h"
 
 #include "core/colorstatic.h"
 #include "core/db/profil.h"
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString NomReglage = QStringLiteral("Couleur");
+const QString NomReglage = QString::fromLatin1(Reglages::Couleur);
 
 // The tree's backgrounds, by the value stored, with the names a screen
 // reader gives the radio buttons (they show no text) and the controls' names.

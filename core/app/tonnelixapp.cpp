@@ -1,4 +1,5 @@
 #include "core/app/tonnelixapp.h"
+#include "core/db/reglages.h"
 
 #include "core/app/mainframe.h"
 #include "core/app/splashwnd.h"
@@ -52,7 +53,7 @@ bool CTonnelixApp::InitInstance(const QStringList& arguments)
     // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil).
 
     // 7. The trace switch.
-    g_Trace = Profil::LitEntier(Profil::Config, QStringLiteral("Trace"), 0) == 1;
+    g_Trace = Profil::LitEntier(Profil::Config, QString::fromLatin1(Reglages::Trace), 0) == 1;
     InitTrace(PrefixeTraceDefaut());
 
     // 8. The document, the frame with its bars and the view, whose first

@@ -1,4 +1,5 @@
 #include "core/app/tonnelixview.h"
+#include "core/db/reglages.h"
 
 #include "calculator/numerelledlg.h"
 #include "cellar/cpage1.h"
@@ -132,9 +133,9 @@ void CTonnelixView::OnInitialUpdate()
 
     // The database: its path from the settings, the access object, the path
     // written back whatever way it was found.
-    ParaDB = Profil::LitTexte(Profil::Config, QStringLiteral("Base"));
+    ParaDB = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::Base));
     g_pAccesBase = new CAccesBase;
-    Profil::EcritTexte(Profil::Config, QStringLiteral("Base"), ParaDB);
+    Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::Base), ParaDB);
     EcritTrace("J'ai ecrit la base dans regedit %s", qUtf8Printable(ParaDB));
 
     ChaineMiseAJourBase();
@@ -158,7 +159,7 @@ void CTonnelixView::OnInitialUpdate()
 void CTonnelixView::MajCouleurArbre()
 {
     // Any value outside the four colours leaves the colour as it is.
-    const QColor couleur = CDOption::Couleur(Profil::LitEntier(Profil::Config, QStringLiteral("Couleur"), 0));
+    const QColor couleur = CDOption::Couleur(Profil::LitEntier(Profil::Config, QString::fromLatin1(Reglages::Couleur), 0));
     if (!couleur.isValid())
         return;
     QPalette p = m_Arbre->palette();

@@ -4,12 +4,14 @@
 #include "core/db/chaines.h"
 #include "core/db/programme.h"
 #include "core/db/sqlinterne.h"
+#include "core/db/texte.h"
 #include "core/db/trace.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -23,6 +25,29 @@ CAccesBase* g_pAccesBase = nullptr;
 namespace {
 
 int g_delaiOccupeMs = 5000;
+
+// PLIE(text): the name folded as Texte::Plie folds it, so that queries can
+// compare names without regard to case for every letter, not only ASCII.
+void FonctionPlie(sqlite3_context* ctx, int, sqlite3_value** args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const QByteArray plie = Texte::Plie(QString::fromUtf8(texte, sqlite3_value_bytes(args[0]))).toUtf8();
+    sqlite3_result_text(ctx, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
+}
+
+void EnregistreFonctions(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    sqlite3_create_function_v2(h, "PLIE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FonctionPlie, nullptr,
+                               nullptr, nullptr);
+}
 const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
@@ -146,6 +171,7 @@ void CAccesBase::ouvre()
         try {
             if (!db.open())
                 throw SqlInterne::Erreur(db.lastError());
+            EnregistreFonctions(db);
             QSqlQuery q(db);
             // A file that is not a database opens; its first read fails.
             SqlInterne::Execute(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});

@@ -1,4 +1,5 @@
 #include "core/db/majbase.h"
+#include "core/db/reglages.h"
 
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -157,10 +158,10 @@ void ChaineMiseAJourBase()
     };
     try {
         for (const Test& t : tests) {
-            if (Profil::LitTexte(Profil::Config, VersionBase) != QLatin1String(t.avant))
+            if (Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase)) != QLatin1String(t.avant))
                 continue;
             t.etape();
-            Profil::EcritTexte(Profil::Config, VersionBase, QString::fromLatin1(t.apres));
+            Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase), QString::fromLatin1(t.apres));
         }
     } catch (const ErreurCreationTable& e) {
         // Only a file holding a table without the columns that come before it

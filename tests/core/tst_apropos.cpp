@@ -124,6 +124,17 @@ private slots:
         QTest::newRow("script") << "javascript:alert(1)" << "";
         QTest::newRow("pas une adresse") << "chez Quenbry" << "";
     }
+    // "Site" and "Page" are the dollar-rate download's: the About box's
+    // address has a name of its own.
+    void siteDuDollarIgnore()
+    {
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        Profil::EcritTexte(Profil::Config, "Site", "www.taux.example");
+        CAboutDlg dlg;
+        QCOMPARE(CAboutDlg::AdresseSite(), CAboutDlg::AdresseSiteDefaut());
+    }
+
     void lienOuvreLeSite()
     {
         QFETCH(QString, reglage);
@@ -131,7 +142,7 @@ private slots:
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         if (!reglage.isEmpty())
-            Profil::EcritTexte(Profil::Config, "Site", reglage);
+            Profil::EcritTexte(Profil::Config, "SiteQuenbry", reglage);
         Fixture::Repondeur r;
         CAboutDlg dlg;
         dlg.show();

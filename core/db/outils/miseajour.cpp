@@ -6,6 +6,7 @@
 // only a warning (the reference tables stay empty); any other failure, or a
 // box shown by the chain, makes the file unusable (exit code 1).
 #include "core/db/accesbase.h"
+#include "core/db/reglages.h"
 #include "core/db/boites.h"
 #include "core/db/majbase.h"
 #include "core/db/profil.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     delete g_pAccesBase;
     g_pAccesBase = nullptr;
 
-    const QString reglage = Profil::LitTexte(Profil::Config, QStringLiteral("Version Base"));
+    const QString reglage = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase));
     if (version != QLatin1String("6.00") || reglage != QLatin1String("6.00")) {
         err << "miseajour: the file stands at \"" << version << "\" (setting \"" << reglage << "\"), not 6.00\n";
         echec = true;
