@@ -1,13 +1,17 @@
 #include "calculator/numerelledlg.h"
 
+#include "calculator/dconfig.h"
+#include "calculator/dstockformule.h"
 #include "calculator/formule.h"
 #include "calculator/monnaies.h"
+#include "calculator/telechargement.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
 #include "core/db/reglages.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -649,15 +653,86 @@ void CNumerelleDlg::OnBnClickedArrondi()
 
 void CNumerelleDlg::OnBnClickedConfiguration()
 {
+    {
+        CDConfig dlg;
+        dlg.exec();
+    }
     ChargeTauxDollar();
+    // The parities, the VAT rate and the decimals as now stored.
+    RechercheParite(m_Source->currentText(), 1);
+    RechercheParite(m_Cible->currentText(), 2);
+    majTauxTVA(m_Source->currentText());
+    OnEnChangeFormule();
+    CurseurEnFin();
 }
 
-void CNumerelleDlg::OnBnClickedStocke() { CurseurEnFin(); }
+QString CNumerelleDlg::TexteFormulesPleines()
+{
+    return QStringLiteral("Les 1000 places des formules enregistrées sont prises :\nla formule n'est pas enregistrée.");
+}
 
-void CNumerelleDlg::OnBnClickedRamene() { CurseurEnFin(); }
+void CNumerelleDlg::OnBnClickedStocke()
+{
+    if (FormulesStockees::Stocke(m_Formule->text()) < 0)
+        Boites::Message(window(), TexteFormulesPleines(), QStringLiteral("Formules enregistrées"), QMessageBox::Ok,
+                        QMessageBox::Warning);
+    CurseurEnFin();
+}
 
-void CNumerelleDlg::OnBnClickedRamenePlus() { CurseurEnFin(); }
+void CNumerelleDlg::ramene(bool ajoute)
+{
+    bool choisie = false;
+    {
+        CDStockFormule dlg;
+        choisie = dlg.exec() == QDialog::Accepted;
+    }
+    if (choisie)
+        ecritFormule(ajoute ? m_Formule->text() + g_FormuleChoisie : g_FormuleChoisie);
+    CurseurEnFin();
+}
 
-void CNumerelleDlg::OnBnClickedDollar() {}
+void CNumerelleDlg::OnBnClickedRamene() { ramene(false); }
 
-void CNumerelleDlg::OnBnClickedTelechargeTva() {}
+void CNumerelleDlg::OnBnClickedRamenePlus() { ramene(true); }
+
+void CNumerelleDlg::telecharge(bool dollar)
+{
+    const QString site = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Site : Reglages::SiteTVA));
+    const QString page = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Page : Reglages::PageTVA));
+    QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")), findChild<QPushButton*>(QStringLiteral("1145"))};
+    for (QPushButton* b : boutons)
+        b->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const Telechargement::Reponse r =
+        Telechargement::Lit(Telechargement::Adresse(site, page), dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
+    QString erreur = r.erreur;
+    if (r.ok && dollar) {
+        if (const std::optional<QString> taux = Telechargement::Dollar(r.corps))
+            Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux);
+        else
+            erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
+    } else if (r.ok) {
+        const QList<QPair<QString, int>> taux = Telechargement::TauxTVA(r.corps);
+        for (const auto& [reglage, valeur] : taux)
+            Profil::EcritEntier(config(), reglage, valeur);
+        if (taux.isEmpty())
+            erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
+    }
+    ChargeTauxDollar();
+
+    QApplication::restoreOverrideCursor();
+    for (QPushButton* b : boutons)
+        b->setEnabled(true);
+    if (!erreur.isEmpty())
+        Boites::Message(Boites::FenetreActive(), erreur, QStringLiteral("Erreur de Téléchargement !"));
+    else
+        Boites::Message(Boites::FenetreActive(),
+                        dollar ? QStringLiteral("Le téléchargement de la valeur du dollar US est terminé")
+                               : QStringLiteral("Le téléchargement des taux de TVA est terminé"),
+                        QStringLiteral("Téléchargement !"));
+}
+
+void CNumerelleDlg::OnBnClickedDollar() { telecharge(true); }
+
+void CNumerelleDlg::OnBnClickedTelechargeTva() { telecharge(false); }

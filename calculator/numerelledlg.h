@@ -34,6 +34,8 @@ public:
     // The text shown in the amounts when the US dollar rate is no number
     // above 0.
     static QString TexteTauxInvalide();
+    // The box of "&Stocke" when every slot holds a formula.
+    static QString TexteFormulesPleines();
 
     QLineEdit* m_Formule = nullptr;      // 1071, the expression
     QLineEdit* m_Resultat = nullptr;     // 1003
@@ -99,6 +101,8 @@ protected:
 
 private:
     void creeControles();
+    void ramene(bool ajoute);
+    void telecharge(bool dollar);
     // Writes the expression without a change notice, then evaluates it once.
     void ecritFormule(const QString& texte);
     void videResultat();
