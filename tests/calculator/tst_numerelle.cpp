@@ -1,6 +1,8 @@
 // The calculator page through its real widgets: typing and clicking
 // formulas, the keypad and its selection, the memory, the percent and VAT
 // keys, the currencies and their conversion, the settings it reads.
+#include "calculator/dconfig.h"
+#include "calculator/dstockformule.h"
 #include "calculator/monnaies.h"
 #include "calculator/numerelledlg.h"
 #include "commun/appli.h"
@@ -14,7 +16,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QListWidget>
+#include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -69,7 +77,14 @@ struct Page {
 class TestNumerelle : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French));
+        // Downloads reach the test's own server only: no proxy from the
+        // environment.
+        for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(v);
+    }
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init() { Fixture::EffaceReglages(); }
 
@@ -517,27 +532,115 @@ private slots:
         QCOMPARE(p.resultat(), QString("101.00"));
     }
 
-    // The sixth tab of the running program.
+    // The sixth tab of the running program, as a new user goes through it.
     void dansLeProgramme()
     {
         Fixture::Appli appli;
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
         QVERIFY(appli.Demarre());
         appli.Frame()->show();
         auto* onglets = appli.Vue()->findChild<QTabWidget*>();
         QVERIFY(onglets);
         QCOMPARE(onglets->tabText(5), QString("Numerelle Euro"));
-        appli.Vue()->ActivePage(5);
+        QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(5).center());
         auto* page = qobject_cast<CNumerelleDlg*>(onglets->widget(5));
         QVERIFY(page && page->EstInitialisee());
         for (QWidget* w : {static_cast<QWidget*>(page->m_Formule), static_cast<QWidget*>(page->m_Resultat),
                            static_cast<QWidget*>(page->m_Source), static_cast<QWidget*>(page->m_BoutonMC)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        auto clique = [page](const char* nom) {
+            QPushButton* b = page->findChild<QPushButton*>(QString::fromLatin1(nom));
+            QVERIFY2(b && b->isEnabled(), nom);
+            QTest::mouseClick(b, Qt::LeftButton);
+        };
+        Fixture::Repondeur r;
+
+        // Settings first: the dollar rate and 3 decimals.
+        Fixture::QuandDialogue([](QWidget* w) {
+            auto* d = qobject_cast<CDConfig*>(w);
+            if (!d)
+                return false;
+            QTreeWidget* l = d->m_Parites;
+            l->setCurrentItem(l->topLevelItem(0));
+            QTest::keyClick(l, Qt::Key_Return);
+            auto* editeur = l->viewport()->findChild<QLineEdit*>();
+            editeur->selectAll();
+            QTest::keyClicks(editeur, "0,8776");
+            QTest::keyClick(editeur, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            d->m_Curseur->setValue(3);
+            Fixture::Capture(d, "programme-valeur-des-monnaies");
+            QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            return true;
+        });
+        clique("1021");
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QCOMPARE(Profil::LitEntier(config(), "NDecimal", 99), 3);
+
+        // 100 francs typed: euros and dollars, then rounded.
         page->m_Formule->setFocus();
         QTest::keyClicks(page->m_Formule, "100");
-        QCOMPARE(page->m_Resultat->text(), QString("100.00"));
+        QCOMPARE(page->m_Resultat->text(), QString("100.000"));
         QCOMPARE(page->m_Converti->text(), QString("15.244902"));
         QCOMPARE(page->m_ValeurDollar->text(), QString("13.378926"));
+        QTest::mouseClick(page->m_Arrondi, Qt::LeftButton, {}, QPoint(5, page->m_Arrondi->height() / 2));
+        QCOMPARE(page->m_Converti->text(), QString("15.245"));
+        QCOMPARE(page->m_ValeurDollar->text(), QString("13.379"));
+
+        // Clicked keys, the memory, VAT.
+        clique("1176");
+        for (const char* t : {"1121", "1001", "1146", "1005", "1"})
+            clique(t);
+        QCOMPARE(page->m_Formule->text(), QString("12*4"));
+        QCOMPARE(page->m_Resultat->text(), QString("48.000"));
+        clique("m_BoutonMS");
+        clique("1020");
+        Profil::EcritEntier(config(), "TFR", 1960);
+        page->m_Source->setCurrentIndex(page->m_Source->findText("Allemagne"));
+        page->m_Source->setCurrentIndex(page->m_Source->findText("France"));
+        QCOMPARE(page->m_TauxTVA->text(), QString("19.60"));
+        clique("1074");
+        QCOMPARE(page->m_Formule->text(), QString("12*4+9.408"));
+        QCOMPARE(page->m_Resultat->text(), QString("57.408"));
+        clique("1020");
+        clique("m_BoutonMR");
+        QCOMPARE(page->m_Formule->text(), QString("12*4+9.408+48.000000"));
+        QCOMPARE(page->m_Resultat->text(), QString("105.408"));
+
+        // Stored and brought back.
+        clique("1086");
+        QCOMPARE(Profil::LitTexte(QString::fromLatin1(Profil::Formules), "0"), QString("12*4+9.408+48.000000"));
+        clique("1176");
+        Fixture::QuandDialogue([](QWidget* w) {
+            auto* d = qobject_cast<CDStockFormule*>(w);
+            if (!d)
+                return false;
+            d->m_Liste->setCurrentRow(0);
+            Fixture::Capture(d, "programme-formules-enregistrees");
+            QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            return true;
+        });
+        clique("1085");
+        QCOMPARE(page->m_Resultat->text(), QString("105.408"));
+
+        // The dollar rate downloaded from a page of our own.
+        QTcpServer serveur;
+        QVERIFY(serveur.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&serveur, &QTcpServer::newConnection, &serveur, [&serveur] {
+            QTcpSocket* s = serveur.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                s->readAll();
+                const QByteArray corps = "<td>US dollar</td><td>1.0500</td>";
+                s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps);
+                s->disconnectFromHost();
+            });
+        });
+        Profil::EcritTexte(config(), "Site", QStringLiteral("127.0.0.1:%1").arg(serveur.serverPort()));
+        Profil::EcritTexte(config(), "Page", "/dollar.html");
+        clique("1031");
+        QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.0500"));
+        clique("1179");
+        QCOMPARE(page->m_ValeurDollar->text(), QString("16.873"));
         Fixture::Capture(appli.Frame(), "numerelle-programme");
     }
 };
