@@ -1,6 +1,7 @@
 #include "calculator/dconfig.h"
 
 #include "calculator/monnaies.h"
+#include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
 #include "core/db/reglages.h"
@@ -84,13 +85,9 @@ QString CDConfig::TexteTauxRefuse()
 CDConfig::CDConfig(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Valeur des monnaies"));
-    const QFontMetrics fm(font());
-    const double ux = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1) / 8;
-    const double uy = fm.height() / 8.0;
-    auto place = [ux, uy](QWidget* w, int x, int y, int l, int h) {
-        w->setGeometry(qRound(x * ux), qRound(y * uy), qRound(l * ux), qRound(h * uy));
-    };
-    setFixedSize(qRound(359 * ux), qRound(247 * uy));
+    const UnitesDialogue u(this);
+    auto place = [&u](QWidget* w, int x, int y, int l, int h) { u.Place(w, x, y, l, h); };
+    setFixedSize(u.Taille(359, 247));
 
     m_ListeTVA = new QTreeWidget(this);
     m_ListeTVA->setObjectName(QStringLiteral("m_ListeTVA"));

@@ -1,5 +1,6 @@
 #include "calculator/dstockformule.h"
 
+#include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
 
@@ -35,13 +36,9 @@ int Stocke(const QString& formule)
 CDStockFormule::CDStockFormule(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Formules enregistrées"));
-    const QFontMetrics fm(font());
-    const double ux = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1) / 8;
-    const double uy = fm.height() / 8.0;
-    auto place = [ux, uy](QWidget* w, int x, int y, int l, int h) {
-        w->setGeometry(qRound(x * ux), qRound(y * uy), qRound(l * ux), qRound(h * uy));
-    };
-    setFixedSize(qRound(186 * ux), qRound(113 * uy));
+    const UnitesDialogue u(this);
+    auto place = [&u](QWidget* w, int x, int y, int l, int h) { u.Place(w, x, y, l, h); };
+    setFixedSize(u.Taille(186, 113));
     m_Liste = new QListWidget(this);
     m_Liste->setObjectName(QStringLiteral("m_Liste"));
     m_Liste->setAccessibleName(QStringLiteral("Formules enregistrées"));

@@ -115,6 +115,7 @@ private:
         return false;
     }
     unsigned char c(int i) const { return static_cast<unsigned char>(t[static_cast<size_t>(i)]); }
+    int aDroite(int debut, int fin, unsigned char a, unsigned char b) const;
     bool operation(int debut, int fin, int i, size_t depart);
     bool replie(size_t depart, int n, int pos);
     bool estNombre(int b, int e) const;
@@ -150,6 +151,22 @@ bool Compilateur::estNombre(int b, int e) const
             return false;
     }
     return i == e;
+}
+
+// The rightmost of two operators outside parentheses; -1 when none.
+int Compilateur::aDroite(int debut, int fin, unsigned char a, unsigned char b) const
+{
+    int niveau = 0;
+    for (int i = fin - 1; i >= debut; --i) {
+        const unsigned char k = c(i);
+        if (k == ')')
+            ++niveau;
+        else if (k == '(')
+            --niveau;
+        else if (niveau == 0 && (k == a || k == b))
+            return i;
+    }
+    return -1;
 }
 
 // The operands either side of the operator at i, then the operator.
@@ -250,16 +267,8 @@ bool Compilateur::compileCorps(int debut, int fin)
     }
 
     // 4. Multiplication and division, the rightmost first.
-    niveau = 0;
-    for (int i = fin - 1; i >= debut; --i) {
-        const unsigned char k = c(i);
-        if (k == ')')
-            ++niveau;
-        else if (k == '(')
-            --niveau;
-        else if (niveau == 0 && (k == '*' || k == '/'))
-            return operation(debut, fin, i, depart);
-    }
+    if (const int i = aDroite(debut, fin, '*', '/'); i >= 0)
+        return operation(debut, fin, i, depart);
 
     // 5. A sign.
     if (c(debut) == '-') {
@@ -270,16 +279,8 @@ bool Compilateur::compileCorps(int debut, int fin)
     }
 
     // 6. Power, the rightmost first.
-    niveau = 0;
-    for (int i = fin - 1; i >= debut; --i) {
-        const unsigned char k = c(i);
-        if (k == ')')
-            ++niveau;
-        else if (k == '(')
-            --niveau;
-        else if (niveau == 0 && k == '^')
-            return operation(debut, fin, i, depart);
-    }
+    if (const int i = aDroite(debut, fin, '^', '^'); i >= 0)
+        return operation(debut, fin, i, depart);
 
     // 7. Blanks around.
     int b = debut;

@@ -5,6 +5,7 @@
 #include "calculator/formule.h"
 #include "calculator/monnaies.h"
 #include "calculator/telechargement.h"
+#include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
 #include "core/db/reglages.h"
@@ -26,19 +27,6 @@
 namespace {
 
 const QString config() { return QString::fromLatin1(Profil::Config); }
-
-// The template's dialog units in pixels of the page's font.
-struct Unites {
-    double x;
-    double y;
-};
-
-Unites unitesDe(const QWidget* w)
-{
-    const QFontMetrics fm(w->font());
-    const double base = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1) / 2;
-    return {base / 4, fm.height() / 8.0};
-}
 
 bool estOperateur(QChar c)
 {
@@ -98,10 +86,8 @@ QString CNumerelleDlg::TexteTauxInvalide() { return QStringLiteral("Taux du doll
 
 void CNumerelleDlg::creeControles()
 {
-    const Unites u = unitesDe(this);
-    auto place = [u](QWidget* w, int x, int y, int l, int h) {
-        w->setGeometry(qRound(x * u.x), qRound(y * u.y), qRound(l * u.x), qRound(h * u.y));
-    };
+    const UnitesDialogue u(this);
+    auto place = [&u](QWidget* w, int x, int y, int l, int h) { u.Place(w, x, y, l, h); };
     auto bouton = [&](const QString& texte, const char* nom, int x, int y, int l, int h, bool focus = false) {
         auto* b = new QPushButton(texte, this);
         b->setObjectName(QString::fromLatin1(nom));
@@ -127,7 +113,7 @@ void CNumerelleDlg::creeControles()
         return i;
     };
 
-    setMinimumSize(qRound(369 * u.x), qRound(281 * u.y));
+    setMinimumSize(u.Taille(369, 281));
 
     // Group boxes first, so that their controls lie above them.
     auto* telechargement = new QGroupBox(QStringLiteral("Téléchargement"), this);
