@@ -153,7 +153,7 @@ bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme&
                                    .arg(ligne.size())
                                    .arg(longueurMax));
         else if (!Csv::Champs(ligne, forme, &champs, &raison))
-            lu = LigneInvalide(modele.isEmpty() ? raison : raison + QStringLiteral(" Elle doit se lire %1.").arg(modele));
+            lu = LigneInvalide(modele.isEmpty() ? raison : raison + QStringLiteral(" Forme attendue : %1").arg(modele));
         else if (!traite(champs))
             lu = m_code == CodeSortie::Reussite ? Arret(CodeSortie::EcritureRefusee) : false;
     }

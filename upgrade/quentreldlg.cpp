@@ -79,9 +79,13 @@ void CQuentrelDlg::MajFichiers()
         return;
     t.Valide();
     if (!m_LignesSansType.isEmpty()) {
+        // The first ones by number; a whole file of them is counted.
+        constexpr int MaxNumeros = 30;
         QStringList numeros;
-        for (int n : std::as_const(m_LignesSansType))
+        for (int n : m_LignesSansType.mid(0, MaxNumeros))
             numeros << QString::number(n);
+        if (m_LignesSansType.size() > MaxNumeros)
+            numeros << QStringLiteral("…");
         Information(QStringLiteral("%1 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la cave "
                                    "et n'ont rien changé : ligne(s) %2.")
                         .arg(m_LignesSansType.size())
