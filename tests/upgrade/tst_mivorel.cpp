@@ -6,6 +6,7 @@
 #include "upgrade/mivoreldlg.h"
 
 #include "core/db/verrou.h"
+#include "upgrade/lecturecsv.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -280,6 +281,28 @@ private slots:
         // Nothing of the fill, the other program's row.
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Pays) FROM PAYS").toString(), QString("PORTUGAL"));
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Nic = 'FR'").toInt(), 0);
+    }
+
+    void sansConvertisseurWindows1252()
+    {
+        // A system without the converter: a file that needs it stops the
+        // work with a message; nothing is written.
+        Fixture::BaseOuverte b("6.00");
+        Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0", "");
+        EcritFichiers(b.Dossier(), {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\n\"RÉUNION\";\"RE\"\n")}});
+        g_Repertoire = b.Dossier() + "/";
+        Csv::FixeCodage8Bits("pas-un-jeu-de-caracteres");
+        Fixture::Repondeur r;
+        CDlgMiseAJour::FixeSansAttente(true);
+        CMivorelDlg dlg;
+        dlg.exec();
+        Csv::FixeCodage8Bits({});
+        QCOMPARE(dlg.CodeDeSortie(), CodeSortie::ConvertisseurAbsent);
+        QCOMPARE(r.Textes(), QStringList{"Le fichier de données « PAYS.csv » est en Windows-1252, mais le convertisseur "
+                                         "de ce jeu de caractères n'a pas pu être créé : la mise à jour ne peut pas le "
+                                         "lire."});
+        QCOMPARE(Fixture::Compte("PAYS"), 0);
+        QCOMPARE(Fixture::Valeur("SELECT Nic FROM TYPEVIN").toString(), QString());
     }
 
     void baseAbsenteDuDossier()
