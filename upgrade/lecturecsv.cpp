@@ -46,7 +46,7 @@ bool asciiSeulement(const QByteArray& octets)
 bool utf8Valide(const QByteArray& octets)
 {
     QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    const QString texte = d.decode(octets);
+    [[maybe_unused]] const QString texte = d.decode(octets);
     return !d.hasError();
 }
 
