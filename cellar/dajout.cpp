@@ -85,24 +85,16 @@ bool CDAjout::Initialise()
         m_Libelle->setText(QStringLiteral("Cru à ajouter"));
         setWindowTitle(TitreCru);
         m_Requete = QStringLiteral("SELECT Nom FROM CRUS");
-        if (!OuvreRequete(label, m_Requete))
+        if (!AjouteNoms(m_CbCru, label, m_Requete, QStringLiteral("Nom")))
             return false;
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            AjouteNom(m_CbCru, rs.Texte(QStringLiteral("Nom")));
-        FermeRequete();
         m_CbCru->setCurrentIndex(m_CbCru->count() > 0 ? 0 : -1);
     } else {
         m_CbCru->setEnabled(false);
         m_Libelle->setText(QStringLiteral("Appellation à ajouter"));
         setWindowTitle(TitreAppellation);
         m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN");
-        if (!OuvreRequete(label, m_Requete))
+        if (!AjouteNoms(m_CbVin, label, m_Requete, QStringLiteral("Type")))
             return false;
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        for (; !rs.IsEOF(); rs.MoveNext())
-            AjouteNom(m_CbVin, rs.Texte(QStringLiteral("Type")));
-        FermeRequete();
         m_CbVin->setCurrentIndex(m_CbVin->count() > 0 ? 0 : -1);
         OnSelchangeCbvin();
     }
@@ -116,12 +108,9 @@ void CDAjout::OnSelchangeCbvin()
     if (m_CbVin->currentIndex() < 0)
         return;
     m_Requete = QStringLiteral("SELECT Appellation FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
-    if (!OuvreRequete(QStringLiteral("CDAjout::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
+    if (!AjouteNoms(m_CbAppellation, QStringLiteral("CDAjout::OnSelchangeCbvin"), m_Requete,
+                    QStringLiteral("Appellation"), {m_CbVin->currentText()}))
         return;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        AjouteNom(m_CbAppellation, rs.Texte(QStringLiteral("Appellation")));
-    FermeRequete();
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
 }
 
@@ -153,23 +142,8 @@ bool CDAjout::ajouteCru(const QString& nom)
         Alerte(this, TexteDouble);
         return false;
     }
-    if (!OuvreTable(QStringLiteral("CDAjout::OnOK"), QStringLiteral("CRUS")))
-        return false;
-    QString refus;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        rs.AddNew();
-        rs.SetFieldValue(QStringLiteral("Nom"), nom);
-        rs.Update();
-    } catch (const DbError& e) {
-        refus = TexteRefus(e, EchecCru, TexteDouble);
-    }
-    FermeTable();
-    if (!refus.isEmpty()) {
-        Alerte(this, refus);
-        return false;
-    }
-    return true;
+    return AjouteLigne(this, QStringLiteral("CDAjout::OnOK"), QStringLiteral("CRUS"), {{QStringLiteral("Nom"), nom}},
+                       EchecCru, EchecCru, TexteDouble);
 }
 
 bool CDAjout::ajouteAppellation(const QString& nom)
@@ -203,25 +177,8 @@ bool CDAjout::ajouteAppellation(const QString& nom)
         Alerte(this, TexteDouble);
         return false;
     }
-    if (!OuvreTable(label, QStringLiteral("TYPEVIN")))
-        return false;
-    QString refus;
-    try {
-        rs = g_pAccesBase->m_pRecordset.get();
-        rs->AddNew();
-        rs->SetFieldValue(QStringLiteral("Type"), type);
-        rs->SetFieldValue(QStringLiteral("Appellation"), nom);
-        rs->SetFieldValue(QStringLiteral("Etat"), etat);
-        if (aNic)
-            rs->SetFieldValue(QStringLiteral("Nic"), nic);
-        rs->Update();
-    } catch (const DbError& e) {
-        refus = TexteRefus(e, EchecAppellation, TexteDouble);
-    }
-    FermeTable();
-    if (!refus.isEmpty()) {
-        Alerte(this, refus);
-        return false;
-    }
-    return true;
+    QList<Valeur> valeurs{{QStringLiteral("Type"), type}, {QStringLiteral("Appellation"), nom}, {QStringLiteral("Etat"), etat}};
+    if (aNic)
+        valeurs.append({QStringLiteral("Nic"), nic});
+    return AjouteLigne(this, label, QStringLiteral("TYPEVIN"), valeurs, EchecAppellation, EchecAppellation, TexteDouble);
 }

@@ -147,12 +147,8 @@ bool CDAjoutVin::Initialise()
 
     const QString label = QStringLiteral("CDAjoutVin::OnInitDialog");
     m_Requete = QStringLiteral("SELECT Appellation, Type FROM TYPEVIN");
-    if (!OuvreRequete(label, m_Requete))
+    if (!AjouteNoms(m_ListeVin, label, m_Requete, QStringLiteral("Type")))
         return false;
-    Recordset* rs = g_pAccesBase->m_pRecordset.get();
-    for (; !rs->IsEOF(); rs->MoveNext())
-        AjouteNom(m_ListeVin, rs->Texte(QStringLiteral("Type")));
-    FermeRequete();
 
     // A cellar without countries yet lists none.
     if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
@@ -160,10 +156,10 @@ bool CDAjoutVin::Initialise()
     m_Requete = QStringLiteral("SELECT Nic, Pays FROM PAYS");
     if (!OuvreRequete(label, m_Requete))
         return false;
-    rs = g_pAccesBase->m_pRecordset.get();
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const QString nic = rs->Texte(QStringLiteral("Nic"));
-        ListeTriee::Insere(m_CbPays, nic + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Pays")), nic);
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const QString nic = rs.Texte(QStringLiteral("Nic"));
+        ListeTriee::Insere(m_CbPays, nic + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")), nic);
     }
     FermeRequete();
     m_CbPays->setCurrentIndex(-1);
@@ -263,25 +259,13 @@ void CDAjoutVin::creeVin()
                         QStringLiteral("Attention"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Warning)
         != QMessageBox::Ok)
         return;
-    if (!OuvreTable(label, QStringLiteral("TYPEVIN")))
+    if (!AjouteLigne(this, label, QStringLiteral("TYPEVIN"),
+                     {{QStringLiteral("Type"), nom},
+                      {QStringLiteral("Appellation"), appellation},
+                      {QStringLiteral("Nic"), nic},
+                      {QStringLiteral("Etat"), CodeCouleur(m_CbCouleur->currentText())}},
+                     Echec, Echec, TexteDouble))
         return;
-    QString refus;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        rs.AddNew();
-        rs.SetFieldValue(QStringLiteral("Type"), nom);
-        rs.SetFieldValue(QStringLiteral("Appellation"), appellation);
-        rs.SetFieldValue(QStringLiteral("Nic"), nic);
-        rs.SetFieldValue(QStringLiteral("Etat"), CodeCouleur(m_CbCouleur->currentText()));
-        rs.Update();
-    } catch (const DbError& e) {
-        refus = TexteRefus(e, Echec, TexteDouble);
-    }
-    FermeTable();
-    if (!refus.isEmpty()) {
-        Alerte(this, refus);
-        return;
-    }
     Information(this, QStringLiteral("Votre enregistrement a été effectué !"));
     accept();
 }

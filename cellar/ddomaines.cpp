@@ -76,17 +76,13 @@ bool CDDomaines::Initialise()
     // get its first one.
     const QString label = QStringLiteral("CDDomaines::OnInitDialog");
     m_Requete = QStringLiteral("SELECT Type FROM DOMAINES");
-    if (!OuvreRequete(label, m_Requete))
+    if (!AjouteNoms(m_ListeType, label, m_Requete, QStringLiteral("Type")))
         return false;
-    Recordset* rs = g_pAccesBase->m_pRecordset.get();
-    for (; !rs->IsEOF(); rs->MoveNext())
-        AjouteNom(m_ListeType, rs->Texte(QStringLiteral("Type")));
-    FermeRequete();
     if (m_Mode != 2) {
         m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN");
         if (!OuvreRequete(label, m_Requete))
             return false;
-        rs = g_pAccesBase->m_pRecordset.get();
+        Recordset* rs = g_pAccesBase->m_pRecordset.get();
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const QString cle = CleDomaines(rs->Texte(QStringLiteral("Type")));
             if (!cle.isEmpty())
@@ -136,30 +132,11 @@ void CDDomaines::OnBnClickedOk()
         Alerte(this, QStringLiteral("Ce domaine existe déja !!!"));
         return;
     }
-    const QString label = QStringLiteral("CDDomaines::OnBnClickedOk");
-    if (!OuvreTable(label, QStringLiteral("DOMAINES")))
+    if (!AjouteLigne(this, QStringLiteral("CDDomaines::OnBnClickedOk"), QStringLiteral("DOMAINES"),
+                     {{QStringLiteral("Type"), type}, {QStringLiteral("Domaine"), nom}},
+                     QStringLiteral("Impossible d'écrire l'enregistrement DOMAINES"),
+                     QStringLiteral("Impossible d'écrire l'enregistrement DOMAINE")))
         return;
-    QString refus;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    try {
-        rs.AddNew();
-    } catch (const DbError&) {
-        refus = QStringLiteral("Impossible d'écrire l'enregistrement DOMAINES");
-    }
-    if (refus.isEmpty()) {
-        try {
-            rs.SetFieldValue(QStringLiteral("Type"), type);
-            rs.SetFieldValue(QStringLiteral("Domaine"), nom);
-            rs.Update();
-        } catch (const DbError&) {
-            refus = QStringLiteral("Impossible d'écrire l'enregistrement DOMAINE");
-        }
-    }
-    FermeTable();
-    if (!refus.isEmpty()) {
-        Alerte(this, refus);
-        return;
-    }
     accept();
 }
 

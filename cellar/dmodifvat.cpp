@@ -84,13 +84,7 @@ bool CDModifVAT::Initialise()
         colonne = QStringLiteral("Type");
         m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN");
     }
-    if (!OuvreRequete(QStringLiteral("CDModifVAT::OnInitDialog"), m_Requete))
-        return false;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        AjouteNom(m_ListeVAT, rs.Texte(colonne));
-    FermeRequete();
-    return true;
+    return AjouteNoms(m_ListeVAT, QStringLiteral("CDModifVAT::OnInitDialog"), m_Requete, colonne);
 }
 
 void CDModifVAT::OnLbnSelchangeListvat()
@@ -105,12 +99,9 @@ void CDModifVAT::OnLbnSelchangeListvat()
     m_ListeAppellation->clear();
     m_Ancien->clear();
     m_Requete = QStringLiteral("SELECT Appellation FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
-    if (!OuvreRequete(QStringLiteral("CDModifVAT::OnInitDialog"), m_Requete, {texte}))
+    if (!AjouteNoms(m_ListeAppellation, QStringLiteral("CDModifVAT::OnInitDialog"), m_Requete,
+                    QStringLiteral("Appellation"), {texte}))
         return;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        AjouteNom(m_ListeAppellation, rs.Texte(QStringLiteral("Appellation")));
-    FermeRequete();
     // The first appellation is chosen, and shown as the value replaced.
     if (m_ListeAppellation->count() > 0)
         m_ListeAppellation->setCurrentRow(0);

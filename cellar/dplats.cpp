@@ -107,22 +107,10 @@ void CDAjoutPlat::OnOK()
         Alerte(this, TexteDouble);
         return;
     }
-    if (!OuvreTable(QStringLiteral("CDAjoutPlat::OnOK"), QStringLiteral("PLATS")))
+    const QString echec = QStringLiteral("Impossible d'écrire l'enregistrement PLATS");
+    if (!AjouteLigne(this, QStringLiteral("CDAjoutPlat::OnOK"), QStringLiteral("PLATS"), {{QStringLiteral("Plat"), nom}},
+                     echec, echec))
         return;
-    bool refuse = false;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        rs.AddNew();
-        rs.SetFieldValue(QStringLiteral("Plat"), nom);
-        rs.Update();
-    } catch (const DbError&) {
-        refuse = true;
-    }
-    FermeTable();
-    if (refuse) {
-        Alerte(this, QStringLiteral("Impossible d'écrire l'enregistrement PLATS"));
-        return;
-    }
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "cellar/tablesref.h"
 
+#include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/texte.h"
 #include "core/listetriee.h"
@@ -119,6 +120,62 @@ QVariant DonneeChoisie(const QListWidget* liste)
 {
     const QListWidgetItem* item = liste->currentItem();
     return item && item->isSelected() ? item->data(Qt::UserRole) : QVariant();
+}
+
+namespace {
+template <class Liste>
+bool ajouteNoms(Liste* liste, const QString& label, const QString& sql, const QString& colonne,
+                const QVariantList& valeurs)
+{
+    if (!OuvreRequete(label, sql, valeurs))
+        return false;
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        AjouteNom(liste, rs.Texte(colonne));
+    FermeRequete();
+    return true;
+}
+} // namespace
+
+bool AjouteNoms(QListWidget* liste, const QString& label, const QString& sql, const QString& colonne,
+                const QVariantList& valeurs)
+{
+    return ajouteNoms(liste, label, sql, colonne, valeurs);
+}
+
+bool AjouteNoms(QComboBox* combo, const QString& label, const QString& sql, const QString& colonne,
+                const QVariantList& valeurs)
+{
+    return ajouteNoms(combo, label, sql, colonne, valeurs);
+}
+
+bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& table, const QList<Valeur>& valeurs,
+                 const QString& echecDebut, const QString& echecEcriture, const QString& texteDouble)
+{
+    if (!OuvreTable(label, table))
+        return false;
+    QString refus;
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    try {
+        rs.AddNew();
+    } catch (const DbError& e) {
+        refus = TexteRefus(e, echecDebut, texteDouble);
+    }
+    if (refus.isEmpty()) {
+        try {
+            for (const Valeur& v : valeurs)
+                rs.SetFieldValue(v.colonne, v.valeur);
+            rs.Update();
+        } catch (const DbError& e) {
+            refus = TexteRefus(e, echecEcriture, texteDouble);
+        }
+    }
+    FermeTable();
+    if (!refus.isEmpty()) {
+        Alerte(proprietaire, refus);
+        return false;
+    }
+    return true;
 }
 
 QString CleDomaines(const QString& type) { return type.section(QLatin1Char(' '), 0, 0); }

@@ -7,6 +7,7 @@
 #include "core/db/dberreur.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -58,6 +59,25 @@ int TrouveNom(const QComboBox* combo, const QString& nom, int debut = 0);
 // Text and data of the selected item ("" and null when none is selected).
 QString TexteChoisi(const QListWidget* liste);
 QVariant DonneeChoisie(const QListWidget* liste);
+
+// Adds the `colonne` of each row of the query to the list, once a name
+// (label: the caller's, shown when the query cannot be opened). False when
+// it could not be opened.
+bool AjouteNoms(QListWidget* liste, const QString& label, const QString& sql, const QString& colonne,
+                const QVariantList& valeurs = {});
+bool AjouteNoms(QComboBox* combo, const QString& label, const QString& sql, const QString& colonne,
+                const QVariantList& valeurs = {});
+
+// Adds a row to the table with these values. A refused start of the row
+// or a refused write shows its text (a duplicate refused by a unique index
+// shows `texteDouble` when given) over `proprietaire`, once the table is
+// closed. False when nothing was written.
+struct Valeur {
+    QString colonne;
+    QVariant valeur;
+};
+bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& table, const QList<Valeur>& valeurs,
+                 const QString& echecDebut, const QString& echecEcriture, const QString& texteDouble = QString());
 
 // The name under which the estates of a wine type are kept (DOMAINES.Type):
 // its first word, as the new purchase page looks them up ("Bordeaux" for

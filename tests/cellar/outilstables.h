@@ -18,6 +18,7 @@ namespace Fixture {
 struct CaveRef : BaseOuverte {
     CaveRef() : BaseOuverte(QStringLiteral("6.00"), true)
     {
+        Transaction t; // one write to the disk, not eleven
         AjoutePays(QStringLiteral("FR"), QStringLiteral("FRANCE"));
         AjoutePays(QStringLiteral("IT"), QStringLiteral("ITALIE"));
         AjoutePays(QStringLiteral("CHE"), QStringLiteral("SUISSE"));
@@ -29,6 +30,7 @@ struct CaveRef : BaseOuverte {
             g_pAccesBase->Execute(QStringLiteral("INSERT INTO DOMAINES (Domaine, Type) VALUES (?, ?)"), {d[0], d[1]});
         for (const char* p : {"Moules marinières", "escargots", "Agneau de lait", "Écrevisses"})
             g_pAccesBase->Execute(QStringLiteral("INSERT INTO PLATS (Plat) VALUES (?)"), {QString::fromUtf8(p)});
+        t.Valide();
     }
 };
 
