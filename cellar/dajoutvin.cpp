@@ -173,6 +173,8 @@ void CDAjoutVin::OnLbnSelchangeListvin()
         return;
     m_CbAppellation->clear();
     m_CbAppellation->addItem(Toutes);
+    // A longer name stored by another hand is shown whole, never cut.
+    m_NomVin->setMaxLength(qMax<int>(TailleType, type.size()));
     m_NomVin->setText(type);
     const bool aNic =
         g_pAccesBase->Colonnes(QStringLiteral("TYPEVIN")).contains(QStringLiteral("Nic"), Qt::CaseInsensitive);

@@ -232,6 +232,26 @@ private slots:
         Fixture::Capture(&dlg, "ajoutvin-modification");
     }
 
+    // A name longer than the field's limit, stored by another hand, is shown
+    // whole: "Modifier" must not cut it.
+    void nomLongMontreEntier()
+    {
+        Fixture::CaveRef base;
+        const QString long_ = "Vin de pays des coteaux de l'Ardèche méridionale et des Cévennes";
+        QVERIFY(long_.size() > 55);
+        Fixture::AjouteType(long_, "Rouge", "0", "FR");
+        Fixture::Repondeur r;
+        Modif m(long_);
+        QCOMPARE(m.dlg.m_NomVin->text(), long_);
+        QVERIFY(Choisit(m.dlg.m_CbCouleur, "Blanc"));
+        QTest::mouseClick(m.dlg.m_BOk, Qt::LeftButton);
+        QCOMPARE(r.Textes().last(), SuccesModif);
+        QCOMPARE(Fixture::Lignes("SELECT Type, Etat FROM TYPEVIN WHERE Appellation = 'Rouge'"), QStringList{long_ + "|1"});
+        // A shorter type chosen next has the usual limit again.
+        QVERIFY(Clique(m.dlg.m_ListeVin, "Jura"));
+        QCOMPARE(m.dlg.m_NomVin->maxLength(), 55);
+    }
+
     // Every row of the type, or one appellation's; the estates follow
     // when the type's old name is gone.
     void renomme_data()
