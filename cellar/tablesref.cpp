@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace TablesRef {
 
@@ -39,12 +40,23 @@ QString TexteRefus(const DbError& e, const QString& texteEchec, const QString& t
 
 QString Nom(const QLineEdit* e) { return e->text().trimmed(); }
 
+QString TexteLimite(int longueurMax)
+{
+    return QStringLiteral("Ce champ prend au plus %1 caractères.").arg(longueurMax);
+}
+
 QLineEdit* Saisie(const char* nom, int longueurMax)
 {
     auto* e = new QLineEdit;
     e->setObjectName(QLatin1String(nom));
-    if (longueurMax > 0)
+    if (longueurMax > 0) {
         e->setMaxLength(longueurMax);
+        // Keys or a paste beyond the limit are not taken: the user is told.
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e, longueurMax] {
+            if (e->text().size() >= e->maxLength())
+                QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), TexteLimite(longueurMax), e);
+        });
+    }
     return e;
 }
 

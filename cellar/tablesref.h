@@ -42,7 +42,9 @@ QString TexteRefus(const DbError& e, const QString& texteEchec, const QString& t
 QString Nom(const QLineEdit* e);
 
 // Controls named after their member; a field holds at most `longueurMax`
-// characters, the size of the column it is written to.
+// characters, the size of the column it is written to, and says so (in a
+// tip under it) when keys or a paste go beyond.
+QString TexteLimite(int longueurMax);
 QLineEdit* Saisie(const char* nom, int longueurMax = 0);
 QListWidget* Liste(const char* nom);
 QComboBox* Combo(const char* nom);
