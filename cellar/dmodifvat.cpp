@@ -149,7 +149,11 @@ bool CDModifVAT::renommeCru(const QString& ancien, const QString& nouveau)
     QString refus;
     try {
         // Every row of that growth, and the purchases that carry its name.
+        // Rows of the growth spelt in other cases become one row.
         Transaction t;
+        g_pAccesBase->Execute(QStringLiteral("DELETE FROM CRUS WHERE PLIE(Nom) = PLIE(?) AND rowid <> "
+                                             "(SELECT min(rowid) FROM CRUS WHERE PLIE(Nom) = PLIE(?))"),
+                              {ancien, ancien});
         g_pAccesBase->Execute(QStringLiteral("UPDATE CRUS SET Nom = ? WHERE PLIE(Nom) = PLIE(?)"), {nouveau, ancien});
         g_pAccesBase->Execute(QStringLiteral("UPDATE CAVE SET Cru = ? WHERE PLIE(Cru) = PLIE(?)"), {nouveau, ancien});
         t.Valide();

@@ -1,6 +1,7 @@
 // Growth and appellation renaming: every row of the name and the purchases
 // that carry it, in one write; names compared whole, whatever their case.
 #include "cellar/dmodifvat.h"
+#include "core/db/texte.h"
 #include "commun/testmain.h"
 #include "outilsachat.h"
 #include "outilstables.h"
@@ -101,7 +102,8 @@ private slots:
         QFETCH(QStringList, cave);
         Fixture::CaveRef base;
         AchatsDeCrus();
-        // A second row of the same growth, in another case.
+        // A second row of the same growth in capitals, as accented capitals
+        // pass the growths' index: the rename leaves one row.
         g_pAccesBase->Execute("DROP INDEX CrusNom");
         g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {ancien.toUpper()});
         const int avant = Fixture::Compte("CRUS");
@@ -116,10 +118,11 @@ private slots:
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         QVERIFY2(r.boites.isEmpty(), qPrintable(r.Textes().join("; ")));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(Fixture::Compte("CRUS"), avant);
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CRUS WHERE Nom = ?", {nouveau.trimmed()}).toInt(), 2);
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {ancien}).toInt(),
-                 ancien.compare(nouveau.trimmed(), Qt::CaseInsensitive) == 0 ? 2 : 0);
+        QCOMPARE(Fixture::Compte("CRUS"), avant - 1);
+        QCOMPARE(Fixture::Lignes("SELECT Nom FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {nouveau.trimmed()}),
+                 QStringList{nouveau.trimmed()});
+        if (!Texte::MemeNom(ancien, nouveau.trimmed()))
+            QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {ancien}).toInt(), 0);
         QCOMPARE(CrusCave(), cave);
     }
 
