@@ -196,6 +196,8 @@ QPixmap PixmapIcone(int id)
         {173, "calculator"},    // calculator page
         {179, "cup_edit"},      // purchase modification
         {192, "chart_bar"},     // wine list page
+        {197, "drink"},         // the wines to drink
+        {217, "magnifier"},     // the search
         {220, "database"},      // a saved copy of the cellar
         {239, "color_wheel"},   // multicoloured disc: the library page
         {257, "world"},         // globe: country without a flag

@@ -1,5 +1,7 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/daboire.h"
+#include "cellar/drecherche.h"
 #include "cellar/racks/majrange.h"
 #include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
@@ -134,6 +136,14 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
              dlg.exec();
          }},
+        {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
+             CDRecherche dlg;
+             dlg.exec();
+         }},
+        {QStringLiteral("CDAboire"), [](CMainFrame*, const AppelDialogue&) {
+             CDAboire dlg;
+             dlg.exec();
+         }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
         //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
@@ -145,8 +155,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         //   "CDDomaines"       CDDomaines dlg(nullptr, appel.mode.toInt());
         //   "CDModifVAT"       CDModifVAT dlg(nullptr, appel.mode.toString());
         //   "CDModifPlat"      CDModifPlat dlg;
-        //   "CDRecherche"      CDRecherche dlg;
-        //   "CDAboire"         CDAboire dlg;
         //   "SauvegardeBase"   SauvegardeBase();
         //   "CDRestauration"   CDRestauration dlg;
     };

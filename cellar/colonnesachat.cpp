@@ -1,0 +1,92 @@
+#include "cellar/colonnesachat.h"
+
+#include "core/montant.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace ColonnesAchat {
+
+namespace {
+
+struct DefColonne {
+    const char* titre;
+    int largeur;
+    bool gauche;
+};
+constexpr DefColonne Colonnes[NbColonnes] = {
+    {"Nom", 110, true},          {"Cru", 75, false},       {"Propriétaire", 75, true}, {"Stock", 40, false},
+    {"Date d'achat", 75, false}, {"Nbr Achat", 70, false}, {" Prix unitée", 60, false}, {"Millesime", 60, false},
+    {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},
+};
+
+} // namespace
+
+QString Titre(int c) { return c >= 0 && c < NbColonnes ? QString::fromUtf8(Colonnes[c].titre) : QString(); }
+
+int Largeur(int c) { return c >= 0 && c < NbColonnes ? Colonnes[c].largeur : 1; }
+
+Qt::Alignment Alignement(int c)
+{
+    const bool gauche = c >= 0 && c < NbColonnes && Colonnes[c].gauche;
+    return (gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
+void PoseColonnes(QTreeWidget* liste, int extra)
+{
+    liste->setColumnCount(NbColonnes + extra);
+    QTreeWidgetItem* entete = liste->headerItem();
+    QHeaderView* h = liste->header();
+    h->setStretchLastSection(false);
+    for (int c = 0; c < NbColonnes; ++c) {
+        entete->setText(c, Titre(c));
+        entete->setTextAlignment(c, Alignement(c));
+    }
+    for (int c = 0; c < NbColonnes; ++c) {
+        if (c >= ColIndex) {
+            liste->setColumnHidden(c, true);
+            continue;
+        }
+        // The header's text stays readable whatever the font.
+        liste->setColumnWidth(c, qMax(Largeur(c), h->sectionSizeHint(c)));
+    }
+}
+
+void Remplit(QTreeWidgetItem* l, const Achat& a)
+{
+    l->setText(ColNom, a.nom);
+    l->setText(ColCru, a.cru);
+    l->setText(ColProprietaire, a.proprietaire);
+    l->setText(ColStock, QString::number(a.stock));
+    l->setText(ColDateAchat, a.dateAchat);
+    l->setText(ColNbrAchat, QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0));
+    l->setText(ColPrixUnitaire, TextePrixUnitaire(a.prixAchat, a.nbAchat));
+    l->setText(ColMillesime, QString::number(a.millesime));
+    l->setText(ColIndex, QString::number(a.index));
+    l->setText(ColCote, QString::number(a.cote));
+    l->setText(ColContenance, a.contenance);
+    for (int c = 0; c < NbColonnes; ++c)
+        l->setTextAlignment(c, Alignement(c));
+}
+
+int ImageEtat(const QString& etat, int nb)
+{
+    bool ok = false;
+    const int n = etat.trimmed().toInt(&ok);
+    if (!ok)
+        return 0;
+    return n >= 0 && n < nb ? n : -1;
+}
+
+void ElargitColonnes(QTreeWidget* liste)
+{
+    for (int c = 0; c < ColIndex; ++c) {
+        const int avant = liste->columnWidth(c);
+        liste->resizeColumnToContents(c);
+        if (liste->columnWidth(c) < avant)
+            liste->setColumnWidth(c, avant);
+    }
+}
+
+} // namespace ColonnesAchat
