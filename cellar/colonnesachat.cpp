@@ -3,6 +3,7 @@
 #include "core/montant.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -21,7 +22,20 @@ constexpr DefColonne Colonnes[NbColonnes] = {
     {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},
 };
 
+// A row whose alignment is that of its column.
+class LigneAchat : public QTreeWidgetItem {
+public:
+    QVariant data(int colonne, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole)
+            return int(Alignement(colonne));
+        return QTreeWidgetItem::data(colonne, role);
+    }
+};
+
 } // namespace
+
+QTreeWidgetItem* NouvelleLigne() { return new LigneAchat; }
 
 QString Titre(int c) { return c >= 0 && c < NbColonnes ? QString::fromUtf8(Colonnes[c].titre) : QString(); }
 
@@ -55,19 +69,18 @@ void PoseColonnes(QTreeWidget* liste, int extra)
 
 void Remplit(QTreeWidgetItem* l, const Achat& a)
 {
-    l->setText(ColNom, a.nom);
-    l->setText(ColCru, a.cru);
-    l->setText(ColProprietaire, a.proprietaire);
-    l->setText(ColStock, QString::number(a.stock));
-    l->setText(ColDateAchat, a.dateAchat);
-    l->setText(ColNbrAchat, QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0));
-    l->setText(ColPrixUnitaire, TextePrixUnitaire(a.prixAchat, a.nbAchat));
-    l->setText(ColMillesime, QString::number(a.millesime));
-    l->setText(ColIndex, QString::number(a.index));
-    l->setText(ColCote, QString::number(a.cote));
+    // The last column first: the row makes room for all its texts at once.
     l->setText(ColContenance, a.contenance);
-    for (int c = 0; c < NbColonnes; ++c)
-        l->setTextAlignment(c, Alignement(c));
+    l->setText(ColCote, QString::number(a.cote));
+    l->setText(ColIndex, QString::number(a.index));
+    l->setText(ColMillesime, QString::number(a.millesime));
+    l->setText(ColPrixUnitaire, TextePrixUnitaire(a.prixAchat, a.nbAchat));
+    l->setText(ColNbrAchat, QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0));
+    l->setText(ColDateAchat, a.dateAchat);
+    l->setText(ColStock, QString::number(a.stock));
+    l->setText(ColProprietaire, a.proprietaire);
+    l->setText(ColCru, a.cru);
+    l->setText(ColNom, a.nom);
 }
 
 int ImageEtat(const QString& etat, int nb)
@@ -79,13 +92,27 @@ int ImageEtat(const QString& etat, int nb)
     return n >= 0 && n < nb ? n : -1;
 }
 
-void ElargitColonnes(QTreeWidget* liste)
+void ElargitColonnes(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes)
 {
+    // The longest text of each column stands for its widest: one measure a
+    // column, however many rows came.
+    QString longs[ColIndex];
+    for (const QTreeWidgetItem* l : lignes)
+        for (int c = 0; c < ColIndex; ++c) {
+            const QString t = l->text(c);
+            if (t.size() > longs[c].size())
+                longs[c] = t;
+        }
+    const QFontMetrics fm = liste->fontMetrics();
+    const int marge = 2 * liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 10;
     for (int c = 0; c < ColIndex; ++c) {
-        const int avant = liste->columnWidth(c);
-        liste->resizeColumnToContents(c);
-        if (liste->columnWidth(c) < avant)
-            liste->setColumnWidth(c, avant);
+        if (longs[c].isEmpty())
+            continue;
+        int largeur = fm.horizontalAdvance(longs[c]) + marge;
+        if (c == ColNom)
+            largeur += liste->iconSize().isValid() ? liste->iconSize().width() + 4 : 20;
+        if (largeur > liste->columnWidth(c))
+            liste->setColumnWidth(c, largeur);
     }
 }
 

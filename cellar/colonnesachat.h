@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 class QTreeWidget;
@@ -51,6 +52,10 @@ Qt::Alignment Alignement(int c);
 // hidden. The extra columns are the caller's own.
 void PoseColonnes(QTreeWidget* liste, int extra = 0);
 
+// A new row of such a list: its columns aligned as the headers are (the
+// alignment comes from the column, no row stores it).
+QTreeWidgetItem* NouvelleLigne();
+
 // Sets the shared columns of a row from the purchase.
 void Remplit(QTreeWidgetItem* ligne, const Achat& a);
 
@@ -58,8 +63,8 @@ void Remplit(QTreeWidgetItem* ligne, const Achat& a);
 // as a number, a text that is none gives 0; -1 when past the images.
 int ImageEtat(const QString& etat, int nb);
 
-// Widens the shared visible columns to what they show, never narrower than
-// they are.
-void ElargitColonnes(QTreeWidget* liste);
+// Widens the shared visible columns to what the rows show, never narrower
+// than they are.
+void ElargitColonnes(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes);
 
 } // namespace ColonnesAchat

@@ -28,9 +28,7 @@
 
 namespace {
 
-// Icons of the list, in image order: red, white, rosé and other wines (by
-// colour code), then red and white (not used by the list).
-constexpr int IconesListe[] = {177, 174, 240, 218, 175};
+// How many icons the list needs.
 constexpr int NbIconesListe = 5;
 
 // What a row keeps beside its columns: the wine type's texts, so that the
@@ -263,12 +261,9 @@ void Cpage1::creeControles()
 
 bool Cpage1::OnInitDialog()
 {
-    m_ImageList.clear();
-    for (int id : IconesListe) {
-        const QIcon icone = Icone(id);
-        if (!icone.isNull())
-            m_ImageList << icone;
-    }
+    // Icons of the list, in image order: red, white, rosé and other wines (by
+    // colour code), then red and white (not used by the list).
+    m_ImageList = ListeIcones({177, 174, 240, 218, 175});
     if (m_ImageList.size() < NbIconesListe)
         return false;
 
@@ -378,7 +373,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            auto* l = new QTreeWidgetItem;
+            QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
             l->setIcon(ColNom, m_ImageList.value(IconeEtat(rs.Texte(QStringLiteral("Etat")))));
             l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
             l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
@@ -399,7 +394,6 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
             a.contenance = rs.Texte(QStringLiteral("Contenance"));
             ColonnesAchat::Remplit(l, a);
             l->setText(ColNic, rs.Texte(QStringLiteral("Nic")));
-            l->setTextAlignment(ColNic, ColonnesAchat::Alignement(ColNic));
             lignes << l;
         }
     } catch (const DbError&) {
@@ -408,7 +402,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     FermeRequete();
     m_ListeVin->addTopLevelItems(lignes);
     // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin);
+    ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)

@@ -16,9 +16,7 @@
 
 namespace {
 
-// Images by colour code: red, white, then the red and white bottle for rosé
-// and the other wines.
-constexpr int IconesListe[] = {177, 174, 175, 175};
+// How many icons the list needs.
 constexpr int NbIconesListe = 4;
 
 struct DefColonne {
@@ -87,12 +85,9 @@ bool CDAboire::OnInitDialog()
     if (m_initialise)
         return m_resultatInit;
     m_initialise = true;
-    m_ImageList.clear();
-    for (int id : IconesListe) {
-        const QIcon icone = Icone(id);
-        if (!icone.isNull())
-            m_ImageList << icone;
-    }
+    // Images by colour code: red, white, then the red and white bottle for rosé
+    // and the other wines.
+    m_ImageList = ListeIcones({177, 174, 175, 175});
     if (m_ImageList.size() < NbIconesListe)
         return m_resultatInit = false;
 

@@ -30,9 +30,7 @@ using namespace ColonnesAchat;
 
 namespace {
 
-// Images of the result list by colour code: red, white, then the blue
-// bottle for rosé and the other wines.
-constexpr int IconesListe[] = {177, 174, 218, 218};
+// How many icons the list needs.
 constexpr int NbIconesListe = 4;
 
 const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
@@ -197,12 +195,9 @@ bool CDRecherche::OnInitDialog()
 
     OnMAJCB();
 
-    m_ImageList.clear();
-    for (int id : IconesListe) {
-        const QIcon icone = Icone(id);
-        if (!icone.isNull())
-            m_ImageList << icone;
-    }
+    // Images of the result list by colour code: red, white, then the blue
+    // bottle for rosé and the other wines.
+    m_ImageList = ListeIcones({177, 174, 218, 218});
     if (m_ImageList.size() < NbIconesListe)
         return m_resultatInit = false;
 
@@ -321,7 +316,7 @@ namespace {
 // A row of the result list from the columns every search reads.
 QTreeWidgetItem* LigneResultat(const LigneLue& l, const QVector<QIcon>& images)
 {
-    auto* ligne = new QTreeWidgetItem;
+    QTreeWidgetItem* ligne = NouvelleLigne();
     ligne->setIcon(ColNom, images.value(ImageEtat(l.Texte(ColEtat), int(images.size()))));
     Achat a;
     a.nom = l.Texte(0);
@@ -344,7 +339,7 @@ void Affiche(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes)
 {
     liste->setUpdatesEnabled(false);
     liste->addTopLevelItems(lignes);
-    ElargitColonnes(liste);
+    ElargitColonnes(liste, lignes);
     liste->setUpdatesEnabled(true);
 }
 
@@ -386,7 +381,7 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
                                     [&](const LigneLue& l) { lignes << LigneResultat(l, m_ImageList); });
     if (ok && lignes.isEmpty()) {
-        auto* rien = new QTreeWidgetItem;
+        QTreeWidgetItem* rien = NouvelleLigne();
         rien->setIcon(ColNom, m_ImageList.value(1));
         rien->setText(ColNom, AucunVin);
         lignes << rien;

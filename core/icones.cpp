@@ -243,3 +243,14 @@ QIcon Icone(int id)
     const QPixmap pm = PixmapIcone(id);
     return pm.isNull() ? QIcon() : QIcon(pm);
 }
+
+QVector<QIcon> ListeIcones(std::initializer_list<int> ids)
+{
+    QVector<QIcon> liste;
+    for (int id : ids) {
+        const QIcon icone = Icone(id);
+        if (!icone.isNull())
+            liste << icone;
+    }
+    return liste;
+}
