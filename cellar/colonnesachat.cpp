@@ -16,7 +16,7 @@ struct DefColonne {
     int largeur;
     bool gauche;
 };
-constexpr DefColonne Colonnes[NbColonnes] = {
+constexpr DefColonne Colonnes[NbColonnesAchat] = {
     {"Nom", 110, true},          {"Cru", 75, false},       {"Propriétaire", 75, true}, {"Stock", 40, false},
     {"Date d'achat", 75, false}, {"Nbr Achat", 70, false}, {" Prix unitée", 60, false}, {"Millesime", 60, false},
     {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},
@@ -37,27 +37,27 @@ public:
 
 QTreeWidgetItem* NouvelleLigne() { return new LigneAchat; }
 
-QString Titre(int c) { return c >= 0 && c < NbColonnes ? QString::fromUtf8(Colonnes[c].titre) : QString(); }
+QString Titre(int c) { return c >= 0 && c < NbColonnesAchat ? QString::fromUtf8(Colonnes[c].titre) : QString(); }
 
-int Largeur(int c) { return c >= 0 && c < NbColonnes ? Colonnes[c].largeur : 1; }
+int Largeur(int c) { return c >= 0 && c < NbColonnesAchat ? Colonnes[c].largeur : 1; }
 
 Qt::Alignment Alignement(int c)
 {
-    const bool gauche = c >= 0 && c < NbColonnes && Colonnes[c].gauche;
+    const bool gauche = c >= 0 && c < NbColonnesAchat && Colonnes[c].gauche;
     return (gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
 void PoseColonnes(QTreeWidget* liste, int extra)
 {
-    liste->setColumnCount(NbColonnes + extra);
+    liste->setColumnCount(NbColonnesAchat + extra);
     QTreeWidgetItem* entete = liste->headerItem();
     QHeaderView* h = liste->header();
     h->setStretchLastSection(false);
-    for (int c = 0; c < NbColonnes; ++c) {
+    for (int c = 0; c < NbColonnesAchat; ++c) {
         entete->setText(c, Titre(c));
         entete->setTextAlignment(c, Alignement(c));
     }
-    for (int c = 0; c < NbColonnes; ++c) {
+    for (int c = 0; c < NbColonnesAchat; ++c) {
         if (c >= ColIndex) {
             liste->setColumnHidden(c, true);
             continue;

@@ -24,7 +24,7 @@ enum Colonne {
     ColIndex,
     ColCote,
     ColContenance,
-    NbColonnes
+    NbColonnesAchat
 };
 
 // What a row shows of one purchase.
@@ -42,12 +42,12 @@ struct Achat {
     QString contenance;
 };
 
-// Header text, least width and alignment of column c (0 to NbColonnes - 1).
+// Header text, least width and alignment of column c (0 to NbColonnesAchat - 1).
 QString Titre(int c);
 int Largeur(int c);
 Qt::Alignment Alignement(int c);
 
-// Gives the list its first NbColonnes + extra columns' headers: the shared
+// Gives the list its first NbColonnesAchat + extra columns' headers: the shared
 // ones, widths at least their own and their header's, the data columns
 // hidden. The extra columns are the caller's own.
 void PoseColonnes(QTreeWidget* liste, int extra = 0);

@@ -268,7 +268,7 @@ bool Cpage1::OnInitDialog()
         return false;
 
     // The columns shared with the search, then the country code (hidden).
-    ColonnesAchat::PoseColonnes(m_ListeVin, int(NbColonnes) - int(ColonnesAchat::NbColonnes));
+    ColonnesAchat::PoseColonnes(m_ListeVin, int(NbColonnes) - int(NbColonnesAchat));
     m_ListeVin->headerItem()->setText(ColNic, QString());
     m_ListeVin->headerItem()->setTextAlignment(ColNic, ColonnesAchat::Alignement(ColNic));
     m_ListeVin->setColumnHidden(ColNic, true);
