@@ -10,7 +10,6 @@
 #include "core/db/texte.h"
 #include "core/listetriee.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,7 +34,7 @@ QListWidget* ListeCarac(QWidget* parent, const char* nom, const QString& accessi
     // One item, the whole stored text: wrapped, unless the list scrolls sideways.
     l->setWordWrap(!defilementHorizontal);
     l->setHorizontalScrollBarPolicy(defilementHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    l->setFixedHeight(l->fontMetrics().lineSpacing() * 3 + 10);
+    l->setFixedHeight(l->fontMetrics().lineSpacing() * 2 + 10);
     return l;
 }
 
@@ -49,7 +48,7 @@ CColorStaticST* ChampColore(QWidget* parent, const char* nom, bool lignes)
     c->setAlignment(Qt::AlignLeft | (lignes ? Qt::AlignTop : Qt::AlignVCenter));
     c->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (lignes)
-        c->setMinimumHeight(c->fontMetrics().lineSpacing() * 4 + 10);
+        c->setMinimumHeight(c->fontMetrics().lineSpacing() * 3 + 10);
     return c;
 }
 
@@ -108,28 +107,32 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
         {"Pays :", m_pPays, nullptr, nullptr},
         {"Suggestions de plats", m_Plats, "1126", &CPage5::OnBnClickedMajplats},
     };
-    auto* grille = new QGridLayout;
-    int r = 0;
+    // Each label over its field, so that the page fits a narrow sheet.
+    auto* carac = new QVBoxLayout;
+    carac->setSpacing(2);
     for (const auto& l : lignes) {
         const QString libelle = QString::fromUtf8(l.libelle);
-        grille->addWidget(Libelle(this, libelle, l.champ), r, 0, Qt::AlignTop | Qt::AlignLeft);
-        grille->addWidget(l.champ, r, 1);
+        auto* ligne = new QHBoxLayout;
+        ligne->addWidget(l.champ, 1);
         if (l.bouton) {
             auto* b = new QPushButton(QStringLiteral("M.A.J"), this);
             b->setObjectName(QLatin1String(l.bouton));
             b->setAccessibleName(QStringLiteral("Mettre à jour : ") + QString(libelle).remove(QStringLiteral(" :")));
-            grille->addWidget(b, r, 2, Qt::AlignTop);
+            ligne->addWidget(b, 0, Qt::AlignTop);
             connect(b, &QPushButton::clicked, this, l.gestion);
         }
-        ++r;
+        carac->addWidget(Libelle(this, libelle, l.champ));
+        carac->addLayout(ligne);
+        carac->addSpacing(4);
     }
-    grille->addWidget(m_BPlatVin, r, 1, Qt::AlignLeft);
-    grille->setColumnStretch(1, 1);
-    grille->setRowStretch(r + 1, 1);
+    carac->addWidget(m_BPlatVin, 0, Qt::AlignLeft);
+    carac->addStretch(1);
 
+    // The list keeps room for a type and its appellation beside the characteristics.
+    m_ListeType->setMinimumWidth(330);
     auto* l = new QHBoxLayout(this);
-    l->addWidget(m_ListeType, 1);
-    l->addLayout(grille, 1);
+    l->addWidget(m_ListeType, 3);
+    l->addLayout(carac, 2);
 
     connect(m_ListeType, &QTreeWidget::itemSelectionChanged, this, &CPage5::OnLvnItemchangedListtype);
     connect(m_ListeType->header(), &QHeaderView::sectionClicked, this, &CPage5::TrieListe);
@@ -170,6 +173,12 @@ bool CPage5::OnInitDialog()
         lignes.append(item);
     });
     m_ListeType->addTopLevelItems(lignes);
+    // Types and appellations read whole.
+    for (int c : {int(ColType), int(ColAppellation)}) {
+        const int largeur = m_ListeType->columnWidth(c);
+        m_ListeType->resizeColumnToContents(c);
+        m_ListeType->setColumnWidth(c, qMax(largeur, m_ListeType->columnWidth(c)));
+    }
     return true;
 }
 

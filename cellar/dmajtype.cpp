@@ -95,7 +95,7 @@ CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QStri
     m_ListePlats->setObjectName(QStringLiteral("m_ListePlats"));
     m_ListePlats->setAccessibleName(QStringLiteral("Tous les plats"));
     for (QListWidget* l : {m_ListeChoix, m_ListePlats})
-        l->setMinimumSize(260, 220);
+        l->setMinimumSize(200, 220);
     m_BAjouter = Bouton(QStringLiteral("<<"), "1020");
     m_BAjouter->setAccessibleName(QStringLiteral("Associer le plat choisi"));
     m_BRetirer = Bouton(QStringLiteral(">>"), "1019");
