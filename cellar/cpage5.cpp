@@ -131,8 +131,8 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
     // The list keeps room for a type and its appellation beside the characteristics.
     m_ListeType->setMinimumWidth(330);
     auto* l = new QHBoxLayout(this);
-    l->addWidget(m_ListeType, 3);
-    l->addLayout(carac, 2);
+    l->addWidget(m_ListeType, 1);
+    l->addLayout(carac, 1);
 
     connect(m_ListeType, &QTreeWidget::itemSelectionChanged, this, &CPage5::OnLvnItemchangedListtype);
     connect(m_ListeType->header(), &QHeaderView::sectionClicked, this, &CPage5::TrieListe);

@@ -7,6 +7,7 @@
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
 #include "outilsachat.h"
+#include "outilsplats.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,14 +19,11 @@
 #include <QTreeWidget>
 
 using Fixture::Choisit;
+using Fixture::AjoutePlat;
 using Fixture::Tape;
+using Fixture::Textes;
 
 namespace {
-
-void AjoutePlat(int numero, const QString& nom)
-{
-    g_pAccesBase->Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (?, ?)", {numero, nom});
-}
 
 QString Colonne(const QString& colonne, const QString& type = "Bordeaux Rouge", const QString& appellation = "Margaux")
 {
@@ -39,34 +37,6 @@ void Fixe(const QString& colonne, const QString& valeur, const QString& type = "
 {
     g_pAccesBase->Execute(QStringLiteral("UPDATE TYPEVIN SET %1 = ? WHERE Type = ? AND Appellation = ?").arg(colonne),
                           {valeur, type, appellation});
-}
-
-QStringList Textes(const QListWidget* l)
-{
-    QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
-    return t;
-}
-
-QList<int> Numeros(const QListWidget* l)
-{
-    QList<int> n;
-    for (int i = 0; i < l->count(); ++i)
-        n << NumeroPlat(l, i);
-    return n;
-}
-
-// Clicks the item of the list that reads this text.
-bool ChoisitPlat(QListWidget* l, const QString& texte, int numero = 0)
-{
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->text() == texte && (numero == 0 || NumeroPlat(l, i) == numero)) {
-            l->scrollToItem(l->item(i));
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
-            return true;
-        }
-    return false;
 }
 
 // Page 5 on the starter cellar, shown.
@@ -481,11 +451,11 @@ private slots:
         QCOMPARE(Textes(d.dlg.m_ListeChoix), choisisAvant);
         QCOMPARE(d.dlg.m_AncienneValeur->text(), ancienne);
         for (const QString& a : ajoute) {
-            QVERIFY(ChoisitPlat(d.dlg.m_ListePlats, a.section('#', 0, 0), a.section('#', 1).toInt()));
+            QVERIFY(Fixture::CliquePlat(d.dlg.m_ListePlats, a.section('#', 0, 0), a.section('#', 1).toInt()));
             QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);
         }
         for (const QString& a : retire) {
-            QVERIFY(ChoisitPlat(d.dlg.m_ListeChoix, a));
+            QVERIFY(Fixture::CliquePlat(d.dlg.m_ListeChoix, a));
             QTest::mouseClick(d.dlg.m_BRetirer, Qt::LeftButton);
         }
         QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
@@ -505,7 +475,7 @@ private slots:
         Dialogue d(CDMajType::Plats);
         QVERIFY(d.Ouvre());
         for (int i = 1; i < 15; ++i) {
-            QVERIFY(ChoisitPlat(d.dlg.m_ListePlats, QStringLiteral("Plat %1").arg(i, 2, 10, QLatin1Char('0'))));
+            QVERIFY(Fixture::CliquePlat(d.dlg.m_ListePlats, QStringLiteral("Plat %1").arg(i, 2, 10, QLatin1Char('0'))));
             QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);
         }
         QCOMPARE(d.dlg.m_ListeChoix->count(), 15);
@@ -544,7 +514,7 @@ private slots:
         // The new dish can be chosen at once; the chosen list stays.
         QCOMPARE(Textes(d.dlg.m_ListePlats), (QStringList{"Bœuf", "Canard"}));
         QCOMPARE(Textes(d.dlg.m_ListeChoix), QStringList{"Bœuf"});
-        QVERIFY(ChoisitPlat(d.dlg.m_ListePlats, "Canard"));
+        QVERIFY(Fixture::CliquePlat(d.dlg.m_ListePlats, "Canard"));
         QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);
         QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
         QCOMPARE(Colonne("RelPlats"), QString("*3,*4,"));

@@ -15,6 +15,7 @@
 #include "core/colorstatic.h"
 #include "core/db/horloge.h"
 #include "outilsachat.h"
+#include "outilsplats.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,14 +26,11 @@
 #include <QTreeWidget>
 
 using Fixture::Choisit;
+using Fixture::AjoutePlat;
 using Fixture::Tape;
+using Fixture::Textes;
 
 namespace {
-
-void AjoutePlat(int numero, const QString& nom)
-{
-    g_pAccesBase->Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (?, ?)", {numero, nom});
-}
 
 int AjouteTypePlats(const QString& appellation, const QString& relPlats)
 {
@@ -41,31 +39,12 @@ int AjouteTypePlats(const QString& appellation, const QString& relPlats)
     return cle;
 }
 
-QStringList Textes(const QListWidget* l)
-{
-    QStringList t;
-    for (int i = 0; i < l->count(); ++i)
-        t << l->item(i)->text();
-    return t;
-}
-
 QStringList Vins(const QTreeWidget* l)
 {
     QStringList t;
     for (int i = 0; i < l->topLevelItemCount(); ++i)
         t << l->topLevelItem(i)->text(0) + " - " + l->topLevelItem(i)->text(1);
     return t;
-}
-
-bool Clique(QListWidget* l, const QString& texte, int numero = 0)
-{
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->text() == texte && (numero == 0 || NumeroPlat(l, i) == numero)) {
-            l->scrollToItem(l->item(i));
-            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(i)).center());
-            return true;
-        }
-    return false;
 }
 
 bool Clique(QTreeWidget* l, const QString& col0, const QString& col1)
@@ -199,7 +178,7 @@ private slots:
         QCOMPARE(Textes(dlg.m_ListePlats),
                  (QStringList{"Douze", "Grand", "Loin", "Onze", "Poulet", "Poulet", "Seul", "Un"}));
         QCOMPARE(dlg.m_ListeVins->topLevelItemCount(), 0);
-        QVERIFY(Clique(dlg.m_ListePlats, plat, numero));
+        QVERIFY(Fixture::CliquePlat(dlg.m_ListePlats, plat, numero));
         QCOMPARE(Vins(dlg.m_ListeVins), vins);
         QVERIFY(r.boites.isEmpty());
     }
@@ -302,7 +281,7 @@ private slots:
         maj("1248", [](CDMajType* d) { Tape(d->m_pNouvelleValeur, "10 à 25 ans"); });
         maj("1126", [](CDMajType* d) {
             for (const char* p : {"Entrecôte", "Agneau"}) {
-                Clique(d->m_ListePlats, QString::fromUtf8(p));
+                Fixture::CliquePlat(d->m_ListePlats, QString::fromUtf8(p));
                 QTest::mouseClick(d->m_BAjouter, Qt::LeftButton);
             }
             Fixture::Capture(d, "route-majtype-plats");
@@ -320,7 +299,7 @@ private slots:
             auto* dlg = qobject_cast<CDPlatVin*>(w);
             if (!dlg)
                 return false;
-            Clique(dlg->m_ListePlats, "Entrecôte");
+            Fixture::CliquePlat(dlg->m_ListePlats, "Entrecôte");
             vins = Vins(dlg->m_ListeVins);
             Fixture::Capture(dlg, "route-platvin");
             QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
