@@ -233,6 +233,8 @@ bool CDMajType::OnInitDialog()
     if (m_Mode == Plats) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix, m_BNouveauPlat})
             w->show();
+        // Without a dish dialog to run, the button would do nothing.
+        m_BNouveauPlat->setEnabled(bool(AjoutPlat()));
         m_Icone->hide();
         m_pNouvelleValeur->hide();
         RechercheCarac();

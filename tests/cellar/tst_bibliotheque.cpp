@@ -500,6 +500,12 @@ private slots:
         Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
         AjoutePlat(3, "Bœuf");
         Fixe("RelPlats", "*3,");
+        {
+            // Until the dish dialog is in the build, nothing to run.
+            Dialogue sans(CDMajType::Plats);
+            QVERIFY(sans.Ouvre());
+            QVERIFY(!sans.dlg.m_BNouveauPlat->isEnabled());
+        }
         int appels = 0;
         CDMajType::FixeAjoutPlat([&] {
             ++appels;
@@ -508,6 +514,7 @@ private slots:
         Dialogue d(CDMajType::Plats);
         QVERIFY(d.Ouvre());
         QCOMPARE(d.dlg.m_BNouveauPlat->text(), QString("Ajout d'un plat de référence"));
+        QVERIFY(d.dlg.m_BNouveauPlat->isEnabled());
         QTest::mouseClick(d.dlg.m_BNouveauPlat, Qt::LeftButton);
         CDMajType::FixeAjoutPlat({});
         QCOMPARE(appels, 1);
