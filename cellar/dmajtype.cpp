@@ -38,9 +38,10 @@ bool ModeValide(int mode) { return mode >= 1 && mode <= NbModes; }
 
 const QString RequeteType = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
 
-std::function<void()>& AjoutPlat()
+// The dish dialog, run over this dialog.
+std::function<void(QWidget*)>& AjoutPlat()
 {
-    static std::function<void()> f;
+    static std::function<void(QWidget*)> f;
     return f;
 }
 
@@ -185,7 +186,7 @@ QString CDMajType::Colonne(int mode) { return ModeValide(mode) ? QLatin1String(M
 
 int CDMajType::Taille(int mode) { return ModeValide(mode) ? Modes[mode - 1].taille : 0; }
 
-void CDMajType::FixeAjoutPlat(std::function<void()> f) { AjoutPlat() = std::move(f); }
+void CDMajType::FixeAjoutPlat(std::function<void(QWidget*)> f) { AjoutPlat() = std::move(f); }
 
 int CDMajType::exec()
 {
@@ -302,7 +303,7 @@ void CDMajType::OnBnClickedNouveauplat()
 {
     if (!AjoutPlat())
         return;
-    AjoutPlat()();
+    AjoutPlat()(this);
     // A dish just added can be chosen at once.
     InitListePlats();
 }

@@ -43,8 +43,8 @@ public:
     virtual void RechercheCarac();
 
     // What the "Ajout d'un plat de référence" button runs (the dish
-    // dialog); tests put a stand-in here. An empty function restores it.
-    static void FixeAjoutPlat(std::function<void()> f);
+    // dialog, with this dialog as its parent); tests put a stand-in here.
+    static void FixeAjoutPlat(std::function<void(QWidget*)> f);
 
     CColorStaticST* m_AncienneValeur = nullptr; // 1249
     QLineEdit* m_pNouvelleValeur = nullptr;     // 1250

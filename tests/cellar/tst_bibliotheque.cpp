@@ -507,8 +507,10 @@ private slots:
             QVERIFY(!sans.dlg.m_BNouveauPlat->isEnabled());
         }
         int appels = 0;
-        CDMajType::FixeAjoutPlat([&] {
+        QWidget* parent = nullptr;
+        CDMajType::FixeAjoutPlat([&](QWidget* p) {
             ++appels;
+            parent = p;
             AjoutePlat(4, "Canard");
         });
         Dialogue d(CDMajType::Plats);
@@ -518,6 +520,7 @@ private slots:
         QTest::mouseClick(d.dlg.m_BNouveauPlat, Qt::LeftButton);
         CDMajType::FixeAjoutPlat({});
         QCOMPARE(appels, 1);
+        QCOMPARE(parent, &d.dlg);
         // The new dish can be chosen at once; the chosen list stays.
         QCOMPARE(Textes(d.dlg.m_ListePlats), (QStringList{"Bœuf", "Canard"}));
         QCOMPARE(Textes(d.dlg.m_ListeChoix), QStringList{"Bœuf"});
