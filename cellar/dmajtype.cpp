@@ -7,7 +7,6 @@
 #include "core/db/boites.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
