@@ -29,15 +29,30 @@ QString NomsPlats(const QList<PlatNomme>& plats, const QString& separateur)
     return noms;
 }
 
+QString RequeteTousLesPlats() { return QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY rowid"); }
+
 bool TousLesPlats(const QString& label, QList<PlatNomme>& plats)
 {
     plats.clear();
-    if (!OuvreRequete(label, QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY rowid")))
+    if (!OuvreRequete(label, RequeteTousLesPlats()))
         return false;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext())
         plats.append({rs.Entier(QStringLiteral("IndexPlats")), rs.Texte(QStringLiteral("Plat"))});
     FermeRequete();
+    return true;
+}
+
+bool RempliListePlats(QListWidget* liste, const QString& label)
+{
+    QList<PlatNomme> plats;
+    if (!TousLesPlats(label, plats))
+        return false;
+    liste->setUpdatesEnabled(false);
+    liste->clear();
+    for (const PlatNomme& p : plats)
+        InserePlat(liste, p);
+    liste->setUpdatesEnabled(true);
     return true;
 }
 

@@ -27,8 +27,11 @@ QList<PlatNomme> DecoupagePlats(const QString& relPlats, const QString& label);
 QString NomsPlats(const QList<PlatNomme>& plats, const QString& separateur);
 
 // Every row of PLATS in stored order; false (after the box of OuvreRequete)
-// when the query cannot be opened.
+// when the query cannot be opened. RequeteTousLesPlats() is its SQL text.
 bool TousLesPlats(const QString& label, QList<PlatNomme>& plats);
+QString RequeteTousLesPlats();
+// Empties the list and puts every dish into it, in French order.
+bool RempliListePlats(QListWidget* liste, const QString& label);
 
 // Adds the dish to the list in French order, its number as item data.
 int InserePlat(QListWidget* liste, const PlatNomme& plat);

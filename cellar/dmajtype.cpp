@@ -1,5 +1,6 @@
 #include "cellar/dmajtype.h"
 
+#include "cellar/dplats.h"
 #include "cellar/listesachat.h"
 #include "cellar/relplats.h"
 #include "core/colorstatic.h"
@@ -38,10 +39,16 @@ bool ModeValide(int mode) { return mode >= 1 && mode <= NbModes; }
 
 const QString RequeteType = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
 
-// The dish dialog, run over this dialog.
+// The dish dialog, run over the characteristic dialog.
+void LanceAjoutPlat(QWidget* parent)
+{
+    CDAjoutPlat dlg(parent);
+    dlg.exec();
+}
+
 std::function<void(QWidget*)>& AjoutPlat()
 {
-    static std::function<void(QWidget*)> f;
+    static std::function<void(QWidget*)> f = LanceAjoutPlat;
     return f;
 }
 
@@ -186,7 +193,10 @@ QString CDMajType::Colonne(int mode) { return ModeValide(mode) ? QLatin1String(M
 
 int CDMajType::Taille(int mode) { return ModeValide(mode) ? Modes[mode - 1].taille : 0; }
 
-void CDMajType::FixeAjoutPlat(std::function<void(QWidget*)> f) { AjoutPlat() = std::move(f); }
+void CDMajType::FixeAjoutPlat(std::function<void(QWidget*)> f)
+{
+    AjoutPlat() = f ? std::move(f) : std::function<void(QWidget*)>(LanceAjoutPlat);
+}
 
 int CDMajType::exec()
 {
@@ -234,8 +244,6 @@ bool CDMajType::OnInitDialog()
     if (m_Mode == Plats) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix, m_BNouveauPlat})
             w->show();
-        // Without a dish dialog to run, the button would do nothing.
-        m_BNouveauPlat->setEnabled(bool(AjoutPlat()));
         m_Icone->hide();
         m_pNouvelleValeur->hide();
         RechercheCarac();
@@ -268,14 +276,8 @@ void CDMajType::RechercheCarac()
 
 void CDMajType::InitListePlats()
 {
-    QList<PlatNomme> plats;
-    if (!TousLesPlats(QStringLiteral("CDMajType::InitListePlats"), plats))
-        return;
-    m_ListePlats->setUpdatesEnabled(false);
-    m_ListePlats->clear();
-    for (const PlatNomme& p : plats)
-        InserePlat(m_ListePlats, p);
-    m_ListePlats->setUpdatesEnabled(true);
+    m_Requete = RequeteTousLesPlats();
+    RempliListePlats(m_ListePlats, QStringLiteral("CDMajType::InitListePlats"));
 }
 
 void CDMajType::OnBnClickedAjouterplat()
@@ -301,8 +303,6 @@ void CDMajType::OnBnClickedRetirerplat()
 
 void CDMajType::OnBnClickedNouveauplat()
 {
-    if (!AjoutPlat())
-        return;
     AjoutPlat()(this);
     // A dish just added can be chosen at once.
     InitListePlats();

@@ -44,6 +44,7 @@ public:
 
     // What the "Ajout d'un plat de référence" button runs (the dish
     // dialog, with this dialog as its parent); tests put a stand-in here.
+    // An empty function brings the dish dialog back.
     static void FixeAjoutPlat(std::function<void(QWidget*)> f);
 
     CColorStaticST* m_AncienneValeur = nullptr; // 1249

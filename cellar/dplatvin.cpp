@@ -78,14 +78,9 @@ bool CDPlatVin::OnInitDialog()
     m_ListeVins->setColumnWidth(ColType, qMax(150, h->sectionSizeHint(ColType)));
     m_ListeVins->setColumnWidth(ColAppellation, qMax(165, h->sectionSizeHint(ColAppellation)));
 
-    QList<PlatNomme> plats;
-    if (!TousLesPlats(QStringLiteral("CDPlatVin::OnInitDialog"), plats))
-        return true;
+    m_Requete = RequeteTousLesPlats();
     const QSignalBlocker bloque(m_ListePlats);
-    m_ListePlats->setUpdatesEnabled(false);
-    for (const PlatNomme& p : plats)
-        InserePlat(m_ListePlats, p);
-    m_ListePlats->setUpdatesEnabled(true);
+    RempliListePlats(m_ListePlats, QStringLiteral("CDPlatVin::OnInitDialog"));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cellar/cpage5.h"
 #include "cellar/decoupageplats.h"
 #include "cellar/dmajtype.h"
+#include "cellar/dplats.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
@@ -500,12 +501,6 @@ private slots:
         Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
         AjoutePlat(3, "Bœuf");
         Fixe("RelPlats", "*3,");
-        {
-            // Until the dish dialog is in the build, nothing to run.
-            Dialogue sans(CDMajType::Plats);
-            QVERIFY(sans.Ouvre());
-            QVERIFY(!sans.dlg.m_BNouveauPlat->isEnabled());
-        }
         int appels = 0;
         QWidget* parent = nullptr;
         CDMajType::FixeAjoutPlat([&](QWidget* p) {
@@ -528,6 +523,39 @@ private slots:
         QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);
         QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
         QCOMPARE(Colonne("RelPlats"), QString("*3,*4,"));
+    }
+
+    void nouveauPlatReel()
+    {
+        // The real dish dialog, over the characteristic dialog.
+        Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
+        AjoutePlat(3, "Bœuf");
+        Fixe("RelPlats", "*3,");
+        Dialogue d(CDMajType::Plats);
+        QVERIFY(d.Ouvre());
+        QString titre;
+        QWidget* parent = nullptr;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDAjoutPlat*>(w);
+            if (!dlg)
+                return false;
+            titre = dlg->windowTitle();
+            parent = dlg->parentWidget();
+            Tape(dlg->m_Plat, "Écrevisses à la nage");
+            QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(d.dlg.m_BNouveauPlat, Qt::LeftButton);
+        QCOMPARE(titre, QString("Rajout d'une réference de plat"));
+        QCOMPARE(parent, &d.dlg);
+        QCOMPARE(Textes(d.dlg.m_ListePlats), (QStringList{"Bœuf", "Écrevisses à la nage"}));
+        QCOMPARE(Textes(d.dlg.m_ListeChoix), QStringList{"Bœuf"});
+        QVERIFY(Fixture::CliquePlat(d.dlg.m_ListePlats, "Écrevisses à la nage"));
+        QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);
+        QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
+        const int nouveau = Fixture::Valeur("SELECT IndexPlats FROM PLATS WHERE Plat = 'Écrevisses à la nage'").toInt();
+        QVERIFY(nouveau > 3);
+        QCOMPARE(Colonne("RelPlats"), QStringLiteral("*3,*%1,").arg(nouveau));
     }
 
     void typeDisparu()

@@ -9,6 +9,7 @@
 #include "cellar/dassovinplat.h"
 #include "cellar/decoupageplats.h"
 #include "cellar/dmajtype.h"
+#include "cellar/dplats.h"
 #include "cellar/dplatvin.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
@@ -197,7 +198,6 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::French));
         a.Frame()->resize(1280, 800);
         AjoutePlat(3, "Entrecôte");
-        AjoutePlat(4, "Agneau");
         AjoutePlat(5, "Écrevisses");
         const int margaux = Fixture::Valeur("SELECT [Index] FROM TYPEVIN WHERE Type = 'Bordeaux Rouge' AND "
                                             "Appellation = 'Margaux'")
@@ -280,6 +280,17 @@ private slots:
         maj("1247", [](CDMajType* d) { Tape(d->m_pNouvelleValeur, "Cabernet-Sauvignon, Merlot"); });
         maj("1248", [](CDMajType* d) { Tape(d->m_pNouvelleValeur, "10 à 25 ans"); });
         maj("1126", [](CDMajType* d) {
+            // A dish the list lacks, added on the way.
+            Fixture::QuandDialogue([](QWidget* w) {
+                auto* dlg = qobject_cast<CDAjoutPlat*>(w);
+                if (!dlg)
+                    return false;
+                Tape(dlg->m_Plat, "Agneau");
+                Fixture::Capture(dlg, "route-ajoutplat");
+                QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+                return true;
+            });
+            QTest::mouseClick(d->m_BNouveauPlat, Qt::LeftButton);
             for (const char* p : {"Entrecôte", "Agneau"}) {
                 Fixture::CliquePlat(d->m_ListePlats, QString::fromUtf8(p));
                 QTest::mouseClick(d->m_BAjouter, Qt::LeftButton);
@@ -289,8 +300,10 @@ private slots:
         QCOMPARE(p5->m_ListeRaisin->item(0)->text(), QString("Cabernet-Sauvignon, Merlot"));
         QCOMPARE(p5->m_Garde->text(), QString("10 à 25 ans"));
         QCOMPARE(p5->m_Plats->text(), QString("Agneau; Entrecôte; "));
+        const int agneau = Fixture::Valeur("SELECT IndexPlats FROM PLATS WHERE Plat = 'Agneau'").toInt();
+        QVERIFY(agneau > 5);
         QCOMPARE(Fixture::Valeur("SELECT RelPlats FROM TYPEVIN WHERE [Index] = ?", {margaux}).toString(),
-                 QString("*4,*3,"));
+                 QStringLiteral("*%1,*3,").arg(agneau));
         Fixture::Capture(a.Frame(), "route-page5");
 
         // The wines for a dish.
