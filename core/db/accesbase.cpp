@@ -3,6 +3,7 @@
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
 #include "core/db/programme.h"
+#include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
 #include "core/db/texte.h"
 #include "core/db/trace.h"
@@ -52,10 +53,27 @@ const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
+// A cellar holds the base tables; throws DbError::PasUneCave otherwise.
+void verifieTablesDeBase(QSqlQuery& q)
+{
+    for (const Schema::Table& t : Schema::TablesBase()) {
+        SqlInterne::Execute(q,
+                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                            {t.nom});
+        const bool existe = q.next();
+        q.finish();
+        if (!existe)
+            throw DbError(DbError::PasUneCave,
+                          QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
+    }
+}
+
 // A file that could not be opened, told in French for the usual causes; the
 // engine's number stays, for whoever has to look further.
 DbError erreurOuverture(const DbError& e, const QString& chemin)
 {
+    if (e.numero() == DbError::PasUneCave)
+        return e;
     const QFileInfo f(chemin);
     QString texte;
     if (!f.exists())
@@ -175,6 +193,9 @@ void CAccesBase::ouvre()
             QSqlQuery q(db);
             // A file that is not a database opens; its first read fails.
             SqlInterne::Execute(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            // Any other database (an empty file is one) is refused before
+            // anything is written to it, the journal mode included.
+            verifieTablesDeBase(q);
             // Read-only or locked files are refused now, not at the first write.
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
@@ -386,6 +407,22 @@ QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
 }
 
 bool CAccesBase::TableExiste(const QString& table) { return !nomTable(table).isEmpty(); }
+
+bool CAccesBase::ColonneExiste(const QString& table, const QString& colonne)
+{
+    try {
+        return Colonnes(table).contains(colonne, Qt::CaseInsensitive);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
+{
+    if (ColonneExiste(table, colonne))
+        return SqlInterne::Crochets(table) + QLatin1Char('.') + SqlInterne::Crochets(colonne);
+    return QStringLiteral("'' AS ") + SqlInterne::Crochets(colonne);
+}
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {

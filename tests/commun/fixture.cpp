@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -150,6 +154,66 @@ QString Capture(QWidget* w, const QString& nom)
     const QString chemin = dossier + QLatin1Char('/') + nom + QStringLiteral(".png");
     w->grab().save(chemin);
     return chemin;
+}
+
+struct BoitesReelles::Etat {
+    QTimer timer;
+    QPointer<QWidget> courante;
+    QElapsedTimer depuis;
+};
+
+BoitesReelles::BoitesReelles(int attenteMs) : m_etat(std::make_unique<Etat>())
+{
+    m_etat->timer.setInterval(20);
+    QObject::connect(&m_etat->timer, &QTimer::timeout, [this, attenteMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (modal != m_etat->courante) {
+            m_etat->courante = modal;
+            m_etat->depuis.start();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QWidget* parent = box->parentWidget();
+                vues << Vue{box->windowTitle(), box->text(),
+                            parent ? QString::fromLatin1(parent->metaObject()->className()) : QString()};
+            } else {
+                vues << Vue{modal->windowTitle(), QString(), QString::fromLatin1(modal->metaObject()->className())};
+            }
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::SplashScreen && w->isVisible())
+                return;
+        if (m_etat->depuis.elapsed() < attenteMs)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            if (auto* dlg = qobject_cast<QDialog*>(modal))
+                dlg->reject();
+            return;
+        }
+        QAbstractButton* bouton = nullptr;
+        if (!reponses.isEmpty())
+            bouton = box->button(reponses.dequeue());
+        if (!bouton)
+            bouton = box->button(QMessageBox::Ok);
+        if (!bouton)
+            bouton = box->button(QMessageBox::Yes);
+        if (!bouton && !box->buttons().isEmpty())
+            bouton = box->buttons().constFirst();
+        if (bouton)
+            QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+    m_etat->timer.start();
+}
+
+BoitesReelles::~BoitesReelles() = default;
+
+QStringList BoitesReelles::Textes() const
+{
+    QStringList t;
+    for (const Vue& v : vues)
+        t << v.texte;
+    return t;
 }
 
 void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)

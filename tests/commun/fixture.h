@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -92,6 +93,31 @@ public:
 // Saves a picture of the widget under the tests' capture folder
 // (build/tests/captures) and gives its path.
 QString Capture(QWidget* w, const QString& nom);
+
+// Answers the real boxes (no responder installed) as a user would, from a
+// timer: a box is left open while a splash window still shows (its timer
+// then fires inside the box's modal loop, as at a real start-up) and at
+// least `attenteMs`, then its button is clicked with the mouse: the next
+// queued answer, else OK or Yes. A file dialog is cancelled.
+class BoitesReelles {
+public:
+    explicit BoitesReelles(int attenteMs = 50);
+    ~BoitesReelles();
+    BoitesReelles(const BoitesReelles&) = delete;
+    BoitesReelles& operator=(const BoitesReelles&) = delete;
+    struct Vue {
+        QString titre;
+        QString texte;
+        QString classeProprietaire; // class of the box's parent widget, "" when it has none
+    };
+    QList<Vue> vues;
+    QQueue<Boites::Bouton> reponses;
+    QStringList Textes() const;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
 
 // Runs f as soon as a modal dialog of class T (or any top-level dialog when T
 // is QDialog) is shown; f gets it. For dialogs that the code under test runs

@@ -57,6 +57,10 @@ private slots:
         QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
         QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        // Files SQLite opens, that are no cellar: nothing may be written to them.
+        QTest::newRow("vide") << "vide" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("autre base") << "autre base" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("sans ANNEES") << "sans ANNEES" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table ANNEES.";
         QTest::newRow("verrouille") << "verrou"
                                     << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
         QTest::newRow("lecture seule") << "lecture seule" << "Le fichier de la base de données est en lecture seule.";
@@ -83,6 +87,24 @@ private slots:
             QVERIFY(t.open(QIODevice::ReadWrite));
             t.seek(0);
             t.write(QByteArray(100, 'x'));
+        } else if (cas == "vide" || cas == "autre base" || cas == "sans ANNEES") {
+            chemin = f.Dossier() + "/Etranger.mdb";
+            QFile t(chemin);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.close();
+            const QStringList sql = cas == "vide" ? QStringList()
+                                    : cas == "autre base"
+                                        ? QStringList{"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"}
+                                        : QStringList{"CREATE TABLE cave (x)", "CREATE TABLE TypeVin (x)", "CREATE TABLE CRUS (Nom)"};
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "etranger");
+                db.setDatabaseName(chemin);
+                QVERIFY(db.open());
+                for (const QString& s : sql)
+                    QVERIFY(QSqlQuery(db).exec(s));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("etranger");
         } else if (cas == "verrou") {
             chemin = f.Chemin();
             verrou = QSqlDatabase::addDatabase("QSQLITE", nomVerrou);
@@ -97,7 +119,8 @@ private slots:
             if (QFileInfo(chemin).isWritable())
                 QSKIP("the file stays writable (run as root)");
         }
-        if (QFileInfo(chemin).isFile()) {
+        bool fichier = QFileInfo(chemin).isFile();
+        if (fichier) {
             QFile t(chemin);
             t.open(QIODevice::ReadOnly);
             avant = t.readAll();
@@ -133,7 +156,7 @@ private slots:
         // Nothing was made or written.
         if (cas == "absent")
             QVERIFY(!QFileInfo::exists(chemin));
-        if (!avant.isEmpty()) {
+        if (fichier) {
             QFile t(chemin);
             t.open(QIODevice::ReadOnly);
             QCOMPARE(t.readAll(), avant);
