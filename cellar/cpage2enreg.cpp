@@ -46,7 +46,7 @@ void CPage2::OnBenreg()
     }
     const std::optional<double> montant = LitMontant(m_Montant->text());
     if (!montant) {
-        Boites::Erreur(this, MessageMontantInvalide());
+        Boites::Erreur(this, MessageMontantInvalide(m_Montant->text()));
         return;
     }
 

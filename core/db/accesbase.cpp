@@ -68,9 +68,11 @@ void verifieTablesDeBase(QSqlQuery& q)
     }
 }
 
+} // namespace
+
 // A file that could not be opened, told in French for the usual causes; the
 // engine's number stays, for whoever has to look further.
-DbError erreurOuverture(const DbError& e, const QString& chemin)
+DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
 {
     if (e.numero() == DbError::PasUneCave)
         return e;
@@ -88,11 +90,17 @@ DbError erreurOuverture(const DbError& e, const QString& chemin)
             texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
             break;
         case SQLITE_READONLY:
-            texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
-            break;
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
+            // The engine writes its journal beside the file: a folder it
+            // cannot write to is refused as well as a read-only file.
+            if (e.numero() == SQLITE_READONLY_DIRECTORY || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
+                texte = QStringLiteral("Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir "
+                                       "y écrire le journal de la base.");
+            else if ((e.numero() & 0xFF) == SQLITE_READONLY || !f.isWritable())
+                texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
+            else
+                texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
@@ -104,6 +112,8 @@ DbError erreurOuverture(const DbError& e, const QString& chemin)
     }
     return DbError(e.numero(), texte);
 }
+
+namespace {
 
 // The base table of a query that names exactly one table:
 // SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
@@ -204,7 +214,7 @@ void CAccesBase::ouvre()
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connexion);
-            throw erreurOuverture(e, m_chemin);
+            throw SqlInterne::ErreurOuverture(e, m_chemin);
         }
     }
     m_ouverte = true;
@@ -216,7 +226,10 @@ CAccesBase::CAccesBase()
     QString chemin;
     if (!ParaDB.isEmpty()) {
         EcritTrace("Base avant transfert dans ParaDB %s", qUtf8Printable(ParaDB));
-        chemin = ParaDB;
+        // A relative path is read from the current folder, once: the path
+        // written back into the settings is the absolute one opened.
+        chemin = QDir::cleanPath(QFileInfo(ParaDB).absoluteFilePath());
+        ParaDB = chemin;
     } else {
         const QString programme = cheminAffiche(Programme::Chemin());
         EcritTrace("Base aprés GetModuleFileName %s", qUtf8Printable(programme));

@@ -179,6 +179,8 @@ BoitesReelles::BoitesReelles(int attenteMs) : m_etat(std::make_unique<Etat>())
             } else {
                 vues << Vue{modal->windowTitle(), QString(), QString::fromLatin1(modal->metaObject()->className())};
             }
+            if (!capture.isEmpty())
+                Capture(modal, QStringLiteral("%1-%2").arg(capture).arg(vues.size()));
         }
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowType() == Qt::SplashScreen && w->isVisible())

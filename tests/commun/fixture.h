@@ -112,6 +112,9 @@ public:
     };
     QList<Vue> vues;
     QQueue<Boites::Bouton> reponses;
+    // When set, each box is also saved as a picture (Capture), named this
+    // and its rank.
+    QString capture;
     QStringList Textes() const;
 
 private:

@@ -195,6 +195,7 @@ private slots:
         MajBase::FixeLanceur([](const QString&, const QString&) { return true; });
 
         Fixture::BoitesReelles reelles;
+        reelles.capture = QStringLiteral("fichier-etranger-%1").arg(QTest::currentDataTag());
         Fixture::Terminaison fin;
         int code = -1;
         {
