@@ -12,6 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -85,6 +88,27 @@ int AjouteAchat(const Achat& a)
 void AjoutePays(const QString& nic, const QString& pays)
 {
     g_pAccesBase->Execute(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {pays, nic});
+}
+
+bool ExecuteAPart(const QString& chemin, const QStringList& sql)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a-part"));
+        db.setDatabaseName(chemin);
+        ok = db.open();
+        for (const QString& s : sql) {
+            if (!ok)
+                break;
+            QSqlQuery q(db);
+            ok = q.exec(s);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a-part"));
+    return ok;
 }
 
 QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }

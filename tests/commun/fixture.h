@@ -61,6 +61,10 @@ struct Achat {
 };
 int AjouteAchat(const Achat& a);
 void AjoutePays(const QString& nic, const QString& pays);
+// Runs the statements on the file through a plain SQLite connection of its
+// own (none of the program's functions), as another program would; false
+// when one fails. Makes the file when it does not exist.
+bool ExecuteAPart(const QString& chemin, const QStringList& sql);
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);

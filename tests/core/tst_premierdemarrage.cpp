@@ -15,10 +15,7 @@
 #include "core/db/programme.h"
 
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTreeWidget>
 
 namespace {
@@ -30,23 +27,6 @@ QByteArray Contenu(const QString& chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
-}
-
-// Runs statements on the file with a connection of its own (before the
-// program opens it).
-void Execute(const QString& chemin, const QStringList& sql)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "preparation");
-        db.setDatabaseName(chemin);
-        QVERIFY(db.open());
-        for (const QString& s : sql) {
-            QSqlQuery q(db);
-            QVERIFY2(q.exec(s), qPrintable(s));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("preparation");
 }
 
 // Texts of every node of the tree, depth first, indented by level.
@@ -120,7 +100,7 @@ private slots:
             delete g_pAccesBase;
             g_pAccesBase = nullptr;
         }
-        Execute(f.Chemin(), sql);
+        QVERIFY(Fixture::ExecuteAPart(f.Chemin(), sql));
         Profil::EcritTexte(Profil::Config, Base, f.Chemin());
         if (!reglage.isEmpty())
             Profil::EcritTexte(Profil::Config, VersionBase, reglage);
@@ -188,7 +168,7 @@ private slots:
             QVERIFY(vide.open(QIODevice::WriteOnly));
         }
         if (cas == "sans les tables")
-            Execute(chemin, {"CREATE TABLE NOTES (Texte TEXT)", "INSERT INTO NOTES VALUES ('courses')"});
+            QVERIFY(Fixture::ExecuteAPart(chemin, {"CREATE TABLE NOTES (Texte TEXT)", "INSERT INTO NOTES VALUES ('courses')"}));
         const QByteArray avant = Contenu(chemin);
         Profil::EcritTexte(Profil::Config, Base, chemin);
         Profil::EcritTexte(Profil::Config, VersionBase, "3.00");

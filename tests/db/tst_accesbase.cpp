@@ -126,15 +126,7 @@ private slots:
                                     : cas == "autre base"
                                         ? QStringList{"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"}
                                         : QStringList{"CREATE TABLE cave (x)", "CREATE TABLE TypeVin (x)", "CREATE TABLE CRUS (Nom)"};
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "etranger");
-                db.setDatabaseName(chemin);
-                QVERIFY(db.open());
-                for (const QString& s : sql)
-                    QVERIFY(QSqlQuery(db).exec(s));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("etranger");
+            QVERIFY(Fixture::ExecuteAPart(chemin, sql));
         } else if (cas == "verrou") {
             chemin = f.Chemin();
             verrou = QSqlDatabase::addDatabase("QSQLITE", nomVerrou);

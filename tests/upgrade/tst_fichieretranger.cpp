@@ -5,8 +5,6 @@
 #include "commun/testmain.h"
 #include "programmesmaj.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace ProgrammesMaj;
@@ -39,17 +37,8 @@ private slots:
         else if (cas == "sans ANNEES")
             sql = {"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY)", "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY)",
                    "CREATE TABLE CRUS (Nom TEXT)"};
-        if (!sql.isEmpty()) {
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "etranger");
-                db.setDatabaseName(base);
-                QVERIFY(db.open());
-                for (const QString& s : sql)
-                    QVERIFY(QSqlQuery(db).exec(s));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase("etranger");
-        }
+        if (!sql.isEmpty())
+            QVERIFY(Fixture::ExecuteAPart(base, sql));
         QFile f(base);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray avant = f.readAll();
