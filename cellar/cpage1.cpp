@@ -324,17 +324,19 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     // country code where a year is expected) matches no purchase.
     bool anneeOk = false;
     const int annee = texte3.trimmed().toInt(&anneeOk);
+    // Types and appellations are names: the same whatever the case of
+    // their letters, as the tree's nodes and the purchase page read them.
     QStringList conditions;
     QVariantList valeurs;
     switch (mode) {
     case 1:
-        conditions << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("TYPEVIN.Appellation = ?");
+        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
         valeurs << texte1 << texte2;
         break;
     case 2:
         // The year of an appellation under its type: another type with the
         // same appellation name is another branch.
-        conditions << QStringLiteral("TYPEVIN.Appellation = ?") << QStringLiteral("TYPEVIN.Type = ?")
+        conditions << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
                    << QStringLiteral("CAVE.Millesime = ?");
         valeurs << texte1 << texte2 << annee;
         break;
@@ -344,15 +346,15 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         break;
     case 5:
         conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?")
-                   << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("TYPEVIN.Appellation = ?");
+                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
         valeurs << annee << texte2 << texte4;
         break;
     case 6:
-        conditions << QStringLiteral("TYPEVIN.Type = ?") << QStringLiteral("CAVE.Millesime = ?");
+        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("CAVE.Millesime = ?");
         valeurs << texte1 << annee;
         break;
     case 7:
-        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("TYPEVIN.Type = ?");
+        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)");
         valeurs << texte2;
         break;
     default:
@@ -361,11 +363,14 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     if (mode != 1 && mode != 7 && !anneeOk)
         return;
 
+    // Before the upgrade to 6.00 wine types have no country code: it reads empty.
+    const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
     m_Requete = QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
-                               "TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
+                               "%1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
                                "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
                                "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
                                "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
+                    .arg(nic)
                 + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
     if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
         return;
@@ -450,6 +455,9 @@ void Cpage1::OnClickList1()
 
 void Cpage1::RechercheLibPays(QString& nic)
 {
+    // No country table before the upgrade to 6.00: the code stays.
+    if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
+        return;
     if (!OuvreRequete(QStringLiteral("Cpage1::RechercheLibPays"), QStringLiteral("SELECT * FROM PAYS WHERE Nic = ?"), {nic}))
         return;
     try {

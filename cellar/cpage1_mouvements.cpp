@@ -188,7 +188,7 @@ void Cpage1::OnBsortie2()
     // No price: the bottles come at no cost.
     const std::optional<double> prix = LitMontant(m_PrixEntree);
     if (!prix) {
-        Boites::Erreur(this, MessageMontantInvalide());
+        Boites::Erreur(this, MessageMontantInvalide(m_PrixEntree));
         return;
     }
 

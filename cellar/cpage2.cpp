@@ -260,6 +260,9 @@ bool CPage2::OnInitDialog()
     m_CbGarde->setToolTip(
         QStringLiteral("Vous permet de spécifier une valeur d'apogée de votre vin différente de la valeur par defaut"));
 
+    // No country table before the upgrade to 6.00: no country to list.
+    if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
+        return true;
     m_Requete = QStringLiteral("SELECT * FROM PAYS");
     if (!OuvreRequete(QStringLiteral("CPage2::OnInitDialog"), m_Requete))
         return false;
@@ -294,7 +297,7 @@ void CPage2::OnSelchangeCbvin()
     if (m_CbVin->currentIndex() < 0)
         return;
     m_CbAppellation->clear();
-    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ?");
+    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
     if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
         return;
     ParcourtJeuCourant(
@@ -324,7 +327,7 @@ void CPage2::RechercheAnnedeGardepourVin()
 {
     const QString type = Choix(m_CbVin);
     const QString label = QStringLiteral("CPage2::RechercheAnnedeGardepourVin");
-    m_Requete = QStringLiteral("SELECT Garde FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
+    m_Requete = QStringLiteral("SELECT Garde FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)");
     if (!OuvreRequete(label, m_Requete, {type, Choix(m_CbAppellation)}))
         return;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -340,7 +343,7 @@ void CPage2::RechercheAnnedeGardepourVin()
 
     m_CbNom->clear();
     // The estates of "Bordeaux Rouge" and "Bordeaux Blanc" are those of "Bordeaux".
-    m_Requete = QStringLiteral("SELECT Domaine FROM DOMAINES WHERE Type = ?");
+    m_Requete = QStringLiteral("SELECT Domaine FROM DOMAINES WHERE PLIE(Type) = PLIE(?)");
     if (!OuvreRequete(label + QStringLiteral("(domaines)"), m_Requete, {type.section(QLatin1Char(' '), 0, 0)}))
         return;
     ParcourtJeuCourant([this](Recordset& rs) { AjouteTrie(m_CbNom, rs.Texte(QStringLiteral("Domaine"))); });

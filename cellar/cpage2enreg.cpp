@@ -46,7 +46,7 @@ void CPage2::OnBenreg()
     }
     const std::optional<double> montant = LitMontant(m_Montant->text());
     if (!montant) {
-        Boites::Erreur(this, MessageMontantInvalide());
+        Boites::Erreur(this, MessageMontantInvalide(m_Montant->text()));
         return;
     }
 
@@ -91,7 +91,8 @@ void CPage2::OnBenreg()
     const QString label = QStringLiteral("CPage2::OnBenreg");
     const QString type = m_CbVin->currentIndex() >= 0 ? m_CbVin->currentText() : QString();
     const QString appellation = m_CbAppellation->currentIndex() >= 0 ? m_CbAppellation->currentText() : QString();
-    m_Requete = QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
+    m_Requete = QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?) "
+                               "ORDER BY [Index]");
     if (!OuvreRequete(label, m_Requete, {type, appellation}))
         return;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {

@@ -1,9 +1,10 @@
 #include "cellar/listesachat.h"
 
 #include "core/db/horloge.h"
+#include "core/db/texte.h"
+#include "core/listetriee.h"
 #include "core/icones.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QLabel>
 
@@ -42,38 +43,23 @@ void RempliMillesimes(QComboBox* cb, bool croissant)
     }
 }
 
-int AjouteTrie(QComboBox* cb, const QString& texte)
-{
-    QCollator c;
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(false);
-    int bas = 0;
-    int haut = cb->count();
-    while (bas < haut) {
-        const int milieu = (bas + haut) / 2;
-        if (c.compare(cb->itemText(milieu), texte) <= 0)
-            bas = milieu + 1;
-        else
-            haut = milieu;
-    }
-    cb->insertItem(bas, texte);
-    return bas;
-}
+int AjouteTrie(QComboBox* cb, const QString& texte) { return ListeTriee::Insere(cb, texte); }
 
 void AjouteSansDouble(QComboBox* cb, const QString& texte)
 {
     for (int i = 0; i < cb->count(); ++i)
-        if (cb->itemText(i).compare(texte, Qt::CaseInsensitive) == 0)
+        if (Texte::MemeNom(cb->itemText(i), texte))
             return;
     AjouteTrie(cb, texte);
 }
 
 int ChercheDebut(const QComboBox* cb, const QString& debut, int apres)
 {
+    const QString plie = Texte::Plie(debut);
     const int n = cb->count();
     for (int k = 1; k <= n; ++k) {
         const int i = (apres + k) % n;
-        if (i >= 0 && cb->itemText(i).startsWith(debut, Qt::CaseInsensitive))
+        if (i >= 0 && Texte::Plie(cb->itemText(i)).startsWith(plie))
             return i;
     }
     return -1;

@@ -19,14 +19,15 @@ void RempliGarde(QComboBox* cb);
 // other way round, as a sorted list shows them.
 void RempliMillesimes(QComboBox* cb, bool croissant = false);
 
-// A sorted list keeps its items in order without regard to case: the item
-// goes where it belongs. Gives its position.
+// A sorted list keeps its items in French order (ListeTriee): the item goes
+// where it belongs. Gives its position.
 int AjouteTrie(QComboBox* cb, const QString& texte);
-// Adds the item (sorted) unless one equal to it, case ignored, is there.
+// Adds the item (sorted) unless the same name, whatever the case of its
+// letters, is there.
 void AjouteSansDouble(QComboBox* cb, const QString& texte);
 
 // The first item after position `apres` whose text begins with `debut`,
-// case ignored, going on from the top when the end is reached; -1 when none.
+// whatever the case of its letters, going on from the top when the end is reached; -1 when none.
 int ChercheDebut(const QComboBox* cb, const QString& debut, int apres = -1);
 
 // The picture at the top left of the page or dialog: icon `id` drawn at

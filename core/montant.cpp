@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-std::optional<double> LitMontant(const QString& texte)
+namespace {
+
+// The number the text writes, whatever its size; nothing when it is none.
+std::optional<double> nombre(const QString& texte)
 {
     const QString t = texte.trimmed();
     if (t.isEmpty())
@@ -15,13 +18,25 @@ std::optional<double> LitMontant(const QString& texte)
     c.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = QLocale::c().toDouble(c, &ok);
-    if (!ok || !qIsFinite(v))
+    if (!ok && !c.isEmpty())
+        return qInf(); // all digits, too long for a double
+    return v;
+}
+
+} // namespace
+
+std::optional<double> LitMontant(const QString& texte)
+{
+    const std::optional<double> v = nombre(texte);
+    if (!v || !qIsFinite(*v) || *v > MontantMax)
         return std::nullopt;
     return v;
 }
 
-QString MessageMontantInvalide()
+QString MessageMontantInvalide(const QString& texte)
 {
+    if (nombre(texte).value_or(0) > MontantMax)
+        return QStringLiteral("Le montant ne peut dépasser %1.").arg(TexteMontant(MontantMax));
     return QStringLiteral("Le montant doit être un nombre, avec une virgule ou un point avant les décimales "
                           "(par exemple 12,50).");
 }

@@ -9,10 +9,14 @@
 // locale, so that "12.50" and "12,50" both read twelve and a half; blanks
 // around it are ignored, group separators, signs and exponents are not
 // numbers. An empty text is no amount at all and reads 0.
+// Amounts above MontantMax are refused as well: nothing sensible is bought
+// for more, and longer numbers do not fit where amounts are shown.
 std::optional<double> LitMontant(const QString& texte);
+inline constexpr double MontantMax = 999999999.99;
 
-// The message shown when an amount does not read as one.
-QString MessageMontantInvalide();
+// The message shown when the text does not read as an amount: the one of a
+// number above MontantMax, or the one of a text that is no number.
+QString MessageMontantInvalide(const QString& texte = QString());
 
 // A whole number typed by the user (blanks around it ignored, an optional
 // sign); nothing when the text is empty, is not a whole number, or does not

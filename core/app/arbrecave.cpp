@@ -117,10 +117,11 @@ QString TexteRacine(int racine, Vue vue)
     return QString();
 }
 
-QString Requete()
+QString Requete(const QString& colonneNic)
 {
-    return QStringLiteral("SELECT TYPEVIN.Etat, TYPEVIN.Nic, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
-                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]");
+    return QStringLiteral("SELECT TYPEVIN.Etat, %1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
+                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]")
+        .arg(colonneNic);
 }
 
 bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
@@ -164,7 +165,8 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     };
 
     // Columns: Etat, Nic, Type, Appellation, Millesime, RelType.
-    const bool ok = ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"), Requete(), {},
+    const bool ok = ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"),
+                                    Requete(g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"))), {},
                                     [&](const LigneLue& l) {
         const int cleType = l.Entier(5);
         auto it = types.find(cleType);

@@ -45,8 +45,10 @@ QString TexteRacine(int racine, Vue vue);
 inline constexpr int NbRacines = 5;
 
 // The one query of a fill: colour, country, type, appellation and vintage
-// of every purchase, in the order purchases were recorded.
-QString Requete();
+// of every purchase, in the order purchases were recorded. The country
+// column can be an empty text (a file whose wine types have no country
+// code yet, before the upgrade to 6.00).
+QString Requete(const QString& colonneNic = QStringLiteral("TYPEVIN.Nic"));
 
 // Rebuilds the whole tree from the purchases (one query over CAVE joined to
 // TYPEVIN), with the wait cursor shown throughout. The roots stay when the

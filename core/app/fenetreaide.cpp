@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -53,6 +54,10 @@ CFenetreAide::CFenetreAide(QWidget* parent) : QWidget(parent, Qt::Window)
 
     rempliSommaire();
     connect(m_Sommaire, &QListWidget::currentRowChanged, this, &CFenetreAide::AfficheRubrique);
+    // Escape closes the guide, as it closes the program's dialogs.
+    auto* fermer = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    fermer->setObjectName(QStringLiteral("Fermer"));
+    connect(fermer, &QShortcut::activated, this, &QWidget::close);
 }
 
 void CFenetreAide::rempliSommaire()

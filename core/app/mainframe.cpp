@@ -500,8 +500,11 @@ void CMainFrame::creeBarreEtat()
         QLabel* pane = m_panes[i];
         pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(Chaine(pane->objectName().toInt())) + 8);
     }
-    m_panes[IndexDate]->setAccessibleName(Chaine(102));
-    m_panes[IndexHeure]->setAccessibleName(Chaine(104));
+    // Names for screen readers, in French (the string table's own texts
+    // of the two clock panes are "Date" and "Time").
+    const char* noms[] = {"Majuscules", "Verrouillage numérique", "Arrêt défilement", "Date", "Heure"};
+    for (int i = 1; i < m_panes.size(); ++i)
+        m_panes[i]->setAccessibleName(QString::fromUtf8(noms[i - 1]));
     connect(m_actions[ID_VIEW_STATUS_BAR], &QAction::toggled, barre, &QStatusBar::setVisible);
 }
 
@@ -644,6 +647,11 @@ void CMainFrame::MajHorloge()
     const bool allumes[] = {v.majuscules, v.numerique, v.defilement};
     for (int i = 1; i <= 3; ++i)
         m_panes[i]->setText(allumes[i - 1] ? Chaine(m_panes[i]->objectName().toInt()) : QString());
+    // A pane's name stands for its text with screen readers: they read the
+    // text as its description.
+    for (int i = 1; i <= IndexHeure; ++i)
+        if (m_panes[i]->accessibleDescription() != m_panes[i]->text())
+            m_panes[i]->setAccessibleDescription(m_panes[i]->text());
 }
 
 void CMainFrame::FixeSourceVerrous(std::function<EtatVerrous()> source) { g_sourceVerrous = std::move(source); }

@@ -38,6 +38,8 @@ CTonnelixView::CTonnelixView(QWidget* parent) : QWidget(parent)
     m_Arbre = new QTreeWidget(this);
     m_Arbre->setObjectName(QStringLiteral("m_Arbre"));
     m_Arbre->setHeaderHidden(true);
+    // A screen reader still reads the hidden header's one column.
+    m_Arbre->setHeaderLabel(QStringLiteral("Contenu de la cave"));
     m_Arbre->setRootIsDecorated(true);
     m_Arbre->setAccessibleName(QStringLiteral("Contenu de la cave"));
     m_Arbre->setMinimumWidth(200);

@@ -3,6 +3,7 @@
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
 #include "core/db/programme.h"
+#include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
 #include "core/db/texte.h"
 #include "core/db/trace.h"
@@ -52,10 +53,29 @@ const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
+// A cellar holds the base tables; throws DbError::PasUneCave otherwise.
+void verifieTablesDeBase(QSqlQuery& q)
+{
+    for (const Schema::Table& t : Schema::TablesBase()) {
+        SqlInterne::Execute(q,
+                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                            {t.nom});
+        const bool existe = q.next();
+        q.finish();
+        if (!existe)
+            throw DbError(DbError::PasUneCave,
+                          QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
+    }
+}
+
+} // namespace
+
 // A file that could not be opened, told in French for the usual causes; the
 // engine's number stays, for whoever has to look further.
-DbError erreurOuverture(const DbError& e, const QString& chemin)
+DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
 {
+    if (e.numero() == DbError::PasUneCave)
+        return e;
     const QFileInfo f(chemin);
     QString texte;
     if (!f.exists())
@@ -70,11 +90,17 @@ DbError erreurOuverture(const DbError& e, const QString& chemin)
             texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
             break;
         case SQLITE_READONLY:
-            texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
-            break;
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:
-            texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
+            // The engine writes its journal beside the file: a folder it
+            // cannot write to is refused as well as a read-only file.
+            if (e.numero() == SQLITE_READONLY_DIRECTORY || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
+                texte = QStringLiteral("Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir "
+                                       "y écrire le journal de la base.");
+            else if ((e.numero() & 0xFF) == SQLITE_READONLY || !f.isWritable())
+                texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
+            else
+                texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
@@ -86,6 +112,8 @@ DbError erreurOuverture(const DbError& e, const QString& chemin)
     }
     return DbError(e.numero(), texte);
 }
+
+namespace {
 
 // The base table of a query that names exactly one table:
 // SELECT list FROM table [WHERE ...] [ORDER BY ...] [LIMIT ...] [;]
@@ -175,6 +203,9 @@ void CAccesBase::ouvre()
             QSqlQuery q(db);
             // A file that is not a database opens; its first read fails.
             SqlInterne::Execute(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            // Any other database (an empty file is one) is refused before
+            // anything is written to it, the journal mode included.
+            verifieTablesDeBase(q);
             // Read-only or locked files are refused now, not at the first write.
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
@@ -183,7 +214,7 @@ void CAccesBase::ouvre()
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connexion);
-            throw erreurOuverture(e, m_chemin);
+            throw SqlInterne::ErreurOuverture(e, m_chemin);
         }
     }
     m_ouverte = true;
@@ -195,7 +226,10 @@ CAccesBase::CAccesBase()
     QString chemin;
     if (!ParaDB.isEmpty()) {
         EcritTrace("Base avant transfert dans ParaDB %s", qUtf8Printable(ParaDB));
-        chemin = ParaDB;
+        // A relative path is read from the current folder, once: the path
+        // written back into the settings is the absolute one opened.
+        chemin = QDir::cleanPath(QFileInfo(ParaDB).absoluteFilePath());
+        ParaDB = chemin;
     } else {
         const QString programme = cheminAffiche(Programme::Chemin());
         EcritTrace("Base aprés GetModuleFileName %s", qUtf8Printable(programme));
@@ -386,6 +420,22 @@ QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
 }
 
 bool CAccesBase::TableExiste(const QString& table) { return !nomTable(table).isEmpty(); }
+
+bool CAccesBase::ColonneExiste(const QString& table, const QString& colonne)
+{
+    try {
+        return Colonnes(table).contains(colonne, Qt::CaseInsensitive);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
+{
+    if (ColonneExiste(table, colonne))
+        return SqlInterne::Crochets(table) + QLatin1Char('.') + SqlInterne::Crochets(colonne);
+    return QStringLiteral("'' AS ") + SqlInterne::Crochets(colonne);
+}
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {

@@ -51,6 +51,11 @@ public:
 
     bool TableExiste(const QString& table);
     QStringList Colonnes(const QString& table);
+    // Column names compared without regard to case; false for a missing table.
+    bool ColonneExiste(const QString& table, const QString& colonne);
+    // For a select list: "TABLE.colonne", or an empty text under the
+    // column's name when the file does not have that column yet.
+    QString ColonneOuVide(const QString& table, const QString& colonne);
 
     // Nested transactions (the outermost takes the write lock at once, the
     // inner ones are savepoints); used through Transaction below.

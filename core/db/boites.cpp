@@ -16,19 +16,30 @@ Boites::RepondeurNavigateur g_repNavigateur;
 
 namespace Boites {
 
+QWidget* PasUnSplash(QWidget* fenetre)
+{
+    // The splash window hides and deletes itself on a timer or at the first
+    // click, also while a box is open: a box it owned would go with it. Its
+    // own owner takes its place.
+    while (fenetre && fenetre->windowType() == Qt::SplashScreen)
+        fenetre = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+    return fenetre;
+}
+
 QWidget* FenetreActive()
 {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeWindow() : nullptr;
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) ? PasUnSplash(QApplication::activeWindow())
+                                                                      : nullptr;
 }
 
 Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre, Boutons boutons, Icone icone)
 {
-    const Demande d{proprietaire, texte, titre, boutons, icone};
+    const Demande d{PasUnSplash(proprietaire), texte, titre, boutons, icone};
     if (g_repMessage)
         return g_repMessage(d);
     // A box is placed over its owner: an owner not shown yet (a dialog still
     // being made) hands that over to its first shown ancestor, or the screen.
-    QWidget* dessus = proprietaire;
+    QWidget* dessus = d.proprietaire;
     while (dessus && !dessus->isVisible())
         dessus = dessus->parentWidget();
     QMessageBox box(icone, titre, texte, boutons, dessus);
@@ -47,8 +58,10 @@ Bouton Appli(const QString& texte, Boutons boutons, Icone icone)
     return Message(FenetreActive(), texte, QCoreApplication::applicationName(), boutons, icone);
 }
 
-QString Fichier(const DemandeFichier& d)
+QString Fichier(const DemandeFichier& demande)
 {
+    DemandeFichier d = demande;
+    d.proprietaire = PasUnSplash(d.proprietaire);
     if (g_repFichier)
         return g_repFichier(d);
     QFileDialog dlg(d.proprietaire, d.titre, d.dossier, d.filtre);

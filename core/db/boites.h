@@ -37,8 +37,12 @@ Bouton Appli(const QString& texte, Boutons boutons = QMessageBox::Ok, Icone icon
 // The program's error box: caption "Erreur", stop icon, OK.
 void Erreur(QWidget* proprietaire, const QString& texte);
 
-// The active window, owner of most boxes.
+// The active window, owner of most boxes; never the splash window (its
+// owner instead), which can go away while a box is open.
 QWidget* FenetreActive();
+// The window itself, or the owner of the splash window when it is one: the
+// owner every box and file dialog actually gets.
+QWidget* PasUnSplash(QWidget* fenetre);
 
 struct DemandeFichier {
     QWidget* proprietaire = nullptr;

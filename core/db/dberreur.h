@@ -15,6 +15,7 @@ struct DbError : std::runtime_error {
         ChampInconnu = 3265,             // no field of that name
         ChampExisteDeja = 3380,          // the column to add is already there
         PasEnEdition = 3020,             // Update without AddNew or Edit
+        PasUneCave = 3343,               // a database without the cellar's base tables
     };
 
     DbError(int numero, const QString& description)

@@ -1,5 +1,6 @@
 #include "core/db/recordset.h"
 
+#include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
 
 #include <QSqlDatabase>
@@ -192,6 +193,7 @@ void Recordset::Update()
             valeurs << m_tampon[i];
         }
     }
+    verifieNomsUniques(q);
     if (m_mode == Mode::Ajout) {
         QString sql;
         if (colonnes.isEmpty())
@@ -225,6 +227,29 @@ void Recordset::Update()
         l.valeurs = m_tampon;
     }
     m_mode = Mode::Lecture;
+}
+
+void Recordset::verifieNomsUniques(QSqlQuery& q) const
+{
+    const qint64 rowid = m_mode == Mode::Edition ? m_lignes[size_t(m_pos)].rowid : -1;
+    for (const Schema::NomUnique& u : Schema::NomsUniques()) {
+        if (m_table.compare(QLatin1String(u.table), Qt::CaseInsensitive) != 0)
+            continue;
+        const int i = indexChamp(QLatin1String(u.colonne));
+        if (i < 0 || !m_modifie[i] || m_tampon[i].isNull())
+            continue;
+        const QString colonne = SqlInterne::Crochets(QLatin1String(u.colonne));
+        SqlInterne::Execute(q,
+                            QStringLiteral("SELECT 1 FROM %1 WHERE PLIE(%2) = PLIE(?) AND rowid <> ? LIMIT 1")
+                                .arg(SqlInterne::Crochets(m_table), colonne),
+                            {m_tampon[i].toString(), rowid});
+        const bool double_ = q.next();
+        q.finish();
+        if (double_)
+            throw DbError(DbError::ValeurEnDouble,
+                          QStringLiteral("Valeur en double : « %1 » est déjà dans %2.%3, aux majuscules près.")
+                              .arg(m_tampon[i].toString(), m_table, QLatin1String(u.colonne)));
+    }
 }
 
 void Recordset::Delete()

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <vector>
 
+class QSqlQuery;
+
 // A record set: the rows of one query or one table, with a current row.
 //
 // Rows are read when the set is opened. A table-type set (OuvreTable) and a
@@ -73,6 +75,9 @@ private:
     const Ligne& ligneCourante() const;
     void verifieModifiable() const;
     int suivant(int depuis, int pas) const;
+    // A name that Schema::NomsUniques() holds once, already in another row
+    // with other capitals: DbError 3022, as its unique index would say.
+    void verifieNomsUniques(QSqlQuery& q) const;
 
     QString m_connexion;
     bool m_ouvert = false;

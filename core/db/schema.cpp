@@ -97,6 +97,13 @@ const QVector<Etape>& Etapes()
     return e;
 }
 
+const QVector<NomUnique>& NomsUniques()
+{
+    // The growths: index CrusNom of every file.
+    static const QVector<NomUnique> n = {{"CRUS", "Nom"}};
+    return n;
+}
+
 const Etape* EtapeVers(const QString& version)
 {
     for (const Etape& e : Etapes())

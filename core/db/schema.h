@@ -46,6 +46,17 @@ const QVector<Table>& TablesBase();
 const QVector<Etape>& Etapes();
 const Etape* EtapeVers(const QString& version);
 
+// Text columns that hold each name once, whatever the case of its letters
+// ("CHÂTEAU" is "Château"). Their unique index compares with NOCASE, which
+// folds ASCII only (a collation of our own would make the file unreadable
+// to other SQLite tools), so the record sets check the folded name before
+// they write it, and refuse a second one as the index would (3022).
+struct NomUnique {
+    const char* table;
+    const char* colonne;
+};
+const QVector<NomUnique>& NomsUniques();
+
 // Statements for our engine.
 QString SqlCreeTable(const Table& t);
 QString SqlAjoutColonne(const QString& table, const Champ& c);

@@ -16,6 +16,11 @@ DbError Erreur(const QSqlError& e);
 // Prepares and runs a statement with bound values; throws DbError.
 void Execute(QSqlQuery& q, const QString& sql, const QVariantList& valeurs);
 
+// Why the file at chemin could not be opened, in French for the usual
+// causes (missing, a folder, locked, a read-only file or folder, not a
+// cellar); the engine's number stays.
+DbError ErreurOuverture(const DbError& e, const QString& chemin);
+
 // A table or column name written in brackets (only names from the code's
 // fixed lists reach it).
 QString Crochets(const QString& nom);

@@ -420,6 +420,10 @@ private slots:
         QTest::newRow("montant en lettres") << "montant" << "douze" << R{} << QStringList{montant};
         QTest::newRow("montant à deux séparateurs") << "montant" << "1.234,50" << R{} << QStringList{montant};
         QTest::newRow("montant à exposant") << "montant" << "1e3" << R{} << QStringList{montant};
+        QTest::newRow("montant d'un milliard") << "montant" << "1000000000" << R{}
+                                               << QStringList{"Le montant ne peut dépasser 999999999,99."};
+        QTest::newRow("montant de 308 chiffres") << "montant" << QString(308, '9') << R{}
+                                                 << QStringList{"Le montant ne peut dépasser 999999999,99."};
         QTest::newRow("sans date, non") << "sansdate" << "" << R{QMessageBox::No}
                                         << QStringList{"Confirmer vous qu'aucune date est votre choix"};
         QTest::newRow("année seule: le mois d'abord") << "anneeseule" << "" << R{} << QStringList{"Mois entre 1 et 12"};

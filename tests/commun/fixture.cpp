@@ -8,9 +8,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -106,6 +113,27 @@ void AjoutePays(const QString& nic, const QString& pays)
     g_pAccesBase->Execute(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {pays, nic});
 }
 
+bool ExecuteAPart(const QString& chemin, const QStringList& sql)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a-part"));
+        db.setDatabaseName(chemin);
+        ok = db.open();
+        for (const QString& s : sql) {
+            if (!ok)
+                break;
+            QSqlQuery q(db);
+            ok = q.exec(s);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(s), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a-part"));
+    return ok;
+}
+
 QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
 
 int Compte(const QString& table)
@@ -178,6 +206,68 @@ QString Capture(QWidget* w, const QString& nom)
     const QString chemin = dossier + QLatin1Char('/') + nom + QStringLiteral(".png");
     w->grab().save(chemin);
     return chemin;
+}
+
+struct BoitesReelles::Etat {
+    QTimer timer;
+    QPointer<QWidget> courante;
+    QElapsedTimer depuis;
+};
+
+BoitesReelles::BoitesReelles(int attenteMs) : m_etat(std::make_unique<Etat>())
+{
+    m_etat->timer.setInterval(20);
+    QObject::connect(&m_etat->timer, &QTimer::timeout, [this, attenteMs] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (modal != m_etat->courante) {
+            m_etat->courante = modal;
+            m_etat->depuis.start();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QWidget* parent = box->parentWidget();
+                vues << Vue{box->windowTitle(), box->text(),
+                            parent ? QString::fromLatin1(parent->metaObject()->className()) : QString()};
+            } else {
+                vues << Vue{modal->windowTitle(), QString(), QString::fromLatin1(modal->metaObject()->className())};
+            }
+            if (!capture.isEmpty())
+                Capture(modal, QStringLiteral("%1-%2").arg(capture).arg(vues.size()));
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::SplashScreen && w->isVisible())
+                return;
+        if (m_etat->depuis.elapsed() < attenteMs)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            if (auto* dlg = qobject_cast<QDialog*>(modal))
+                dlg->reject();
+            return;
+        }
+        QAbstractButton* bouton = nullptr;
+        if (!reponses.isEmpty())
+            bouton = box->button(reponses.dequeue());
+        if (!bouton)
+            bouton = box->button(QMessageBox::Ok);
+        if (!bouton)
+            bouton = box->button(QMessageBox::Yes);
+        if (!bouton && !box->buttons().isEmpty())
+            bouton = box->buttons().constFirst();
+        if (bouton)
+            QTest::mouseClick(bouton, Qt::LeftButton);
+    });
+    m_etat->timer.start();
+}
+
+BoitesReelles::~BoitesReelles() = default;
+
+QStringList BoitesReelles::Textes() const
+{
+    QStringList t;
+    for (const Vue& v : vues)
+        t << v.texte;
+    return t;
 }
 
 void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)

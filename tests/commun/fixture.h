@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -60,6 +61,10 @@ struct Achat {
 };
 int AjouteAchat(const Achat& a);
 void AjoutePays(const QString& nic, const QString& pays);
+// Runs the statements on the file through a plain SQLite connection of its
+// own (none of the program's functions), as another program would; false
+// when one fails. Makes the file when it does not exist.
+bool ExecuteAPart(const QString& chemin, const QStringList& sql);
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);
@@ -97,6 +102,34 @@ void CompagnonsFictifs();
 // Saves a picture of the widget under the tests' capture folder
 // (build/tests/captures) and gives its path.
 QString Capture(QWidget* w, const QString& nom);
+
+// Answers the real boxes (no responder installed) as a user would, from a
+// timer: a box is left open while a splash window still shows (its timer
+// then fires inside the box's modal loop, as at a real start-up) and at
+// least `attenteMs`, then its button is clicked with the mouse: the next
+// queued answer, else OK or Yes. A file dialog is cancelled.
+class BoitesReelles {
+public:
+    explicit BoitesReelles(int attenteMs = 50);
+    ~BoitesReelles();
+    BoitesReelles(const BoitesReelles&) = delete;
+    BoitesReelles& operator=(const BoitesReelles&) = delete;
+    struct Vue {
+        QString titre;
+        QString texte;
+        QString classeProprietaire; // class of the box's parent widget, "" when it has none
+    };
+    QList<Vue> vues;
+    QQueue<Boites::Bouton> reponses;
+    // When set, each box is also saved as a picture (Capture), named this
+    // and its rank.
+    QString capture;
+    QStringList Textes() const;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
 
 // Runs f as soon as a modal dialog of class T (or any top-level dialog when T
 // is QDialog) is shown; f gets it. For dialogs that the code under test runs

@@ -7,6 +7,7 @@
 #include "core/db/horloge.h"
 #include "core/pageonglet.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -564,6 +565,73 @@ private slots:
         QVERIFY(haut > avant + 100);
         QCOMPARE(defilement->value(), qMin(haut, defilement->maximum()));
         Fixture::Capture(aide, "cadre-aide");
+
+        // Escape closes it.
+        aide->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(aide));
+        QTest::keyClick(aide->Sommaire(), Qt::Key_Escape);
+        QVERIFY(!aide->isVisible());
+    }
+
+    // What a screen reader says of the status bar's panes and of the tree.
+    void nomsPourLesLecteursDEcran()
+    {
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        CMainFrame* f = appli.Frame();
+        const QStringList panes{"Majuscules", "Verrouillage numérique", "Arrêt défilement", "Date", "Heure"};
+        for (int i = 1; i <= 5; ++i) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f->Pane(i));
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), panes[i - 1]);
+            QCOMPARE(a->text(QAccessible::Description), f->Pane(i)->text());
+        }
+        QVERIFY(!f->Pane(5)->text().isEmpty());
+        QAccessibleInterface* arbre = QAccessible::queryAccessibleInterface(f->Vue()->Arbre());
+        QVERIFY(arbre && arbre->tableInterface());
+        QCOMPARE(arbre->text(QAccessible::Name), QString("Contenu de la cave"));
+        QCOMPARE(arbre->tableInterface()->columnCount(), 1);
+        QCOMPARE(arbre->tableInterface()->columnDescription(0), QString("Contenu de la cave"));
+    }
+
+    // The guide tells what the program does: a topic whose command is still
+    // greyed out says it is not available yet, and only such a topic.
+    void guideSelonLesCommandes_data()
+    {
+        QTest::addColumn<QString>("rubrique");
+        QTest::addColumn<int>("commande");
+        using F = CMainFrame;
+        QTest::newRow("rangement") << "Ranger les bouteilles" << int(F::ID_RANGEMENT_MAJ);
+        QTest::newRow("options") << "Options générales" << int(F::ID_FICHIER_OPTIONS);
+        QTest::newRow("listes") << "Les vins, crus, appellations, plats et domaines" << int(F::ID_AJOUTER_CRU);
+        QTest::newRow("recherche") << "Rechercher un vin, les vins à boire" << int(F::ID_OUTILS_RECHERCHER);
+        QTest::newRow("échange") << "Échange avec le PocketPC" << int(F::ID_FICHIER_EXPORTER);
+        QTest::newRow("impression") << "Imprimer" << int(F::ID_FILE_PRINT);
+        QTest::newRow("sauvegarde") << "Sauvegarde et restauration" << int(F::ID_OUTILS_SAUVEGARDE);
+    }
+    void guideSelonLesCommandes()
+    {
+        QFETCH(QString, rubrique);
+        QFETCH(int, commande);
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        CFenetreAide* aide = appli.Frame()->MontreAide();
+        // The topic's text: from its title to the next one.
+        QString texte;
+        bool dedans = false;
+        for (QTextBlock b = aide->Texte()->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().headingLevel() > 0) {
+                if (dedans)
+                    break;
+                dedans = b.text().trimmed() == rubrique;
+                continue;
+            }
+            if (dedans)
+                texte += b.text() + '\n';
+        }
+        QVERIFY2(!texte.isEmpty(), qPrintable(rubrique));
+        QVERIFY(appli.Frame()->Action(commande));
+        QCOMPARE(texte.contains("pas encore disponible"), !appli.Frame()->Action(commande)->isEnabled());
     }
 };
 

@@ -131,6 +131,36 @@ private slots:
                                    + "/Tonnelix/TonnelixTrace001.Log"));
     }
 
+    // The setting holds the absolute path of the file opened, however it
+    // was written.
+    void baseEcriteEnCheminAbsolu_data()
+    {
+        QTest::addColumn<QString>("reglage"); // relative to the cellar's folder, which is the current one
+        QTest::newRow("nom seul") << "Tonnelix.mdb";
+        QTest::newRow("point") << "./Tonnelix.mdb";
+        QTest::newRow("détour") << "../" + QStringLiteral("%1") + "/Tonnelix.mdb";
+    }
+    void baseEcriteEnCheminAbsolu()
+    {
+        QFETCH(QString, reglage);
+        Fixture::FichierBase f;
+        const QString avant = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.Dossier()));
+        if (reglage.contains("%1"))
+            reglage = reglage.arg(QFileInfo(f.Dossier()).fileName());
+        Profil::EcritTexte(Profil::Config, Base, reglage);
+        Fixture::Repondeur r;
+        {
+            CTonnelixApp app;
+            const bool ok = app.InitInstance({"Tonnelix", "-Embedding"});
+            QDir::setCurrent(avant);
+            QVERIFY(ok);
+            QCOMPARE(g_pAccesBase->Chemin(), f.Chemin());
+        }
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(Profil::LitTexte(Profil::Config, Base), f.Chemin());
+    }
+
     void baseIntrouvableSettingInchange()
     {
         const QString ailleurs = QDir::tempPath() + "/nulle-part-tonnelix/Tonnelix.mdb";

@@ -30,6 +30,34 @@ private slots:
         QTest::newRow("exposant") << "1e3" << false << 0.0;
         QTest::newRow("négatif") << "-5" << false << 0.0;
         QTest::newRow("séparateur seul") << "," << false << 0.0;
+        QTest::newRow("le plus grand") << "999999999,99" << true << 999999999.99;
+        QTest::newRow("un centime de trop") << "1000000000" << false << 0.0;
+        QTest::newRow("une fraction de trop") << "999999999,991" << false << 0.0;
+        QTest::newRow("308 neuf") << QString(308, '9') << false << 0.0;
+        QTest::newRow("400 chiffres") << QString(400, '9') << false << 0.0;
+    }
+
+    // A number too large says so; any other refused text gets the message
+    // of a text that is no number.
+    void messageMontantInvalide_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message");
+        const QString pasUnNombre = MessageMontantInvalide();
+        const QString tropGrand = "Le montant ne peut dépasser 999999999,99.";
+        QTest::newRow("lettres") << "douze" << pasUnNombre;
+        QTest::newRow("négatif") << "-5" << pasUnNombre;
+        QTest::newRow("un milliard") << "1000000000" << tropGrand;
+        QTest::newRow("308 neuf") << QString(308, '9') << tropGrand;
+        QTest::newRow("400 chiffres") << QString(400, '9') << tropGrand;
+        QTest::newRow("décimales") << "1234567890,5" << tropGrand;
+    }
+    void messageMontantInvalide()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, message);
+        QVERIFY(!LitMontant(texte));
+        QCOMPARE(MessageMontantInvalide(texte), message);
     }
     void montant()
     {

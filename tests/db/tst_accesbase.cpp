@@ -4,11 +4,37 @@
 #include "commun/testmain.h"
 #include "core/db/programme.h"
 #include "core/db/schema.h"
+#include "core/db/sqlinterne.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+namespace {
+
+// A folder nothing can be written to while the object lives: no write
+// permission, and for root (whom permissions do not stop) the immutable
+// flag where the file system has it.
+struct DossierFige {
+    explicit DossierFige(const QString& d) : dossier(d)
+    {
+        QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(dossier).isWritable())
+            immuable = QProcess::execute("chattr", {"+i", dossier}) == 0;
+    }
+    ~DossierFige()
+    {
+        if (immuable)
+            QProcess::execute("chattr", {"-i", dossier});
+        QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString dossier;
+    bool immuable = false;
+};
+
+} // namespace
 
 class TestAccesBase : public QObject {
     Q_OBJECT
@@ -57,9 +83,16 @@ private slots:
         QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
         QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        // Files SQLite opens, that are no cellar: nothing may be written to them.
+        QTest::newRow("vide") << "vide" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("autre base") << "autre base" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("sans ANNEES") << "sans ANNEES" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table ANNEES.";
         QTest::newRow("verrouille") << "verrou"
                                     << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
         QTest::newRow("lecture seule") << "lecture seule" << "Le fichier de la base de données est en lecture seule.";
+        QTest::newRow("dossier en lecture seule")
+            << "dossier en lecture seule"
+            << "Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir y écrire le journal de la base.";
     }
     void ouvertureRatee()
     {
@@ -70,6 +103,7 @@ private slots:
         QByteArray avant;
         QSqlDatabase verrou;
         const QString nomVerrou = "verrou-test";
+        std::unique_ptr<DossierFige> dossierFige;
         if (cas == "dossier") {
             chemin = f.Dossier();
         } else if (cas == "texte") {
@@ -83,6 +117,16 @@ private slots:
             QVERIFY(t.open(QIODevice::ReadWrite));
             t.seek(0);
             t.write(QByteArray(100, 'x'));
+        } else if (cas == "vide" || cas == "autre base" || cas == "sans ANNEES") {
+            chemin = f.Dossier() + "/Etranger.mdb";
+            QFile t(chemin);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.close();
+            const QStringList sql = cas == "vide" ? QStringList()
+                                    : cas == "autre base"
+                                        ? QStringList{"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"}
+                                        : QStringList{"CREATE TABLE cave (x)", "CREATE TABLE TypeVin (x)", "CREATE TABLE CRUS (Nom)"};
+            QVERIFY(Fixture::ExecuteAPart(chemin, sql));
         } else if (cas == "verrou") {
             chemin = f.Chemin();
             verrou = QSqlDatabase::addDatabase("QSQLITE", nomVerrou);
@@ -91,13 +135,19 @@ private slots:
             QSqlQuery(verrou).exec("BEGIN EXCLUSIVE");
             QSqlQuery(verrou).exec("INSERT INTO CRUS (Nom) VALUES ('x')");
             CAccesBase::FixeDelaiOccupe(100);
+        } else if (cas == "dossier en lecture seule") {
+            chemin = f.Chemin();
+            dossierFige.reset(new DossierFige(f.Dossier()));
+            if (QFileInfo(f.Dossier()).isWritable())
+                QSKIP("the folder stays writable (run as root where the file system has no immutable flag)");
         } else if (cas == "lecture seule") {
             chemin = f.Chemin();
             QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::ReadUser));
             if (QFileInfo(chemin).isWritable())
                 QSKIP("the file stays writable (run as root)");
         }
-        if (QFileInfo(chemin).isFile()) {
+        bool fichier = QFileInfo(chemin).isFile();
+        if (fichier) {
             QFile t(chemin);
             t.open(QIODevice::ReadOnly);
             avant = t.readAll();
@@ -113,6 +163,7 @@ private slots:
             code = e.code;
         }
         CAccesBase::FixeDelaiOccupe(5000);
+        dossierFige.reset();
         if (verrou.isOpen()) {
             QSqlQuery(verrou).exec("ROLLBACK");
             verrou.close();
@@ -133,11 +184,36 @@ private slots:
         // Nothing was made or written.
         if (cas == "absent")
             QVERIFY(!QFileInfo::exists(chemin));
-        if (!avant.isEmpty()) {
+        if (fichier) {
             QFile t(chemin);
             t.open(QIODevice::ReadOnly);
             QCOMPARE(t.readAll(), avant);
         }
+    }
+
+    // The engine's codes that the open reports in French, for a file that
+    // is there and writable.
+    void causesDesCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("dossier en lecture seule (1544)")
+            << 1544 << "Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir y écrire le journal de la base.";
+        QTest::newRow("lecture seule (8)") << 8 << "Le fichier de la base de données est en lecture seule.";
+        QTest::newRow("verrouillée (5)") << 5 << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
+        QTest::newRow("ne s'ouvre pas (14)")
+            << 14 << "Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.";
+        QTest::newRow("pas une base (26)") << 26 << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("autre (1)") << 1 << "texte du moteur";
+    }
+    void causesDesCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, cause);
+        Fixture::FichierBase f;
+        const DbError e = SqlInterne::ErreurOuverture(DbError(code, "texte du moteur"), f.Chemin());
+        QCOMPARE(e.numero(), code);
+        QCOMPARE(e.description(), cause);
     }
 
     void programmeDesAnnexes()
