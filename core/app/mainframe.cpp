@@ -1,5 +1,6 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/dchoiximport.h"
 #include "cellar/racks/majrange.h"
 #include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
@@ -134,9 +135,12 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
              dlg.exec();
          }},
+        {QStringLiteral("CDChoixImport"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
+             dlg.exec();
+         }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
-        //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
         //   "Impression"       the view's printing
         //   "ApercuImpression" the view's print preview
         //   "CDAjoutVin"       CDAjoutVin dlg(nullptr, appel.mode.toInt());
@@ -549,7 +553,7 @@ void CMainFrame::importeExporte(bool exporter)
     d.enregistrer = exporter;
     // The export may name a new file: the exchange dialog creates it.
     d.doitExister = !exporter;
-    // The export appends to the file chosen: nothing is replaced.
+    // The exchange dialog asks before it replaces a file.
     d.confirmeEcrasement = false;
     d.titre = exporter ? QStringLiteral("Enregistremet du fichier Tonnelix à Exporter ...")
                        : QStringLiteral("Ouverture du fichier Tonnelix à Importer ...");
