@@ -658,7 +658,7 @@ private slots:
                     return false;
                 Fixture::Capture(dlg, "choiximport-programme-export");
                 // The whole screen: the dialog over the main window.
-                QTest::qWaitForWindowExposed(dlg);
+                (void)QTest::qWaitForWindowExposed(dlg);
                 QTest::qWait(100);
                 const QString ecran = Fixture::Capture(dlg, "choiximport-programme-ecran");
                 dlg->screen()->grabWindow(0).save(ecran);
