@@ -19,6 +19,8 @@ public:
         return m_resultat;
     }
     bool EstInitialisee() const { return m_initialisee; }
+    // Each time the sheet shows the page, after its contents are made.
+    virtual void OnSetActive() {}
 
 protected:
     virtual bool OnInitDialog() { return true; }

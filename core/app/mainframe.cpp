@@ -1,11 +1,13 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/daboire.h"
 #include "cellar/dajout.h"
 #include "cellar/dajoutvin.h"
 #include "cellar/dchoiximport.h"
 #include "cellar/ddomaines.h"
 #include "cellar/dmodifvat.h"
 #include "cellar/dplats.h"
+#include "cellar/drecherche.h"
 #include "cellar/racks/majrange.h"
 #include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
@@ -144,6 +146,14 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
              dlg.exec();
          }},
+        {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
+             CDRecherche dlg;
+             dlg.exec();
+         }},
+        {QStringLiteral("CDAboire"), [](CMainFrame*, const AppelDialogue&) {
+             CDAboire dlg;
+             dlg.exec();
+         }},
         {QStringLiteral("CDAjoutVin"), [](CMainFrame*, const AppelDialogue& appel) {
              CDAjoutVin dlg(nullptr, appel.mode.toInt());
              dlg.exec();
@@ -172,8 +182,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         // commands are enabled from then on:
         //   "Impression"       the view's printing
         //   "ApercuImpression" the view's print preview
-        //   "CDRecherche"      CDRecherche dlg;
-        //   "CDAboire"         CDAboire dlg;
         //   "SauvegardeBase"   SauvegardeBase();
         //   "CDRestauration"   CDRestauration dlg;
     };
