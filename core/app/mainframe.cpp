@@ -3,6 +3,7 @@
 #include "cellar/daboire.h"
 #include "cellar/dajout.h"
 #include "cellar/dajoutvin.h"
+#include "cellar/dchoiximport.h"
 #include "cellar/ddomaines.h"
 #include "cellar/dmodifvat.h"
 #include "cellar/dplats.h"
@@ -141,6 +142,10 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
              dlg.exec();
          }},
+        {QStringLiteral("CDChoixImport"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
+             dlg.exec();
+         }},
         {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
              CDRecherche dlg;
              dlg.exec();
@@ -175,7 +180,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
          }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
-        //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
         //   "Impression"       the view's printing
         //   "ApercuImpression" the view's print preview
         //   "SauvegardeBase"   SauvegardeBase();
@@ -583,7 +587,7 @@ void CMainFrame::importeExporte(bool exporter)
     d.enregistrer = exporter;
     // The export may name a new file: the exchange dialog creates it.
     d.doitExister = !exporter;
-    // The export appends to the file chosen: nothing is replaced.
+    // The exchange dialog asks before it replaces a file.
     d.confirmeEcrasement = false;
     d.titre = exporter ? QStringLiteral("Enregistremet du fichier Tonnelix à Exporter ...")
                        : QStringLiteral("Ouverture du fichier Tonnelix à Importer ...");

@@ -481,6 +481,27 @@ void CAccesBase::AnnuleTransaction()
     }
 }
 
+// --- prepared statements -----------------------------------------------------
+
+Instruction::Instruction(const QString& sql, CAccesBase* base)
+{
+    if (!base || !base->EstOuverte())
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    m_requete = std::make_unique<QSqlQuery>(QSqlDatabase::database(base->Connexion(), false));
+    if (!m_requete->prepare(sql))
+        throw SqlInterne::Erreur(m_requete->lastError());
+}
+
+Instruction::~Instruction() = default;
+
+void Instruction::Execute(const QVariantList& valeurs)
+{
+    for (int i = 0; i < valeurs.size(); ++i)
+        m_requete->bindValue(i, valeurs.at(i));
+    if (!m_requete->exec())
+        throw SqlInterne::Erreur(m_requete->lastError());
+}
+
 // --- transactions ------------------------------------------------------------
 
 Transaction::Transaction(CAccesBase* base) : m_base(base) { m_base->DebutTransaction(); }

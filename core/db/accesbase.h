@@ -83,6 +83,22 @@ private:
 
 extern CAccesBase* g_pAccesBase;
 
+class QSqlQuery;
+
+// One statement that returns no rows, prepared once and run once per list
+// of values: the writes of many rows (an import). Throws DbError.
+class Instruction {
+public:
+    explicit Instruction(const QString& sql, CAccesBase* base = g_pAccesBase);
+    ~Instruction();
+    Instruction(const Instruction&) = delete;
+    Instruction& operator=(const Instruction&) = delete;
+    void Execute(const QVariantList& valeurs);
+
+private:
+    std::unique_ptr<QSqlQuery> m_requete;
+};
+
 // All or nothing: writes made between the construction and Valide() are kept
 // only when Valide() is called; otherwise the destructor takes them back.
 class Transaction {

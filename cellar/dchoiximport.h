@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class CColorStaticST;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// "Choix du type d'import": exchanges the cellar with the handheld edition
+// through its exchange file (cellar/fichierechange.h). Import mode adds one
+// purchase a line of the file, after emptying the cellar when the user asks
+// for a total replacement; export mode writes one line a purchase. The
+// work starts with the first button; "&Annuler" does nothing.
+class CDChoixImport : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { Import = 1, Export = 2 };
+
+    CDChoixImport(QWidget* parent, const QString& fichier, int mode);
+    ~CDChoixImport() override;
+
+    // Captions and controls of the mode; done once, by the constructor.
+    void OnInitDialog();
+
+    const QString& Fichier() const { return m_Fichier; }
+    int Mode() const { return m_Mode; }
+
+    // The dialog's controls (objectName = member name).
+    QPushButton* m_BOk = nullptr;
+    QPushButton* m_BAnnuler = nullptr;
+    QRadioButton* m_RadioAjout = nullptr;
+    QRadioButton* m_RadioRemplacement = nullptr;
+    CColorStaticST* m_Chemin = nullptr;
+    QLabel* m_Titre = nullptr;
+    QProgressBar* m_Progression = nullptr;
+
+public slots:
+    // The whole import or export. Every road that stops leaves the dialog
+    // open and the cellar (or the file) as it was.
+    void OnOK();
+
+private:
+    bool importe();
+    bool exporte();
+    // The bar at `fait` of `total`, repainted only when its value moves.
+    void avance(int fait, int total);
+
+    QString m_Fichier;
+    int m_Mode;
+    QString m_TexteTitre;
+    QString m_Requete;
+};

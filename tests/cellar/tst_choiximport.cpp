@@ -1,0 +1,736 @@
+// The import and export dialog of the handheld exchange file: what it reads
+// into the cellar, what it writes, what it refuses, and that a failure
+// leaves the cellar and the file as they were.
+#include "cellar/cpage1.h"
+#include "cellar/dchoiximport.h"
+#include "cellar/fichierechange.h"
+#include "commun/appli.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/colorstatic.h"
+#include "outilsachat.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+namespace {
+
+// The lines of a file, CR CR LF each, in Windows-1252.
+QByteArray Fichier(const QStringList& lignes)
+{
+    QByteArray b;
+    for (const QString& l : lignes)
+        b += FichierEchange::Octets(l);
+    return b;
+}
+
+bool Ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+}
+
+QByteArray Lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+}
+
+// Every purchase, in the order of the table, as one text a row: its wine
+// type by name, the columns an import writes.
+QStringList Achats()
+{
+    QStringList l;
+    auto rs = g_pAccesBase->OuvreRecordsetRequete(
+        "SELECT CAVE.*, TYPEVIN.Type AS T, TYPEVIN.Appellation AS A FROM CAVE LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = "
+        "CAVE.RelType ORDER BY CAVE.rowid");
+    for (; !rs->IsEOF(); rs->MoveNext())
+        l << QStringList{rs->Texte("T"),
+                         rs->Texte("A"),
+                         rs->Texte("Nom vin"),
+                         rs->Texte("Cru"),
+                         rs->Texte("Millesime"),
+                         QString::number(rs->Reel("Nbr Achat")),
+                         rs->Texte("Stock"),
+                         QString::number(rs->Reel("Prix Achat"), 'f', 2),
+                         rs->Texte("Date Achat"),
+                         rs->Texte("Proprietaire") + "|" + rs->Texte("Cote")}
+                 .join(" ; ");
+    return l;
+}
+
+int CleType(const QString& type, const QString& appellation)
+{
+    return Fixture::Valeur("SELECT [Index] FROM TYPEVIN WHERE Type = ? AND Appellation = ?", {type, appellation})
+        .toInt();
+}
+
+// The starter cellar (or an empty one, quicker to make) with two
+// purchases, each placed in a rack, and a view that counts the tree
+// rebuilds.
+struct Cave {
+    explicit Cave(bool depart = true) : base(QStringLiteral("6.00"), depart) { remplit(); }
+    Fixture::BaseOuverte base;
+    Fixture::EspionVue vue;
+    QString dossier = base.Dossier();
+    QString fichier = dossier + "/pocket.txt";
+    int margaux = CleType("Bordeaux Rouge", "Margaux");
+    int cle1 = 0;
+    int cle2 = 0;
+
+    void remplit()
+    {
+        Fixture::Achat a;
+        a.relType = margaux;
+        a.nom = "Château Ancien";
+        cle1 = Fixture::AjouteAchat(a);
+        a.nom = "Clos Ancien";
+        cle2 = Fixture::AjouteAchat(a);
+        g_pAccesBase->Execute("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) VALUES "
+                              "(?, 1, 1, 1), (?, 1, 2, 1), (999, 1, 3, 1)",
+                              {cle1, cle2});
+    }
+};
+
+const QString Ligne1 = "20040305/2001/Languedoc Rouge/Corbières//Domaine X/6/0/10.00/60.00/Euro";
+const QString Ligne2 = "19991231/1990/Bordeaux/MARGAUX/Grand Cru/Château d'Yquem/12/3/10288.07/123456.78/Euro";
+const QString Ligne3 = "20200201/2019/Alsace Blanc/Alsace Riesling//Cuvée €/3/3/5.00/15.00/Euro";
+
+// The two answers to the question the case asks: "oui" true, then false.
+void Reponses(const char* oui, const char* non)
+{
+    QTest::addColumn<bool>("oui");
+    QTest::newRow(oui) << true;
+    QTest::newRow(non) << false;
+}
+
+void Clique(CDChoixImport& dlg) { QTest::mouseClick(dlg.m_BOk, Qt::LeftButton); }
+
+} // namespace
+
+class TestChoixImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Fixture::EffaceReglages();
+        QLocale::setDefault(QLocale(QLocale::French));
+    }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void modes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("legende");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<bool>("radios");
+        QTest::newRow("import") << 1 << "Choix du type d'import" << "Fichier à Importer" << "&Importation" << true;
+        QTest::newRow("export") << 2 << "Exportation" << "Fichier à exporter" << "&Exportation" << false;
+    }
+    void modes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, legende);
+        QFETCH(QString, titre);
+        QFETCH(QString, bouton);
+        QFETCH(bool, radios);
+        Cave c;
+        CDChoixImport dlg(nullptr, "/home/moi/Documents/Pocket PC/cave-2024.txt", mode);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(), legende);
+        QCOMPARE(dlg.m_Titre->text(), titre);
+        QCOMPARE(dlg.m_BOk->text(), bouton);
+        QCOMPARE(dlg.m_BAnnuler->text(), QString("&Annuler"));
+        QVERIFY(dlg.m_BOk->isDefault());
+        QCOMPARE(dlg.m_RadioAjout->isVisible(), radios);
+        QCOMPARE(dlg.m_RadioRemplacement->isVisible(), radios);
+        QCOMPARE(dlg.m_RadioAjout->text(), QString("A&jout des enregistrements"));
+        QCOMPARE(dlg.m_RadioRemplacement->text(), QString("&Rempacement total de la base"));
+        QCOMPARE(dlg.m_RadioAjout->isChecked(), radios);
+        QCOMPARE(dlg.m_Chemin->text(), QString("/home/moi/Documents/Pocket PC/cave-2024.txt"));
+        QCOMPARE(dlg.m_Chemin->LitCouleurFond(), QColor(243, 244, 186));
+        QCOMPARE(dlg.m_Chemin->LitCouleurTexte(), QColor(255, 0, 0));
+        QCOMPARE(dlg.m_Progression->minimum(), 0);
+        QCOMPARE(dlg.m_Progression->maximum(), 100);
+        QCOMPARE(dlg.m_Progression->value(), 0);
+        for (QWidget* w : dlg.findChildren<QWidget*>())
+            QVERIFY2(!w->objectName().isEmpty() || w->inherits("QLayout"), w->metaObject()->className());
+        Fixture::Capture(&dlg, QStringLiteral("choiximport-%1").arg(mode));
+        // "&Annuler" does nothing.
+        QTest::mouseClick(dlg.m_BAnnuler, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(c.fichier));
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
+    }
+
+    void importeAjout()
+    {
+        Cave c;
+        const QStringList avant = Achats();
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne1, Ligne2, Ligne3, Ligne3})));
+        // The format's own type name, and the cellar's under another case.
+        const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n4 achats importés."});
+        QCOMPARE(r.boites[0].titre, QString("Information"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Information);
+        QCOMPARE(r.boites[0].proprietaire, &dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.m_Progression->value(), 100);
+        QCOMPARE(c.vue.parType, 1);
+        const QStringList nouveaux{
+                     "Languedoc ; Corbières ; Domaine X ;  ; 2001 ; 6 ; 0 ; 60.00 ; 05/03/2004 ; |99",
+                     "Bordeaux Rouge ; Margaux ; Château d'Yquem ; Grand Cru ; 1990 ; 12 ; 3 ; 123456.78 ; "
+                     "31/12/1999 ; |99",
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99"};
+        QCOMPARE(Achats(), avant + nouveaux);
+        QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = 'Domaine X'").toInt(), languedoc);
+        const QVariantList yquem{"Château d'Yquem"};
+        QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = ?", yquem).toInt(), c.margaux);
+        // Prices are doubles, and no text column is left null.
+        QCOMPARE(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE Millesime = 1990").toDouble(), 123456.78);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE Cote = 99 AND (Cru IS NULL OR Proprietaire IS NULL)").toInt(), 0);
+        QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
+    }
+
+    void arbreParAnnee()
+    {
+        Cave c;
+        c.vue.annee = true;
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        Clique(dlg);
+        QCOMPARE(c.vue.parAnnee, 1);
+        QCOMPARE(c.vue.parType, 0);
+    }
+
+    void remplacement_data() { Reponses("confirmé", "refusé"); }
+    void remplacement()
+    {
+        QFETCH(bool, oui);
+        Cave c;
+        const QStringList avant = Achats();
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, Ligne3, Ligne2})));
+        Fixture::Repondeur r;
+        r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        dlg.m_RadioRemplacement->click();
+        Clique(dlg);
+        QCOMPARE(r.boites[0].texte,
+                 QString("Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
+                         "supprimés, puis remplacés par les 3 achats du fichier.\nVoulez-vous continuer ?"));
+        QCOMPARE(r.boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(r.boites[0].titre, QString("Attention !"));
+        if (!oui) {
+            QCOMPARE(r.boites.size(), 1);
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(Achats(), avant);
+            QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
+            QCOMPARE(c.vue.parType, 0);
+            return;
+        }
+        QCOMPARE(r.boites[1].texte, QString("Votre importation a été effectuée !\n3 achats importés."));
+        QCOMPARE(Fixture::Compte("CAVE"), 3);
+        QCOMPARE(Achats().at(1), "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99");
+        // The old purchases' bottles leave the racks; no new purchase takes
+        // their cells. A cell of a purchase deleted long ago is not theirs.
+        QCOMPARE(Fixture::Valeur("SELECT group_concat(Relation) FROM RAYONNAGE").toString(), QString("999"));
+        const QVariantList anciens{c.cle1, c.cle2};
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
+        QCOMPARE(c.vue.parType, 1);
+    }
+
+    // The first line decides whether the file is an exchange file at all.
+    void structureMauvaise_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("remplace");
+        QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true;
+        QTest::newRow("fichier vide") << QByteArray() << true;
+        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false;
+        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false;
+        QTest::newRow("octets quelconques") << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true;
+        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false;
+    }
+    void structureMauvaise()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, remplace);
+        Cave c(false);
+        const QStringList avant = Achats();
+        QVERIFY(Ecrit(c.fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        if (remplace)
+            dlg.m_RadioRemplacement->click();
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), 0);
+        QCOMPARE(Achats(), avant);
+        QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
+        QCOMPARE(c.vue.parType, 0);
+    }
+
+    void lignesRefusees_data() { Reponses("importées sans elles", "rien d'importé"); }
+    void lignesRefusees()
+    {
+        QFETCH(bool, oui);
+        Cave c;
+        const QStringList avant = Achats();
+        const QByteArray octets = Fichier({Ligne2, "", Ligne2.section('/', 0, 8), Ligne3,
+                                           QString(Ligne3).replace("Cuvée €", QString(90, 'x')),
+                                           QString(Ligne3).replace("/3/3/", "/3.5/3/"),
+                                           QString(Ligne3).replace("Alsace Blanc", "Savoie Blanc"),
+                                           QString(Ligne3).replace("Cuvée €", "Clos 1/2")})
+                                  + "20200201/2019/Alsace Blanc/Alsace Riesling//Fin/1/1/1.00/1.00/Euro";
+        QVERIFY(Ecrit(c.fichier, octets));
+        Fixture::Repondeur r;
+        r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.boites[0].texte,
+                 QString("6 lignes du fichier « %1 » ne peuvent pas être importées :\n"
+                         "ligne 2 : ligne vide\n"
+                         "ligne 3 : moins de 11 champs\n"
+                         "ligne 5 : ligne de plus de 147 caractères\n"
+                         "ligne 6 : nombre de bouteilles achetées illisible\n"
+                         "ligne 7 : le vin « Savoie Blanc » d'appellation « Alsace Riesling » n'est pas dans la liste "
+                         "des types de vin\n"
+                         "ligne 8 : plus de 11 champs\n\n"
+                         "Les 3 autres lignes peuvent l'être. Importer ces achats sans les lignes refusées ?")
+                     .arg(c.fichier));
+        QCOMPARE(r.boites[0].titre, QString("Question !"));
+        QCOMPARE(r.boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        if (!oui) {
+            QCOMPARE(r.boites.size(), 1);
+            QCOMPARE(Achats(), avant);
+            QVERIFY(dlg.isVisible());
+            return;
+        }
+        QCOMPARE(r.boites[1].texte, QString("Votre importation a été effectuée !\n3 achats importés.\n"
+                                            "Lignes refusées : 2, 3, 5, 6, 7, 8."));
+        const QStringList apres = Achats();
+        QCOMPARE(apres.size(), avant.size() + 3);
+        QVERIFY(apres.last().contains(" ; Fin ; "));
+    }
+
+    void aucuneLigneBonne()
+    {
+        Cave c;
+        QVERIFY(Ecrit(c.fichier, Fichier({QString(Ligne3).replace("Alsace Riesling", "Alsace Inconnu")})));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        Clique(dlg);
+        QCOMPARE(r.Textes(),
+                 QStringList{QString("Aucune ligne du fichier « %1 » ne peut être importée :\nligne 1 : le vin « Alsace "
+                                     "Blanc » d'appellation « Alsace Inconnu » n'est pas dans la liste des types de "
+                                     "vin\nRien n'a été importé.")
+                                 .arg(c.fichier)});
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
+    }
+
+    // A line the database refuses takes back the whole import, the emptying
+    // of a total replacement included; the box shows once the cellar is free.
+    void remplacementRepris()
+    {
+        Cave c;
+        const QStringList avant = Achats();
+        g_pAccesBase->Execute("CREATE TRIGGER refus BEFORE INSERT ON CAVE WHEN NEW.[Nom vin] = 'Refusé' "
+                              "BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, Ligne3, QString(Ligne3).replace("Cuvée €", "Refusé"), Ligne3})));
+        Fixture::Repondeur r;
+        bool libre = false;
+        Boites::FixeRepondeurMessage([&](const Boites::Demande& d) {
+            r.boites << d;
+            if (d.texte == "Impossible d'écrire l'enregistrement CAVE") {
+                // Another program can write: the transaction is over.
+                QSqlDatabase autre = QSqlDatabase::addDatabase("QSQLITE", "autre");
+                autre.setDatabaseName(c.base.Chemin());
+                autre.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+                if (autre.open()) {
+                    QSqlQuery q(autre);
+                    libre = q.exec("BEGIN IMMEDIATE") && q.exec("ROLLBACK");
+                }
+                autre.close();
+            }
+            return d.boutons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        {
+            CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+            dlg.show();
+            dlg.m_RadioRemplacement->click();
+            Clique(dlg);
+            QCOMPARE(r.boites.size(), 2);
+            QCOMPARE(r.boites[1].texte, QString("Impossible d'écrire l'enregistrement CAVE"));
+            QCOMPARE(r.boites[1].titre, QString("Erreur"));
+            QCOMPARE(r.boites[1].icone, QMessageBox::Warning);
+            QVERIFY(libre);
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(dlg.m_Progression->value(), 0);
+        }
+        QSqlDatabase::removeDatabase("autre");
+        QCOMPARE(Achats(), avant);
+        QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
+        QCOMPARE(c.vue.parType, 0);
+    }
+
+    void fichierIntrouvable_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("nom"); // under the cellar's folder
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("import d'un fichier absent")
+            << 1 << "/absent.txt" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+        QTest::newRow("import d'un dossier")
+            << 1 << "/dossier" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+        QTest::newRow("export dans un dossier absent")
+            << 2 << "/absent/pocket.txt"
+            << "Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos droits.\nVotre cave n'a pas "
+               "été exportée.";
+    }
+    void fichierIntrouvable()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, nom);
+        QFETCH(QString, texte);
+        Cave c(false);
+        QDir(c.dossier).mkdir("dossier");
+        const QStringList avant = Achats();
+        const QString chemin = c.dossier + nom;
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, chemin, mode);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{texte.arg(chemin)});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(Achats(), avant);
+        QCOMPARE(c.vue.parType, 0);
+    }
+
+    void exporte()
+    {
+        Cave c;
+        Fixture::Achat a;
+        a.relType = CleType("Roussillon", "Collioure");
+        a.nom = "Mas d'Été";
+        a.cru = "Premier Cru";
+        a.millesime = 2018;
+        a.nbAchat = 0;
+        a.stock = 0;
+        a.prix = 123456.78;
+        a.date = "09/08/2021";
+        Fixture::AjouteAchat(a);
+        a.relType = 9999; // no wine type: not exported
+        Fixture::AjouteAchat(a);
+        const QByteArray attendu = Fichier({"20161105/2015/Bordeaux Rouge/Margaux//Château Ancien/6/6/10.00/60.00/Euro",
+                                            "20161105/2015/Bordeaux Rouge/Margaux//Clos Ancien/6/6/10.00/60.00/Euro",
+                                            "20210809/2018/Roussillon Rouge/Collioure/Premier Cru/Mas d'Été/0/0/0.00/"
+                                            "123456.78/Euro"});
+        QVERIFY(attendu.contains("Ch\xe2teau") && attendu.contains("\r\r\n"));
+        for (int fois = 1; fois <= 2; ++fois) {
+            Fixture::Repondeur r;
+            CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+            dlg.show();
+            Clique(dlg);
+            QStringList textes{"Votre Exportation a été effectuée !\n3 achats exportés."};
+            // The second time the file is there: it is replaced, once asked.
+            if (fois == 2)
+                textes.prepend(QString("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer par l'exportation "
+                                       "de votre cave ?")
+                                   .arg(c.fichier));
+            QCOMPARE(r.Textes(), textes);
+            QCOMPARE(r.boites.last().titre, QString("Information"));
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            QCOMPARE(Lit(c.fichier), attendu);
+            QCOMPARE(c.vue.parType, fois);
+        }
+        // Not replaced: the file and the dialog stay.
+        QVERIFY(Ecrit(c.fichier, "ancien"));
+        Fixture::Repondeur r;
+        r.reponses << QMessageBox::No;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(Lit(c.fichier), QByteArray("ancien"));
+        QVERIFY(dlg.isVisible());
+    }
+
+    void exporteCaveVide()
+    {
+        Fixture::BaseOuverte base("6.00", true);
+        const QString fichier = base.Dossier() + "/vide.txt";
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n0 achat exporté."});
+        QCOMPARE(Lit(fichier), QByteArray());
+    }
+
+    void exporteRefus_data() { Reponses("les autres exportés", "rien d'exporté"); }
+    void exporteRefus()
+    {
+        QFETCH(bool, oui);
+        Cave c;
+        Fixture::Achat a;
+        a.relType = c.margaux;
+        a.nom = "Clos 1/2";
+        Fixture::AjouteAchat(a);
+        Fixture::Repondeur r;
+        r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.boites[0].texte,
+                 QString("1 achat ne peut pas être écrit dans le fichier :\n« Clos 1/2 » (Bordeaux Rouge Margaux, "
+                         "millésime 2015) : un texte contient « / »\n\nExporter les 2 autres achats ?"));
+        QCOMPARE(r.boites[0].titre, QString("Question !"));
+        if (!oui) {
+            QVERIFY(!QFile::exists(c.fichier));
+            QVERIFY(dlg.isVisible());
+            return;
+        }
+        QCOMPARE(FichierEchange::Lignes(Lit(c.fichier)).size(), 2);
+        QVERIFY(!Lit(c.fichier).contains("Clos 1"));
+    }
+
+    // What one cellar exports, another reads back the same.
+    void allerRetour()
+    {
+        QStringList parti;
+        QByteArray octets;
+        {
+            Fixture::BaseOuverte depart("6.00", true);
+            Fixture::EspionVue vue;
+            const auto achat = [](const QString& type, const QString& appellation, const QString& nom,
+                                  const QString& cru, int stock, double nb, double prix) {
+                Fixture::Achat a;
+                a.relType = CleType(type, appellation);
+                QVERIFY(a.relType);
+                a.nom = nom;
+                a.cru = cru;
+                a.stock = stock;
+                a.nbAchat = nb;
+                a.prix = prix;
+                a.cote = 99;
+                Fixture::AjouteAchat(a);
+            };
+            // The first purchase is drunk out.
+            achat("Languedoc Rouge", "Corbières", "Château de l'Œil", "", 0, 6, 54.3);
+            achat("Alsace", "Crémant d'Alsace", "Cuvée « Été »", "Grand Cru", 4, 12, 123456.78);
+            achat("Roussillon", "Collioure", "Mas", "Cru Bourgeois", 1, 1, 0);
+            achat("Bordeaux Rouge", "Saint-Émilion Grand Cru", "Ôde", "Premier Grand Cru Classé", 2, 3, 100000.01);
+            parti = Achats();
+            const QString fichier = depart.Dossier() + "/aller.txt";
+            Fixture::Repondeur r;
+            CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            Clique(dlg);
+            QCOMPARE(dlg.result(), int(QDialog::Accepted));
+            octets = Lit(fichier);
+        }
+        Fixture::BaseOuverte arrivee("6.00", true);
+        Fixture::EspionVue vue;
+        const QString fichier = arrivee.Dossier() + "/retour.txt";
+        QVERIFY(Ecrit(fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+        dlg.m_RadioRemplacement->setChecked(true);
+        Clique(dlg);
+        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(Achats(), parti);
+        QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
+    }
+
+    // Both roads with the real boxes, answered as a user does.
+    void vraiesBoites_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("import") << 1;
+        QTest::newRow("export") << 2;
+    }
+    void vraiesBoites()
+    {
+        QFETCH(int, mode);
+        Cave c;
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, "", Ligne3})));
+        QStringList vues;
+        bool fini = false;
+        bool clique = false;
+        QList<QPointer<QWidget>> vus;
+        // Each click waits for the timer's slot to return: a box opened by
+        // the click runs its own loop, where this timer fires again.
+        const auto clic = [](QAbstractButton* b) {
+            QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+        };
+        QTimer t;
+        t.setInterval(20);
+        connect(&t, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || vus.contains(modal))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                vus << box;
+                vues << box->windowTitle() + ": " + box->text();
+                QAbstractButton* b = box->button(QMessageBox::Yes);
+                clic(b ? b : box->button(QMessageBox::Ok));
+            } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal); dlg && !clique) {
+                clique = true;
+                if (mode == 1)
+                    dlg->m_RadioRemplacement->click();
+                clic(dlg->m_BOk);
+            }
+        });
+        t.start();
+        // Whatever happens, the test ends.
+        QTimer::singleShot(10000, [&] {
+            if (fini)
+                return;
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(0);
+        });
+        CDChoixImport dlg(nullptr, c.fichier, mode);
+        const int res = dlg.exec();
+        fini = true;
+        t.stop();
+        QCOMPARE(res, int(QDialog::Accepted));
+        if (mode == 2) {
+            QCOMPARE(vues.size(), 2);
+            QVERIFY(vues[0].startsWith("Attention !: Le fichier « " + c.fichier + " » existe déjà."));
+            QCOMPARE(vues[1], QString("Information: Votre Exportation a été effectuée !\n2 achats exportés."));
+            QCOMPARE(FichierEchange::Lignes(Lit(c.fichier)).size(), 2);
+            return;
+        }
+        QCOMPARE(vues.size(), 3);
+        QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
+        QVERIFY(vues[1].startsWith("Attention !: Tous les achats"));
+        QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\n"
+                                  "Ligne refusée : 2."));
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
+        const QVariantList anciens{c.cle1, c.cle2};
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
+    }
+
+    // The whole program: the cellar exported from the menu, read into a new
+    // cellar (added, then replaced), seen in the tree; a damaged file told.
+    void programmeEntier()
+    {
+        QByteArray octets;
+        QString fichier;
+        QTemporaryDir dossier;
+        fichier = dossier.path() + "/cave.txt";
+        {
+            Fixture::Appli appli;
+            QVERIFY(appli.Demarre());
+            Fixture::Achat a;
+            a.relType = CleType("Bourgogne Rouge", "Pommard");
+            QVERIFY(a.relType);
+            a.nom = "Clos des Épeneaux";
+            a.millesime = 2012;
+            Fixture::AjouteAchat(a);
+            Fixture::Repondeur r;
+            r.fichiers << fichier;
+            Fixture::QuandDialogue([&](QWidget* w) {
+                auto* dlg = qobject_cast<CDChoixImport*>(w);
+                if (!dlg)
+                    return false;
+                Fixture::Capture(dlg, "choiximport-programme-export");
+                // The whole screen: the dialog over the main window.
+                (void)QTest::qWaitForWindowExposed(dlg);
+                QTest::qWait(100);
+                const QString ecran = Fixture::Capture(dlg, "choiximport-programme-ecran");
+                dlg->screen()->grabWindow(0).save(ecran);
+                QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+                return true;
+            });
+            appli.Frame()->ExecuteCommande(32787);
+            QCOMPARE(r.fichiersDemandes.size(), 1);
+            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n1 achat exporté."});
+            octets = Lit(fichier);
+            QVERIFY(octets.contains("/Clos des \xc9peneaux/"));
+        }
+        for (bool remplace : {false, true}) {
+            Fixture::Appli appli;
+            QVERIFY(appli.Demarre());
+            QTreeWidget* arbre = appli.Vue()->Arbre();
+            const auto noeud = [&]() -> QTreeWidgetItem* {
+                for (QTreeWidgetItemIterator it(arbre); *it; ++it)
+                    if ((*it)->text(0) == "Pommard")
+                        return *it;
+                return nullptr;
+            };
+            QVERIFY(!noeud());
+            Fixture::Repondeur r;
+            r.fichiers << fichier;
+            Fixture::QuandDialogue([&](QWidget* w) {
+                auto* dlg = qobject_cast<CDChoixImport*>(w);
+                if (!dlg)
+                    return false;
+                if (remplace)
+                    dlg->m_RadioRemplacement->click();
+                QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+                return true;
+            });
+            appli.Frame()->ExecuteCommande(32777);
+            QCOMPARE(r.Textes().last(), QString("Votre importation a été effectuée !\n1 achat importé."));
+            QCOMPARE(Fixture::Compte("CAVE"), 1);
+            QTreeWidgetItem* pommard = noeud();
+            QVERIFY(pommard);
+            // The purchase is listed when the user picks its vintage.
+            for (QTreeWidgetItem* p = pommard; p; p = p->parent())
+                p->setExpanded(true);
+            QCOMPARE(pommard->childCount(), 1);
+            QCOMPARE(pommard->child(0)->text(0), QString("2012"));
+            arbre->setCurrentItem(pommard->child(0));
+            QVERIFY(g_pPage1);
+            QCOMPARE(g_pPage1->m_ListeVin->topLevelItemCount(), 1);
+            QCOMPARE(g_pPage1->m_ListeVin->topLevelItem(0)->text(Cpage1::ColNom), QString("Clos des Épeneaux"));
+            Fixture::Capture(appli.Frame(), QStringLiteral("choiximport-programme-arbre-%1").arg(remplace));
+        }
+        // A damaged file: told, and the dialog stays for another try.
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        QVERIFY(Ecrit(fichier, octets.left(octets.size() / 2)));
+        Fixture::Repondeur r;
+        r.fichiers << fichier;
+        bool ouvert = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDChoixImport*>(w);
+            if (!dlg)
+                return false;
+            QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+            ouvert = dlg->isVisible();
+            dlg->reject();
+            return true;
+        });
+        appli.Frame()->ExecuteCommande(32777);
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QVERIFY(ouvert);
+        QCOMPARE(Fixture::Compte("CAVE"), 0);
+    }
+};
+
+TONNELIX_TEST(TestChoixImport)
+#include "tst_choiximport.moc"

@@ -1,0 +1,310 @@
+// The handheld exchange file on its own: the bytes of a written line, the
+// checks of a read line, the line ends, the type tables, and the fuzz
+// corpus replayed through the reader.
+#include "cellar/fichierechange.h"
+#include "commun/testmain.h"
+#include "fuzz/essailecteur.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace E = FichierEchange;
+using Defaut = E::Defaut;
+Q_DECLARE_METATYPE(FichierEchange::Defaut)
+
+namespace {
+
+// The purchase of the format's own example.
+E::Achat DomaineX()
+{
+    E::Achat a;
+    a.date = "05/03/2004";
+    a.millesime = 2001;
+    a.type = "Languedoc";
+    a.appellation = "Corbières";
+    a.nom = "Domaine X";
+    a.nbAchat = 6;
+    a.stock = 4;
+    a.prix = 60;
+    return a;
+}
+
+QByteArray cp1252(const char* s) { return QByteArray(s); }
+
+const char* const LigneX = "20040305/2001/Languedoc Rouge/Corbi\xe8res//Domaine X/6/4/10.00/60.00/Euro";
+
+QString lu(const QByteArray& octets) { return E::Lignes(octets).value(0); }
+
+} // namespace
+
+class TestFichierEchange : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void ecritLigne_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<double>("nb");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<double>("prix");
+        QTest::addColumn<QByteArray>("octets");
+        for (const QLocale& l : {QLocale(QLocale::French), QLocale::c()}) {
+            const QByteArray nomLocale = l.language() == QLocale::French ? "fr: " : "C: ";
+            auto ligne = [&](const char* cas, const QString& date, const QString& type, const QString& nom, double nb,
+                             int stock, double prix, const QByteArray& octets) {
+                QTest::newRow(nomLocale + cas) << l << date << type << nom << nb << stock << prix << octets;
+            };
+            ligne("exemple du format", "05/03/2004", "Languedoc", "Domaine X", 6, 4, 60,
+                  cp1252(LigneX) + "\r\r\n");
+            ligne("épuisé, apostrophe et accents", "31/12/1999", "Bordeaux Rouge", "Château d'Yquem", 12, 0, 1234.5,
+                  "19991231/2001/Bordeaux Rouge/Corbi\xe8res//Ch\xe2teau d'Yquem/12/0/102.88/1234.50/Euro\r\r\n");
+            ligne("six chiffres et centimes", "01/02/2020", "Alsace", "Cuv\xc3\xa9" "e \xe2\x82\xac", 3, 0, 123456.78,
+                  "20200201/2001/Alsace Blanc/Corbi\xe8res//Cuv\xe9" "e \x80/3/0/41152.26/123456.78/Euro\r\r\n");
+            ligne("aucune bouteille achetée", "01/02/2020", "Roussillon", "Z", 0, 0, 50,
+                  "20200201/2001/Roussillon Rouge/Corbi\xe8res//Z/0/0/0.00/50.00/Euro\r\r\n");
+            ligne("partie entière du nombre acheté", "01/02/2020", "Cahors", "Z", 6.9, 6, 69,
+                  "20200201/2001/Cahors Rouge/Corbi\xe8res//Z/6/6/10.00/69.00/Euro\r\r\n");
+            ligne("sans date", "", "Languedoc Rouge", "Z", 1, 1, 0,
+                  "/2001/Languedoc Rouge/Corbi\xe8res//Z/1/1/0.00/0.00/Euro\r\r\n");
+        }
+    }
+    void ecritLigne()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, date);
+        QFETCH(QString, type);
+        QFETCH(QString, nom);
+        QFETCH(double, nb);
+        QFETCH(int, stock);
+        QFETCH(double, prix);
+        QFETCH(QByteArray, octets);
+        QLocale::setDefault(locale);
+        E::Achat a = DomaineX();
+        a.date = date;
+        a.type = type;
+        a.nom = nom;
+        a.nbAchat = nb;
+        a.stock = stock;
+        a.prix = prix;
+        QString ligne;
+        QCOMPARE(E::EcritLigne(a, &ligne), Defaut::Aucun);
+        QCOMPARE(E::Octets(ligne), octets);
+    }
+
+    void litLigneExemple_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("fr") << QLocale(QLocale::French);
+        QTest::newRow("C") << QLocale::c();
+    }
+    void litLigneExemple()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        E::Achat a;
+        QCOMPARE(E::LitLigne(lu(cp1252(LigneX) + "\r\r\n"), &a), Defaut::Aucun);
+        QCOMPARE(a.date, QString("05/03/2004"));
+        QCOMPARE(a.millesime, 2001);
+        QCOMPARE(a.type, QString("Languedoc Rouge"));
+        QCOMPARE(E::TypeImporte(a.type), QString("Languedoc"));
+        QCOMPARE(a.appellation, QString("Corbières"));
+        QCOMPARE(a.cru, QString());
+        QCOMPARE(a.nom, QString("Domaine X"));
+        QCOMPARE(a.nbAchat, 6.0);
+        QCOMPARE(a.stock, 4);
+        QCOMPARE(a.prix, 60.0);
+        // Decimals kept whatever the locale; cents kept above 100 000 (a
+        // 4-byte float would read 123456.78125).
+        QCOMPARE(E::LitLigne("20040305/2001/X/Y///6/4/20576.13/123456.78/Euro", &a), Defaut::Aucun);
+        QCOMPARE(a.prix, 123456.78);
+    }
+
+    void refusEcriture_data()
+    {
+        QTest::addColumn<QString>("appellation");
+        QTest::addColumn<QString>("cru");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<Defaut>("defaut");
+        const QString date = "05/03/2004";
+        QTest::newRow("barre dans le nom") << "Corbières" << "" << "Clos 1/2" << date << Defaut::Barre;
+        QTest::newRow("barre dans le cru") << "Corbières" << "1er/Grand" << "X" << date << Defaut::Barre;
+        QTest::newRow("barre dans l'appellation") << "A/B" << "" << "X" << date << Defaut::Barre;
+        QTest::newRow("fin de ligne dans le nom") << "Corbières" << "" << "X\nY" << date << Defaut::Caractere;
+        QTest::newRow("tabulation dans le cru") << "Corbières" << "a\tb" << "X" << date << Defaut::Caractere;
+        QTest::newRow("lettre hors de Windows-1252") << "Corbières" << "" << "Ǆ" << date << Defaut::Caractere;
+        QTest::newRow("ligne trop longue") << "Corbières" << "" << QString(86, 'x') << date << Defaut::TropLongue;
+        QTest::newRow("date d'une autre forme") << "Corbières" << "" << "X" << "5/3/2004" << Defaut::Date;
+        // 147 characters exactly are written.
+        QTest::newRow("147 caractères") << "Corbières" << "" << QString(85, 'x') << date << Defaut::Aucun;
+    }
+    void refusEcriture()
+    {
+        QFETCH(QString, appellation);
+        QFETCH(QString, cru);
+        QFETCH(QString, nom);
+        QFETCH(QString, date);
+        QFETCH(Defaut, defaut);
+        E::Achat a = DomaineX();
+        a.appellation = appellation;
+        a.cru = cru;
+        a.nom = nom;
+        a.date = date;
+        QString ligne = "avant";
+        QCOMPARE(E::EcritLigne(a, &ligne), defaut);
+        if (defaut == Defaut::Aucun) {
+            QCOMPARE(ligne.size(), E::LongueurMaxLigne);
+            QVERIFY(E::PremiereLigneBonne(ligne));
+        } else {
+            QCOMPARE(ligne, QString());
+            QVERIFY(!E::Raison(defaut).isEmpty());
+        }
+    }
+
+    void refusLecture_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<Defaut>("defaut");
+        const QString bon = "20040305/2001/Languedoc Rouge/Corbières//Domaine X/6/4/10.00/60.00/Euro";
+        auto champ = [&](int i, const QString& v) {
+            QStringList c = bon.split('/');
+            c[i] = v;
+            return c.join('/');
+        };
+        QTest::newRow("bonne") << bon << Defaut::Aucun;
+        QTest::newRow("épuisée (stock 0)") << champ(7, "0") << Defaut::Aucun;
+        QTest::newRow("douze champs") << bon + "/" << Defaut::TropDeChamps;
+        QTest::newRow("treize champs") << bon + "/x/y" << Defaut::TropDeChamps;
+        QTest::newRow("nombres entourés de blancs") << champ(1, " 2001 ") << Defaut::Aucun;
+        QTest::newRow("prix sans décimales") << champ(9, "60") << Defaut::Aucun;
+        QTest::newRow("vide") << "" << Defaut::Vide;
+        QTest::newRow("blancs") << "  \t " << Defaut::Vide;
+        QTest::newRow("neuf champs") << bon.section('/', 0, 8) << Defaut::TropCourte;
+        QTest::newRow("dix champs") << bon.section('/', 0, 9) << Defaut::TropCourte;
+        QTest::newRow("148 caractères") << champ(5, QString(86, 'x')) << Defaut::TropLongue;
+        QTest::newRow("date de sept chiffres") << champ(0, "2004035") << Defaut::Date;
+        QTest::newRow("date qui n'existe pas") << champ(0, "20040231") << Defaut::Date;
+        QTest::newRow("date avec lettre") << champ(0, "2004030a") << Defaut::Date;
+        QTest::newRow("date jj/mm") << champ(0, "05032004x") << Defaut::Date;
+        QTest::newRow("millésime 0") << champ(1, "0") << Defaut::Millesime;
+        QTest::newRow("millésime négatif") << champ(1, "-5") << Defaut::Millesime;
+        QTest::newRow("millésime suivi de texte") << champ(1, "2001x") << Defaut::Millesime;
+        QTest::newRow("millésime trop grand") << champ(1, "32768") << Defaut::Millesime;
+        QTest::newRow("millésime vide") << champ(1, "") << Defaut::Millesime;
+        QTest::newRow("achat décimal") << champ(6, "6.5") << Defaut::NbAchat;
+        QTest::newRow("achat vide") << champ(6, "") << Defaut::NbAchat;
+        QTest::newRow("stock négatif") << champ(7, "-1") << Defaut::Stock;
+        QTest::newRow("prix unitaire à virgule") << champ(8, "10,00") << Defaut::PrixUnitaire;
+        QTest::newRow("prix total à virgule") << champ(9, "60,00") << Defaut::PrixTotal;
+        QTest::newRow("prix total vide") << champ(9, "") << Defaut::PrixTotal;
+        QTest::newRow("prix en notation scientifique") << champ(9, "1e5") << Defaut::PrixTotal;
+        QTest::newRow("prix infini") << champ(9, "inf") << Defaut::PrixTotal;
+        QTest::newRow("prix négatif") << champ(9, "-60.00") << Defaut::PrixTotal;
+        // A "/" inside the name shifts every later field.
+        QTest::newRow("barre dans le nom") << champ(5, "Clos 1/2") << Defaut::TropDeChamps;
+    }
+    void refusLecture()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(Defaut, defaut);
+        E::Achat a;
+        a.nom = "avant";
+        QCOMPARE(E::LitLigne(ligne, &a), defaut);
+        QCOMPARE(E::PremiereLigneBonne(ligne), defaut == Defaut::Aucun);
+        if (defaut != Defaut::Aucun)
+            QCOMPARE(a.nom, QString("avant"));
+    }
+
+    void decoupeLigne_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<int>("nbChamps");
+        QTest::addColumn<QStringList>("sorties");
+        QTest::newRow("treize champs") << "1/2/3/4/5/6/7/8/9/10/11/12/13" << 13
+                                       << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+        QTest::newRow("neuf champs: prix total vide") << "1/2/3/4/5/6/7/8/9" << 9
+                                                      << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "", ""};
+        QTest::newRow("champs vides à leur place") << "a//b/" << 4
+                                                   << QStringList{"a", "", "b", "", "", "", "", "", "", "", "", ""};
+        QTest::newRow("sans barre") << "tout" << 1 << QStringList{"tout", "", "", "", "", "", "", "", "", "", "", ""};
+        QTest::newRow("ligne vide") << "" << 1 << QStringList(12, QString());
+    }
+    void decoupeLigne()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(int, nbChamps);
+        QFETCH(QStringList, sorties);
+        std::array<QString, E::NbSorties> s;
+        s.fill("reste");
+        QCOMPARE(E::DecoupeLigne(ligne, s), nbChamps);
+        QCOMPARE(QStringList(s.begin(), s.end()), sorties);
+    }
+
+    void finsDeLigne_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QStringList>("lignes");
+        const QStringList deux{"a/b", "cé"};
+        QTest::newRow("LF") << QByteArray("a/b\nc\xe9\n") << deux;
+        QTest::newRow("CR LF") << QByteArray("a/b\r\nc\xe9\r\n") << deux;
+        QTest::newRow("CR CR LF") << QByteArray("a/b\r\r\nc\xe9\r\r\n") << deux;
+        QTest::newRow("dernière sans fin") << QByteArray("a/b\r\r\nc\xe9") << deux;
+        QTest::newRow("mêlées") << QByteArray("a/b\nc\xe9\r\r\n") << deux;
+        QTest::newRow("ligne vide gardée") << QByteArray("a/b\r\n\r\nc\xe9") << QStringList{"a/b", "", "cé"};
+        QTest::newRow("CR seul dans la ligne") << QByteArray("a\rb\n") << QStringList{"a\rb"};
+        QTest::newRow("fichier vide") << QByteArray() << QStringList();
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \x9c \xe2\n") << QStringList{"€ œ â"};
+    }
+    void finsDeLigne()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QStringList, lignes);
+        QCOMPARE(E::Lignes(octets), lignes);
+    }
+
+    void types_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("importe");
+        QTest::addColumn<QString>("exporte");
+        QTest::newRow("Bordeaux") << "Bordeaux" << "Bordeaux Rouge" << "Bordeaux";
+        QTest::newRow("Bordeaux Rouge") << "Bordeaux Rouge" << "Bordeaux Rouge" << "Bordeaux Rouge";
+        QTest::newRow("Languedoc Rouge") << "Languedoc Rouge" << "Languedoc" << "Languedoc Rouge";
+        QTest::newRow("Languedoc") << "Languedoc" << "Languedoc" << "Languedoc Rouge";
+        QTest::newRow("Roussillon") << "Roussillon" << "Roussillon" << "Roussillon Rouge";
+        QTest::newRow("Roussillon Rouge") << "Roussillon Rouge" << "Roussillon" << "Roussillon Rouge";
+        QTest::newRow("Alsace Blanc") << "Alsace Blanc" << "Alsace" << "Alsace Blanc";
+        QTest::newRow("Cahors") << "Cahors" << "Cahors" << "Cahors Rouge";
+        // The tables compare exactly.
+        QTest::newRow("casse différente") << "languedoc" << "languedoc" << "languedoc";
+        QTest::newRow("autre type") << "Jura" << "Jura" << "Jura";
+    }
+    void types()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, importe);
+        QFETCH(QString, exporte);
+        QCOMPARE(E::TypeImporte(champ), importe);
+        QCOMPARE(E::TypeExporte(champ), exporte);
+    }
+
+    // The inputs the fuzz target found, replayed through the reader.
+    void corpus()
+    {
+        const QDir dossier(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + "/tests/fuzz/corpus");
+        const QStringList fichiers = dossier.entryList(QDir::Files);
+        QVERIFY2(fichiers.size() >= 20, qPrintable(dossier.path()));
+        for (const QString& nom : fichiers) {
+            QFile f(dossier.filePath(nom));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(EssaiLecteur::Essaie(f.readAll()), qPrintable(nom));
+        }
+    }
+};
+
+TONNELIX_TEST(TestFichierEchange)
+#include "tst_fichierechange.moc"
