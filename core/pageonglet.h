@@ -20,6 +20,11 @@ public:
     }
     bool EstInitialisee() const { return m_initialisee; }
 
+    // The cellar file was replaced (a restore) or closed: a page that has
+    // made its contents shows again what the file holds, or nothing while
+    // it is closed.
+    virtual void BaseRemplacee() {}
+
 protected:
     virtual bool OnInitDialog() { return true; }
 

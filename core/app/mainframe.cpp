@@ -5,6 +5,7 @@
 #include "core/app/aboutdlg.h"
 #include "core/app/doption.h"
 #include "core/app/fenetreaide.h"
+#include "core/app/sauvegarde.h"
 #include "core/app/splashwnd.h"
 #include "core/app/tonnelixview.h"
 #include "core/db/boites.h"
@@ -134,11 +135,17 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
              dlg.exec();
          }},
+        {QStringLiteral("Impression"), [](CMainFrame* f, const AppelDialogue&) { f->Vue()->Imprime(f->Imprimante()); }},
+        {QStringLiteral("ApercuImpression"),
+         [](CMainFrame* f, const AppelDialogue&) { f->Vue()->ApercuImpression(f->Imprimante()); }},
+        {QStringLiteral("SauvegardeBase"), [](CMainFrame*, const AppelDialogue&) { SauvegardeBase(); }},
+        {QStringLiteral("CDRestauration"), [](CMainFrame*, const AppelDialogue&) {
+             CDRestauration dlg;
+             dlg.exec();
+         }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
         //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
-        //   "Impression"       the view's printing
-        //   "ApercuImpression" the view's print preview
         //   "CDAjoutVin"       CDAjoutVin dlg(nullptr, appel.mode.toInt());
         //   "CDAjout"          CDAjout dlg(nullptr, appel.mode.toInt());
         //   "CDAjoutPlat"      CDAjoutPlat dlg;
@@ -147,8 +154,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         //   "CDModifPlat"      CDModifPlat dlg;
         //   "CDRecherche"      CDRecherche dlg;
         //   "CDAboire"         CDAboire dlg;
-        //   "SauvegardeBase"   SauvegardeBase();
-        //   "CDRestauration"   CDRestauration dlg;
     };
     return t;
 }

@@ -259,6 +259,8 @@ CAccesBase::~CAccesBase()
 
 void CAccesBase::FixeDelaiOccupe(int ms) { g_delaiOccupeMs = ms; }
 
+int CAccesBase::DelaiOccupe() { return g_delaiOccupeMs; }
+
 void CAccesBase::Ferme()
 {
     if (!m_ouverte)
@@ -389,6 +391,8 @@ bool CAccesBase::TableExiste(const QString& table) { return !nomTable(table).isE
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {
+    if (!m_ouverte)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
     QStringList noms;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});
