@@ -75,10 +75,12 @@ void SauvegardeBase()
     }
     const QString horodatage = Horloge::Maintenant().toString(QStringLiteral("yyyyMMddHHmm"));
     const QString cible = DossierBase() + QStringLiteral("Save") + horodatage + QStringLiteral(".mdb");
+    const bool etaitOuverte = g_pAccesBase->EstOuverte();
     const CopieBase::Resultat r = CopieBase::Sauvegarde(*g_pAccesBase, cible);
     // The file is open again (or known closed) before any box: nothing that
-    // runs while a box is up finds it closed unawares.
-    if (!r.ouverte)
+    // runs while a box is up finds it closed unawares. A file that a failed
+    // restore had left closed and that opens now is shown again.
+    if (r.ouverte != etaitOuverte || !r.ouverte)
         montreBase();
     if (r.fait)
         Boites::Message(proprietaire, QStringLiteral("Votre base à été sauvé sous :\n") + QDir::toNativeSeparators(cible),
