@@ -326,6 +326,10 @@ private slots:
         QTest::newRow("A6, 40 achats") << QPageSize(QPageSize::A6) << 40;
         QTest::newRow("A5, 25 achats") << QPageSize(QPageSize::A5) << 25;
         QTest::newRow("A4, 100 achats") << QPageSize(QPageSize::A4) << 100;
+        // Heights whose lines are no multiple of 4 (nor of 12).
+        for (int h : {158, 166, 174})
+            QTest::addRow("210 x %d mm, 30 achats", h)
+                << QPageSize(QSizeF(210, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch) << 30;
         QTest::newRow("minuscule: un achat par page")
             << QPageSize(QSizeF(60, 20), QPageSize::Millimeter, "mini", QPageSize::ExactMatch) << 5;
     }
