@@ -3,9 +3,11 @@
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/programme.h"
+#include "core/db/verrou.h"
 #include "upgrade/codesortie.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTextStream>
 
 int CAppliMiseAJour::InitInstance(const QStringList& arguments)
@@ -13,6 +15,14 @@ int CAppliMiseAJour::InitInstance(const QStringList& arguments)
     const QString dossier = Programme::Dossier();
     g_Repertoire = dossier + QLatin1Char('/');
     g_CheminBase = arguments.size() > 1 ? arguments.at(1) : g_Repertoire + QStringLiteral("Tonnelix.mdb");
+    const Verrou::Travail travail(Nom(), g_CheminBase);
+    if (travail.Occupe()) {
+        Boites::Message(nullptr,
+                        QStringLiteral("%1 met déjà à jour la base %2 ; attendez qu'il ait fini.")
+                            .arg(Nom(), QDir::toNativeSeparators(g_CheminBase)),
+                        Nom(), QMessageBox::Ok, QMessageBox::Information);
+        return CodeSortie::DejaEnCours;
+    }
     g_pAccesBase = new CAccesBase(g_CheminBase, CodeSortie::BaseInaccessible);
 
     int code = CodeSortie::Reussite;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <utility>
 
 QString g_CheminBase;
 QString g_Repertoire;
@@ -52,9 +53,19 @@ bool CDlgMiseAJour::OnInitDialog()
         // The engine itself failed (a lock held too long, a damaged file);
         // the fill has been taken back.
         fermeTable();
+        g_pAccesBase->m_pRecordset.reset();
         Refus(QStringLiteral("Erreur de la base de données :\n%1").arg(e.description()));
     }
+    // The work's transaction is over: the boxes may wait for their user.
+    montreBoites();
     return true;
+}
+
+void CDlgMiseAJour::montreBoites()
+{
+    const QList<Boites::Demande> boites = std::exchange(m_boites, {});
+    for (const Boites::Demande& d : boites)
+        Boites::Message(d.proprietaire, d.texte, d.titre, d.boutons, d.icone);
 }
 
 int CDlgMiseAJour::exec()
@@ -86,7 +97,12 @@ bool CDlgMiseAJour::Arret(int code)
 
 void CDlgMiseAJour::Erreur(const QString& texte)
 {
-    Boites::Message(this, texte, QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning);
+    m_boites.append({this, texte, QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+void CDlgMiseAJour::Information(const QString& texte)
+{
+    m_boites.append({this, texte, QStringLiteral("Information"), QMessageBox::Ok, QMessageBox::Information});
 }
 
 bool CDlgMiseAJour::Refus(const QString& texte)
@@ -101,31 +117,64 @@ bool CDlgMiseAJour::LigneInvalide(const QString& raison)
     return Arret(CodeSortie::FichierInvalide);
 }
 
-bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const std::function<bool(const QString&)>& traite)
+bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme& forme, const QString& modele,
+                               const std::function<bool(const QStringList&)>& traite)
 {
     const QString chemin = g_Repertoire + nom;
-    QStringList lignes;
-    if (!Csv::LitLignes(chemin, &lignes)) {
+    const Csv::Lecture lecture = Csv::LitFichier(chemin);
+    m_fichierCourant = nom;
+    m_numeroLigne = 0;
+    switch (lecture.etat) {
+    case Csv::Lecture::Lue:
+        break;
+    case Csv::Lecture::Illisible:
         Erreur(QStringLiteral("Le fichier de données « %1 » est introuvable ou illisible :\n%2")
                    .arg(nom, QDir::toNativeSeparators(chemin)));
         return Arret(CodeSortie::FichierAbsent);
+    case Csv::Lecture::Convertisseur:
+        Erreur(QStringLiteral("Le fichier de données « %1 » est en Windows-1252, mais le convertisseur de ce jeu de "
+                              "caractères n'a pas pu être créé : la mise à jour ne peut pas le lire.")
+                   .arg(nom));
+        return Arret(CodeSortie::ConvertisseurAbsent);
+    case Csv::Lecture::Refusee:
+        m_numeroLigne = lecture.ligne;
+        return LigneInvalide(lecture.raison);
     }
-    m_fichierCourant = nom;
     const int longueurMax = tampon - 2;
     bool lu = true;
-    for (int i = 0; lu && i < lignes.size(); ++i) {
+    for (int i = 0; lu && i < lecture.lignes.size(); ++i) {
         m_numeroLigne = i + 1;
         m_Progression->setValue(qMin(++m_lignesLues, m_Progression->maximum()));
-        const QString& ligne = lignes.at(i);
+        const QString& ligne = lecture.lignes.at(i);
+        QStringList champs;
+        QString raison;
         if (ligne.size() > longueurMax)
             lu = LigneInvalide(QStringLiteral("la ligne est trop longue (%1 caractères, %2 au plus).")
                                    .arg(ligne.size())
                                    .arg(longueurMax));
-        else if (!traite(ligne))
+        else if (!Csv::Champs(ligne, forme, &champs, &raison))
+            lu = LigneInvalide(modele.isEmpty() ? raison : raison + QStringLiteral(" Forme attendue : %1").arg(modele));
+        else if (!traite(champs))
             lu = m_code == CodeSortie::Reussite ? Arret(CodeSortie::EcritureRefusee) : false;
     }
     fermeTable();
     return lu;
+}
+
+bool CDlgMiseAJour::ouvreJeu(const QString& label, const QString& table, const QString& sql,
+                             const QVariantList& valeurs)
+{
+    g_pAccesBase->m_pRecordset.reset();
+    try {
+        g_pAccesBase->m_pRecordset = table.isEmpty() ? g_pAccesBase->OuvreRecordsetRequete(sql, valeurs)
+                                                     : g_pAccesBase->OuvreRecordsetTable(table);
+        return true;
+    } catch (const DbError&) {
+        // The box of a failed open: the label, caption "Erreur" for a table.
+        m_boites.append({this, QStringLiteral("\n") + label, table.isEmpty() ? QString() : QStringLiteral("Erreur"),
+                         QMessageBox::Ok, QMessageBox::Warning});
+        return false;
+    }
 }
 
 bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
@@ -134,7 +183,7 @@ bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
     // set reads every row of the table when it opens.
     if (m_tableOuverte != l.table || !g_pAccesBase->m_pRecordset) {
         fermeTable();
-        if (!OuvreTable(l.label, l.table))
+        if (!ouvreJeu(l.label, l.table))
             return false;
         m_tableOuverte = l.table;
     }
@@ -166,7 +215,7 @@ void CDlgMiseAJour::fermeTable()
 CDlgMiseAJour::Ouverture CDlgMiseAJour::OuvreSurLaDerniere(const QString& label, const QString& sql,
                                                           const QVariantList& valeurs)
 {
-    if (!OuvreRequete(label, sql, valeurs)) {
+    if (!ouvreJeu(label, QString(), sql, valeurs)) {
         Arret(CodeSortie::EcritureRefusee);
         return Ouverture::Echec;
     }

@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/db/boites.h"
+#include "upgrade/lecturecsv.h"
+
 class QLabel;
 class QProgressBar;
 
@@ -22,6 +25,11 @@ extern QString g_Repertoire;
 // dialog is shown: when the work ends, the dialog closes by itself; when it
 // stops early (the reason told in a box), the dialog stays on screen until
 // Enter or Escape, and the database is as it was before.
+//
+// The work runs in one transaction, which holds the database's write lock:
+// every box the work asks for waits until the work is over (committed or
+// taken back), so that no box ever keeps the other programs from writing
+// while it waits for its user.
 class CDlgMiseAJour : public QDialog {
     Q_OBJECT
 public:
@@ -45,28 +53,37 @@ protected:
 
     void EndDialog(int resultat);
 
-    // Reads g_Repertoire + nom line after line: one progress step a line,
-    // then traite(line). A line longer than the line buffer allows
-    // (tampon - 2 characters, its line end not counted) is refused. A missing
-    // file or a refused line stops the work with its message; so does traite
-    // returning false, having said why (Arret, LigneInvalide). True when the
-    // whole file was handed on.
-    bool LitFichier(const QString& nom, int tampon, const std::function<bool(const QString& ligne)>& traite);
+    // Reads g_Repertoire + nom (Csv::LitFichier) line after line: one
+    // progress step a line, then traite(the fields of the line). A line
+    // longer than the line buffer allows (tampon - 2 characters, its line
+    // end not counted) or not of the file's form is refused; modele shows
+    // the form in the message ("" when the reason says enough). A missing
+    // file, a file that is not text or a refused line stops the work with
+    // its message; so does traite returning false, having said why (Arret,
+    // LigneInvalide). True when the whole file was handed on.
+    bool LitFichier(const QString& nom, int tampon, const Csv::Forme& forme, const QString& modele,
+                    const std::function<bool(const QStringList& champs)>& traite);
+    // The line being handed on (from 1).
+    int NumeroLigne() const { return m_numeroLigne; }
 
     // Stops the work for this reason; false, for the readers to return.
     bool Arret(int code);
-    // The dialog's error box (caption "Erreur", warning icon).
+    // The dialog's error box (caption "Erreur", warning icon), shown once
+    // the work is over.
     void Erreur(const QString& texte);
+    // A box of information (caption "Information"), shown once the work is
+    // over.
+    void Information(const QString& texte);
     // A read or write the database refused: the box, then the stop.
     bool Refus(const QString& texte);
     // The current line of the file being read is wrong: a message that
     // names the file and the line, then the stop.
     bool LigneInvalide(const QString& raison);
 
-    // A new row through OuvreTable (left open for the next row of the same
-    // file): the values set, the row written. On a refused write the box
-    // (enDouble for a duplicate, when given, else erreur) and false. The new
-    // key is read from champCle into *cle when asked.
+    // A new row of the table (left open for the next row of the same file):
+    // the values set, the row written. On a refused write the box (enDouble
+    // for a duplicate, when given, else erreur) and false. The new key is
+    // read from champCle into *cle when asked.
     struct NouvelleLigne {
         QString label;
         QString table;
@@ -78,8 +95,8 @@ protected:
     bool AjouteLigne(const NouvelleLigne& l, QVariant* cle = nullptr);
 
     // Opens the query as the current set and stands on its last row.
-    // Vide: no row (the set is closed again, silently); Echec: the opener
-    // has shown its box and the work is stopped.
+    // Vide: no row (the set is closed again, silently); Echec: the open
+    // failed (its box will say so, with the label) and the work is stopped.
     enum class Ouverture { Lignes, Vide, Echec };
     Ouverture OuvreSurLaDerniere(const QString& label, const QString& sql, const QVariantList& valeurs = {});
 
@@ -87,6 +104,13 @@ protected:
 
 private:
     void fermeTable();
+    // The open of the current set, its box kept for later as OuvreTable and
+    // OuvreRequete would show it; false when it failed.
+    bool ouvreJeu(const QString& label, const QString& table, const QString& sql = {},
+                  const QVariantList& valeurs = {});
+    void montreBoites();
+
+    QList<Boites::Demande> m_boites; // waiting for the end of the work
 
     QLabel* m_Texte;
     QString m_tableOuverte; // by AjouteLigne

@@ -1,6 +1,7 @@
 #include "upgrade/mivoreldlg.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/texte.h"
 #include "upgrade/codesortie.h"
 #include "upgrade/lecturecsv.h"
 
@@ -11,12 +12,18 @@ void CMivorelDlg::MajFichiers()
     // All or nothing: a stop leaves the database as it was, so that the
     // program can simply be run again.
     Transaction t;
-    const bool lu = LitFichier(QStringLiteral("PAYS.csv"), 500, [this](const QString& ligne) {
-        QString pays, nic;
-        if (!Csv::DeuxChampsEntreGuillemets(ligne, &pays, &nic))
-            return LigneInvalide(QStringLiteral("elle doit se lire \"pays\";\"code\"."));
-        return MajPays(pays, nic) || Arret(CodeSortie::EcritureRefusee);
-    });
+    m_Noms.clear();
+    m_Codes.clear();
+    for (auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT Pays, Nic FROM PAYS")); !rs->IsEOF();
+         rs->MoveNext()) {
+        m_Noms.insert(Texte::Plie(rs->Texte(QStringLiteral("Pays"))));
+        m_Codes.insert(Texte::Plie(rs->Texte(QStringLiteral("Nic"))));
+    }
+    const Csv::Forme forme{2, true, Csv::Forme::Rien};
+    const bool lu = LitFichier(QStringLiteral("PAYS.csv"), 500, forme, QStringLiteral("\"pays\";\"code\""),
+                               [this](const QStringList& champs) {
+                                   return MajPays(champs.at(0), champs.at(1)) || Arret(CodeSortie::EcritureRefusee);
+                               });
     if (!lu)
         return;
     MajTypeVin();
@@ -28,13 +35,23 @@ void CMivorelDlg::MajFichiers()
 
 bool CMivorelDlg::MajPays(const QString& pays, const QString& nic)
 {
+    // A country is there when its name or its code is: the pages look
+    // countries up by code, so a code is never there twice.
+    const QString nom = Texte::Plie(pays);
+    const QString code = Texte::Plie(nic);
+    if (m_Noms.contains(nom) || m_Codes.contains(code))
+        return true;
     // Name and code as they are, without trimming nor case change.
-    return AjouteLigne({QStringLiteral("MivorelDlg::MajPays"),
-                        QStringLiteral("PAYS"),
-                        {{QStringLiteral("Pays"), pays}, {QStringLiteral("Nic"), nic}},
-                        QStringLiteral("Impossible d'écrire l'enregistrement Pays"),
-                        {},
-                        {}});
+    if (!AjouteLigne({QStringLiteral("MivorelDlg::MajPays"),
+                      QStringLiteral("PAYS"),
+                      {{QStringLiteral("Pays"), pays}, {QStringLiteral("Nic"), nic}},
+                      QStringLiteral("Impossible d'écrire l'enregistrement Pays"),
+                      {},
+                      {}}))
+        return false;
+    m_Noms.insert(nom);
+    m_Codes.insert(code);
+    return true;
 }
 
 bool CMivorelDlg::MajTypeVin()
@@ -45,6 +62,9 @@ bool CMivorelDlg::MajTypeVin()
         return false;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        // A code set by the user (or by an earlier run) stays.
+        if (!rs.Texte(QStringLiteral("Nic")).trimmed().isEmpty())
+            continue;
         QString refus;
         try {
             refus = QStringLiteral("Impossible d'écrire l'enregistrement Typevin");

@@ -1,6 +1,7 @@
 #include "upgrade/quentreldlg.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/texte.h"
 #include "upgrade/codesortie.h"
 #include "upgrade/lecturecsv.h"
 
@@ -34,6 +35,12 @@ constexpr int ChampType = 2;
 constexpr int ChampAppellation = 3;
 constexpr int ChampPlats = 9;
 
+// An estate of a wine type, whatever the case of their letters.
+QString cleDomaine(const QString& type, const QString& domaine)
+{
+    return Texte::Plie(type) + QLatin1Char('\n') + Texte::Plie(domaine);
+}
+
 } // namespace
 
 CQuentrelDlg::CQuentrelDlg() : CDlgMiseAJour(QStringLiteral("Quentrel")) { setObjectName(QStringLiteral("CQuentrelDlg")); }
@@ -44,28 +51,56 @@ void CQuentrelDlg::MajFichiers()
     // program can simply be run again.
     Transaction t;
     m_ClesPlats.clear();
-    if (!LitFichier(QStringLiteral("PLATS.csv"), 150, [this](const QString& ligne) {
-            QString plat;
-            if (!Csv::PremierChampEntreGuillemets(ligne, &plat))
-                return LigneInvalide(QStringLiteral("elle doit se lire \"plat\";"));
-            return MajBase(plat) || Arret(CodeSortie::EcritureRefusee);
-        }))
+    m_PlatsConnus.clear();
+    m_DomainesConnus.clear();
+    m_LignesSansType.clear();
+    for (auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY IndexPlats"));
+         !rs->IsEOF(); rs->MoveNext()) {
+        const QString nom = Texte::Plie(rs->Texte(QStringLiteral("Plat")));
+        if (!m_PlatsConnus.contains(nom))
+            m_PlatsConnus.insert(nom, rs->GetFieldValue(QStringLiteral("IndexPlats")));
+    }
+    for (auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT Type, Domaine FROM DOMAINES"));
+         !rs->IsEOF(); rs->MoveNext())
+        m_DomainesConnus.insert(cleDomaine(rs->Texte(QStringLiteral("Type")), rs->Texte(QStringLiteral("Domaine"))));
+
+    if (!LitFichier(QStringLiteral("PLATS.csv"), 150, {1, true, Csv::Forme::PointVirgule}, QStringLiteral("\"plat\";"),
+                    [this](const QStringList& champs) {
+                        return MajBase(champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
+                    }))
         return;
-    if (!LitFichier(QStringLiteral("DOMAINES.csv"), 500, [this](const QString& ligne) {
-            QString domaine, type;
-            if (!Csv::DeuxChampsEntreGuillemets(ligne, &domaine, &type))
-                return LigneInvalide(QStringLiteral("elle doit se lire \"domaine\";\"type de vin\"."));
-            return MajDomaines(type, domaine) || Arret(CodeSortie::EcritureRefusee);
-        }))
+    if (!LitFichier(QStringLiteral("DOMAINES.csv"), 500, {2, true, Csv::Forme::Rien},
+                    QStringLiteral("\"domaine\";\"type de vin\""), [this](const QStringList& champs) {
+                        return MajDomaines(champs.at(1), champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
+                    }))
         return;
-    if (!LitFichier(QStringLiteral("TYPEVIN.csv"), 1600, [this](const QString& ligne) { return MajTypeVin(ligne); }))
+    if (!LitFichier(QStringLiteral("TYPEVIN.csv"), 1600, {NbChampsTypeVin, false, Csv::Forme::PointVirguleLibre},
+                    QString(), [this](const QStringList& champs) { return MajTypeVin(champs); }))
         return;
     t.Valide();
+    if (!m_LignesSansType.isEmpty()) {
+        // The first ones by number; a whole file of them is counted.
+        constexpr int MaxNumeros = 30;
+        QStringList numeros;
+        for (int n : m_LignesSansType.mid(0, MaxNumeros))
+            numeros << QString::number(n);
+        if (m_LignesSansType.size() > MaxNumeros)
+            numeros << QStringLiteral("…");
+        Information(QStringLiteral("%1 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la cave "
+                                   "et n'ont rien changé : ligne(s) %2.")
+                        .arg(m_LignesSansType.size())
+                        .arg(numeros.join(QStringLiteral(", "))));
+    }
     EndDialog(QDialog::Accepted);
 }
 
 bool CQuentrelDlg::MajBase(const QString& plat)
 {
+    const QString nom = Texte::Plie(plat);
+    if (const auto it = m_PlatsConnus.constFind(nom); it != m_PlatsConnus.cend()) {
+        m_ClesPlats << *it;
+        return true;
+    }
     QVariant cle;
     if (!AjouteLigne({QStringLiteral("QuentrelDlg::MajBase"),
                       QStringLiteral("PLATS"),
@@ -76,17 +111,24 @@ bool CQuentrelDlg::MajBase(const QString& plat)
                      &cle))
         return false;
     m_ClesPlats << cle;
+    m_PlatsConnus.insert(nom, cle);
     return true;
 }
 
 bool CQuentrelDlg::MajDomaines(const QString& type, const QString& domaine)
 {
-    return AjouteLigne({QStringLiteral("QuentrelDlg::MajDomaines"),
-                        QStringLiteral("DOMAINES"),
-                        {{QStringLiteral("Type"), type}, {QStringLiteral("Domaine"), domaine}},
-                        QStringLiteral("Impossible d'écrire l'enregistrement Domaines"),
-                        QStringLiteral("Déja présent dans les DOMAINES"),
-                        {}});
+    const QString cle = cleDomaine(type, domaine);
+    if (m_DomainesConnus.contains(cle))
+        return true;
+    if (!AjouteLigne({QStringLiteral("QuentrelDlg::MajDomaines"),
+                      QStringLiteral("DOMAINES"),
+                      {{QStringLiteral("Type"), type}, {QStringLiteral("Domaine"), domaine}},
+                      QStringLiteral("Impossible d'écrire l'enregistrement Domaines"),
+                      QStringLiteral("Déja présent dans les DOMAINES"),
+                      {}}))
+        return false;
+    m_DomainesConnus.insert(cle);
+    return true;
 }
 
 bool CQuentrelDlg::TraduitPlats(const QString& plats, QString* relPlats)
@@ -111,13 +153,9 @@ bool CQuentrelDlg::TraduitPlats(const QString& plats, QString* relPlats)
     return true;
 }
 
-bool CQuentrelDlg::MajTypeVin(const QString& ligne)
+bool CQuentrelDlg::MajTypeVin(const QStringList& lus)
 {
-    QStringList champs = Csv::Champs(ligne);
-    if (champs.size() < NbChampsTypeVin)
-        return LigneInvalide(QStringLiteral("elle doit compter %1 champs séparés par « ; », elle en a %2.")
-                                 .arg(NbChampsTypeVin)
-                                 .arg(champs.size()));
+    QStringList champs = lus;
     for (int i = 0; i < NbChampsTypeVin; ++i) {
         const int max = ChampsTypeVin[i].largeur - 1;
         if (champs.at(i).size() > max)
@@ -130,16 +168,26 @@ bool CQuentrelDlg::MajTypeVin(const QString& ligne)
         return false;
 
     switch (OuvreSurLaDerniere(QStringLiteral("CQuentrelDlg::MajTypeVin"),
-                               QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ? ORDER BY [Index];"),
+                               QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = "
+                                              "PLIE(?) ORDER BY [Index];"),
                                {champs.at(ChampType), champs.at(ChampAppellation)})) {
     case Ouverture::Echec:
         return false;
     case Ouverture::Vide:
-        return true; // no wine type of that name: the line is skipped
+        // No wine type of that name: the line is counted and skipped.
+        m_LignesSansType << NumeroLigne();
+        return true;
     case Ouverture::Lignes:
         break;
     }
     Recordset& rs = *g_pAccesBase->m_pRecordset;
+    // A wine type that has any characteristic keeps them all: they were
+    // written by an earlier run or set by the user.
+    for (int i = 0; i < NbChampsTypeVin; ++i)
+        if (*ChampsTypeVin[i].colonne && !rs.Texte(QString::fromLatin1(ChampsTypeVin[i].colonne)).isEmpty()) {
+            FermeRequete();
+            return true;
+        }
     try {
         // Only the last of several rows of the same type and appellation.
         rs.Edit();

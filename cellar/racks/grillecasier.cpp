@@ -1,12 +1,14 @@
 #include "cellar/racks/grillecasier.h"
-#include "core/db/reglages.h"
 
+#include "cellar/racks/grilleaccessible.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
+#include "core/db/reglages.h"
 #include "core/db/trace.h"
 #include "core/icones.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +114,13 @@ CGrilleCasier::CGrilleCasier(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Grille du rayonnage"));
+    GrilleAccessible::Installe();
+}
+
+void CGrilleCasier::Presse(int colonne, int rangee)
+{
+    if (colonne >= 1 && colonne <= NbColonnes() && rangee >= 1 && rangee <= NbRangees())
+        emit caseCliquee(colonne, rangee);
 }
 
 bool CGrilleCasier::dansGrille(int colonne, int rangee)
@@ -143,6 +152,11 @@ void CGrilleCasier::FixeEtat(int colonne, int rangee, int etat)
         return;
     m_etat[colonne][rangee] = etat;
     update();
+    if (QAccessible::isActive() && colonne <= NbColonnes() && rangee <= NbRangees()) {
+        QAccessibleEvent e(this, QAccessible::NameChanged);
+        e.setChild(GrilleAccessible::IndexCase(colonne, rangee, NbColonnes()));
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 int CGrilleCasier::Relation(int colonne, int rangee) const
@@ -175,6 +189,10 @@ void CGrilleCasier::FixeNbRangees(int n)
 
 bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
 {
+    // The grid stands for the rack asked for even when its bottles cannot be
+    // read: its tool tips never describe the cells of the rack before.
+    m_casier = casier;
+    m_trouve = false;
     // Every row of the rack, also those whose purchase or wine type is gone:
     // their cells are taken, so they are drawn as occupied, never as free.
     if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVinCasier"),
@@ -187,8 +205,6 @@ bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
                       {casier}))
         return false;
     FermeRequeteEnSortie fermeture;
-    m_casier = casier;
-    m_trouve = false;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const int x = rs.Entier(QStringLiteral("Coordonnees X"));

@@ -111,6 +111,9 @@ public:
     // loaded for it), or the purchase a dialog put there.
     int Relation(int colonne, int rangee) const;
     void FixeRelation(int colonne, int rangee, int relation);
+    // Does what a click on the cell does (the press action of the cell a
+    // screen reader reaches); nothing outside the rack's cells.
+    void Presse(int colonne, int rangee);
     // Whether a row of the followed purchase (Charge) stands on the cell.
     bool ContientAchatSuivi(int colonne, int rangee) const;
 
@@ -124,8 +127,8 @@ public:
     // Loads the bottles of the rack into the grid. A bottle of the followed
     // purchase is noted (ContientAchatSuivi); with marqueSuivi it is drawn as
     // the mark, and AchatTrouve() then tells whether there was one. The label
-    // names the caller in the error box of a failed open; false then, and the
-    // grid is unchanged.
+    // names the caller in the error box of a failed open; false then: the
+    // cells are unchanged, and the grid stands for the rack asked for.
     bool Charge(int casier, int achatSuivi = 0, bool marqueSuivi = false);
     int Casier() const { return m_casier; }
     bool AchatTrouve() const { return m_trouve; }

@@ -39,7 +39,6 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     m_ListRangementMaj->setIconSize(QSize(16, 16));
     m_ListRangementMaj->setHeaderLabels(
         {QStringLiteral("Nom"), QStringLiteral("Appellation"), QStringLiteral("Millesime"), QString()});
-    m_ListRangementMaj->viewport()->installEventFilter(this);
 
     m_NbRange = new CColorStaticST(QStringLiteral("Nbr Rangée :"), this);
     m_NbRange->setObjectName(QStringLiteral("m_NbRange"));
@@ -98,6 +97,10 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     connect(m_BEnregistrer, &QPushButton::clicked, this, [this] { OnEnregistrer(); });
     connect(m_BEnregConfig, &QPushButton::clicked, this, &CDMajRange::OnEnregConfigCasier);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDMajRange::OnLButtonUp);
+    // The purchase is taken once the list has applied the click to its
+    // selection (a plain click on one of several selected items narrows the
+    // selection only when the button is released).
+    connect(m_ListRangementMaj, &QTreeWidget::itemClicked, this, [this] { OnClickListrangementmaj(); });
 
     OnInitDialog();
 }
@@ -164,14 +167,6 @@ void CDMajRange::OnRempliListe()
     }
 }
 
-bool CDMajRange::eventFilter(QObject* objet, QEvent* e)
-{
-    if (objet == m_ListRangementMaj->viewport() && e->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-        OnClickListrangementmaj();
-    return CDialogueGrille::eventFilter(objet, e);
-}
-
 void CDMajRange::OnRechercheVinCasier(int casier) { m_Cadre->Charge(casier); }
 
 void CDMajRange::OnClickListrangementmaj()
@@ -192,12 +187,29 @@ void CDMajRange::OnClickListrangementmaj()
     MontreAchatSelectionne();
 }
 
+void CDMajRange::OublieAchat()
+{
+    m_AchatSelectionne = 0;
+    m_Range = 0;
+    m_ARanger = 0;
+    m_NbRange->setText(QStringLiteral("Nbr Rangée :"));
+    m_NbStock->setText(QStringLiteral("Nbr en Stock :"));
+    m_NbARanger->setText(QStringLiteral("Nbr à ranger :"));
+    m_Cadre->Efface();
+    m_AvantSuppression = {};
+    OnRechercheVinCasier(m_CasierAffiche);
+}
+
 void CDMajRange::MontreAchatSelectionne()
 {
     const QString label = QStringLiteral("CDMajRange::OnClickListrangementmaj");
+    // A purchase whose counts cannot be read is not kept as the selected
+    // one: the counters of the one before would be taken for its own.
     if (!OuvreRequete(label, QStringLiteral("SELECT * FROM RAYONNAGE WHERE Relation = ? ORDER BY rowid"),
-                      {m_AchatSelectionne}))
+                      {m_AchatSelectionne})) {
+        OublieAchat();
         return;
+    }
     {
         FermeRequeteEnSortie fermeture;
         Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -213,8 +225,10 @@ void CDMajRange::MontreAchatSelectionne()
     }
     m_NbRange->setText(QStringLiteral("Nbr de vin rangés : ") + QString::number(m_Range));
 
-    if (!OuvreRequete(label, QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"), {m_AchatSelectionne}))
+    if (!OuvreRequete(label, QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"), {m_AchatSelectionne})) {
+        OublieAchat();
         return;
+    }
     int stock = 0;
     {
         FermeRequeteEnSortie fermeture;

@@ -30,13 +30,15 @@ protected:
 
     void OnSelchangeCbcasier() override;
     void OnRemplir(bool ligne) override;
-    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void OnClickListrangementmaj();
     // Marks the bottles of the selected purchase in the rack shown and
     // counts its placed, in stock and to place bottles from the database.
     void MontreAchatSelectionne();
+    // No purchase selected any more: counters back to their titles, the
+    // rack shown without marks.
+    void OublieAchat();
     void OnLButtonUp(int colonne, int rangee);
     // Writes the changes of the rack shown, all or nothing.
     bool OnEnregistrer();

@@ -83,11 +83,7 @@ bool CDRayonnage::OnInitDialog()
     m_NonTrouve->ClignotementTexte(true, 1);
 
     if (m_Mode == ModeCreation || m_Mode == ModeSortie) {
-        const bool creation = m_Mode == ModeCreation;
-        m_TexteLegende = creation ? QStringLiteral("A ajouter") : QStringLiteral("A enlever");
-        m_Compte->setText((creation ? QStringLiteral("Nb de bouteilles à ajouter : ")
-                                    : QStringLiteral("Nb de bouteilles à sortir : "))
-                          + QString::number(m_NbBouteilles));
+        m_TexteLegende = m_Mode == ModeCreation ? QStringLiteral("A ajouter") : QStringLiteral("A enlever");
         m_Compte->show();
     } else if (m_Mode == ModeVisualisation) {
         m_TexteLegende = QStringLiteral("Vin rechercher");
@@ -109,7 +105,39 @@ bool CDRayonnage::OnInitDialog()
     Casier::RempliListeCasiers(m_CbCasier);
     SelectionneCasier(casier);
     OnRechercheVinCasier(casier);
+    AfficheCompte();
     return true;
+}
+
+int CDRayonnage::BouteillesMarquees() const
+{
+    // In "Sortie" an empty cell marked by a fill takes no bottle out: only
+    // the marked cells that hold a bottle count.
+    const bool sortie = m_Mode == ModeSortie;
+    int n = 0;
+    for (int colonne = 1; colonne <= m_Cadre->NbColonnes(); ++colonne)
+        for (int rangee = 1; rangee <= m_Cadre->NbRangees(); ++rangee)
+            n += m_Cadre->Etat(colonne, rangee) == CaseMarquee && (!sortie || m_Cadre->Relation(colonne, rangee) != 0);
+    return n;
+}
+
+void CDRayonnage::AfficheCompte()
+{
+    if (m_Mode != ModeCreation && m_Mode != ModeSortie)
+        return;
+    // The bottles still to place or to take out: the count given less the
+    // cells marked.
+    m_Compte->setText((m_Mode == ModeCreation ? QStringLiteral("Nb de bouteilles à ajouter : ")
+                                              : QStringLiteral("Nb de bouteilles à sortir : "))
+                      + QString::number(qMax(0, m_NbBouteilles - BouteillesMarquees())));
+}
+
+bool CDRayonnage::PeutMarquer()
+{
+    if (BouteillesMarquees() < m_NbBouteilles)
+        return true;
+    Boites::Message(this, Chaine(32814), Chaine(32799), QMessageBox::Ok, QMessageBox::Critical);
+    return false;
 }
 
 void CDRayonnage::OnRechercheCasier()
@@ -143,12 +171,18 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
 {
     const int etat = m_Cadre->Etat(colonne, rangee);
     if (m_Mode == ModeCreation) {
-        if (etat == CaseVide)
+        if (etat == CaseVide) {
+            if (!PeutMarquer())
+                return;
             m_Cadre->FixeEtat(colonne, rangee, CaseMarquee);
-        else if (etat == CaseMarquee)
+        } else if (etat == CaseMarquee) {
             m_Cadre->FixeEtat(colonne, rangee, CaseVide);
+        }
+        AfficheCompte();
     } else if (m_Mode == ModeSortie) {
         if (etat == CaseVide || etat == CaseMarquee)
+            return;
+        if (!PeutMarquer())
             return;
         if (!m_Cadre->ContientAchatSuivi(colonne, rangee)) {
             // Saving removes the bottle from its cell: ask before taking the
@@ -167,13 +201,20 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
                 return;
         }
         m_Cadre->FixeEtat(colonne, rangee, CaseMarquee);
+        AfficheCompte();
     }
 }
 
 void CDRayonnage::OnRemplir(bool ligne)
 {
-    for (const QPoint& c : m_Cadre->CasesARemplir(ligne))
+    // The cells filled are empty ones: they count in "Création" only.
+    const bool compte = m_Mode == ModeCreation;
+    for (const QPoint& c : m_Cadre->CasesARemplir(ligne)) {
+        if (compte && !PeutMarquer())
+            break;
         m_Cadre->FixeEtat(c.x(), c.y(), CaseMarquee);
+    }
+    AfficheCompte();
 }
 
 void CDRayonnage::OnSelchangeCbcasier()
@@ -182,6 +223,7 @@ void CDRayonnage::OnSelchangeCbcasier()
     const int casier = CasierSelectionne();
     AfficheTailleStockee(casier);
     OnRechercheVinCasier(casier);
+    AfficheCompte();
 }
 
 void CDRayonnage::OnCreationRayon(int colonne, int rangee, int casier)

@@ -42,6 +42,11 @@ protected:
 
 private:
     void OnLButtonUp(int colonne, int rangee);
+    // "Création" and "Sortie": no more cells are marked than the bottles
+    // given; the count label shows how many are left.
+    int BouteillesMarquees() const;
+    void AfficheCompte();
+    bool PeutMarquer(); // false, with the stop box, when every bottle is marked
     void OnOK();
     bool Enregistre();
 

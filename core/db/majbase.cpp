@@ -7,6 +7,7 @@
 #include "core/db/programme.h"
 #include "core/db/schema.h"
 #include "core/db/trace.h"
+#include "core/db/verrou.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,11 +56,23 @@ Suite executeInstruction(const Schema::Action& a, bool regle3380)
     return Suite::Continue;
 }
 
+// The companion programs this run of the chain has started (or tried to).
+QStringList& compagnonsLances()
+{
+    static QStringList l;
+    return l;
+}
+
 void lanceCompagnon(const QString& nom)
 {
     const QString programme = MajBase::CheminCompagnon(nom);
     // The companion works on the file this program opened.
     const QString base = QFileInfo(g_pAccesBase->Chemin()).absoluteFilePath();
+    compagnonsLances() << nom;
+    // One at work on this file already (started by an earlier start, still
+    // running or waiting for its user): it is not started twice.
+    if (Verrou::EnCours(nom, base))
+        return;
     const bool lance = lanceurImpose() ? lanceurImpose()(programme, base) : QProcess::startDetached(programme, {base});
     if (!lance)
         Boites::Appli(QStringLiteral("Le programme de mise à jour « %1 » n'a pas pu être lancé :\n%2")
@@ -117,6 +130,39 @@ void deroule(const Deroulement& d)
     EcritTrace("%s", d.traceFin);
 }
 
+// A fill that failed or was killed is done again: when the chain's state
+// says a companion program was started for this file but the first table it
+// fills is still empty, the program is started again, at most once a start
+// (not when this start has already started it) and never while one is at
+// work on the file. Its fill keeps what is there, so doing it again is safe.
+void relanceCompagnons()
+{
+    struct Remplissage {
+        const char* compagnon;
+        const char* table;       // empty until its fill has been done
+        QStringList etats;       // values of "Version Base" once it was started
+    };
+    static const Remplissage remplissages[] = {
+        {"Quentrel", "PLATS", {QStringLiteral("4.00"), QStringLiteral("5.00"), QStringLiteral("6.00")}},
+        {"Mivorel", "PAYS", {QStringLiteral("6.00")}},
+    };
+    const QString etat = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase));
+    for (const Remplissage& r : remplissages) {
+        const QString nom = QString::fromLatin1(r.compagnon);
+        const QString table = QString::fromLatin1(r.table);
+        if (!r.etats.contains(etat) || compagnonsLances().contains(nom))
+            continue;
+        try {
+            if (!g_pAccesBase->TableExiste(table)
+                || g_pAccesBase->Valeur(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(table)).toBool())
+                continue;
+        } catch (const DbError&) {
+            continue; // the pages will say what is wrong with the file
+        }
+        lanceCompagnon(nom);
+    }
+}
+
 } // namespace
 
 void MajDeBase0to2()
@@ -145,6 +191,7 @@ void MajDeBase5to6()
 
 void ChaineMiseAJourBase()
 {
+    compagnonsLances().clear();
     // In this order: "4.00" is tested before "3.00", so that a file at 3.00
     // fills its dishes in one start and its countries in the next.
     struct Test {
@@ -163,6 +210,7 @@ void ChaineMiseAJourBase()
             t.etape();
             Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase), QString::fromLatin1(t.apres));
         }
+        relanceCompagnons();
     } catch (const ErreurCreationTable& e) {
         // Only a file holding a table without the columns that come before it
         // in the same step gets here; the setting stays where it was.

@@ -21,6 +21,13 @@
 // silently: no later statement, no companion program, INFO untouched. A
 // table that cannot be created ends the chain with a message; the start-up
 // goes on.
+//
+// A companion program is never started while one of the same name is at
+// work on the file (Verrou). After the steps, a fill that failed or was
+// killed is started again: Quentrel when the setting is "4.00" or later and
+// PLATS is still empty, Mivorel when it is "6.00" and PAYS is still empty,
+// each at most once a start (not again when a step of this start has just
+// started it).
 void ChaineMiseAJourBase();
 
 // The four steps, on the open g_pAccesBase. Other statement errors show a

@@ -1,5 +1,6 @@
 #include "commun/fixture.h"
 
+#include "core/db/majbase.h"
 #include "core/db/profil.h"
 #include "core/db/programme.h"
 #include "core/db/schema.h"
@@ -142,6 +143,11 @@ Terminaison::Terminaison()
 }
 
 Terminaison::~Terminaison() { Programme::FixeTerminaison({}); }
+
+void CompagnonsFictifs()
+{
+    MajBase::FixeLanceur([](const QString&, const QString&) { return true; });
+}
 
 QString Capture(QWidget* w, const QString& nom)
 {

@@ -89,6 +89,11 @@ public:
     ~Terminaison();
 };
 
+// The companion programs the upgrade chain starts are not started for real:
+// each start succeeds and does nothing. The test main sets it up for every
+// test; a test that replaces the chain's start puts it back with this.
+void CompagnonsFictifs();
+
 // Saves a picture of the widget under the tests' capture folder
 // (build/tests/captures) and gives its path.
 QString Capture(QWidget* w, const QString& nom);

@@ -1,5 +1,7 @@
 #include "commun/testmain.h"
 
+#include "commun/fixture.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
     int n = int(args.size());
     QApplication app(n, args.data());
     app.setApplicationName(QStringLiteral("Tonnelix"));
+    // No test starts a companion program unless it says so.
+    Fixture::CompagnonsFictifs();
 
     int echecs = 0;
     for (auto& [nom, fabrique] : registre()) {

@@ -9,9 +9,11 @@
 #include "core/db/programme.h"
 #include "core/db/schema.h"
 #include "core/db/trace.h"
+#include "core/db/verrou.h"
 #include "../upgrade/programmesmaj.h"
 
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -88,6 +90,22 @@ QStringList boitesDeLAppli(const Fixture::Repondeur& r)
     return t;
 }
 
+// What a companion program's fill leaves: a row in the first table it fills
+// (PLATS for Quentrel, PAYS for Mivorel), when the file has that table.
+void remplitPour(const QString& compagnon)
+{
+    if (compagnon == QLatin1String("Quentrel") && g_pAccesBase->TableExiste("PLATS"))
+        g_pAccesBase->Execute("INSERT INTO PLATS (Plat) VALUES ('Agneau')");
+    if (compagnon == QLatin1String("Mivorel") && g_pAccesBase->TableExiste("PAYS"))
+        g_pAccesBase->Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('FRANCE', 'FR')");
+}
+// A file whose earlier fills were done.
+void remplitLesReferences()
+{
+    remplitPour("Quentrel");
+    remplitPour("Mivorel");
+}
+
 // Marks the INFO row, so that a step that leaves it alone shows.
 void marqueInfo()
 {
@@ -101,6 +119,7 @@ class TestMajBase : public QObject {
     Q_OBJECT
 
     QStringList m_programmes; // names of the companion programs started
+    bool m_remplit = true;    // a companion started fills its first table
     QTemporaryDir m_traces;
 
 private slots:
@@ -108,6 +127,7 @@ private slots:
     {
         Fixture::EffaceReglages();
         m_programmes.clear();
+        m_remplit = true;
         Programme::FixeChemin(DossierProgramme + "/Tonnelix");
         MajBase::FixeLanceur([this](const QString& programme, const QString& argument) {
             // Each one beside the program, on the file this program opened.
@@ -115,7 +135,11 @@ private slots:
                 QCOMPARE(QFileInfo(programme).absolutePath(), DossierProgramme);
                 QCOMPARE(argument, g_pAccesBase->Chemin());
             }();
-            m_programmes << QFileInfo(programme).fileName();
+            const QString nom = QFileInfo(programme).fileName();
+            m_programmes << nom;
+            // The companion's work done: the first table it fills has a row.
+            if (m_remplit)
+                remplitPour(nom);
             return true;
         });
         g_Trace = true;
@@ -124,7 +148,7 @@ private slots:
     }
     void cleanup()
     {
-        MajBase::FixeLanceur({});
+        Fixture::CompagnonsFictifs();
         Programme::FixeChemin(QString());
         g_Trace = false;
         QFile::remove(g_CheminTrace);
@@ -175,6 +199,7 @@ private slots:
         QFETCH(QStringList, traces);
 
         Fixture::BaseOuverte b(fichier);
+        remplitLesReferences();
         marqueInfo();
         if (!avant.isEmpty())
             Profil::EcritTexte(Profil::Config, VersionBase, avant);
@@ -217,6 +242,7 @@ private slots:
         // With the starter data and a purchase: no row is lost on the way.
         Fixture::BaseOuverte b(fichier, true);
         Fixture::AjouteAchat({});
+        remplitLesReferences();
         const int types = Fixture::Compte("TYPEVIN"), annees = Fixture::Compte("ANNEES");
         marqueInfo();
         Profil::EcritTexte(Profil::Config, VersionBase, avant);
@@ -343,6 +369,7 @@ private slots:
     {
         MajBase::FixeLanceur({});
         Fixture::BaseOuverte b("5.00");
+        remplitLesReferences();
         Profil::EcritTexte(Profil::Config, VersionBase, "5.00");
         Fixture::Repondeur r;
         ChaineMiseAJourBase();
@@ -362,16 +389,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("pays");
         QTest::addColumn<int>("plats");
+        QTest::addColumn<QStringList>("relances");
 
-        QTest::newRow("avec les fichiers de données") << fichiersDeDonnees() << 0 << QStringList() << 2 << 2;
-        // Before the data files exist: the schema all the same, empty tables.
+        QTest::newRow("avec les fichiers de données") << fichiersDeDonnees() << 0 << QStringList() << 2 << 2
+                                                      << QStringList();
+        // Before the data files exist: the schema all the same, empty
+        // tables, which the first starts have filled (each companion started
+        // again once its step is behind).
         QTest::newRow("sans fichier de données")
             << ProgrammesMaj::Fichiers() << 0
-            << QStringList{"warning: Quentrel found no data file", "warning: Mivorel found no data file"} << 0 << 0;
+            << QStringList{"warning: Quentrel found no data file", "warning: Mivorel found no data file"} << 0 << 0
+            << QStringList{"Quentrel", "Mivorel"};
         ProgrammesMaj::Fichiers faux = fichiersDeDonnees();
         faux["PAYS.csv"] = "\"FRANCE\";FR\r\n";
         QTest::newRow("fichier de données mal formé")
-            << faux << 1 << QStringList{"« PAYS.csv », ligne 1", "Mivorel failed (exit code 3)"} << 0 << 2;
+            << faux << 1 << QStringList{"« PAYS.csv », ligne 1", "Mivorel failed (exit code 3)"} << 0 << 2
+            << QStringList();
     }
     void caveDeDepartDuBuild()
     {
@@ -380,6 +413,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, pays);
         QFETCH(int, plats);
+        QFETCH(QStringList, relances);
 
         // The build's two steps: a file at the base version with the starter
         // data, then the chain run twice with the companion programs of the
@@ -419,8 +453,131 @@ private slots:
             QCOMPARE(ligneInfo(), QString("6.00|06/01/2007|Dorvane"));
             QVERIFY(Fixture::Compte("TYPEVIN") > 200);
         }
-        QVERIFY(m_programmes.isEmpty());
+        QCOMPARE(m_programmes, relances);
         QCOMPARE(r.Textes(), QStringList());
+    }
+
+    // A fill that failed or was killed: its program is started again at the
+    // next start, as long as its table is empty, once a start, and never
+    // while one is at work on the file.
+    void relance_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<bool>("plats");
+        QTest::addColumn<bool>("pays");
+        QTest::addColumn<QString>("enCours");
+        QTest::addColumn<QStringList>("programmes");
+        QTest::addColumn<QString>("apres");
+
+        const QStringList aucun, quentrel{"Quentrel"}, mivorel{"Mivorel"}, lesDeux{"Quentrel", "Mivorel"};
+        QTest::newRow("6.00, deux tables vides") << "6.00" << "6.00" << false << false << "" << lesDeux << "6.00";
+        QTest::newRow("6.00, plats là") << "6.00" << "6.00" << true << false << "" << mivorel << "6.00";
+        QTest::newRow("6.00, pays là") << "6.00" << "6.00" << false << true << "" << quentrel << "6.00";
+        QTest::newRow("6.00, tout est là") << "6.00" << "6.00" << true << true << "" << aucun << "6.00";
+        QTest::newRow("Quentrel au travail") << "6.00" << "6.00" << false << false << "Quentrel" << mivorel << "6.00";
+        QTest::newRow("Mivorel au travail") << "6.00" << "6.00" << false << false << "Mivorel" << quentrel << "6.00";
+        // Mivorel's step has not run: PAYS is not there yet.
+        QTest::newRow("5.00 au réglage 6.00") << "5.00" << "6.00" << false << false << "" << quentrel << "6.00";
+        // Its step starts Mivorel; Quentrel's fill of an earlier start failed.
+        QTest::newRow("5.00 au réglage 4.00") << "5.00" << "4.00" << false << false << ""
+                                              << QStringList{"Mivorel", "Quentrel"} << "6.00";
+        // Just started by its step: not a second time in the same start.
+        QTest::newRow("3.00, une seule fois") << "3.00" << "3.00" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("3.00, Quentrel au travail")
+            << "3.00" << "3.00" << false << false << "Quentrel" << aucun << "4.00";
+        // The chain's state says Mivorel has not been started yet.
+        QTest::newRow("6.00, réglage vide") << "6.00" << "" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("6.00, autre réglage") << "6.00" << "7.00" << false << false << "" << aucun << "7.00";
+    }
+    void relance()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, avant);
+        QFETCH(bool, plats);
+        QFETCH(bool, pays);
+        QFETCH(QString, enCours);
+        QFETCH(QStringList, programmes);
+        QFETCH(QString, apres);
+
+        Fixture::BaseOuverte b(fichier);
+        if (plats)
+            remplitPour("Quentrel");
+        if (pays)
+            remplitPour("Mivorel");
+        if (!avant.isEmpty())
+            Profil::EcritTexte(Profil::Config, VersionBase, avant);
+        std::optional<Verrou::Travail> autre;
+        if (!enCours.isEmpty()) {
+            autre.emplace(enCours, b.Chemin());
+            QVERIFY(!autre->Occupe());
+            QVERIFY(Verrou::EnCours(enCours, b.Chemin()));
+        }
+        m_remplit = false; // the companions fail
+        Fixture::Repondeur r;
+        ChaineMiseAJourBase();
+        QCOMPARE(m_programmes, programmes);
+        QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), apres);
+        QCOMPARE(r.Textes(), QStringList());
+
+        // The next start starts them again, as long as they fail.
+        if (apres == QLatin1String("6.00") && enCours.isEmpty()) {
+            m_programmes.clear();
+            ChaineMiseAJourBase();
+            QStringList encore;
+            if (!plats)
+                encore << "Quentrel";
+            if (!pays && g_pAccesBase->TableExiste("PAYS"))
+                encore << "Mivorel";
+            QCOMPARE(m_programmes, encore);
+        }
+    }
+
+    void remplissageRateRefaitAuDemarrageSuivant()
+    {
+        // The real programs, waited for; the first fill of dishes fails on a
+        // bad line, then the file is put right.
+        using namespace ProgrammesMaj;
+        QTemporaryDir programmes;
+        for (const char* p : {"Mivorel", "Quentrel"})
+            CopieProgramme(p, programmes.path());
+        ProgrammesMaj::Fichiers donnees = fichiersDeDonnees();
+        donnees["PLATS.csv"] = Cp1252("\"Agneau\";\r\n\"Gibier\";\"Canard\";\r\n");
+        EcritFichiers(programmes.path(), donnees);
+        Programme::FixeChemin(programmes.path() + "/Tonnelix");
+        QList<int> codes;
+        MajBase::FixeLanceur([&](const QString& programme, const QString& argument) {
+            m_programmes << QFileInfo(programme).fileName();
+            codes << Lance(programme, {argument}).code;
+            return true;
+        });
+        Fixture::Appli a("3.00");
+        Profil::Efface(Profil::Config, VersionBase);
+        Fixture::Repondeur r;
+
+        QVERIFY(a.Demarre());
+        QCOMPARE(m_programmes, QStringList{"Quentrel"});
+        QCOMPARE(codes, QList<int>{CodeSortie::FichierInvalide});
+        QCOMPARE(Fixture::Compte("PLATS"), 0);
+        a.app.reset();
+
+        EcritFichiers(programmes.path(), fichiersDeDonnees());
+        QVERIFY(a.Demarre());
+        QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString("6.00"));
+        QCOMPARE(m_programmes, (QStringList{"Quentrel", "Mivorel", "Quentrel"}));
+        QCOMPARE(codes, (QList<int>{CodeSortie::FichierInvalide, CodeSortie::Reussite, CodeSortie::Reussite}));
+        QCOMPARE(Fixture::Compte("PLATS"), 2);
+        QCOMPARE(Fixture::Compte("DOMAINES"), 1);
+        QCOMPARE(Fixture::Compte("PAYS"), 2);
+        QCOMPARE(Fixture::Valeur("SELECT RelPlats FROM TYPEVIN WHERE Appellation = 'Pauillac'").toString(),
+                 QString("*2,"));
+        a.app.reset();
+
+        // Filled: nothing is started any more.
+        QVERIFY(a.Demarre());
+        QCOMPARE(m_programmes.size(), 3);
+        QCOMPARE(boitesDeLAppli(r), QStringList());
+        a.app.reset();
     }
 
     void deuxDemarragesDeTonnelixAvecLesVraisProgrammes()

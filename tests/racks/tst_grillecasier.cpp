@@ -4,6 +4,8 @@
 #include "cellar/racks/rayonnage.h"
 #include "commun/testmain.h"
 
+#include <QPushButton>
+#include <QAccessible>
 #include <QImage>
 
 using Casiers::Case;
@@ -390,6 +392,55 @@ private slots:
             QCOMPARE(t.g.TexteInfoBulle(centre + QPoint(i % 2, 0)).value_or(""), QString("Inconnu"));
         QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVin"});
         QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // A screen reader reaches every cell of the rack: its row and column,
+    // what stands there, and a press action that does what a click does.
+    void cellulesAccessibles()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::CaveTroisVins cave;
+        cave.Place(QStringLiteral("F@1:B3"));
+        Profil::EcritTexte(Profil::Config, "Casier1", "04-03");
+        CDRayonnage dlg(nullptr, cave.Cle("P"), "Création", 2);
+        dlg.show();
+        auto* grille = dlg.findChild<CGrilleCasier*>("m_Cadre");
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grille);
+        QVERIFY(table);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name), QString("Grille du rayonnage"));
+        QCOMPARE(table->childCount(), 12); // 4 columns, 3 rows
+        // Row by row: child 0 is A1, child 4 is B1, child 6 is B3.
+        QAccessibleInterface* a1 = table->child(0);
+        QAccessibleInterface* b3 = table->child(6);
+        QCOMPARE(a1->role(), QAccessible::Cell);
+        QCOMPARE(a1->text(QAccessible::Name), QString("Rangée A, colonne 1 : vide"));
+        QVERIFY2(b3->text(QAccessible::Name).startsWith("Rangée B, colonne 3 : bouteille de vin blanc, Chablis - "),
+                 qPrintable(b3->text(QAccessible::Name)));
+        QCOMPARE(b3->parent(), table);
+        QCOMPARE(table->indexOfChild(b3), 6);
+        QCOMPARE(table->child(6), b3); // the same interface each time
+        QVERIFY(!table->child(12));
+        // The cell's place on the screen is the cell's rectangle.
+        const QRect ecran(grille->mapToGlobal(grille->RectCase(3, 2).topLeft()), grille->RectCase(3, 2).size());
+        QCOMPARE(b3->rect(), ecran);
+        QCOMPARE(table->childAt(ecran.center().x(), ecran.center().y()), b3);
+
+        // Pressing A1 marks it, as a click does, and its name says so.
+        QAccessibleActionInterface* action = a1->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(grille->Etat(1, 1), int(CaseMarquee));
+        QCOMPARE(a1->text(QAccessible::Name), QString("Rangée A, colonne 1 : marquée"));
+        QTest::mouseClick(dlg.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        QCOMPARE(cave.Placements(), Casiers::Trie({"F@1:B3", "P@1:A1"}));
+
+        // A smaller rack: cells beyond it are gone.
+        grille->FixeNbColonnes(2);
+        QCOMPARE(table->childCount(), 6);
+        QVERIFY(!b3->isValid());
     }
 };
 

@@ -452,6 +452,77 @@ private slots:
         QCOMPARE(cave.Placements(), Casiers::Trie({"P@1:A1", "P@1:B2", "P@1:C3", "G@1:D5"}));
         QCOMPARE(r.boites.size(), 0);
     }
+
+    // Two purchases selected with Ctrl, then a plain click on the first: the
+    // list, the grid and the counters all follow the first, and a cell added
+    // is saved under its key.
+    void clicApresMultiSelection()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::CaveTroisVins cave;
+        cave.Place({"P@1:A1", "F@1:B1", "F@1:B2"});
+        Maj m;
+        const auto rect = [&m](const QString& nom) {
+            return m.liste->visualItemRect(m.liste->findItems(nom, Qt::MatchExactly, 0).value(0)).center();
+        };
+        QTest::mouseClick(m.liste->viewport(), Qt::LeftButton, {}, rect("Château Pétrus"));
+        QTest::mouseClick(m.liste->viewport(), Qt::LeftButton, Qt::ControlModifier, rect("Chablis"));
+        QCOMPARE(m.liste->selectedItems().size(), 2);
+        QCOMPARE(m.Cases(CaseSelection), (QStringList{"B1", "B2"}));
+        QTest::mouseClick(m.liste->viewport(), Qt::LeftButton, {}, rect("Château Pétrus"));
+        QCOMPARE(m.liste->selectedItems().size(), 1);
+        QCOMPARE(m.liste->selectedItems()[0]->text(0), QString("Château Pétrus"));
+        QCOMPARE(m.Cases(CaseSelection), QStringList{"A1"});
+        QCOMPARE(m.Compteurs(), Compteurs(1, 6, 5));
+        Casiers::Clique(m.grille, "C1");
+        m.Enregistre();
+        QCOMPARE(cave.Placements(), Casiers::Trie({"P@1:A1", "P@1:C1", "F@1:B1", "F@1:B2"}));
+        QCOMPARE(r.boites.size(), 0);
+    }
+
+    // A purchase whose counts cannot be read is not kept: the counters of
+    // the one before are not shown as its own, and a click on the grid asks
+    // for a purchase.
+    void lectureDesCompteursRatee()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::CaveTroisVins cave;
+        cave.Place({"P@1:A1", "F@1:B1"});
+        Maj m;
+        m.Choisit("Château Pétrus");
+        QCOMPARE(m.Compteurs(), Compteurs(1, 6, 5));
+        g_pAccesBase->Execute("ALTER TABLE CAVE RENAME TO CAVE_AILLEURS");
+        m.Choisit("Chablis");
+        QVERIFY(!r.boites.isEmpty()); // the failed opens' boxes
+        QCOMPARE(m.Compteurs(), (QStringList{"Nbr Rangée :", "Nbr en Stock :", "Nbr à ranger :"}));
+        QCOMPARE(m.Cases(CaseSelection), QStringList{});
+        r.Vide();
+        Casiers::Clique(m.grille, "C1");
+        QCOMPARE(r.Textes(), QStringList{PasDeVin});
+        QCOMPARE(m.Cases(CaseMarquee), QStringList{});
+        g_pAccesBase->Execute("ALTER TABLE CAVE_AILLEURS RENAME TO CAVE");
+    }
+
+    // A rack whose bottles cannot be read: the grid stands for the rack
+    // chosen, so its tool tips never describe the rack shown before.
+    void chargementRateChangeLeCasier()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::CaveTroisVins cave;
+        cave.Place({"P@1:A1", "F@3:A1"});
+        Maj m;
+        QCOMPARE(m.grille->Casier(), 1);
+        g_pAccesBase->Execute("ALTER TABLE RAYONNAGE RENAME TO RAYONNAGE_AILLEURS");
+        r.reponses << QMessageBox::No;
+        Casiers::Choisit(m.casier, "3");
+        QCOMPARE(m.grille->Casier(), 3);
+        QCOMPARE(m.Cases(CaseRouge), QStringList{});
+        g_pAccesBase->Execute("ALTER TABLE RAYONNAGE_AILLEURS RENAME TO RAYONNAGE");
+        QCOMPARE(m.grille->RechercheVin(1, 1).startsWith("Chablis"), true);
+    }
 };
 
 TONNELIX_TEST(TestMajRange)

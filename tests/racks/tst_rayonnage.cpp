@@ -5,6 +5,9 @@
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -108,11 +111,6 @@ private slots:
             << "Création" << 6 << QStringList{"F@1:A1"}
             << QStringList{"clic A2", "clic A3", "clic B1", "clic B2", "clic N14", "clic C7"} << QStringList{}
             << QStringList{"F@1:A1", "P@1:A2", "P@1:A3", "P@1:B1", "P@1:B2", "P@1:C7", "P@1:N14"} << 0;
-        QTest::newRow("création 8 marques pour 6, le nombre n'est pas une limite")
-            << "Création" << 6 << QStringList{}
-            << QStringList{"clic A1", "clic A2", "clic A3", "clic A4", "clic A5", "clic A6", "clic A7", "clic A8"}
-            << QStringList{}
-            << QStringList{"P@1:A1", "P@1:A2", "P@1:A3", "P@1:A4", "P@1:A5", "P@1:A6", "P@1:A7", "P@1:A8"} << 0;
         QTest::newRow("création : case occupée inchangée, marque ôtée")
             << "Création" << 2 << QStringList{"F@1:C1"}
             << QStringList{"clic C1", "clic A1", "clic A1", "clic A2"} << QStringList{}
@@ -121,7 +119,7 @@ private slots:
             << "Création" << 1 << QStringList{"X@1:B2"} << QStringList{"clic B2"} << QStringList{}
             << QStringList{"X@1:B2"} << 0;
         QTest::newRow("création : remplir la ligne autour d'une bouteille")
-            << "Création" << 3 << QStringList{"F@1:B4"} << QStringList{"colonnes 05", "ligne B1"} << QStringList{}
+            << "Création" << 4 << QStringList{"F@1:B4"} << QStringList{"colonnes 05", "ligne B1"} << QStringList{}
             << QStringList{"F@1:B4", "P@1:B1", "P@1:B2", "P@1:B3", "P@1:B5"} << 0;
         QTest::newRow("création : remplir sur une case occupée ne fait rien")
             << "Création" << 3 << QStringList{"F@1:B4"} << QStringList{"ligne B4"} << QStringList{}
@@ -197,6 +195,95 @@ private slots:
         QCOMPARE(r.boites.size(), questions);
         QCOMPARE(cave.Placements(), Casiers::Trie(apres));
         QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // No more cells are marked than the bottles given: a mark beyond gets
+    // the stop box, the count label shows the bottles left.
+    void limiteDuNombreDeBouteilles_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("nb");
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("compte");
+        QTest::addColumn<int>("refus");
+        QTest::addColumn<QStringList>("apres");
+        QTest::newRow("création 8 clics pour 6")
+            << "Création" << 6 << QStringList{}
+            << QStringList{"clic A1", "clic A2", "clic A3", "clic A4", "clic A5", "clic A6", "clic A7", "clic A8"}
+            << "Nb de bouteilles à ajouter : 0" << 2
+            << QStringList{"P@1:A1", "P@1:A2", "P@1:A3", "P@1:A4", "P@1:A5", "P@1:A6"};
+        QTest::newRow("création : une marque ôtée fait de la place")
+            << "Création" << 2 << QStringList{} << QStringList{"clic A1", "clic A2", "clic A1", "clic B1"}
+            << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A2", "P@1:B1"};
+        QTest::newRow("création : remplir s'arrête au nombre")
+            << "Création" << 3 << QStringList{} << QStringList{"colonnes 06", "ligne A1"}
+            << "Nb de bouteilles à ajouter : 0" << 1 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"};
+        QTest::newRow("création : le compte suit les marques")
+            << "Création" << 5 << QStringList{} << QStringList{"clic A1", "clic A2"}
+            << "Nb de bouteilles à ajouter : 3" << 0 << QStringList{"P@1:A1", "P@1:A2"};
+        QTest::newRow("création : un autre rayonnage rend les marques perdues")
+            << "Création" << 2 << QStringList{} << QStringList{"clic A1", "clic A2", "casier 3", "clic B1"}
+            << "Nb de bouteilles à ajouter : 1" << 0 << QStringList{"P@3:B1"};
+        QTest::newRow("sortie 3 clics pour 2")
+            << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"}
+            << QStringList{"clic A1", "clic A2", "clic A3"} << "Nb de bouteilles à sortir : 0" << 1
+            << QStringList{"P@1:A3"};
+        QTest::newRow("sortie : remplir du vide ne compte pas")
+            << "Sortie" << 1 << QStringList{"P@1:B1"} << QStringList{"ligne A1", "clic B1"}
+            << "Nb de bouteilles à sortir : 0" << 0 << QStringList{};
+    }
+    void limiteDuNombreDeBouteilles()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, nb);
+        QFETCH(QStringList, avant);
+        QFETCH(QStringList, actions);
+        QFETCH(QString, compte);
+        QFETCH(int, refus);
+        QFETCH(QStringList, apres);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        CaveTroisVins cave;
+        cave.Place(avant);
+        Vue v(cave.Cle("P"), mode, nb);
+        QCOMPARE(v.Texte("m_Compte"), QString(mode == "Création" ? "Nb de bouteilles à ajouter : %1"
+                                                                   : "Nb de bouteilles à sortir : %1")
+                                          .arg(nb));
+        for (const QString& a : actions)
+            Joue(v, a);
+        QCOMPARE(v.Texte("m_Compte"), compte);
+        QCOMPARE(r.boites.size(), refus);
+        for (const Boites::Demande& d : r.boites) {
+            QCOMPARE(d.texte, QString("Vous avez ranger toutes les bouteilles de ce vin !"));
+            QCOMPARE(d.titre, QString("Attention !"));
+            QCOMPARE(d.icone, QMessageBox::Critical);
+            QCOMPARE(d.proprietaire, &v.dlg);
+        }
+        QTest::mouseClick(v.enregistrer, Qt::LeftButton);
+        QCOMPARE(cave.Placements(), Casiers::Trie(apres));
+    }
+
+    // The same refusal with a real box, closed by its OK button.
+    void limiteBoiteReelle()
+    {
+        Fixture::BaseOuverte b;
+        CaveTroisVins cave;
+        Vue v(cave.Cle("P"), "Création", 1);
+        Casiers::Clique(v.grille, "A1");
+        QString texte;
+        QTimer::singleShot(0, [&texte] {
+            QWidget* w = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            texte = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        Casiers::Clique(v.grille, "A2");
+        QCOMPARE(texte, QString("Vous avez ranger toutes les bouteilles de ce vin !"));
+        QCOMPARE(v.Marques(), QStringList{"A1"});
+        QTest::mouseClick(v.enregistrer, Qt::LeftButton);
+        QCOMPARE(cave.Placements(), QStringList{"P@1:A1"});
     }
 
     // The question names the other wine and the cell.
@@ -458,7 +545,7 @@ private slots:
         Fixture::BaseOuverte b;
         Cave cave;
         cave.Ajoute("P", "Château Pétrus", "0");
-        Vue v(cave.Cle("P"), "Création", 3);
+        Vue v(cave.Cle("P"), "Création", 25);
         // From the keyboard first: no release yet.
         QContextMenuEvent clavier(QContextMenuEvent::Keyboard, QPoint(0, 0), v.dlg.mapToGlobal(QPoint(0, 0)));
         Casiers::QuandMenu([](QMenu* m) { QTest::keyClick(m, Qt::Key_L); });

@@ -5,9 +5,17 @@
 #include "programmesmaj.h"
 #include "upgrade/mivoreldlg.h"
 
+#include "core/db/verrou.h"
+#include "upgrade/lecturecsv.h"
+
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
 
 using namespace ProgrammesMaj;
 
@@ -45,7 +53,8 @@ private slots:
         QTest::addColumn<QStringList>("nic");
 
         const QStringList avant{"", "DE"};
-        const QStringList france{"FR", "FR"};
+        // Only the wine type without a code gets France's.
+        const QStringList france{"FR", "DE"};
         QTest::newRow("trois lignes LF") << Fichiers{{"PAYS.csv", TroisPays}} << true << CodeSortie::Reussite
                                          << QStringList() << TroisLignes << france;
         QTest::newRow("CR LF, accents, dernière ligne sans fin")
@@ -80,6 +89,25 @@ private slots:
             << CodeSortie::FichierInvalide
             << QStringList{"« PAYS.csv », ligne 2", "trop longue (500 caractères, 498 au plus)"} << QStringList()
             << avant;
+        QTest::newRow("fins de ligne CR seul")
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\r\"ITALIE\";\"IT\"\r\"ESPAGNE\";\"ES\""}} << true
+            << CodeSortie::Reussite << QStringList() << TroisLignes << france;
+        QTest::newRow("UTF-8 sans marque")
+            << Fichiers{{"PAYS.csv", QString("\"CÔTE D'IVOIRE\";\"CI\"\n\"ÎLES ÅLAND\";\"AX\"\n").toUtf8()}} << true
+            << CodeSortie::Reussite << QStringList() << QStringList{"CÔTE D'IVOIRE|CI", "ÎLES ÅLAND|AX"} << france;
+        QTest::newRow("UTF-8 avec marque")
+            << Fichiers{{"PAYS.csv", "\xEF\xBB\xBF\"FRANCE\";\"FR\"\n"}} << true << CodeSortie::Reussite
+            << QStringList() << QStringList{"FRANCE|FR"} << france;
+        QTest::newRow("trois champs")
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\";\"en trop\"\n"}} << true << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 1", "2 champs", "elle en a 3"} << QStringList() << avant;
+        QTest::newRow("guillemet dans un nom")
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITA\"LIE\";\"IT\"\n"}} << true
+            << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 2", "guillemet"} << QStringList()
+            << avant;
+        QTest::newRow("octet non défini en Windows-1252")
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITALIE\x8D\";\"IT\"\n"}} << true
+            << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 2", "0x8D"} << QStringList() << avant;
         QTest::newRow("code trop long pour sa colonne")
             << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n"}} << true << CodeSortie::EcritureRefusee
             << QStringList{"Impossible d'écrire l'enregistrement Pays"} << QStringList() << avant;
@@ -118,6 +146,163 @@ private slots:
         EcritFichiers(f.Dossier(), {{"PAYS.csv", TroisPays}});
         QCOMPARE(Lance(programme).code, CodeSortie::Reussite);
         QCOMPARE(pays(f.Chemin()), TroisLignes);
+    }
+
+    void deuxiemeLanceNeDoubleRien()
+    {
+        // Countries there before, by name or by code, in other cases.
+        Fixture::FichierBase f("6.00");
+        ajouteTypes(f.Chemin());
+        {
+            CAccesBase b(f.Chemin(), 1);
+            b.Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('États-Unis', 'US'), ('Deutschland', 'de')");
+        }
+        EcritFichiers(f.Dossier(), {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\n\"ÉTATS-UNIS\";\"US\"\n"
+                                                        "\"ALLEMAGNE\";\"DE\"\n\"ITALIE\";\"IT\"\n")}});
+        const QString programme = CopieProgramme("Mivorel", f.Dossier());
+        QCOMPARE(Lance(programme).code, CodeSortie::Reussite);
+        const QStringList apres{"États-Unis|US", "Deutschland|de", "FRANCE|FR", "ITALIE|IT"};
+        QCOMPARE(pays(f.Chemin()), apres);
+        QCOMPARE(codesTypes(f.Chemin()), (QStringList{"FR", "DE"}));
+
+        // The user gives the first wine type another country; run again.
+        {
+            CAccesBase b(f.Chemin(), 1);
+            b.Execute("UPDATE TYPEVIN SET Nic = 'IT' WHERE Appellation = 'Médoc'");
+        }
+        const Resultat r = Lance(programme);
+        QCOMPARE(r.code, CodeSortie::Reussite);
+        QVERIFY2(r.erreurs.isEmpty(), qPrintable(r.erreurs));
+        QCOMPARE(pays(f.Chemin()), apres);
+        QCOMPARE(codesTypes(f.Chemin()), (QStringList{"IT", "DE"}));
+    }
+
+    void fichierLivreDeuxFois()
+    {
+        // The program's own data file, on the starter cellar whose wine
+        // types have no country yet.
+        Fixture::FichierBase f("6.00", true);
+        {
+            CAccesBase b(f.Chemin(), 1);
+            b.Execute("UPDATE TYPEVIN SET Nic = NULL");
+        }
+        QFile::copy(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + "/upgrade/donnees/PAYS.csv", f.Dossier() + "/PAYS.csv");
+        const QString programme = CopieProgramme("Mivorel", f.Dossier());
+        for (int fois = 0; fois < 2; ++fois) {
+            const Resultat r = Lance(programme);
+            QCOMPARE(r.code, CodeSortie::Reussite);
+            QVERIFY2(r.erreurs.isEmpty(), qPrintable(r.erreurs));
+            QCOMPARE(Lignes(f.Chemin(), "SELECT count(*), count(DISTINCT Nic) FROM PAYS"), QStringList{"249|249"});
+            QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM TYPEVIN WHERE Nic IS NOT 'FR'"), QStringList{"0"});
+            QCOMPARE(Lignes(f.Chemin(), "SELECT Pays FROM PAYS WHERE Nic = 'CI'"), QStringList{"CÔTE D'IVOIRE"});
+        }
+    }
+
+    void deuxiemeInstanceRefusee()
+    {
+        // While one Mivorel works on the file (or waits for its user),
+        // another one on the same file, by any path, does nothing.
+        Fixture::FichierBase f("6.00");
+        EcritFichiers(f.Dossier(), {{"PAYS.csv", TroisPays}});
+        const QString programme = CopieProgramme("Mivorel", f.Dossier());
+        {
+            const Verrou::Travail premier("Mivorel", f.Chemin());
+            QVERIFY(!premier.Occupe());
+            const Resultat r = Lance(programme, {f.Dossier() + "/./Tonnelix.mdb"});
+            QCOMPARE(r.code, CodeSortie::DejaEnCours);
+            QVERIFY(Contient(r.erreurs, {"Mivorel met déjà à jour la base"}));
+            QCOMPARE(pays(f.Chemin()), QStringList());
+            // Another program's lock is not Mivorel's.
+            const Verrou::Travail autre("Quentrel", f.Chemin());
+            QVERIFY(!autre.Occupe());
+        }
+        QCOMPARE(Lance(programme).code, CodeSortie::Reussite);
+        QCOMPARE(pays(f.Chemin()), TroisLignes);
+        QVERIFY(!Verrou::EnCours("Mivorel", f.Chemin()));
+    }
+
+    // Real boxes: while the box of a stopped fill waits for its user, the
+    // fill has been taken back and another program can write to the file.
+    void boiteApresLAnnulation_data()
+    {
+        QTest::addColumn<QByteArray>("contenu"); // of PAYS.csv; "" for none
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "ligne 2";
+        QTest::newRow("fichier absent") << QByteArray() << "introuvable";
+        QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n")
+                                          << "Impossible d'écrire l'enregistrement Pays";
+    }
+    void boiteApresLAnnulation()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, texte);
+        Fixture::BaseOuverte b("6.00");
+        Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0", "");
+        if (!contenu.isEmpty())
+            EcritFichiers(b.Dossier(), {{"PAYS.csv", contenu}});
+        g_Repertoire = b.Dossier() + "/";
+
+        QString vu, ecriture = "pas essayé";
+        bool dialogueVu = false;
+        QTimer minuterie;
+        minuterie.setInterval(20);
+        connect(&minuterie, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* boite = qobject_cast<QMessageBox*>(modal); boite && vu.isEmpty()) {
+                vu = boite->text();
+                // A second connection, as another program would: it may
+                // write at once (it waits 200 ms at most for a lock).
+                {
+                    QSqlDatabase autre = QSqlDatabase::addDatabase("QSQLITE", "autre");
+                    autre.setConnectOptions("QSQLITE_BUSY_TIMEOUT=200");
+                    autre.setDatabaseName(b.Chemin());
+                    QSqlQuery q(autre);
+                    if (!autre.open() || !q.exec("INSERT INTO PAYS (Pays, Nic) VALUES ('PORTUGAL', 'PT')"))
+                        ecriture = q.lastError().text() + autre.lastError().text();
+                    else
+                        ecriture.clear();
+                    q = QSqlQuery();
+                    autre.close();
+                }
+                QSqlDatabase::removeDatabase("autre");
+                boite->button(QMessageBox::Ok)->click();
+            } else if (modal && modal->objectName() == "CMivorelDlg" && modal->isVisible()) {
+                dialogueVu = true;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        minuterie.start();
+        CMivorelDlg dlg;
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        minuterie.stop();
+        QVERIFY2(vu.contains(texte), qPrintable(vu));
+        QCOMPARE(ecriture, QString());
+        QVERIFY(dialogueVu);
+        // Nothing of the fill, the other program's row.
+        QCOMPARE(Fixture::Valeur("SELECT group_concat(Pays) FROM PAYS").toString(), QString("PORTUGAL"));
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Nic = 'FR'").toInt(), 0);
+    }
+
+    void sansConvertisseurWindows1252()
+    {
+        // A system without the converter: a file that needs it stops the
+        // work with a message; nothing is written.
+        Fixture::BaseOuverte b("6.00");
+        Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0", "");
+        EcritFichiers(b.Dossier(), {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\n\"RÉUNION\";\"RE\"\n")}});
+        g_Repertoire = b.Dossier() + "/";
+        Csv::FixeCodage8Bits("pas-un-jeu-de-caracteres");
+        Fixture::Repondeur r;
+        CDlgMiseAJour::FixeSansAttente(true);
+        CMivorelDlg dlg;
+        dlg.exec();
+        Csv::FixeCodage8Bits({});
+        QCOMPARE(dlg.CodeDeSortie(), CodeSortie::ConvertisseurAbsent);
+        QCOMPARE(r.Textes(), QStringList{"Le fichier de données « PAYS.csv » est en Windows-1252, mais le convertisseur "
+                                         "de ce jeu de caractères n'a pas pu être créé : la mise à jour ne peut pas le "
+                                         "lire."});
+        QCOMPARE(Fixture::Compte("PAYS"), 0);
+        QCOMPARE(Fixture::Valeur("SELECT Nic FROM TYPEVIN").toString(), QString());
     }
 
     void baseAbsenteDuDossier()

@@ -5,6 +5,7 @@
 #include "programmesmaj.h"
 #include "upgrade/quentreldlg.h"
 
+#include <QMessageBox>
 #include <QProgressBar>
 
 using namespace ProgrammesMaj;
@@ -78,8 +79,23 @@ private slots:
         QTest::addColumn<QStringList>("lesTypes");
         const QStringList rien;
 
-        QTest::newRow("trois fichiers valides") << fichiers() << 0 << CodeSortie::Reussite << rien << PlatsEcrits
-                                                << DomainesEcrits << QStringList{Medoc, Riesling};
+        // The line of no wine type is told at the end, and is no error.
+        const QStringList uneLigneSansType{"1 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin",
+                                           "ligne(s) 3."};
+        QTest::newRow("trois fichiers valides") << fichiers() << 0 << CodeSortie::Reussite << uneLigneSansType
+                                                << PlatsEcrits << DomainesEcrits << QStringList{Medoc, Riesling};
+        auto cr = [](QString s) { return s.replace("\n", "\r"); };
+        QTest::newRow("fins de ligne CR seul")
+            << fichiers(cr(Plats), cr(Domaines), cr(TypeVin)) << 0 << CodeSortie::Reussite << uneLigneSansType
+            << PlatsEcrits << DomainesEcrits << QStringList{Medoc, Riesling};
+        QTest::newRow("fichiers en UTF-8")
+            << Fichiers{{"PLATS.csv", Plats.toUtf8()}, {"DOMAINES.csv", Domaines.toUtf8()},
+                        {"TYPEVIN.csv", TypeVin.toUtf8()}}
+            << 0 << CodeSortie::Reussite << uneLigneSansType << PlatsEcrits << DomainesEcrits
+            << QStringList{Medoc, Riesling};
+        QTest::newRow("type et appellation en capitales accentuées")
+            << fichiers(Plats, Domaines, "1;BR;BORDEAUX ROUGE;MÉDOC;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
+            << 0 << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits << QStringList{Medoc};
         auto crlf = [](QString s) { return s.replace("\n", "\r\n"); };
         QTest::newRow("CR LF, dernière ligne sans fin")
             << fichiers(crlf(Plats), crlf(Domaines), crlf(TypeVinMedoc + "\n" + TypeVinRiesling)) << 0
@@ -126,6 +142,29 @@ private slots:
         QTest::newRow("domaine sans type") << fichiers(Plats, "\"Château Margaux\"\n") << 0
                                            << CodeSortie::FichierInvalide << QStringList{"« DOMAINES.csv », ligne 1"}
                                            << rien << rien << rien;
+        QTest::newRow("domaine à trois champs")
+            << fichiers(Plats, "\"Château Margaux\";\"Bordeaux\";\"champ en trop\"\n") << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« DOMAINES.csv », ligne 1", "elle en a 3", "\"domaine\";\"type de vin\""} << rien << rien
+            << rien;
+        QTest::newRow("plat suivi d'un autre champ")
+            << fichiers("\"Agneau\";\n\"Canard\";\"Choucroute\";\n") << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« PLATS.csv », ligne 2", "un seul champ"} << rien << rien << rien;
+        QTest::newRow("plat sans point-virgule") << fichiers("\"Agneau\"\n") << 0 << CodeSortie::FichierInvalide
+                                                 << QStringList{"« PLATS.csv », ligne 1", "finir par « ; »"} << rien
+                                                 << rien << rien;
+        QTest::newRow("guillemets dans TYPEVIN")
+            << fichiers(Plats, Domaines, "1;BR;\"Bordeaux Rouge\";Médoc;a;b;c;d;e;;f;g\n") << 0
+            << CodeSortie::FichierInvalide
+            << QStringList{"« TYPEVIN.csv », ligne 1", "le champ 3 ne doit pas être entre guillemets"} << rien << rien
+            << rien;
+        QTest::newRow("treize champs") << fichiers(Plats, Domaines, TypeVinMedoc + ";en trop\n") << 0
+                                       << CodeSortie::FichierInvalide
+                                       << QStringList{"« TYPEVIN.csv », ligne 1", "elle en a 13"} << rien << rien
+                                       << rien;
+        QTest::newRow("octet non défini")
+            << Fichiers{{"PLATS.csv", "\"Agneau\";\n\"Canard\x90\";\n"}, {"DOMAINES.csv", ""}, {"TYPEVIN.csv", ""}}
+            << 0 << CodeSortie::FichierInvalide << QStringList{"« PLATS.csv », ligne 2", "0x90"} << rien << rien
+            << rien;
         QTest::newRow("onze champs") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,;1500\n") << 0
                                      << CodeSortie::FichierInvalide
                                      << QStringList{"« TYPEVIN.csv », ligne 1", "12 champs", "elle en a 11"} << rien
@@ -198,10 +237,82 @@ private slots:
         CQuentrelDlg dlg;
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QVERIFY(!dlg.isVisible());
-        QVERIFY(r.boites.isEmpty());
         QCOMPARE(dlg.windowTitle(), QString("Quentrel"));
         QCOMPARE(dlg.findChild<QProgressBar*>("1000")->value(), 3 + 2 + 3);
         QCOMPARE(Fixture::Compte("PLATS"), 3);
+        // The two lines without a wine type in this file, told once the
+        // work is done.
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].titre, QString("Information"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Information);
+        QVERIFY(r.boites[0].proprietaire == &dlg);
+        QCOMPARE(r.boites[0].texte, QString("2 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la "
+                                            "cave et n'ont rien changé : ligne(s) 2, 3."));
+    }
+
+    void deuxiemeLanceNeDoubleRien()
+    {
+        // A dish and an estate there before, in other cases.
+        Fixture::FichierBase f("5.00");
+        prepare(f.Chemin(), 0);
+        {
+            CAccesBase b(f.Chemin(), 1);
+            b.Execute("INSERT INTO PLATS (Plat) VALUES ('CANARD')");
+            b.Execute("INSERT INTO DOMAINES (Domaine, Type) VALUES ('CHÂTEAU MARGAUX', 'bordeaux rouge')");
+        }
+        EcritFichiers(f.Dossier(), fichiers());
+        const QString programme = CopieProgramme("Quentrel", f.Dossier());
+        QCOMPARE(Lance(programme).code, CodeSortie::Reussite);
+        const QString tous = "SELECT * FROM %1 ORDER BY rowid";
+        // "Canard" is the dish already there (key 1); the dish lists point at it.
+        QCOMPARE(Lignes(f.Chemin(), tous.arg("PLATS")), (QStringList{"1|CANARD", "2|Agneau", "3|Choucroute"}));
+        QCOMPARE(Lignes(f.Chemin(), "SELECT RelPlats FROM TYPEVIN WHERE Raisin IS NOT NULL ORDER BY [Index]"),
+                 (QStringList{"*2,*1,", "*3,"}));
+        QCOMPARE(Lignes(f.Chemin(), tous.arg("DOMAINES")),
+                 (QStringList{"CHÂTEAU MARGAUX|bordeaux rouge", "Domaine Weinbach|Alsace"}));
+
+        // The user changes a characteristic, a dish list and adds a dish;
+        // then the program runs again.
+        {
+            CAccesBase b(f.Chemin(), 1);
+            b.Execute("UPDATE TYPEVIN SET Temperature = '17-18', RelPlats = '*4,' WHERE Appellation = 'Médoc'");
+            b.Execute("INSERT INTO PLATS (Plat) VALUES ('Fromage')");
+        }
+        const QStringList plats = Lignes(f.Chemin(), tous.arg("PLATS"));
+        const QStringList domaines = Lignes(f.Chemin(), tous.arg("DOMAINES"));
+        const QStringList types = Lignes(f.Chemin(), tous.arg("TYPEVIN"));
+        const Resultat r = Lance(programme);
+        QCOMPARE(r.code, CodeSortie::Reussite);
+        QCOMPARE(Lignes(f.Chemin(), tous.arg("PLATS")), plats);
+        QCOMPARE(Lignes(f.Chemin(), tous.arg("DOMAINES")), domaines);
+        QCOMPARE(Lignes(f.Chemin(), tous.arg("TYPEVIN")), types);
+        QVERIFY(types.join('\n').contains("|*4,|1500|17-18"));
+    }
+
+    void fichiersLivresDeuxFois()
+    {
+        // The program's own data files on the starter cellar, run twice:
+        // every line matches a wine type, and the second run changes nothing.
+        Fixture::FichierBase f("5.00", true);
+        for (const char* nom : {"PLATS.csv", "DOMAINES.csv", "TYPEVIN.csv"})
+            QVERIFY(QFile::copy(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + "/upgrade/donnees/" + nom,
+                                f.Dossier() + "/" + nom));
+        const QString programme = CopieProgramme("Quentrel", f.Dossier());
+        QStringList avant;
+        for (int fois = 0; fois < 2; ++fois) {
+            const Resultat r = Lance(programme);
+            QCOMPARE(r.code, CodeSortie::Reussite);
+            QVERIFY2(r.erreurs.isEmpty(), qPrintable(r.erreurs));
+            QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM PLATS"), QStringList{"331"});
+            QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM DOMAINES"), QStringList{"298"});
+            QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM TYPEVIN WHERE Raisin <> ''"), QStringList{"225"});
+            const QStringList tout = Lignes(f.Chemin(), "SELECT * FROM PLATS ORDER BY rowid")
+                                     + Lignes(f.Chemin(), "SELECT * FROM DOMAINES ORDER BY rowid")
+                                     + Lignes(f.Chemin(), "SELECT * FROM TYPEVIN ORDER BY rowid");
+            if (fois == 1)
+                QCOMPARE(tout, avant);
+            avant = tout;
+        }
     }
 };
 

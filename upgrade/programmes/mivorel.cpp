@@ -4,6 +4,7 @@
 
 class CMivorelApp : public CAppliMiseAJour {
 protected:
+    QString Nom() const override { return QStringLiteral("Mivorel"); }
     std::unique_ptr<CDlgMiseAJour> CreeDialogue() override { return std::make_unique<CMivorelDlg>(); }
 };
 

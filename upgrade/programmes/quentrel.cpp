@@ -5,6 +5,7 @@
 
 class CQuentrelApp : public CAppliMiseAJour {
 protected:
+    QString Nom() const override { return QStringLiteral("Quentrel"); }
     std::unique_ptr<CDlgMiseAJour> CreeDialogue() override { return std::make_unique<CQuentrelDlg>(); }
 };
 
