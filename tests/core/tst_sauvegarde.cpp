@@ -9,6 +9,7 @@
 #include "core/db/horloge.h"
 #include "core/db/majbase.h"
 #include "core/db/schema.h"
+#include "core/db/verrou.h"
 #include "core/tableannees.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ struct Programme {
     ~Programme()
     {
         Horloge::Fixe(QDateTime());
-        MajBase::FixeLanceur({});
+        Fixture::CompagnonsFictifs();
     }
     QString dossier() const { return appli.fichier.Dossier(); }
     QString copie(const QString& nom) const { return dossier() + "/" + nom; }
@@ -347,10 +348,18 @@ private slots:
         {
             CAccesBase b(copie, 1);
             b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Ancien', 1, 1985, 2)");
+            // The fills a file of that version has had.
+            if (b.TableExiste("PLATS"))
+                b.Execute("INSERT INTO PLATS (Plat) VALUES ('Gigot')");
+            if (b.TableExiste("PAYS"))
+                b.Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('FRANCE', 'FR')");
         }
+        // Each companion started stays at work on the file until the end.
         QStringList lances;
+        std::vector<std::unique_ptr<Verrou::Travail>> auTravail;
         MajBase::FixeLanceur([&](const QString& programme, const QString& argument) {
             lances << QFileInfo(programme).fileName();
+            auTravail.push_back(std::make_unique<Verrou::Travail>(QFileInfo(programme).fileName(), argument));
             return argument == QFileInfo(p.appli.fichier.Chemin()).absoluteFilePath();
         });
         Fixture::Repondeur r;
