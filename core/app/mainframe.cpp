@@ -1,5 +1,10 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/dajout.h"
+#include "cellar/dajoutvin.h"
+#include "cellar/ddomaines.h"
+#include "cellar/dmodifvat.h"
+#include "cellar/dplats.h"
 #include "cellar/racks/majrange.h"
 #include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
@@ -143,15 +148,33 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRestauration dlg;
              dlg.exec();
          }},
+        {QStringLiteral("CDAjoutVin"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDAjoutVin dlg(nullptr, appel.mode.toInt());
+             dlg.exec();
+         }},
+        {QStringLiteral("CDAjout"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDAjout dlg(nullptr, appel.mode.toInt());
+             dlg.exec();
+         }},
+        {QStringLiteral("CDAjoutPlat"), [](CMainFrame*, const AppelDialogue&) {
+             CDAjoutPlat dlg;
+             dlg.exec();
+         }},
+        {QStringLiteral("CDDomaines"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDDomaines dlg(nullptr, appel.mode.toInt());
+             dlg.exec();
+         }},
+        {QStringLiteral("CDModifVAT"), [](CMainFrame*, const AppelDialogue& appel) {
+             CDModifVAT dlg(nullptr, appel.mode.toString());
+             dlg.exec();
+         }},
+        {QStringLiteral("CDModifPlat"), [](CMainFrame*, const AppelDialogue&) {
+             CDModifPlat dlg;
+             dlg.exec();
+         }},
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
         //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
-        //   "CDAjoutVin"       CDAjoutVin dlg(nullptr, appel.mode.toInt());
-        //   "CDAjout"          CDAjout dlg(nullptr, appel.mode.toInt());
-        //   "CDAjoutPlat"      CDAjoutPlat dlg;
-        //   "CDDomaines"       CDDomaines dlg(nullptr, appel.mode.toInt());
-        //   "CDModifVAT"       CDModifVAT dlg(nullptr, appel.mode.toString());
-        //   "CDModifPlat"      CDModifPlat dlg;
         //   "CDRecherche"      CDRecherche dlg;
         //   "CDAboire"         CDAboire dlg;
     };

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -22,21 +24,41 @@ void EffaceReglages()
     s.sync();
 }
 
+namespace {
+
+// A cellar file of each kind is made once in a test process, then copied:
+// making one (the schema, the starter rows) takes far longer than a copy.
+QString Modele(const QString& version, bool depart)
+{
+    static QTemporaryDir dossier;
+    static QHash<QString, QString> faits;
+    const QString cle = version + (depart ? QStringLiteral("+depart") : QString());
+    if (const auto it = faits.constFind(cle); it != faits.constEnd())
+        return *it;
+    const QString chemin = dossier.path() + QStringLiteral("/modele%1.mdb").arg(faits.size());
+    QStringList sql;
+    if (depart) {
+        const QString starter = QStringLiteral(TONNELIX_STARTER_DIR);
+        sql << starter + QStringLiteral("/typevin.sql") << starter + QStringLiteral("/crus.sql")
+            << starter + QStringLiteral("/annees.sql");
+    }
+    Schema::CreeBase(chemin, version, sql);
+    // Wine types of a file that has country codes get France's.
+    if (depart && Schema::Versions().indexOf(version) >= Schema::Versions().indexOf(QStringLiteral("6.00"))) {
+        CAccesBase b(chemin, 1);
+        b.Execute(QStringLiteral("UPDATE TYPEVIN SET Nic = 'FR'"));
+    }
+    faits.insert(cle, chemin);
+    return chemin;
+}
+
+} // namespace
+
 FichierBase::FichierBase(const QString& version, bool depart)
 {
     m_chemin = m_dossier.path() + QStringLiteral("/Tonnelix.mdb");
-    QStringList sql;
-    if (depart) {
-        const QString dossier = QStringLiteral(TONNELIX_STARTER_DIR);
-        sql << dossier + QStringLiteral("/typevin.sql") << dossier + QStringLiteral("/crus.sql")
-            << dossier + QStringLiteral("/annees.sql");
-    }
-    Schema::CreeBase(m_chemin, version, sql);
-    // Wine types of a file that has country codes get France's.
-    if (depart && Schema::Versions().indexOf(version) >= Schema::Versions().indexOf(QStringLiteral("6.00"))) {
-        CAccesBase b(m_chemin, 1);
-        b.Execute(QStringLiteral("UPDATE TYPEVIN SET Nic = 'FR'"));
-    }
+    if (!QFile::copy(Modele(version, depart), m_chemin))
+        qFatal("cannot copy the cellar file to %s", qPrintable(m_chemin));
 }
 
 BaseOuverte::BaseOuverte(const QString& version, bool depart) : FichierBase(version, depart)

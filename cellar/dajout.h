@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cellar/tablesref.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Ajout d'un Cru" (mode 1) adds a growth; "Ajout d'une Appellation"
+// (mode 2) adds an appellation to an existing wine type, with the colour
+// and country of that type. After a write, page 2 refills its lists.
+class CDAjout : public CDialogueTable {
+    Q_OBJECT
+public:
+    CDAjout(QWidget* parent, int mode);
+    ~CDAjout() override;
+
+    int m_Mode;
+    QString m_Requete;
+    QComboBox* m_CbVin = nullptr;         // 1164: the wine types (mode 2)
+    QComboBox* m_CbAppellation = nullptr; // 1161: the type's appellations, for reference
+    QComboBox* m_CbCru = nullptr;         // 1150: the growths, for reference (mode 1)
+    QLabel* m_Libelle = nullptr;          // 1068: label of the entry
+    QLineEdit* m_Saisie = nullptr;        // 1157: the growth or appellation to add
+    QLabel* m_Libelle2 = nullptr;         // 1069: empty
+    QLineEdit* m_Saisie2 = nullptr;       // 1171: disabled
+    QPushButton* m_BOk = nullptr;
+    QPushButton* m_BAnnuler = nullptr;
+
+public slots:
+    void OnSelchangeCbvin();
+    void OnOK();
+
+protected:
+    bool Initialise() override;
+
+private:
+    bool ajouteCru(const QString& nom);
+    bool ajouteAppellation(const QString& nom);
+};

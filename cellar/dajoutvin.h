@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cellar/tablesref.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Création d'un Vin" (mode 1): a new wine type with its first appellation,
+// colour and country. "Modificattion d'un Vin" (mode 2): renames a type and
+// sets its colour and country, on all its rows or those of one appellation;
+// its estates follow the new name.
+class CDAjoutVin : public CDialogueTable {
+    Q_OBJECT
+public:
+    CDAjoutVin(QWidget* parent, int mode);
+    ~CDAjoutVin() override;
+
+    // The colour items and their codes (TYPEVIN.Etat).
+    static QString CodeCouleur(const QString& couleur);
+    static QString CouleurDuCode(const QString& code);
+
+    int m_Mode;
+    QString m_Requete;
+    QLabel* m_Consigne = nullptr;          // 1033
+    QComboBox* m_CbPays = nullptr;         // 1268: "Nic - Pays", the code as item data
+    QListWidget* m_ListeVin = nullptr;     // 1255: the wine types
+    QComboBox* m_CbCouleur = nullptr;      // 1269
+    QLineEdit* m_NomVin = nullptr;         // 1267
+    QLabel* m_Consigne2 = nullptr;         // 1034
+    QLineEdit* m_Appellation = nullptr;    // 1271 (mode 1)
+    QComboBox* m_CbAppellation = nullptr;  // 1272 (mode 2): "_TOUTES" and the type's appellations
+    QPushButton* m_BOk = nullptr;
+    QPushButton* m_BAnnuler = nullptr;
+
+    // Code of the chosen country ("" when none).
+    QString CodePays() const;
+
+public slots:
+    void OnLbnSelchangeListvin();
+    void OnOK();
+
+protected:
+    bool Initialise() override;
+
+private:
+    void creeVin();
+    void modifieVin();
+    QString confirmation(const QString& entete, const QString& appellation, const QString& nic) const;
+};
