@@ -1,1 +1,724 @@
 #include "calculator/numerelledlg.h"
+
+#include "calculator/dconfig.h"
+#include "calculator/dstockformule.h"
+#include "calculator/formule.h"
+#include "calculator/monnaies.h"
+#include "calculator/telechargement.h"
+#include "calculator/unitesdialogue.h"
+#include "core/db/boites.h"
+#include "core/db/profil.h"
+#include "core/db/reglages.h"
+#include "core/icones.h"
+#include "core/listetriee.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <cerrno>
+#include <cmath>
+
+namespace {
+
+const QString config() { return QString::fromLatin1(Profil::Config); }
+
+bool estOperateur(QChar c)
+{
+    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/');
+}
+
+// The rightmost "+", "-", "*" or "/" at or after debut; -1 when none.
+int dernierOperateur(const QString& t, int debut)
+{
+    for (int i = t.size() - 1; i >= debut; --i)
+        if (estOperateur(t[i]))
+            return i;
+    return -1;
+}
+
+struct Evaluation {
+    bool compile = false;
+    bool erreurMath = false;
+    double valeur = 0;
+};
+
+// Compiles and evaluates with x = 0; a domain or range error of the math
+// routines, during compiling or evaluating, is told apart.
+Evaluation evalue(const QString& texte)
+{
+    Evaluation r;
+    const QByteArray t = texte.toUtf8();
+    int longueur = 0;
+    int position = -1;
+    errno = 0;
+    Formule f = CompileFormule(std::string_view(t.constData(), size_t(t.size())), "x", longueur, position);
+    if (f.code.empty())
+        return r;
+    r.valeur = EvalueAvecX(f, 0);
+    const bool fauteCode = !ErreurFormule().empty();
+    const int numero = errno;
+    LibereFormule(f);
+    r.compile = !fauteCode;
+    r.erreurMath = numero == EDOM || numero == ERANGE;
+    return r;
+}
+
+// The shortest text that reads back as the value; negative in parentheses.
+QString court(double v)
+{
+    QString t = QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('e'), QLatin1Char('E'));
+    if (v < 0)
+        t = QLatin1Char('(') + t + QLatin1Char(')');
+    return t;
+}
+
+} // namespace
+
+CNumerelleDlg::CNumerelleDlg(QWidget* parent) : CPageOnglet(parent) {}
+
+QString CNumerelleDlg::TexteTauxInvalide() { return QStringLiteral("Taux du dollar US non valable"); }
+
+void CNumerelleDlg::creeControles()
+{
+    const UnitesDialogue u(this);
+    auto place = [&u](QWidget* w, int x, int y, int l, int h) { u.Place(w, x, y, l, h); };
+    auto bouton = [&](const QString& texte, const char* nom, int x, int y, int l, int h, bool focus = false) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QString::fromLatin1(nom));
+        if (!focus)
+            b->setFocusPolicy(Qt::NoFocus); // a click keeps the expression's selection
+        place(b, x, y, l, h);
+        return b;
+    };
+    auto champ = [&](const char* nom, const QString& accessible, int x, int y, int l, int h, bool lectureSeule) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nom));
+        e->setAccessibleName(accessible);
+        e->setReadOnly(lectureSeule);
+        place(e, x, y, l, h);
+        return e;
+    };
+    auto image = [&](const char* nom, const QString& accessible, int x, int y, int l = 20, int h = 20) {
+        auto* i = new QLabel(this);
+        i->setObjectName(QString::fromLatin1(nom));
+        i->setAccessibleName(accessible);
+        i->setAlignment(Qt::AlignCenter);
+        place(i, x, y, l, h);
+        return i;
+    };
+
+    setMinimumSize(u.Taille(369, 281));
+
+    // Group boxes first, so that their controls lie above them.
+    auto* telechargement = new QGroupBox(QStringLiteral("Téléchargement"), this);
+    telechargement->setObjectName(QStringLiteral("Telechargement"));
+    place(telechargement, 5, 28, 64, 57);
+    auto* cadre = new QGroupBox(this);
+    cadre->setObjectName(QStringLiteral("Calculatrice"));
+    place(cadre, 72, 6, 242, 236);
+
+    connect(bouton(QStringLiteral("Configuration"), "1021", 5, 6, 50, 14, true), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedConfiguration);
+    connect(bouton(QStringLiteral("Dollar"), "1031", 14, 43, 44, 14, true), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedDollar);
+    connect(bouton(QStringLiteral("TVA"), "1145", 14, 62, 44, 14, true), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedTelechargeTva);
+
+    // Currencies, flags and amounts.
+    m_PariteCible = new QLabel(this);
+    m_PariteCible->setObjectName(QStringLiteral("m_PariteCible"));
+    m_PariteCible->setAccessibleName(QStringLiteral("Parité de la monnaie cible"));
+    place(m_PariteCible, 81, 21, 45, 12);
+    m_Cible = new QComboBox(this);
+    m_Cible->setObjectName(QStringLiteral("m_Cible"));
+    m_Cible->setAccessibleName(QStringLiteral("Monnaie cible"));
+    place(m_Cible, 81, 36, 65, 14);
+    m_PariteSource = new QLabel(this);
+    m_PariteSource->setObjectName(QStringLiteral("m_PariteSource"));
+    m_PariteSource->setAccessibleName(QStringLiteral("Parité de la monnaie source"));
+    place(m_PariteSource, 81, 53, 45, 12);
+    m_Source = new QComboBox(this);
+    m_Source->setObjectName(QStringLiteral("m_Source"));
+    m_Source->setAccessibleName(QStringLiteral("Monnaie source"));
+    place(m_Source, 81, 72, 65, 14);
+    for (const Monnaie& m : TableMonnaies) {
+        ListeTriee::Insere(m_Source, QString::fromUtf8(m.nom));
+        ListeTriee::Insere(m_Cible, QString::fromUtf8(m.nom));
+    }
+    m_DrapeauCible = image("m_DrapeauCible", QStringLiteral("Drapeau de la monnaie cible"), 151, 33);
+    m_DrapeauUS = image("m_DrapeauUS", QStringLiteral("Drapeau des Etats-Unis"), 151, 50);
+    m_DrapeauSource = image("m_DrapeauSource", QStringLiteral("Drapeau de la monnaie source"), 151, 69);
+    m_DrapeauUS->setPixmap(PixmapIcone(162));
+    m_Converti = champ("m_Converti", QStringLiteral("Montant converti"), 182, 35, 118, 14, true);
+    m_ValeurDollar = champ("m_ValeurDollar", QStringLiteral("Valeur en dollars US"), 182, 52, 118, 14, true);
+    m_Resultat = champ("m_Resultat", QStringLiteral("Résultat"), 182, 68, 118, 16, true);
+    m_Formule = champ("m_Formule", QStringLiteral("Formule"), 182, 85, 118, 14, false);
+    for (QLineEdit* e : {m_Converti, m_ValeurDollar, m_Resultat})
+        e->setAlignment(Qt::AlignRight);
+
+    connect(bouton(QStringLiteral("&Convertir"), "1179", 178, 21, 50, 12), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedConvertir);
+    m_Arrondi = new QCheckBox(QStringLiteral("Appliquer l'arrondi"), this);
+    m_Arrondi->setObjectName(QStringLiteral("m_Arrondi"));
+    place(m_Arrondi, 233, 21, 44, 14);
+    m_Arrondi->resize(qMax(m_Arrondi->width(), m_Arrondi->sizeHint().width()), m_Arrondi->height());
+
+    // Memory, clearing.
+    m_IndicateurMemoire = image("m_IndicateurMemoire", QStringLiteral("Mémoire"), 81, 89, 30, 14);
+    connect(bouton(QStringLiteral("C"), "1176", 112, 89, 30, 14), &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedC);
+    connect(bouton(QStringLiteral("CE"), "1174", 143, 89, 30, 14), &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedCe);
+    struct ToucheIcone {
+        QPushButton** membre;
+        const char* nom;
+        int icone;
+        const char* accessible;
+        int x, y, l;
+        void (CNumerelleDlg::*action)();
+    };
+    const ToucheIcone touchesIcones[] = {
+        {&m_BoutonMC, "m_BoutonMC", 150, "Effacer la mémoire (MC)", 81, 120, 21, &CNumerelleDlg::OnBnClickedMc},
+        {&m_BoutonMR, "m_BoutonMR", 153, "Rappeler la mémoire (MR)", 81, 139, 21, &CNumerelleDlg::OnBnClickedMr},
+        {&m_BoutonMS, "m_BoutonMS", 152, "Mettre en mémoire (MS)", 81, 157, 21, &CNumerelleDlg::OnBnClickedMs},
+        {&m_BoutonMPlus, "m_BoutonMPlus", 151, "Ajouter à la mémoire (M+)", 81, 176, 21, &CNumerelleDlg::OnBnClickedMplus},
+        {&m_BoutonSqrt, "m_BoutonSqrt", 155, "Racine carrée", 208, 118, 20, nullptr},
+        {&m_BoutonPourcent, "m_BoutonPourcent", 156, "Pour cent", 208, 174, 20, &CNumerelleDlg::OnBnClickedPourcent},
+    };
+    for (const ToucheIcone& t : touchesIcones) {
+        QPushButton* b = bouton(QString(), t.nom, t.x, t.y, t.l, 16);
+        b->setIcon(Icone(t.icone));
+        b->setIconSize(QSize(16, 16));
+        b->setAccessibleName(QString::fromUtf8(t.accessible));
+        b->setToolTip(QString::fromUtf8(t.accessible));
+        *t.membre = b;
+        if (t.action)
+            connect(b, &QPushButton::clicked, this, t.action);
+    }
+    connect(m_BoutonSqrt, &QPushButton::clicked, this, [this] { InsereTexte(QStringLiteral("rac(")); });
+
+    // The keypad: what each key inserts.
+    struct Touche {
+        const char* texte;
+        const char* nom;
+        const char* insere;
+        int x, y;
+    };
+    const Touche touches[] = {
+        {"7", "1148", "7", 112, 118}, {"8", "1154", "8", 135, 118}, {"9", "1169", "9", 158, 118},
+        {"4", "1005", "4", 112, 136}, {"5", "1162", "5", 135, 136}, {"6", "1160", "6", 158, 136},
+        {"1", "1121", "1", 112, 155}, {"2", "1001", "2", 135, 155}, {"3", "1002", "3", 158, 155},
+        {"0", "1013", "0", 112, 174}, {",", "1025", ".", 135, 174},
+        {"/", "1017", "/", 185, 118}, {"*", "1146", "*", 185, 136}, {"-", "1019", "-", 185, 155},
+        {"+", "1020", "+", 185, 174}, {"(", "1037", "(", 208, 136}, {")", "1038", ")", 208, 155},
+    };
+    for (const Touche& t : touches) {
+        const QString insere = QString::fromLatin1(t.insere);
+        connect(bouton(QString::fromLatin1(t.texte), t.nom, t.x, t.y, 20, 16), &QPushButton::clicked, this,
+                [this, insere] { InsereTexte(insere); });
+    }
+    connect(bouton(QStringLiteral("="), "1", 158, 174, 20, 16), &QPushButton::clicked, this, &CNumerelleDlg::OnOK);
+
+    // Stored formulas.
+    connect(bouton(QStringLiteral("&Stocke"), "1086", 224, 99, 36, 12), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedStocke);
+    connect(bouton(QStringLiteral("&Ramène"), "1085", 264, 98, 36, 12), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedRamene);
+    connect(bouton(QStringLiteral("&Ramène +"), "1087", 264, 110, 36, 12), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedRamenePlus);
+    image("1097", QString(), 186, 98)->setPixmap(PixmapIcone(169));
+
+    // VAT.
+    connect(bouton(QStringLiteral("&TVA"), "1074", 84, 198, 28, 16), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedTva);
+    m_DrapeauTVA = image("m_DrapeauTVA", QStringLiteral("Drapeau du pays de la TVA"), 107, 218);
+    m_TauxTVA = champ("m_TauxTVA", QStringLiteral("Taux de TVA"), 140, 198, 40, 16, false);
+    auto* pourcent = new QLabel(QStringLiteral("%"), this);
+    pourcent->setObjectName(QStringLiteral("StatiquePourcent"));
+    place(pourcent, 182, 202, 10, 10);
+    pourcent->adjustSize();
+    pourcent->setBuddy(m_TauxTVA);
+
+    // Keys that would not fit their template size in this font grow to fit.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        const int largeur = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 12;
+        if (!b->text().isEmpty() && largeur > b->width())
+            b->resize(largeur, b->height());
+    }
+    // Made after the sheet showed the page: shown now (the source change
+    // then hides what it must).
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        w->show();
+
+    connect(m_Formule, &QLineEdit::textChanged, this, &CNumerelleDlg::OnEnChangeFormule);
+    connect(m_Formule, &QLineEdit::returnPressed, this, &CNumerelleDlg::OnOK);
+    connect(m_Source, &QComboBox::currentIndexChanged, this, &CNumerelleDlg::OnCbnSelchangeSource);
+    connect(m_Cible, &QComboBox::currentIndexChanged, this, &CNumerelleDlg::OnCbnSelchangeCible);
+    connect(m_Arrondi, &QCheckBox::clicked, this, &CNumerelleDlg::OnBnClickedArrondi);
+}
+
+bool CNumerelleDlg::OnInitDialog()
+{
+    creeControles();
+    m_Memoire = 0;
+    m_IconeMemoire = 148;
+    m_IndicateurMemoire->setPixmap(PixmapIcone(148));
+
+    // Start state: from France to the euro.
+    choisit(m_Source, QStringLiteral("France"));
+    choisit(m_Cible, QString::fromLatin1(NomEuro));
+    m_PariteSource->setText(PariteDe(QStringLiteral("France")));
+    m_DrapeauCible->setPixmap(RechercheParite(QString::fromLatin1(NomEuro), 2));
+    OnCbnSelchangeSource();
+    ChargeTauxDollar();
+    CurseurEnFin();
+    m_Arrondi->setChecked(Profil::LitEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), 0) != 0);
+    return true;
+}
+
+int CNumerelleDlg::precision() const
+{
+    // Absent (or no whole number): 2; a stored 0 is honoured.
+    return qBound(0, Profil::LitEntier(config(), QString::fromLatin1(Reglages::NDecimal), 2), 10);
+}
+
+void CNumerelleDlg::choisit(QComboBox* combo, const QString& nom)
+{
+    const QSignalBlocker bloque(combo);
+    combo->setCurrentIndex(combo->findText(nom));
+}
+
+void CNumerelleDlg::videResultat()
+{
+    m_Resultat->clear();
+    m_ValeurValide = false;
+    m_Valeur = 0;
+}
+
+void CNumerelleDlg::videMontants()
+{
+    m_Converti->clear();
+    m_ValeurDollar->clear();
+}
+
+void CNumerelleDlg::ecritFormule(const QString& texte)
+{
+    {
+        const QSignalBlocker bloque(m_Formule);
+        m_Formule->setText(texte);
+    }
+    OnEnChangeFormule();
+}
+
+void CNumerelleDlg::OnEnChangeFormule()
+{
+    QString e = m_Formule->text();
+    if (e.contains(QLatin1Char('%'))) {
+        OnBnClickedPourcent();
+        return;
+    }
+    if (e.contains(QLatin1Char(','))) {
+        e.replace(QLatin1Char(','), QLatin1Char('.'));
+        const int curseur = m_Formule->cursorPosition();
+        const QSignalBlocker bloque(m_Formule);
+        m_Formule->setText(e);
+        m_Formule->setCursorPosition(curseur);
+    }
+    if (e.endsWith(QLatin1String("/0")) || e.endsWith(QLatin1String("/0."))) {
+        videResultat();
+        videMontants();
+        m_Resultat->setText(QStringLiteral("Division par 0 impossible"));
+        return;
+    }
+    if (e.isEmpty()) {
+        videResultat();
+        videMontants();
+        return;
+    }
+    const Evaluation r = evalue(e);
+    if (!r.compile || r.erreurMath) {
+        // No stale value stays on display for the memory or the conversion.
+        videResultat();
+        videMontants();
+        if (r.erreurMath)
+            Boites::Message(window(), QStringLiteral("Erreur dans la formule !"), QCoreApplication::applicationName());
+        return;
+    }
+    m_Valeur = r.valeur;
+    m_ValeurValide = true;
+    m_Resultat->setText(Fixe(r.valeur, precision()));
+    OnBnClickedConvertir();
+}
+
+void CNumerelleDlg::InsereTexte(const QString& texte)
+{
+    int s = m_Formule->cursorPosition();
+    int e = s;
+    if (m_Formule->hasSelectedText()) {
+        s = m_Formule->selectionStart();
+        e = s + int(m_Formule->selectedText().size());
+    }
+    QString f = m_Formule->text();
+    f.insert(s, texte);
+    ecritFormule(f);
+    m_Formule->setFocus();
+    // The caret follows the inserted text; a selection stays, moved along.
+    const int n = int(m_Formule->text().size());
+    const int debut = qMin(s + int(texte.size()), n);
+    const int fin = qMin(e + int(texte.size()), n);
+    if (fin > debut)
+        m_Formule->setSelection(debut, fin - debut);
+    else
+        m_Formule->setCursorPosition(debut);
+}
+
+void CNumerelleDlg::CurseurEnFin()
+{
+    m_Formule->setFocus();
+    m_Formule->end(false);
+}
+
+void CNumerelleDlg::OnOK()
+{
+    OnEnChangeFormule();
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::OnBnClickedC()
+{
+    ecritFormule(QString());
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::OnBnClickedCe()
+{
+    const QString e = m_Formule->text();
+    const int i = dernierOperateur(e, 0);
+    ecritFormule(i < 0 ? QString() : e.left(i));
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::OnBnClickedMc()
+{
+    m_Memoire = 0;
+    m_IconeMemoire = 148;
+    m_IndicateurMemoire->setPixmap(PixmapIcone(148));
+}
+
+void CNumerelleDlg::OnBnClickedMs()
+{
+    m_Memoire = m_ValeurValide ? m_Valeur : 0;
+    m_IconeMemoire = 149;
+    m_IndicateurMemoire->setPixmap(PixmapIcone(149));
+}
+
+void CNumerelleDlg::OnBnClickedMplus()
+{
+    m_Memoire += m_ValeurValide ? m_Valeur : 0;
+    m_IconeMemoire = 149;
+    m_IndicateurMemoire->setPixmap(PixmapIcone(149));
+}
+
+void CNumerelleDlg::OnBnClickedMr() { InsereTexte(TexteFormule(m_Memoire)); }
+
+// The expression read as a left part G, an operator and a percentage B
+// (with what follows the number, such as a closing parenthesis), becomes G,
+// the operator and P: for "+" and "-", P is B percent of the operand G ends
+// with (from its last unclosed parenthesis, or the whole of G); for "*" and
+// "/", P is B / 100. Without an operator the expression is divided by 100.
+void CNumerelleDlg::OnBnClickedPourcent()
+{
+    QString e = m_Formule->text();
+    e.remove(QLatin1Char('%'));
+    e.replace(QLatin1Char(','), QLatin1Char('.'));
+    const int i = dernierOperateur(e, 1);
+    if (i < 0) {
+        const Evaluation r = evalue(e);
+        ecritFormule(r.compile && !r.erreurMath ? court(r.valeur / 100) : e);
+        CurseurEnFin();
+        return;
+    }
+    const QString g = e.left(i);
+    const QChar op = e[i];
+    const QString v = e.mid(i + 1);
+    int longueur = 0;
+    const double b = ValeurTexte(v, &longueur);
+    if (longueur == 0) {
+        ecritFormule(e);
+        CurseurEnFin();
+        return;
+    }
+    const QString suite = v.mid(longueur);
+    QString p;
+    if (op == QLatin1Char('*') || op == QLatin1Char('/')) {
+        p = court(b / 100);
+    } else {
+        int ouverte = -1;
+        QList<int> pile;
+        for (int k = 0; k < g.size(); ++k) {
+            if (g[k] == QLatin1Char('('))
+                pile << k;
+            else if (g[k] == QLatin1Char(')') && !pile.isEmpty())
+                pile.removeLast();
+        }
+        if (!pile.isEmpty())
+            ouverte = pile.last();
+        const Evaluation base = evalue(g.mid(ouverte + 1));
+        if (!base.compile || base.erreurMath) {
+            ecritFormule(e);
+            CurseurEnFin();
+            return;
+        }
+        const double pourcentage = b * base.valeur / 100;
+        p = Fixe(pourcentage, precision());
+        if (pourcentage < 0)
+            p = QLatin1Char('(') + p + QLatin1Char(')');
+    }
+    ecritFormule(g + op + p + suite);
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::OnBnClickedTva()
+{
+    const QString e = m_Formule->text();
+    if (e.isEmpty() || !(estOperateur(e.back()) || e.back() == QLatin1Char('%'))) {
+        Boites::Message(window(),
+                        QStringLiteral("Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"),
+                        QStringLiteral("Attention !"), QMessageBox::Ok, QMessageBox::Warning);
+        CurseurEnFin();
+        return;
+    }
+    QString taux = m_TauxTVA->text().trimmed();
+    taux.replace(QLatin1Char(','), QLatin1Char('.'));
+    {
+        const QSignalBlocker bloque(m_Formule);
+        m_Formule->setText(e + taux);
+    }
+    OnBnClickedPourcent();
+    CurseurEnFin();
+}
+
+QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
+{
+    QString parite;
+    if (nom == QLatin1String(NomEtatsUnis))
+        parite = Profil::LitTexte(config(), QString::fromLatin1(Reglages::Dollar), QStringLiteral("0"));
+    else if (nom != QLatin1String(NomEuro))
+        parite = PariteDe(nom);
+    (cote == 1 ? m_PariteSource : m_PariteCible)->setText(parite);
+    const Monnaie* m = TrouveMonnaie(nom);
+    return PixmapIcone(m ? m->icone : 257);
+}
+
+void CNumerelleDlg::montreDollar(bool visible)
+{
+    m_DrapeauUS->setVisible(visible);
+    m_ValeurDollar->setVisible(visible);
+    m_PariteCible->setVisible(visible);
+}
+
+void CNumerelleDlg::majTauxTVA(const QString& source)
+{
+    const Monnaie* m = TrouveMonnaie(source);
+    const int taux = m && m->tva ? Profil::LitEntier(config(), QString::fromLatin1(m->tva), 0) : 0;
+    m_TauxTVA->setText(Fixe(taux / 100.0, 2));
+}
+
+void CNumerelleDlg::OnCbnSelchangeSource()
+{
+    const QString euro = QString::fromLatin1(NomEuro);
+    const QString us = QString::fromLatin1(NomEtatsUnis);
+    const QString s = m_Source->currentText();
+    QString t = m_Cible->currentText();
+    if (s == euro && t == euro) {
+        t = QStringLiteral("France");
+        choisit(m_Cible, t);
+        m_DrapeauCible->setPixmap(RechercheParite(t, 2));
+    }
+    if (s == us) {
+        t = euro;
+        choisit(m_Cible, t);
+        m_DrapeauCible->setPixmap(RechercheParite(t, 2));
+        montreDollar(false);
+    } else if (t != us) {
+        montreDollar(true);
+    }
+    videMontants();
+    const QPixmap drapeau = RechercheParite(s, 1);
+    m_DrapeauSource->setPixmap(drapeau);
+    m_DrapeauTVA->setPixmap(drapeau);
+    majTauxTVA(s);
+}
+
+void CNumerelleDlg::OnCbnSelchangeCible()
+{
+    const QString euro = QString::fromLatin1(NomEuro);
+    const QString us = QString::fromLatin1(NomEtatsUnis);
+    const QString t = m_Cible->currentText();
+    QString s = m_Source->currentText();
+    const QString avant = s;
+    if (t == us) {
+        s = euro;
+        choisit(m_Source, s);
+        montreDollar(false);
+    } else if (s != us) {
+        montreDollar(true);
+    }
+    if (t == euro && s == euro) {
+        s = QStringLiteral("France");
+        choisit(m_Source, s);
+    }
+    if (s != avant) {
+        // The source changed with the target: its flag, parity and VAT rate
+        // follow.
+        const QPixmap drapeau = RechercheParite(s, 1);
+        m_DrapeauSource->setPixmap(drapeau);
+        m_DrapeauTVA->setPixmap(drapeau);
+        majTauxTVA(s);
+    }
+    videMontants();
+    m_DrapeauCible->setPixmap(RechercheParite(t, 2));
+}
+
+void CNumerelleDlg::OnBnClickedConvertir()
+{
+    const QString euro = QString::fromLatin1(NomEuro);
+    const QString us = QString::fromLatin1(NomEtatsUnis);
+    const QString s = m_Source->currentText();
+    const QString t = m_Cible->currentText();
+    const double montant = m_ValeurValide ? m_Valeur : 0;
+
+    // A parity: the table's for the euro zone; the US dollar's must be a
+    // number above 0.
+    auto parite = [&](const QString& nom, const QLabel* texte, double* p) {
+        if (nom == euro)
+            return true;
+        return EstNombre(texte->text(), p) && *p > 0;
+    };
+    double p1 = 0;
+    double p2 = 0;
+    const bool sourceOk = parite(s, m_PariteSource, &p1);
+    const bool cibleOk = parite(t, m_PariteCible, &p2);
+    const bool arrondi = m_Arrondi->isChecked();
+    const int decimales = arrondi ? precision() : 6;
+
+    if (!sourceOk || !cibleOk) {
+        m_Converti->setText(TexteTauxInvalide());
+    } else {
+        double converti;
+        if (t == euro)
+            converti = montant / p1;
+        else if (s == euro)
+            converti = montant * p2;
+        else
+            converti = montant * p2 / p1;
+        m_Converti->setText(Fixe(converti, decimales));
+    }
+
+    // The US-dollar value of the amount's euro value (shown when neither
+    // side is the dollar).
+    if (s == us || t == us) {
+        m_ValeurDollar->clear();
+    } else if (g_TauxDollar <= 0 || !sourceOk) {
+        m_ValeurDollar->setText(TexteTauxInvalide());
+    } else {
+        const double enEuros = s == euro ? montant : montant / p1;
+        m_ValeurDollar->setText(Fixe(enEuros * g_TauxDollar, decimales));
+    }
+}
+
+void CNumerelleDlg::OnBnClickedArrondi()
+{
+    Profil::EcritEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), m_Arrondi->isChecked() ? 1 : 0);
+    OnBnClickedConvertir();
+}
+
+void CNumerelleDlg::OnBnClickedConfiguration()
+{
+    {
+        CDConfig dlg;
+        dlg.exec();
+    }
+    ChargeTauxDollar();
+    // The parities, the VAT rate and the decimals as now stored.
+    RechercheParite(m_Source->currentText(), 1);
+    RechercheParite(m_Cible->currentText(), 2);
+    majTauxTVA(m_Source->currentText());
+    OnEnChangeFormule();
+    CurseurEnFin();
+}
+
+QString CNumerelleDlg::TexteFormulesPleines()
+{
+    return QStringLiteral("Les 1000 places des formules enregistrées sont prises :\nla formule n'est pas enregistrée.");
+}
+
+void CNumerelleDlg::OnBnClickedStocke()
+{
+    if (FormulesStockees::Stocke(m_Formule->text()) < 0)
+        Boites::Message(window(), TexteFormulesPleines(), QStringLiteral("Formules enregistrées"), QMessageBox::Ok,
+                        QMessageBox::Warning);
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::ramene(bool ajoute)
+{
+    bool choisie = false;
+    {
+        CDStockFormule dlg;
+        choisie = dlg.exec() == QDialog::Accepted;
+    }
+    if (choisie)
+        ecritFormule(ajoute ? m_Formule->text() + g_FormuleChoisie : g_FormuleChoisie);
+    CurseurEnFin();
+}
+
+void CNumerelleDlg::OnBnClickedRamene() { ramene(false); }
+
+void CNumerelleDlg::OnBnClickedRamenePlus() { ramene(true); }
+
+void CNumerelleDlg::telecharge(bool dollar)
+{
+    const QString site = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Site : Reglages::SiteTVA));
+    const QString page = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Page : Reglages::PageTVA));
+    QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")), findChild<QPushButton*>(QStringLiteral("1145"))};
+    for (QPushButton* b : boutons)
+        b->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const Telechargement::Reponse r =
+        Telechargement::Lit(Telechargement::Adresse(site, page), dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
+    QString erreur = r.erreur;
+    if (r.ok && dollar) {
+        if (const std::optional<QString> taux = Telechargement::Dollar(r.corps))
+            Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux);
+        else
+            erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
+    } else if (r.ok) {
+        const QList<QPair<QString, int>> taux = Telechargement::TauxTVA(r.corps);
+        for (const auto& [reglage, valeur] : taux)
+            Profil::EcritEntier(config(), reglage, valeur);
+        if (taux.isEmpty())
+            erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
+    }
+    ChargeTauxDollar();
+
+    QApplication::restoreOverrideCursor();
+    for (QPushButton* b : boutons)
+        b->setEnabled(true);
+    if (!erreur.isEmpty())
+        Boites::Message(Boites::FenetreActive(), erreur, QStringLiteral("Erreur de Téléchargement !"));
+    else
+        Boites::Message(Boites::FenetreActive(),
+                        dollar ? QStringLiteral("Le téléchargement de la valeur du dollar US est terminé")
+                               : QStringLiteral("Le téléchargement des taux de TVA est terminé"),
+                        QStringLiteral("Téléchargement !"));
+}
+
+void CNumerelleDlg::OnBnClickedDollar() { telecharge(true); }
+
+void CNumerelleDlg::OnBnClickedTelechargeTva() { telecharge(false); }

@@ -92,6 +92,21 @@ QPixmap disqueLegende(const QColor& couleur, Qt::BrushStyle motif = Qt::SolidPat
     return pm;
 }
 
+// A key face of the calculator: its sign in dark blue, as large as fits.
+QPixmap faceTouche(const QString& signe)
+{
+    QPixmap pm = vierge(16);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(signe.size() > 1 ? 9 : 13);
+    p.setFont(f);
+    p.setPen(QColor(20, 40, 140));
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, signe);
+    return pm;
+}
+
 } // namespace
 
 QPixmap DessineBouteille(CouleurVin c, int taille)
@@ -192,6 +207,9 @@ QPixmap PixmapIcone(int id)
 
     static const QHash<int, const char*> silk = {
         {112, "report"},        // document with a chart
+        {148, "lightbulb_off"}, // calculator: the memory is empty
+        {149, "lightbulb"},     // calculator: the memory holds a value
+        {169, "money_euro"},    // calculator: decorative
         {157, "pencil"},        // new purchase
         {173, "calculator"},    // calculator page
         {179, "cup_edit"},      // purchase modification
@@ -204,6 +222,7 @@ QPixmap PixmapIcone(int id)
         {132, "fr"}, {196, "za"}, {135, "de"}, {195, "au"}, {139, "at"}, {118, "be"}, {123, "ca"},
         {166, "dk"}, {128, "es"}, {140, "fi"}, {168, "gr"}, {138, "ie"}, {170, "it"}, {193, "jp"},
         {171, "lu"}, {142, "nl"}, {143, "pt"}, {165, "gb"}, {167, "se"}, {194, "ch"},
+        {117, "europeanunion"}, {162, "us"},
     };
 
     QPixmap pm;
@@ -225,6 +244,13 @@ QPixmap PixmapIcone(int id)
     case 207: pm = disqueLegende(QColor(0, 255, 0)); break;       // the mark
     case 224: pm = disqueLegende(QColor(0, 0, 0)); break;         // to remove
     case 226: pm = disqueLegende(QColor(255, 0, 0), Qt::DiagCrossPattern); break; // selected
+    // The calculator's memory, square-root and percent keys.
+    case 150: pm = faceTouche(QStringLiteral("MC")); break;
+    case 151: pm = faceTouche(QStringLiteral("M+")); break;
+    case 152: pm = faceTouche(QStringLiteral("MS")); break;
+    case 153: pm = faceTouche(QStringLiteral("MR")); break;
+    case 155: pm = faceTouche(QStringLiteral("\u221Ax")); break;
+    case 156: pm = faceTouche(QStringLiteral("%")); break;
     default:
         if (const char* n = silk.value(id))
             pm = IconeSilk(QString::fromLatin1(n)).pixmap(16, 16);

@@ -43,6 +43,16 @@ bool Existe(const QString& section, const QString& nom)
     return s.contains(cle(section, nom));
 }
 
+QHash<QString, QString> LitSection(const QString& section)
+{
+    QSettings s(Organisation, Application);
+    s.beginGroup(section);
+    QHash<QString, QString> valeurs;
+    for (const QString& nom : s.childKeys())
+        valeurs.insert(nom, s.value(nom).toString());
+    return valeurs;
+}
+
 void Efface(const QString& section, const QString& nom)
 {
     QSettings s(Organisation, Application);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // The program's settings: maker key "Quenbry Software", application key
@@ -17,6 +18,8 @@ void EcritTexte(const QString& section, const QString& nom, const QString& valeu
 int LitEntier(const QString& section, const QString& nom, int defaut = 0);
 void EcritEntier(const QString& section, const QString& nom, int valeur);
 bool Existe(const QString& section, const QString& nom);
+// Every value of a section as text (name -> value), read at once.
+QHash<QString, QString> LitSection(const QString& section);
 void Efface(const QString& section, const QString& nom);
 
 } // namespace Profil

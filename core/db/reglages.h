@@ -15,10 +15,17 @@ inline constexpr const char* SiteQuenbry = "SiteQuenbry";   // the maker's web p
 inline constexpr const char* PrefixeCasier = "Casier";
 
 // Currency calculator
-inline constexpr const char* Dollar = "Dollar";             // euros for one US dollar
+inline constexpr const char* Dollar = "Dollar";             // US dollars for one euro
 inline constexpr const char* NDecimal = "NDecimal";         // decimals shown, 0..10
 inline constexpr const char* ArrondiEuro = "ArrondiEuro";   // "Appliquer l'arrondi"
-// Dollar-rate download: host and page
+// Currency settings dialog: the rates of six more currencies for one euro
+inline constexpr const char* Yen = "Yen";
+inline constexpr const char* DollarCanadien = "DollarCana";
+inline constexpr const char* Livre = "livre";
+inline constexpr const char* FrancSuisse = "FrancSUISSE";
+inline constexpr const char* DollarAustralien = "Australian";
+inline constexpr const char* Rand = "African";              // South Africa
+// Dollar-rate download: host and page (a scheme and a port allowed)
 inline constexpr const char* Site = "Site";
 inline constexpr const char* Page = "Page";
 // VAT-rate download: host and page

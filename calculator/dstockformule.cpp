@@ -1,0 +1,109 @@
+#include "calculator/dstockformule.h"
+
+#include "calculator/unitesdialogue.h"
+#include "core/db/boites.h"
+#include "core/db/profil.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+QString g_FormuleChoisie;
+
+namespace FormulesStockees {
+
+namespace {
+QString section() { return QString::fromLatin1(Profil::Formules); }
+}
+
+QString Lit(int place) { return Profil::LitTexte(section(), QString::number(place)); }
+
+void Efface(int place) { Profil::EcritTexte(section(), QString::number(place), QString()); }
+
+int Stocke(const QString& formule)
+{
+    const QHash<QString, QString> stockees = Profil::LitSection(section());
+    for (int i = 0; i < NbPlaces; ++i) {
+        if (stockees.value(QString::number(i)).isEmpty()) {
+            Profil::EcritTexte(section(), QString::number(i), formule);
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace FormulesStockees
+
+CDStockFormule::CDStockFormule(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Formules enregistrées"));
+    const UnitesDialogue u(this);
+    auto place = [&u](QWidget* w, int x, int y, int l, int h) { u.Place(w, x, y, l, h); };
+    setFixedSize(u.Taille(186, 113));
+    m_Liste = new QListWidget(this);
+    m_Liste->setObjectName(QStringLiteral("m_Liste"));
+    m_Liste->setAccessibleName(QStringLiteral("Formules enregistrées"));
+    place(m_Liste, 7, 7, 172, 81);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("IDOK"));
+    ok->setDefault(true);
+    place(ok, 9, 92, 50, 14);
+    auto* effacer = new QPushButton(QStringLiteral("&Effacer"), this);
+    effacer->setObjectName(QStringLiteral("1130"));
+    place(effacer, 68, 92, 50, 14);
+    auto* quitter = new QPushButton(QStringLiteral("Quitter"), this);
+    quitter->setObjectName(QStringLiteral("IDCANCEL"));
+    place(quitter, 127, 92, 50, 14);
+    connect(ok, &QPushButton::clicked, this, &CDStockFormule::OnOK);
+    connect(effacer, &QPushButton::clicked, this, &CDStockFormule::OnBnClickedEffacer);
+    connect(quitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_Liste, &QListWidget::itemDoubleClicked, this, &CDStockFormule::OnLbnDblclkListe);
+}
+
+QString CDStockFormule::TexteSansChoix() { return QStringLiteral("Choisissez d'abord une formule dans la liste."); }
+
+int CDStockFormule::exec()
+{
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void CDStockFormule::OnInitDialog()
+{
+    if (m_Initialise)
+        return;
+    m_Initialise = true;
+    const QHash<QString, QString> stockees = Profil::LitSection(QString::fromLatin1(Profil::Formules));
+    for (int i = 0; i < FormulesStockees::NbPlaces; ++i) {
+        const QString f = stockees.value(QString::number(i));
+        if (f.isEmpty())
+            continue;
+        auto* ligne = new QListWidgetItem(f, m_Liste);
+        ligne->setData(Qt::UserRole, i);
+    }
+    m_Liste->setCurrentRow(-1);
+}
+
+void CDStockFormule::OnOK()
+{
+    QListWidgetItem* ligne = m_Liste->currentItem();
+    if (!ligne || !ligne->isSelected()) {
+        Boites::Message(this, TexteSansChoix(), windowTitle());
+        return;
+    }
+    g_FormuleChoisie = ligne->text();
+    accept();
+}
+
+void CDStockFormule::OnLbnDblclkListe() { OnOK(); }
+
+void CDStockFormule::OnBnClickedEffacer()
+{
+    QListWidgetItem* ligne = m_Liste->currentItem();
+    if (!ligne || !ligne->isSelected()) {
+        Boites::Message(this, TexteSansChoix(), windowTitle());
+        return;
+    }
+    FormulesStockees::Efface(ligne->data(Qt::UserRole).toInt());
+    delete ligne;
+    m_Liste->setCurrentRow(-1);
+}

@@ -1,0 +1,210 @@
+// "Valeur des monnaies": the rates and their defaults, editing a rate in
+// place, the decimals, what "Ok" and a cancel write, and the page after it.
+#include "calculator/dconfig.h"
+#include "calculator/monnaies.h"
+#include "calculator/numerelledlg.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/db/profil.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+QString config() { return QString::fromLatin1(Profil::Config); }
+
+QStringList colonne(QTreeWidget* l, int c)
+{
+    QStringList t;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        t << l->topLevelItem(i)->text(c);
+    return t;
+}
+
+// Types a new rate into row i as a user does: Enter on the row opens the
+// editor, the text, Enter again.
+void editeTaux(CDConfig& d, int ligne, const QString& texte)
+{
+    QTreeWidget* l = d.m_Parites;
+    l->setFocus();
+    l->setCurrentItem(l->topLevelItem(ligne));
+    QTest::keyClick(l, Qt::Key_Return);
+    auto* editeur = l->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editeur);
+    editeur->selectAll();
+    QTest::keyClick(editeur, Qt::Key_Backspace);
+    QTest::keyClicks(editeur, texte);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    // The view commits the edit from its event queue.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+const char* const Cles[] = {"Dollar", "Yen", "DollarCana", "livre", "FrancSUISSE", "Australian", "African"};
+
+} // namespace
+
+class TestDConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void init() { Fixture::EffaceReglages(); }
+
+    void premiereOuverture()
+    {
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        QCOMPARE(d.windowTitle(), QString("Valeur des monnaies"));
+        QCOMPARE(colonne(d.m_Parites, 1), (QStringList{"Etats-Unis", "Japon", "Canada", "Royaume-Uni", "Suisse",
+                                                       "Australie", "Afrique du Sud"}));
+        // Each label beside its own currency's default.
+        QCOMPARE(colonne(d.m_Parites, 0), (QStringList{"0.8776", "107.7", "1.5078", "0.615", "1.5078", "1.7110", "7.2318"}));
+        QCOMPARE(d.m_Parites->headerItem()->text(0), QString("Parités"));
+        QCOMPARE(d.m_Parites->headerItem()->text(1), QString("Pays"));
+        QCOMPARE(d.m_ListeTVA->headerItem()->text(0), QString("Pays"));
+        QCOMPARE(d.m_ListeTVA->headerItem()->text(1), QString("Valeurs"));
+        QCOMPARE(d.m_ListeTVA->headerItem()->text(2), QString("Taux TVA"));
+        QCOMPARE(d.m_ListeTVA->topLevelItemCount(), 15);
+        const QStringList valeurs = colonne(d.m_ListeTVA, 1);
+        const QStringList pays = colonne(d.m_ListeTVA, 0);
+        for (const char* horsZone : {"Royaume-Uni", "Danemark", "Suede"})
+            QCOMPARE(valeurs[pays.indexOf(horsZone)], QString("H.Z"));
+        QCOMPARE(valeurs[pays.indexOf("France")], QString("6.55957"));
+        QCOMPARE(valeurs[pays.indexOf("Gréce")], QString("340.750"));
+        QCOMPARE(colonne(d.m_ListeTVA, 2), QStringList(15, "0.00"));
+        for (int i = 0; i < 15; ++i)
+            QVERIFY(!d.m_ListeTVA->topLevelItem(i)->icon(0).isNull());
+        QCOMPARE(d.m_Curseur->value(), 2);
+        QCOMPARE(d.m_Curseur->minimum(), 0);
+        QCOMPARE(d.m_Curseur->maximum(), 10);
+        QCOMPARE(d.m_Decimales->text(), QString("2"));
+        QVERIFY(d.m_Decimales->isReadOnly());
+        Fixture::Capture(&d, "valeur-des-monnaies");
+    }
+
+    void valeursLues()
+    {
+        Profil::EcritEntier(config(), "TFR", 1960);
+        Profil::EcritEntier(config(), "TGR", 1800);
+        Profil::EcritEntier(config(), "NDecimal", 0);
+        Profil::EcritTexte(config(), "African", "8.1");
+        Profil::EcritTexte(config(), "Yen", QString(40, '1'));
+        CDConfig d;
+        d.OnInitDialog();
+        const QStringList pays = colonne(d.m_ListeTVA, 0);
+        QCOMPARE(colonne(d.m_ListeTVA, 2)[pays.indexOf("France")], QString("19.60"));
+        QCOMPARE(colonne(d.m_ListeTVA, 2)[pays.indexOf("Gréce")], QString("18.00"));
+        QCOMPARE(d.m_Curseur->value(), 0);
+        QCOMPARE(d.TauxDe(6), QString("8.1"));
+        QCOMPARE(d.TauxDe(1), QString(CDConfig::LongueurTaux, '1'));
+    }
+
+    void okEcritTout()
+    {
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        editeTaux(d, 0, "0,9");
+        QCOMPARE(d.m_Parites->topLevelItem(0)->text(0), QString("0.9"));
+        d.m_Curseur->setFocus();
+        QTest::keyClick(d.m_Curseur, Qt::Key_Home);
+        QCOMPARE(d.m_Decimales->text(), QString("0"));
+        QVERIFY(!Profil::Existe(config(), "NDecimal"));
+        QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.9"));
+        QCOMPARE(Profil::LitEntier(config(), "NDecimal", 99), 0);
+        QCOMPARE(g_TauxDollar, 0.9);
+        const QStringList attendus = {"0.9", "107.7", "1.5078", "0.615", "1.5078", "1.7110", "7.2318"};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(Profil::LitTexte(config(), Cles[i]), attendus[i]);
+    }
+
+    void annulerNEcritRien()
+    {
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        editeTaux(d, 3, "0.7");
+        d.m_Curseur->setValue(7);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        for (const char* c : Cles)
+            QVERIFY2(!Profil::Existe(config(), c), c);
+        QVERIFY(!Profil::Existe(config(), "NDecimal"));
+    }
+
+    void tauxRefuses_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("lettres") << "abc";
+        QTest::newRow("zéro") << "0";
+        QTest::newRow("négatif") << "-1.5";
+        QTest::newRow("vide") << "";
+        QTest::newRow("nombre et lettres") << "1.2x";
+        QTest::newRow("trop long") << "1." + QString(29, '5');
+    }
+    void tauxRefuses()
+    {
+        QFETCH(QString, texte);
+        Fixture::Repondeur r;
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        editeTaux(d, 2, texte);
+        QCOMPARE(r.Textes(), QStringList{CDConfig::TexteTauxRefuse()});
+        QCOMPARE(r.boites[0].titre, QString("Valeur des monnaies"));
+        QCOMPARE(d.m_Parites->topLevelItem(2)->text(0), QString("1.5078"));
+        QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        QCOMPARE(Profil::LitTexte(config(), "DollarCana"), QString("1.5078"));
+    }
+
+    // From the page, with its box for real: the new rate and decimals show
+    // at once.
+    void depuisLaPage()
+    {
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        page.m_Formule->setText("655.957");
+        QCOMPARE(page.m_ValeurDollar->text(), QString("87.760000"));
+        QStringList vues;
+        Fixture::QuandDialogue([&vues](QWidget* w) {
+            auto* d = qobject_cast<CDConfig*>(w);
+            if (!d)
+                return false;
+            Fixture::QuandDialogue([&vues](QWidget* b) {
+                auto* boite = qobject_cast<QMessageBox*>(b);
+                if (!boite)
+                    return false;
+                vues << boite->text();
+                boite->button(QMessageBox::Ok)->click();
+                return true;
+            });
+            editeTaux(*d, 0, "abc");
+            editeTaux(*d, 0, "1.1");
+            d->m_Curseur->setValue(3);
+            QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(page.findChild<QPushButton*>("1021"), Qt::LeftButton);
+        QCOMPARE(vues, QStringList{CDConfig::TexteTauxRefuse()});
+        QCOMPARE(g_TauxDollar, 1.1);
+        QCOMPARE(page.m_Resultat->text(), QString("655.957"));
+        QCOMPARE(page.m_ValeurDollar->text(), QString("110.000000"));
+        page.m_Source->setCurrentIndex(page.m_Source->findText("Etats-Unis"));
+        QCOMPARE(page.m_PariteSource->text(), QString("1.1"));
+    }
+};
+
+TONNELIX_TEST(TestDConfig)
+#include "tst_dconfig.moc"

@@ -1,0 +1,298 @@
+// The rate downloads against pages served by a server of the test itself on
+// 127.0.0.1: what is asked for, what is written, which box is shown.
+#include "calculator/monnaies.h"
+#include "calculator/numerelledlg.h"
+#include "calculator/telechargement.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/db/profil.h"
+#include "core/db/reglages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QString config() { return QString::fromLatin1(Profil::Config); }
+
+// A one-page HTTP server on 127.0.0.1: the reply's status and its body in
+// parts sent apart; or no reply at all.
+class Serveur : public QObject {
+public:
+    Serveur()
+    {
+        QVERIFY(serveur.listen(QHostAddress::LocalHost, 0));
+        connect(&serveur, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = serveur.nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { lit(s); });
+        });
+    }
+    QString site() const { return QStringLiteral("127.0.0.1:%1").arg(serveur.serverPort()); }
+
+    QByteArray statut = "200 OK";
+    QList<QByteArray> morceaux;
+    bool muet = false;
+    QList<QByteArray> requetes;
+    std::function<void()> pendant; // runs while the client waits
+
+private:
+    void lit(QTcpSocket* s)
+    {
+        recu += s->readAll();
+        if (!recu.contains("\r\n\r\n"))
+            return;
+        requetes << recu;
+        recu.clear();
+        if (pendant)
+            pendant();
+        if (muet)
+            return;
+        QByteArray corps;
+        for (const QByteArray& m : morceaux)
+            corps += m;
+        s->write("HTTP/1.1 " + statut + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                 + QByteArray::number(corps.size()) + "\r\n\r\n");
+        // Each part on its own, a little later than the one before.
+        for (int i = 0; i < morceaux.size(); ++i) {
+            const QByteArray m = morceaux[i];
+            const bool dernier = i + 1 == morceaux.size();
+            QTimer::singleShot(30 * i, s, [s, m, dernier] {
+                s->write(m);
+                s->flush();
+                if (dernier)
+                    s->disconnectFromHost();
+            });
+        }
+        if (morceaux.isEmpty())
+            s->disconnectFromHost();
+    }
+    QTcpServer serveur;
+    QByteArray recu;
+};
+
+QPushButton* bouton(QWidget* w, const char* nom) { return w->findChild<QPushButton*>(QString::fromLatin1(nom)); }
+
+} // namespace
+
+class TestTelechargement : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Only the test's own server is ever reached: no proxy from the
+        // environment.
+        for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(v);
+        Telechargement::FixeDelai(3000);
+    }
+    void cleanupTestCase() { Telechargement::FixeDelai(20000); }
+    void init() { Fixture::EffaceReglages(); }
+
+    void adresses_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("adresse");
+        QTest::newRow("hôte seul") << "www.exemple.fr" << "/taux.html" << "http://www.exemple.fr/taux.html";
+        QTest::newRow("page sans barre") << "www.exemple.fr" << "taux.html" << "http://www.exemple.fr/taux.html";
+        QTest::newRow("https et port") << "https://www.exemple.fr:8443/" << "/t?jour=1&x=2" << "https://www.exemple.fr:8443/t?jour=1&x=2";
+        QTest::newRow("port sans schéma") << "127.0.0.1:8080" << "/a" << "http://127.0.0.1:8080/a";
+        QTest::newRow("page vide") << "www.exemple.fr" << "" << "http://www.exemple.fr/";
+        QTest::newRow("site vide") << "" << "/a" << "";
+        QTest::newRow("autre schéma") << "ftp://www.exemple.fr" << "/a" << "";
+        QTest::newRow("fichier") << "file:///etc" << "/passwd" << "";
+    }
+    void adresses()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, page);
+        QFETCH(QString, adresse);
+        const QUrl u = Telechargement::Adresse(site, page);
+        QCOMPARE(u.isValid() ? u.toString() : QString(), adresse);
+    }
+
+    void dollarDansLaPage_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("dollar");
+        QTest::newRow("balises entre") << QByteArray("<tr><td>US dollar</td><td>1.2345</td></tr>") << "1.2345";
+        QTest::newRow("nombre court") << QByteArray("US dollar: 0.87 EUR") << "0.87";
+        QTest::newRow("coupé à la fin") << QByteArray("US dollar 1.2") << "1.2";
+        QTest::newRow("sans US dollar") << QByteArray("Japanese yen 107.7") << "";
+        QTest::newRow("sans point") << QByteArray("US dollar 1,2345") << "";
+        QTest::newRow("point hors nombre") << QByteArray("US dollar. Rate: 1.2") << "";
+        QTest::newRow("zéro") << QByteArray("US dollar 0.0000") << "";
+    }
+    void dollarDansLaPage()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, dollar);
+        QCOMPARE(Telechargement::Dollar(page).value_or(QString()), dollar);
+    }
+
+    void tvaDansLaPage()
+    {
+        const QByteArray page = "France=19.6 Allemagne=16.0; Pays-Bas=19.9 Suede=25 Grece=xx Italie=-4 France=5.5";
+        QList<QPair<QString, int>> attendu = {{"TAL", 1600}, {"TFR", 1960}, {"TPA", 1990}, {"TSU", 2500}};
+        QList<QPair<QString, int>> trouve = Telechargement::TauxTVA(page);
+        std::sort(trouve.begin(), trouve.end());
+        QCOMPARE(trouve, attendu);
+    }
+
+    // The dollar found across two reads of the body, through the page's
+    // button; the request as asked for.
+    void dollarTelecharge()
+    {
+        Serveur s;
+        const QByteArray debut = QByteArray(1018, 'a') + "US do";
+        s.morceaux = {debut, "llar</td><td>1.2345</td>" + QByteArray(500, 'b')};
+        Profil::EcritTexte(config(), "Site", "http://" + s.site());
+        Profil::EcritTexte(config(), "Page", "/taux/euro.php?jour=16&sens=1");
+        Profil::EcritTexte(config(), "SiteQuenbry", "https://ailleurs.invalid/");
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        bool occupe = false;
+        s.pendant = [&] {
+            occupe = !bouton(&page, "1031")->isEnabled() && !bouton(&page, "1145")->isEnabled()
+                     && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        };
+        QTest::mouseClick(bouton(&page, "1031"), Qt::LeftButton);
+        QVERIFY(occupe);
+        QVERIFY(bouton(&page, "1031")->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(s.requetes.size(), 1);
+        const QByteArray requete = s.requetes[0];
+        QVERIFY2(requete.startsWith("GET /taux/euro.php?jour=16&sens=1 HTTP/1.1\r\n"), requete.constData());
+        QVERIFY2(requete.contains("User-Agent: Dorvane Numerelle\r\n"), requete.constData());
+        QVERIFY2(requete.contains("Cache-Control: no-cache\r\n"), requete.constData());
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.2345"));
+        QCOMPARE(g_TauxDollar, 1.2345);
+        QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
+        QCOMPARE(r.boites[0].titre, QString("Téléchargement !"));
+        QCOMPARE(Profil::LitTexte(config(), "SiteQuenbry"), QString("https://ailleurs.invalid/"));
+    }
+
+    void tvaTelechargee()
+    {
+        Serveur s;
+        s.morceaux = {"<p>Belgique=21.0</p><p>France=19.6</p>", "<p>Allemagne=16.0</p><p>Pays-Bas=19.9</p>"};
+        Profil::EcritTexte(config(), "SiteTVA", s.site());
+        Profil::EcritTexte(config(), "PageTVA", "tva.html");
+        Profil::EcritEntier(config(), "TIL", 2000);
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        QTest::mouseClick(bouton(&page, "1145"), Qt::LeftButton);
+        QCOMPARE(s.requetes.size(), 1);
+        QVERIFY(s.requetes[0].startsWith("GET /tva.html HTTP/1.1\r\n"));
+        QVERIFY(s.requetes[0].contains("User-Agent: Dorvane Tonnelix\r\n"));
+        QCOMPARE(Profil::LitEntier(config(), "TBE"), 2100);
+        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        QCOMPARE(Profil::LitEntier(config(), "TAL"), 1600);
+        QCOMPARE(Profil::LitEntier(config(), "TPA"), 1990);
+        QCOMPARE(Profil::LitEntier(config(), "TIL"), 2000);
+        QVERIFY(!Profil::Existe(config(), "TES"));
+        QCOMPARE(r.Textes(), QStringList{"Le téléchargement des taux de TVA est terminé"});
+        QCOMPARE(r.boites[0].titre, QString("Téléchargement !"));
+        // The new rate shows at the next source change.
+        page.m_Source->setCurrentIndex(page.m_Source->findText("Pays-Bas"));
+        QCOMPARE(page.m_TauxTVA->text(), QString("19.90"));
+    }
+
+    // Failures: one box that names the cause, nothing written, no end box.
+    void echecs_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("404") << "404" << true << "404";
+        QTest::newRow("500 pour la TVA") << "500" << false << "500";
+        QTest::newRow("port fermé") << "ferme" << true << "refusé la connexion";
+        QTest::newRow("page sans le dollar") << "sansCle" << true << "ne donne pas la valeur du dollar US";
+        QTest::newRow("page sans TVA") << "sansCle" << false << "ne donne aucun taux de TVA";
+        QTest::newRow("serveur trop lent") << "muet" << true << "n'a pas répondu à temps";
+        QTest::newRow("aucun site") << "sansSite" << false << "Aucune adresse";
+        QTest::newRow("page trop grande") << "grande" << true << "dépasse";
+    }
+    void echecs()
+    {
+        QFETCH(QString, cas);
+        QFETCH(bool, dollar);
+        QFETCH(QString, cause);
+        auto s = std::make_unique<Serveur>();
+        s->morceaux = {"<html>Japanese yen 107.7 Canada=5</html>"};
+        QString site = s->site();
+        if (cas == "404")
+            s->statut = "404 Not Found";
+        else if (cas == "500")
+            s->statut = "500 Internal Server Error";
+        else if (cas == "muet")
+            s->muet = true;
+        else if (cas == "grande")
+            s->morceaux = {QByteArray(Telechargement::TailleMax, 'x') + "US dollar 1.5"};
+        else if (cas == "ferme")
+            s.reset(); // the port is closed now
+        if (cas == "404" || cas == "500")
+            s->morceaux = {"US dollar 1.5 France=5.5"};
+        if (cas != "sansSite")
+            Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", site);
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(config(), "TFR", 1960);
+        if (cas == "muet")
+            Telechargement::FixeDelai(300);
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        QTest::mouseClick(bouton(&page, dollar ? "1031" : "1145"), Qt::LeftButton);
+        Telechargement::FixeDelai(3000);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
+        QVERIFY2(r.boites[0].texte.contains(cause), qPrintable(r.boites[0].texte));
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        QCOMPARE(g_TauxDollar, 0.8776);
+        QVERIFY(bouton(&page, "1031")->isEnabled() && bouton(&page, "1145")->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The end box for real, answered by a timer.
+    void boiteReelle()
+    {
+        Serveur s;
+        s.morceaux = {"US dollar 1.1000"};
+        Profil::EcritTexte(config(), "Site", s.site());
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        QStringList vues;
+        Fixture::QuandDialogue([&vues](QWidget* w) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            if (!b)
+                return false;
+            vues << b->windowTitle() + "|" + b->text();
+            b->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        QTest::mouseClick(bouton(&page, "1031"), Qt::LeftButton);
+        QCOMPARE(vues, QStringList{"Téléchargement !|Le téléchargement de la valeur du dollar US est terminé"});
+        QCOMPARE(g_TauxDollar, 1.1);
+    }
+
+    void nomsDistincts()
+    {
+        // The About box's address and the dollar download's host are two
+        // settings.
+        QVERIFY(QString::fromLatin1(Reglages::SiteQuenbry) != QString::fromLatin1(Reglages::Site));
+    }
+};
+
+TONNELIX_TEST(TestTelechargement)
+#include "tst_telechargement.moc"
