@@ -1,5 +1,6 @@
 #include "cellar/cpage1.h"
 
+#include "cellar/colonnesachat.h"
 #include "cellar/dimage.h"
 #include "cellar/dmodifvin.h"
 #include "cellar/rangement.h"
@@ -24,26 +25,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
-// Icons of the list, in image order: red, white, rosé and other wines (by
-// colour code), then red and white (not used by the list).
-constexpr int IconesListe[] = {177, 174, 240, 218, 175};
+// How many icons the list needs.
 constexpr int NbIconesListe = 5;
-
-struct DefColonne {
-    const char* titre;
-    int largeur;
-    bool gauche;
-};
-// Widths are the least a column gets; the last four columns are hidden.
-constexpr DefColonne Colonnes[Cpage1::NbColonnes] = {
-    {"Nom", 110, true},          {"Cru", 75, false},       {"Propriétaire", 75, true}, {"Stock", 40, false},
-    {"Date d'achat", 75, false}, {"Nbr Achat", 70, false}, {" Prix unitée", 60, false}, {"Millesime", 60, false},
-    {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},   {"", 1, false},
-};
 
 // What a row keeps beside its columns: the wine type's texts, so that the
 // details shown after a click are those of the row clicked.
@@ -275,31 +261,17 @@ void Cpage1::creeControles()
 
 bool Cpage1::OnInitDialog()
 {
-    m_ImageList.clear();
-    for (int id : IconesListe) {
-        const QIcon icone = Icone(id);
-        if (!icone.isNull())
-            m_ImageList << icone;
-    }
+    // Icons of the list, in image order: red, white, rosé and other wines (by
+    // colour code), then red and white (not used by the list).
+    m_ImageList = ListeIcones({177, 174, 240, 218, 175});
     if (m_ImageList.size() < NbIconesListe)
         return false;
 
-    m_ListeVin->setColumnCount(NbColonnes);
-    QTreeWidgetItem* entete = m_ListeVin->headerItem();
-    QHeaderView* h = m_ListeVin->header();
-    h->setStretchLastSection(false);
-    for (int c = 0; c < NbColonnes; ++c) {
-        entete->setText(c, QString::fromUtf8(Colonnes[c].titre));
-        entete->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    }
-    for (int c = 0; c < NbColonnes; ++c) {
-        if (c >= ColIndex) {
-            m_ListeVin->setColumnHidden(c, true);
-            continue;
-        }
-        // The header's text stays readable whatever the font.
-        m_ListeVin->setColumnWidth(c, qMax(Colonnes[c].largeur, h->sectionSizeHint(c)));
-    }
+    // The columns shared with the search, then the country code (hidden).
+    ColonnesAchat::PoseColonnes(m_ListeVin, int(NbColonnes) - int(NbColonnesAchat));
+    m_ListeVin->headerItem()->setText(ColNic, QString());
+    m_ListeVin->headerItem()->setTextAlignment(ColNic, ColonnesAchat::Alignement(ColNic));
+    m_ListeVin->setColumnHidden(ColNic, true);
 
     g_pPage1 = this;
 
@@ -401,30 +373,27 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            auto* l = new QTreeWidgetItem;
+            QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
             l->setIcon(ColNom, m_ImageList.value(IconeEtat(rs.Texte(QStringLiteral("Etat")))));
             l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
             l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
             l->setData(ColNom, RoleTemperature, rs.Texte(QStringLiteral("Temperature")));
             l->setData(ColNom, RoleRelPlats, rs.Texte(QStringLiteral("RelPlats")));
 
-            const double nbAchat = rs.Reel(QStringLiteral("Nbr Achat"));
-            l->setText(ColNom, rs.Texte(QStringLiteral("Nom vin")));
-            l->setText(ColCru, rs.Texte(QStringLiteral("Cru")));
-            l->setText(ColProprietaire, rs.Texte(QStringLiteral("Proprietaire")));
-            l->setText(ColStock, QString::number(rs.Entier(QStringLiteral("Stock"))));
-            l->setText(ColDateAchat, rs.Texte(QStringLiteral("Date Achat")));
-            l->setText(ColNbrAchat, QString::number(std::trunc(nbAchat) + 0.0, 'f', 0));
-            // No unit price for a purchase of no bottle.
-            if (nbAchat != 0)
-                l->setText(ColPrixUnitaire, TexteMontant(rs.Reel(QStringLiteral("Prix Achat")) / nbAchat));
-            l->setText(ColMillesime, QString::number(rs.Entier(QStringLiteral("Millesime"))));
-            l->setText(ColIndex, QString::number(rs.Entier(QStringLiteral("IndexCave"))));
-            l->setText(ColCote, QString::number(rs.Entier(QStringLiteral("Cote"))));
-            l->setText(ColContenance, rs.Texte(QStringLiteral("Contenance")));
+            ColonnesAchat::Achat a;
+            a.nom = rs.Texte(QStringLiteral("Nom vin"));
+            a.cru = rs.Texte(QStringLiteral("Cru"));
+            a.proprietaire = rs.Texte(QStringLiteral("Proprietaire"));
+            a.stock = rs.Entier(QStringLiteral("Stock"));
+            a.dateAchat = rs.Texte(QStringLiteral("Date Achat"));
+            a.nbAchat = rs.Reel(QStringLiteral("Nbr Achat"));
+            a.prixAchat = rs.Reel(QStringLiteral("Prix Achat"));
+            a.millesime = rs.Entier(QStringLiteral("Millesime"));
+            a.index = rs.Entier(QStringLiteral("IndexCave"));
+            a.cote = rs.Entier(QStringLiteral("Cote"));
+            a.contenance = rs.Texte(QStringLiteral("Contenance"));
+            ColonnesAchat::Remplit(l, a);
             l->setText(ColNic, rs.Texte(QStringLiteral("Nic")));
-            for (int c = 0; c < NbColonnes; ++c)
-                l->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             lignes << l;
         }
     } catch (const DbError&) {
@@ -433,12 +402,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     FermeRequete();
     m_ListeVin->addTopLevelItems(lignes);
     // Columns widen to what they show, never narrow under the user.
-    for (int c = 0; c < ColIndex; ++c) {
-        const int avant = m_ListeVin->columnWidth(c);
-        m_ListeVin->resizeColumnToContents(c);
-        if (m_ListeVin->columnWidth(c) < avant)
-            m_ListeVin->setColumnWidth(c, avant);
-    }
+    ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)

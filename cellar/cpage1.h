@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cellar/colonnesachat.h"
 #include "core/pageonglet.h"
 
 #include <QIcon>
@@ -37,22 +38,10 @@ public:
     explicit Cpage1(QWidget* parent = nullptr);
     ~Cpage1() override;
 
-    // Columns of the list; the last four are hidden.
-    enum Colonne {
-        ColNom,
-        ColCru,
-        ColProprietaire,
-        ColStock,
-        ColDateAchat,
-        ColNbrAchat,
-        ColPrixUnitaire,
-        ColMillesime,
-        ColIndex,
-        ColCote,
-        ColContenance,
-        ColNic,
-        NbColonnes
-    };
+    // Columns of the list: those of every purchase list, then the country
+    // code; the last four are hidden.
+    using enum ColonnesAchat::Colonne;
+    enum { ColNic = NbColonnesAchat, NbColonnes };
 
     // Adds to the list the purchases of a tree branch (the caller empties the
     // list first). Modes: 1 type text1 and appellation text2; 2 appellation

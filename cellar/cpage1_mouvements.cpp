@@ -224,8 +224,7 @@ void Cpage1::OnBsortie2()
         return;
 
     for (QTreeWidgetItem* l : LignesAchat(CleAchatMontre())) {
-        // A purchase with no bottle bought shows no unit price.
-        l->setText(ColPrixUnitaire, achetees > 0 ? TexteMontant(prixAchat / achetees) : QString());
+        l->setText(ColPrixUnitaire, TextePrixUnitaire(prixAchat, achetees));
         l->setText(ColStock, QString::number(stock));
         l->setText(ColNbrAchat, QString::number(achetees));
     }

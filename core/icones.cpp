@@ -214,6 +214,8 @@ QPixmap PixmapIcone(int id)
         {173, "calculator"},    // calculator page
         {179, "cup_edit"},      // purchase modification
         {192, "chart_bar"},     // wine list page
+        {197, "drink"},         // the wines to drink
+        {217, "magnifier"},     // the search
         {220, "database"},      // a saved copy of the cellar
         {239, "color_wheel"},   // multicoloured disc: the library page
         {257, "world"},         // globe: country without a flag
@@ -266,4 +268,15 @@ QIcon Icone(int id)
 {
     const QPixmap pm = PixmapIcone(id);
     return pm.isNull() ? QIcon() : QIcon(pm);
+}
+
+QVector<QIcon> ListeIcones(std::initializer_list<int> ids)
+{
+    QVector<QIcon> liste;
+    for (int id : ids) {
+        const QIcon icone = Icone(id);
+        if (!icone.isNull())
+            liste << icone;
+    }
+    return liste;
 }

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
+#include <initializer_list>
 
 // The program's icon table: resource id -> 16 x 16 icon. Interface icons and
 // flags come from Debian's famfamfam packages (embedded at build time); the
@@ -10,6 +12,9 @@
 // null icon.
 QIcon Icone(int id);
 QPixmap PixmapIcone(int id);
+// The image list of a list control: the icons of the ids, in order, those
+// that cannot be had left out (the caller checks how many it got).
+QVector<QIcon> ListeIcones(std::initializer_list<int> ids);
 
 // An interface icon of the silk set by file name ("pencil"), 16 x 16.
 QIcon IconeSilk(const QString& nom);

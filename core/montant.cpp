@@ -45,3 +45,11 @@ QString TexteMontant(double valeur)
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     return l.toString(valeur, 'f', 2);
 }
+
+QString TextePrixUnitaire(double prixTotal, double nbAchat)
+{
+    if (nbAchat == 0)
+        return QString();
+    const double prix = prixTotal / nbAchat;
+    return qIsFinite(prix) ? TexteMontant(prix) : QString();
+}

@@ -26,3 +26,8 @@ inline constexpr int CompteMax = 32767;
 // An amount shown to the user: two decimals in the user's locale, without
 // group separators ("16,67" in French).
 QString TexteMontant(double valeur);
+
+// The price of one bottle of a purchase (its total price over the bottles
+// bought), as TexteMontant shows it; empty when no bottle was bought, so
+// that no list ever shows "inf" or "nan".
+QString TextePrixUnitaire(double prixTotal, double nbAchat);

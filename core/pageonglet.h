@@ -19,6 +19,8 @@ public:
         return m_resultat;
     }
     bool EstInitialisee() const { return m_initialisee; }
+    // Each time the sheet shows the page, after its contents are made.
+    virtual void OnSetActive() {}
 
     // The cellar file was replaced (a restore) or closed: a page that has
     // made its contents shows again what the file holds, or nothing while

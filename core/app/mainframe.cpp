@@ -1,10 +1,12 @@
 #include "core/app/mainframe.h"
 
+#include "cellar/daboire.h"
 #include "cellar/dajout.h"
 #include "cellar/dajoutvin.h"
 #include "cellar/ddomaines.h"
 #include "cellar/dmodifvat.h"
 #include "cellar/dplats.h"
+#include "cellar/drecherche.h"
 #include "cellar/racks/majrange.h"
 #include "cellar/racks/rayonnage.h"
 #include "core/app/aboutdlg.h"
@@ -148,6 +150,14 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDRestauration dlg;
              dlg.exec();
          }},
+        {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
+             CDRecherche dlg;
+             dlg.exec();
+         }},
+        {QStringLiteral("CDAboire"), [](CMainFrame*, const AppelDialogue&) {
+             CDAboire dlg;
+             dlg.exec();
+         }},
         {QStringLiteral("CDAjoutVin"), [](CMainFrame*, const AppelDialogue& appel) {
              CDAjoutVin dlg(nullptr, appel.mode.toInt());
              dlg.exec();
@@ -175,8 +185,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         // Not built yet; each lands here with the call it takes, and its
         // commands are enabled from then on:
         //   "CDChoixImport"    CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
-        //   "CDRecherche"      CDRecherche dlg;
-        //   "CDAboire"         CDAboire dlg;
     };
     return t;
 }

@@ -71,8 +71,10 @@ CTonnelixView::CTonnelixView(QWidget* parent) : QWidget(parent)
     connect(m_RadioAnnee, &QRadioButton::clicked, this, &CTonnelixView::OnBnClickedRadioannee);
     connect(m_Arbre, &QTreeWidget::currentItemChanged, this, &CTonnelixView::OnTvnSelchangedArbre);
     connect(m_pSheet, &QTabWidget::currentChanged, this, [this](int i) {
-        if (CPageOnglet* p = m_pPages.value(i))
+        if (CPageOnglet* p = m_pPages.value(i)) {
             p->Initialise();
+            p->OnSetActive();
+        }
     });
 }
 
@@ -93,9 +95,14 @@ CTonnelixView::~CTonnelixView()
 
 void CTonnelixView::ActivePage(int index)
 {
+    // A change of page makes and activates the page through the sheet's
+    // signal; the page already shown is activated again here.
+    const bool change = m_pSheet->currentIndex() != index && !m_pSheet->signalsBlocked();
     m_pSheet->setCurrentIndex(index);
-    if (CPageOnglet* p = m_pPages.value(index))
+    if (CPageOnglet* p = m_pPages.value(index); p && !change) {
         p->Initialise();
+        p->OnSetActive();
+    }
 }
 
 void CTonnelixView::OnInitialUpdate()

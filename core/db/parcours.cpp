@@ -18,6 +18,8 @@ QString LigneLue::Texte(int colonne) const
 
 int LigneLue::Entier(int colonne) const { return sqlite3_column_int(m_stmt, colonne); }
 
+double LigneLue::Reel(int colonne) const { return sqlite3_column_double(m_stmt, colonne); }
+
 bool LigneLue::EstNul(int colonne) const { return sqlite3_column_type(m_stmt, colonne) == SQLITE_NULL; }
 
 namespace {

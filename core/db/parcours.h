@@ -15,6 +15,7 @@ public:
     // Columns by position, as the query lists them.
     QString Texte(int colonne) const;  // null gives ""
     int Entier(int colonne) const;     // null gives 0
+    double Reel(int colonne) const;    // null gives 0
     bool EstNul(int colonne) const;
 
 private:

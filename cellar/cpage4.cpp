@@ -1,0 +1,284 @@
+#include "cellar/cpage4.h"
+
+#include "cellar/daboire.h"
+#include "cellar/listesachat.h"
+#include "core/colorstatic.h"
+#include "core/db/horloge.h"
+#include "core/db/parcours.h"
+#include "core/icones.h"
+#include "core/listetriee.h"
+#include "core/montant.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor FondEtiquette(243, 244, 186);
+const QColor TexteEtiquette(255, 0, 0);
+
+// The group of a colour code: "0" red, "1" white, "2" and "3" rosé and
+// others; any other code counts in no group.
+int GroupeEtat(const QString& etat)
+{
+    if (etat == QLatin1String("0"))
+        return CPage4::Rouge;
+    if (etat == QLatin1String("1"))
+        return CPage4::Blanc;
+    if (etat == QLatin1String("2") || etat == QLatin1String("3"))
+        return CPage4::Rose;
+    return -1;
+}
+
+// The groups each mode shows.
+bool GroupeMontre(int mode, int g)
+{
+    switch (mode) {
+    case 2:
+    case 6:
+        return g == CPage4::Rouge;
+    case 3:
+        return g == CPage4::Blanc;
+    case 4:
+        return g == CPage4::Rose;
+    default:
+        return true;
+    }
+}
+
+CColorStaticST* Etiquette(const QString& texte, const char* nom)
+{
+    auto* l = new CColorStaticST(texte);
+    l->setObjectName(QLatin1String(nom));
+    l->setAlignment(Qt::AlignCenter);
+    l->setMargin(3);
+    l->FixeCouleurFond(FondEtiquette);
+    l->FixeCouleurTexte(TexteEtiquette);
+    return l;
+}
+
+QLineEdit* Chiffre(const char* nom)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(nom));
+    // The figures are computed, not typed.
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 16);
+    return e;
+}
+
+} // namespace
+
+QString CPage4::ToutesLesAnnees() { return QStringLiteral("Toutes les années contenues dans la cave"); }
+
+CPage4::CPage4(QWidget* parent) : CPageOnglet(parent)
+{
+    m_CbPeriode = new QComboBox(this);
+    m_CbPeriode->setObjectName(QStringLiteral("1165"));
+    m_CbPeriode->setMaxVisibleItems(20);
+    auto* lPeriode = new QLabel(QStringLiteral("Période des statistiques :"), this);
+    lPeriode->setBuddy(m_CbPeriode);
+    m_Total = Etiquette(QStringLiteral("Total"), "1085");
+    m_Total->setAccessibleName(QStringLiteral("Nombre d'achats comptés"));
+    m_BAboire = new QPushButton(QStringLiteral("Liste des vins pouvant être bus ?"), this);
+    m_BAboire->setObjectName(QStringLiteral("1109"));
+
+    struct DefGroupe {
+        const char* titre;
+        CouleurVin couleur;
+        const char* cru;
+        const char* achetees;
+        const char* restantes;
+        const char* somme;
+        const char* soit;
+    };
+    const DefGroupe defs[NbGroupes] = {
+        {"Rouge", CouleurVin::Rouge, "1080", "1152", "1011", "1016", "1083"},
+        {"Blanc", CouleurVin::Blanc, "1081", "1012", "1172", "1180", "1084"},
+        {"Rosés et Autres", CouleurVin::Rose, "1131", "1014", "1177", "1168", "1132"},
+    };
+    auto* groupes = new QVBoxLayout;
+    for (int g = 0; g < NbGroupes; ++g) {
+        const DefGroupe& d = defs[g];
+        Champs& c = m_Groupes[g];
+        auto* boite = new QGroupBox(QString::fromUtf8(d.titre), this);
+        c.cru = new QComboBox(boite);
+        c.cru->setObjectName(QLatin1String(d.cru));
+        c.cru->setMaxVisibleItems(20);
+        c.cru->setMinimumContentsLength(18);
+        c.cru->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c.cru->setAccessibleName(QStringLiteral("Cru (%1)").arg(QString::fromUtf8(d.titre)));
+        c.achetees = Chiffre(d.achetees);
+        c.restantes = Chiffre(d.restantes);
+        c.somme = Chiffre(d.somme);
+        c.soit = Etiquette(QStringLiteral("Soit"), d.soit);
+        c.soit->setAccessibleName(QStringLiteral("Prix moyen d'une bouteille (%1)").arg(QString::fromUtf8(d.titre)));
+        c.soit->setMinimumWidth(c.soit->fontMetrics().horizontalAdvance(QStringLiteral("Soit 00000,00 par bouteille")) + 12);
+
+        auto* image = new QLabel(boite);
+        image->setPixmap(DessineBouteille(d.couleur, 32));
+        image->setAccessibleName(QString::fromUtf8(d.titre));
+
+        auto* forme = new QFormLayout;
+        forme->addRow(QStringLiteral("Cru :"), c.cru);
+        forme->addRow(QStringLiteral("Nbr de bouteilles achetées :"), c.achetees);
+        forme->addRow(QStringLiteral("Nbr de bouteilles restantes  :"), c.restantes);
+        forme->addRow(QStringLiteral("Somme investie :"), c.somme);
+        forme->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+
+        auto* h = new QHBoxLayout(boite);
+        h->addWidget(image, 0, Qt::AlignTop);
+        h->addSpacing(8);
+        h->addLayout(forme);
+        h->addStretch(1);
+        h->addWidget(c.soit, 0, Qt::AlignBottom);
+        groupes->addWidget(boite);
+    }
+
+    // The period texts show whole.
+    m_CbPeriode->setMinimumContentsLength(int(ToutesLesAnnees().size()));
+    m_CbPeriode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* periode = new QHBoxLayout;
+    periode->addWidget(IconeEnTete(112, QStringLiteral("Stat sur la Cave")));
+    periode->addWidget(lPeriode);
+    periode->addWidget(m_CbPeriode);
+    periode->addStretch(1);
+    auto* compte = new QHBoxLayout;
+    compte->addWidget(m_Total, 1);
+    compte->addSpacing(12);
+    compte->addWidget(m_BAboire);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(periode);
+    page->addLayout(compte);
+    page->addSpacing(4);
+    page->addLayout(groupes);
+    page->addStretch(1);
+
+    connect(m_CbPeriode, qOverload<int>(&QComboBox::activated), this, &CPage4::OnSelchangeCbperiode);
+    connect(m_Groupes[Rouge].cru, qOverload<int>(&QComboBox::activated), this, &CPage4::OnSelchangeCbcrurouge);
+    connect(m_Groupes[Blanc].cru, qOverload<int>(&QComboBox::activated), this, &CPage4::OnSelchangeCbcrublanc);
+    connect(m_Groupes[Rose].cru, qOverload<int>(&QComboBox::activated), this, &CPage4::OnSelchangeCbcrurose);
+    connect(m_BAboire, &QPushButton::clicked, this, &CPage4::OnBnClickedBaboire);
+}
+
+CPage4::~CPage4() = default;
+
+bool CPage4::OnInitDialog()
+{
+    m_Periode = ToutesLesAnnees();
+    m_CbPeriode->addItem(m_Periode);
+    const int annee = Horloge::Aujourdhui().year();
+    if (annee > 0)
+        for (int a = annee + 2; a >= 1801; --a)
+            m_CbPeriode->addItem(QStringLiteral("Pour l'année ") + QString::number(a));
+    m_CbPeriode->setCurrentIndex(0);
+
+    return ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"), QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {},
+                           [&](const LigneLue& l) {
+                               for (Champs& c : m_Groupes)
+                                   ListeTriee::Insere(c.cru, l.Texte(0));
+                           });
+}
+
+void CPage4::OnSetActive()
+{
+    if (!EstInitialisee())
+        return;
+    RempliStats(1, QString(), QString());
+    m_CbPeriode->setCurrentIndex(0);
+    m_Periode = m_CbPeriode->currentText();
+    for (Champs& c : m_Groupes)
+        c.cru->setCurrentIndex(-1);
+}
+
+QString CPage4::anneePeriode() const { return m_Periode == ToutesLesAnnees() ? QString() : m_Periode.right(4); }
+
+void CPage4::OnSelchangeCbperiode()
+{
+    m_Periode = m_CbPeriode->currentText();
+    // The groups then count every growth: no growth stays shown as chosen.
+    for (Champs& c : m_Groupes)
+        c.cru->setCurrentIndex(-1);
+    const QString annee = anneePeriode();
+    RempliStats(annee.isEmpty() ? 1 : 5, annee, QString());
+}
+
+void CPage4::choixCru(Groupe g, int mode) { RempliStats(mode, anneePeriode(), m_Groupes[g].cru->currentText()); }
+
+void CPage4::OnSelchangeCbcrurouge() { choixCru(Rouge, anneePeriode().isEmpty() ? 2 : 6); }
+
+void CPage4::OnSelchangeCbcrublanc() { choixCru(Blanc, 3); }
+
+void CPage4::OnSelchangeCbcrurose() { choixCru(Rose, 4); }
+
+void CPage4::OnBnClickedBaboire()
+{
+    CDAboire dlg;
+    dlg.exec();
+}
+
+QString CPage4::Requete(int mode, const QString& annee, const QString& cru, QVariantList* valeurs)
+{
+    QStringList conditions;
+    // Every mode but the whole cellar may count one vintage.
+    if (mode != 1 && !annee.isEmpty()) {
+        conditions << QStringLiteral("CAVE.Millesime = ?");
+        *valeurs << LitEntierSaisi(annee).value_or(0);
+    }
+    if (mode >= 2 && mode != 5) {
+        conditions << QStringLiteral("PLIE(CAVE.Cru) = PLIE(?)");
+        *valeurs << cru;
+    }
+    QString sql = QStringLiteral("SELECT TYPEVIN.Etat, CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Stock FROM TYPEVIN "
+                                 "INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
+{
+    if (mode < 1 || mode > 6)
+        return;
+    QVariantList valeurs;
+    m_Requete = Requete(mode, annee, cru, &valeurs);
+    int achetees[NbGroupes] = {};
+    int restantes[NbGroupes] = {};
+    double sommes[NbGroupes] = {};
+    int lignes = 0;
+    const bool ok = ParcourtRequete(QStringLiteral("CPage4::RempliStats"), m_Requete, valeurs, [&](const LigneLue& l) {
+        ++lignes;
+        const int g = GroupeEtat(l.Texte(0));
+        if (g < 0)
+            return;
+        // Bottles bought are whole: cut after each addition.
+        achetees[g] = int(achetees[g] + l.Reel(1));
+        sommes[g] += l.Reel(2);
+        restantes[g] += l.Entier(3);
+    });
+    // A query that cannot be read leaves the figures as they were.
+    if (!ok)
+        return;
+    m_Total->setText(QString::number(lignes) + QStringLiteral(" bouteilles dans la cave"));
+    for (int g = 0; g < NbGroupes; ++g) {
+        if (!GroupeMontre(mode, g))
+            continue;
+        Champs& c = m_Groupes[g];
+        c.achetees->setText(QString::number(achetees[g]));
+        c.restantes->setText(QString::number(restantes[g]));
+        c.somme->setText(TexteMontant(sommes[g]));
+        c.soit->setText(achetees[g] > 0
+                            ? QStringLiteral("Soit ") + TextePrixUnitaire(sommes[g], achetees[g])
+                                  + QStringLiteral(" par bouteille")
+                            : QString());
+    }
+}

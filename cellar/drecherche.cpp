@@ -1,0 +1,440 @@
+#include "cellar/drecherche.h"
+
+#include "cellar/colonnesachat.h"
+#include "cellar/listesachat.h"
+#include "cellar/rangement.h"
+#include "cellar/relplats.h"
+#include "core/colorstatic.h"
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/parcours.h"
+#include "core/db/texte.h"
+#include "core/icones.h"
+#include "core/listetriee.h"
+#include "core/montant.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace ColonnesAchat;
+
+namespace {
+
+// How many icons the list needs.
+constexpr int NbIconesListe = 4;
+
+const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
+
+// The columns every search reads, in the order of the result list's
+// columns, then the colour code.
+const char* const ColonnesLues = "CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.[Date Achat], "
+                                 "CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Millesime, CAVE.[Index], CAVE.Cote, "
+                                 "CAVE.Contenance, TYPEVIN.Etat";
+constexpr int ColEtat = 11;
+
+QComboBox* Liste(const char* nom, const QString& nomAccessible)
+{
+    auto* cb = new QComboBox;
+    cb->setObjectName(QLatin1String(nom));
+    cb->setAccessibleName(nomAccessible);
+    cb->setMaxVisibleItems(20);
+    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return cb;
+}
+
+// The text chosen in a criterion list: empty for no selection or item 0.
+QString Choix(const QComboBox* cb) { return cb->currentIndex() > 0 ? cb->currentText() : QString(); }
+
+QLabel* Etiquette(const QString& texte, QWidget* copain)
+{
+    auto* l = new QLabel(texte);
+    l->setBuddy(copain);
+    return l;
+}
+
+} // namespace
+
+CDRecherche::CDRecherche(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CDRecherche"));
+    setWindowTitle(QStringLiteral("Recherche d'un vin"));
+
+    m_CbVin = Liste("m_CbVin", QStringLiteral("Vin"));
+    m_CbAppellation = Liste("m_CbAppellation", QStringLiteral("Appellation"));
+    m_CbCru = Liste("m_CbCru", QStringLiteral("Cru"));
+    m_CbContenance = Liste("m_CbContenance", QStringLiteral("Contenance"));
+    m_CbAnneeDebut = Liste("m_CbAnneeDebut", QStringLiteral("Millésime de début"));
+    m_CbAnneeFin = Liste("m_CbAnneeFin", QStringLiteral("Millésime de fin"));
+    m_CbPlats = Liste("m_CbPlats", QStringLiteral("Par plat"));
+    for (QComboBox* cb : {m_CbVin, m_CbAppellation, m_CbCru, m_CbContenance, m_CbPlats})
+        cb->setMinimumContentsLength(24);
+    for (QComboBox* cb : {m_CbAnneeDebut, m_CbAnneeFin})
+        cb->setMinimumContentsLength(5);
+
+    // The size list is the one offered for a purchase, after its empty item.
+    m_CbContenance->addItem(QString());
+    m_CbContenance->addItems(Contenances());
+
+    m_Titre = new CColorStaticST(QStringLiteral("Liste des vins répondants aux critères"));
+    m_Titre->setObjectName(QStringLiteral("1068"));
+    m_Titre->setAlignment(Qt::AlignCenter);
+    m_Titre->setMargin(2);
+
+    m_Liste = new QTreeWidget;
+    m_Liste->setObjectName(QStringLiteral("m_Liste"));
+    m_Liste->setAccessibleName(QStringLiteral("Liste des vins répondants aux critères"));
+    m_Liste->setRootIsDecorated(false);
+    m_Liste->setUniformRowHeights(true);
+    m_Liste->setAllColumnsShowFocus(true);
+    m_Liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_Liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_Liste->setColumnCount(0);
+    m_Liste->setMinimumHeight(180);
+    m_Liste->viewport()->installEventFilter(this);
+
+    m_EIndexVin = new QLineEdit;
+    m_EIndexVin->setObjectName(QStringLiteral("m_IndexVin"));
+    m_EIndexVin->setVisible(false);
+
+    m_BRecherche = new QPushButton(QStringLiteral("Lancer la recherche"));
+    m_BRecherche->setObjectName(QStringLiteral("1215"));
+    m_BInit = new QPushButton(QStringLiteral("Initialisation critères"));
+    m_BInit->setObjectName(QStringLiteral("1217"));
+    m_BQuitter = new QPushButton(QStringLiteral("Quitter"));
+    m_BQuitter->setObjectName(QStringLiteral("IDCANCEL"));
+    // Enter and Escape close the dialog, as "Quitter" does.
+    for (QPushButton* b : {m_BRecherche, m_BInit})
+        b->setAutoDefault(false);
+    m_BQuitter->setDefault(true);
+
+    auto* criteres = new QGridLayout;
+    criteres->addWidget(Etiquette(QStringLiteral("Vin"), m_CbVin), 0, 0, 1, 2);
+    criteres->addWidget(m_CbVin, 1, 0, 1, 2);
+    criteres->addWidget(Etiquette(QStringLiteral("Appellation"), m_CbAppellation), 2, 0, 1, 2);
+    criteres->addWidget(m_CbAppellation, 3, 0, 1, 2);
+    criteres->addWidget(Etiquette(QStringLiteral("Millesime début :"), m_CbAnneeDebut), 4, 0);
+    criteres->addWidget(Etiquette(QStringLiteral("Millesime Fint :"), m_CbAnneeFin), 4, 1);
+    criteres->addWidget(m_CbAnneeDebut, 5, 0);
+    criteres->addWidget(m_CbAnneeFin, 5, 1);
+    criteres->addWidget(Etiquette(QStringLiteral("Cru :"), m_CbCru), 0, 3);
+    criteres->addWidget(m_CbCru, 1, 3);
+    criteres->addWidget(Etiquette(QStringLiteral("Contenance :"), m_CbContenance), 2, 3);
+    criteres->addWidget(m_CbContenance, 3, 3);
+    criteres->addWidget(Etiquette(QStringLiteral("Par Plat :"), m_CbPlats), 4, 3);
+    criteres->addWidget(m_CbPlats, 5, 3);
+    criteres->setColumnMinimumWidth(2, 16);
+    criteres->setColumnStretch(1, 1);
+    criteres->setColumnStretch(3, 2);
+
+    auto* entete = new QHBoxLayout;
+    entete->addWidget(IconeEnTete(217, QStringLiteral("Recherche d'un vin")));
+    entete->addStretch(1);
+    entete->addWidget(m_Titre, 3);
+    entete->addStretch(1);
+
+    auto* aide = new QLabel(QStringLiteral("Pour les trouver dans vos rangement double-Cliquer sur le vin"));
+    aide->setAlignment(Qt::AlignCenter);
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(m_BInit);
+    boutons->addWidget(m_BRecherche);
+    boutons->addWidget(m_BQuitter);
+    boutons->addStretch(1);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(criteres);
+    l->addSpacing(8);
+    l->addLayout(entete);
+    l->addWidget(aide);
+    l->addWidget(m_Liste, 1);
+    l->addWidget(m_EIndexVin);
+    l->addLayout(boutons);
+    resize(760, 560);
+
+    connect(m_BRecherche, &QPushButton::clicked, this, &CDRecherche::OnBrecherche);
+    connect(m_BInit, &QPushButton::clicked, this, &CDRecherche::OnBinitialisation);
+    connect(m_BQuitter, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_CbVin, qOverload<int>(&QComboBox::activated), this, &CDRecherche::OnSelchangeCbvin);
+}
+
+CDRecherche::~CDRecherche() = default;
+
+int CDRecherche::exec()
+{
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+bool CDRecherche::OnInitDialog()
+{
+    if (m_initialise)
+        return m_resultatInit;
+    m_initialise = true;
+
+    m_Titre->FixeCouleurFond(QColor(200, 202, 2));
+    m_Titre->FixeCouleurTexte(QColor(255, 0, 0));
+
+    // Vintages: an empty item, then from the current year + 2 down to 1801;
+    // none selected.
+    for (QComboBox* cb : {m_CbAnneeDebut, m_CbAnneeFin}) {
+        cb->addItem(QString());
+        RempliMillesimes(cb);
+        cb->setCurrentIndex(-1);
+    }
+
+    OnMAJCB();
+
+    // Images of the result list by colour code: red, white, then the blue
+    // bottle for rosé and the other wines.
+    m_ImageList = ListeIcones({177, 174, 218, 218});
+    if (m_ImageList.size() < NbIconesListe)
+        return m_resultatInit = false;
+
+    PoseColonnes(m_Liste);
+    OnInitPlats();
+    return m_resultatInit = true;
+}
+
+void CDRecherche::OnMAJCB()
+{
+    // Each type once, whatever the case of its letters; in French order.
+    m_CbVin->addItem(QString());
+    QSet<QString> vus;
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnMAJCB"), QStringLiteral("SELECT Type FROM TYPEVIN ORDER BY rowid"),
+                         {}, [&](const LigneLue& l) {
+                             const QString type = l.Texte(0);
+                             if (!vus.contains(Texte::Plie(type))) {
+                                 vus.insert(Texte::Plie(type));
+                                 ListeTriee::Insere(m_CbVin, type, {}, 1);
+                             }
+                         }))
+        return;
+    m_CbVin->setCurrentIndex(0);
+
+    m_CbCru->addItem(QString());
+    ParcourtRequete(QStringLiteral("CDRecherche::OnMAJCB"), QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {},
+                    [&](const LigneLue& l) { ListeTriee::Insere(m_CbCru, l.Texte(0), {}, 1); });
+    m_CbCru->setCurrentIndex(0);
+}
+
+void CDRecherche::OnSelchangeCbvin()
+{
+    // A change of type forgets the purchase last clicked.
+    m_IndexVin.clear();
+    m_EIndexVin->clear();
+    const QString type = Choix(m_CbVin);
+    m_CbAppellation->clear();
+    m_CbAppellation->addItem(QString());
+    m_CbAppellation->setCurrentIndex(-1);
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnSelchangeCbvin"),
+                         QStringLiteral("SELECT Appellation FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid"),
+                         {type}, [&](const LigneLue& l) { ListeTriee::Insere(m_CbAppellation, l.Texte(0), {}, 1); }))
+        return;
+    m_CbAppellation->setCurrentIndex(0);
+}
+
+void CDRecherche::OnInitPlats()
+{
+    m_CbPlats->addItem(QString());
+    m_TablePlats.clear();
+    m_NbPlats = 0;
+    ParcourtRequete(QStringLiteral("CDRecherche::OnInitPlats"),
+                    QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY rowid"), {}, [&](const LigneLue& l) {
+                        EnrPlat p;
+                        p.IndexPlats = l.Entier(0);
+                        p.Plat = l.Texte(1);
+                        ListeTriee::Insere(m_CbPlats, p.Plat, p.IndexPlats, 1);
+                        m_TablePlats << p;
+                    });
+    m_NbPlats = int(m_TablePlats.size());
+    m_CbPlats->setCurrentIndex(-1);
+}
+
+void CDRecherche::OnBinitialisation()
+{
+    for (QComboBox* cb : {m_CbVin, m_CbAppellation, m_CbCru, m_CbAnneeDebut, m_CbAnneeFin, m_CbContenance})
+        cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
+    m_Liste->clear();
+}
+
+QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
+{
+    QStringList conditions;
+    // Names compare whole, every letter folded.
+    const struct {
+        const QString& valeur;
+        const char* condition;
+    } textes[] = {
+        {c.type, "PLIE(TYPEVIN.Type) = PLIE(?)"},
+        {c.appellation, "PLIE(TYPEVIN.Appellation) = PLIE(?)"},
+        {c.cru, "PLIE(CAVE.Cru) = PLIE(?)"},
+        {c.contenance, "PLIE(CAVE.Contenance) = PLIE(?)"},
+    };
+    for (const auto& t : textes) {
+        if (t.valeur.isEmpty())
+            continue;
+        conditions << QString::fromLatin1(t.condition);
+        *valeurs << t.valeur;
+    }
+    // The bounds are vintages the user wants to see.
+    if (c.anneeDebut > 0) {
+        conditions << QStringLiteral("CAVE.Millesime >= ?");
+        *valeurs << c.anneeDebut;
+    }
+    if (c.anneeFin > 0) {
+        conditions << QStringLiteral("CAVE.Millesime <= ?");
+        *valeurs << c.anneeFin;
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType")
+                      .arg(QLatin1String(ColonnesLues));
+    // No criterion: every purchase.
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY CAVE.[Index]");
+}
+
+QString CDRecherche::RequetePlats()
+{
+    return QStringLiteral("SELECT %1, TYPEVIN.RelPlats, TYPEVIN.[Index] FROM TYPEVIN INNER JOIN CAVE ON "
+                          "TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]")
+        .arg(QLatin1String(ColonnesLues));
+}
+
+namespace {
+
+// A row of the result list from the columns every search reads.
+QTreeWidgetItem* LigneResultat(const LigneLue& l, const QVector<QIcon>& images)
+{
+    QTreeWidgetItem* ligne = NouvelleLigne();
+    ligne->setIcon(ColNom, images.value(ImageEtat(l.Texte(ColEtat), int(images.size()))));
+    Achat a;
+    a.nom = l.Texte(0);
+    a.cru = l.Texte(1);
+    a.proprietaire = l.Texte(2);
+    a.stock = l.Entier(3);
+    a.dateAchat = l.Texte(4);
+    a.nbAchat = l.Reel(5);
+    a.prixAchat = l.Reel(6);
+    a.millesime = l.Entier(7);
+    a.index = l.Entier(8);
+    a.cote = l.Entier(9);
+    a.contenance = l.Texte(10);
+    Remplit(ligne, a);
+    return ligne;
+}
+
+// Puts the rows into the list in one insertion, without repainting meanwhile.
+void Affiche(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes)
+{
+    liste->setUpdatesEnabled(false);
+    liste->addTopLevelItems(lignes);
+    ElargitColonnes(liste, lignes);
+    liste->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void CDRecherche::OnBrecherche()
+{
+    m_Liste->clear();
+    const QString type = Choix(m_CbVin);
+    const QString appellation = Choix(m_CbAppellation);
+    const QString cru = Choix(m_CbCru);
+    const QString contenance = Choix(m_CbContenance);
+    const QString debut = Choix(m_CbAnneeDebut);
+    const QString fin = Choix(m_CbAnneeFin);
+    const bool plat = m_CbPlats->currentIndex() > 0;
+    if (plat) {
+        for (const QString& t : {type, appellation, cru, contenance, debut, fin}) {
+            if (t.isEmpty())
+                continue;
+            Boites::Message(this,
+                            QStringLiteral("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres "
+                                           "critères !"),
+                            QStringLiteral("Attention !"), QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
+        recherchePlat(m_CbPlats->currentData().toInt());
+        return;
+    }
+    rechercheCriteres(type, appellation, cru, contenance, debut, fin);
+}
+
+void CDRecherche::rechercheCriteres(const QString& type, const QString& appellation, const QString& cru,
+                                    const QString& contenance, const QString& debut, const QString& fin)
+{
+    Criteres c{type, appellation, cru, contenance, LitEntierSaisi(debut).value_or(0), LitEntierSaisi(fin).value_or(0)};
+    QVariantList valeurs;
+    m_Requete = RequeteCriteres(c, &valeurs);
+    QList<QTreeWidgetItem*> lignes;
+    const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
+                                    [&](const LigneLue& l) { lignes << LigneResultat(l, m_ImageList); });
+    if (ok && lignes.isEmpty()) {
+        QTreeWidgetItem* rien = NouvelleLigne();
+        rien->setIcon(ColNom, m_ImageList.value(1));
+        rien->setText(ColNom, AucunVin);
+        lignes << rien;
+    }
+    Affiche(m_Liste, lignes);
+}
+
+void CDRecherche::recherchePlat(int indexPlats)
+{
+    m_Requete = RequetePlats();
+    // Many purchases share one wine type: its dishes are read once.
+    QHash<int, bool> parType;
+    QList<QTreeWidgetItem*> lignes;
+    ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
+        const int cleType = l.Entier(ColEtat + 2);
+        auto it = parType.find(cleType);
+        if (it == parType.end())
+            it = parType.insert(cleType, RelPlats::Contient(l.Texte(ColEtat + 1), indexPlats));
+        if (*it)
+            lignes << LigneResultat(l, m_ImageList);
+    });
+    Affiche(m_Liste, lignes);
+}
+
+void CDRecherche::OnClickList1()
+{
+    // With several rows selected, the last one in list order wins.
+    for (int i = 0; i < m_Liste->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* l = m_Liste->topLevelItem(i);
+        if (l->isSelected())
+            m_IndexVin = l->text(ColIndex);
+    }
+    m_EIndexVin->setText(m_IndexVin);
+}
+
+void CDRecherche::OnDblclkList1()
+{
+    const int cle = LitEntierSaisi(m_IndexVin).value_or(0);
+    if (cle == 0)
+        return;
+    OuvreRangement(cle, QStringLiteral("Visualisation"), 0);
+}
+
+bool CDRecherche::eventFilter(QObject* objet, QEvent* e)
+{
+    // A click once the press has moved the selection; a double-click is a
+    // click first, so the row double-clicked is the one opened.
+    if (objet == m_Liste->viewport()
+        && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        OnClickList1();
+        if (e->type() == QEvent::MouseButtonDblClick)
+            OnDblclkList1();
+    }
+    return QDialog::eventFilter(objet, e);
+}

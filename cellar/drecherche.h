@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+class CColorStaticST;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// "Recherche d'un vin": finds purchases either by criteria (wine type,
+// appellation, growth, bottle size, a range of vintages, in any combination)
+// or by one dish alone, and lists them; a double-click on a purchase opens
+// the rack view on it ("Visualisation"). Reads the database only.
+//
+// Every criterion list holds an empty item first: no selection or that
+// item means the criterion is not used. The dish list carries each dish's
+// key (PLATS.IndexPlats) as its item data, so that two dishes of one name
+// stay two dishes.
+class CDRecherche : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDRecherche(QWidget* parent = nullptr);
+    ~CDRecherche() override;
+
+    // One dish as read from PLATS.
+    struct EnrPlat {
+        int IndexPlats = 0;
+        QString Plat;
+    };
+
+    // The criteria of a search: empty texts and a vintage of 0 are not used.
+    struct Criteres {
+        QString type, appellation, cru, contenance;
+        int anneeDebut = 0, anneeFin = 0;
+    };
+    // The query of a criteria search and its bound values, in the order of
+    // the columns the result list reads (then TYPEVIN.Etat); vintage bounds
+    // count the years themselves.
+    static QString RequeteCriteres(const Criteres& c, QVariantList* valeurs);
+    // Every purchase with its wine type's key and dishes (the dish search).
+    static QString RequetePlats();
+
+    // Runs the initialisation first.
+    int exec() override;
+    // Fills the lists (once); false when it ended early.
+    bool OnInitDialog();
+    // The dish list and m_TablePlats.
+    virtual void OnInitPlats();
+    // The type and growth lists.
+    virtual void OnMAJCB();
+
+    // The key of the purchase last clicked, as decimal text ("" = none).
+    QString m_IndexVin;
+    QVector<EnrPlat> m_TablePlats;
+    int m_NbPlats = 0;
+    // The SQL text of the last query.
+    QString m_Requete;
+
+    // The controls (objectName = member name).
+    QComboBox* m_CbVin = nullptr;         // 1164 type
+    QComboBox* m_CbAppellation = nullptr; // 1161
+    QComboBox* m_CbCru = nullptr;         // 1150
+    QComboBox* m_CbContenance = nullptr;  // 1114
+    QComboBox* m_CbAnneeDebut = nullptr;  // 1056
+    QComboBox* m_CbAnneeFin = nullptr;    // 1057
+    QComboBox* m_CbPlats = nullptr;       // 1261
+    CColorStaticST* m_Titre = nullptr;    // 1068
+    QTreeWidget* m_Liste = nullptr;       // 1216
+    QLineEdit* m_EIndexVin = nullptr;     // 1139, hidden
+    QPushButton* m_BRecherche = nullptr;  // 1215
+    QPushButton* m_BInit = nullptr;       // 1217
+    QPushButton* m_BQuitter = nullptr;    // 2
+    QVector<QIcon> m_ImageList;
+
+public slots:
+    void OnBrecherche();
+    void OnBinitialisation();
+    void OnSelchangeCbvin();
+    void OnClickList1();
+    void OnDblclkList1();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void rechercheCriteres(const QString& type, const QString& appellation, const QString& cru,
+                           const QString& contenance, const QString& debut, const QString& fin);
+    void recherchePlat(int indexPlats);
+    bool m_initialise = false;
+    bool m_resultatInit = false;
+};

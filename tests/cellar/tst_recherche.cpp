@@ -1,0 +1,464 @@
+// The search: its lists, each criterion and their combinations, the dish
+// search, the result rows, clicks and double-clicks on them, and the box of
+// a dish combined with other criteria.
+#include "cellar/drecherche.h"
+#include "cellar/listesachat.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/db/horloge.h"
+#include "outilsachat.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using Fixture::Choisit;
+using Fixture::Elements;
+
+namespace {
+
+// Wine types, dishes and six purchases named A1 to A6:
+//   A1 Bordeaux Rouge / Margaux 2004, Premier Cru, 0,75 L (dishes 11, 21)
+//   A2 Bordeaux Rouge / Margaux 2005, 1,5 L (Magnum)
+//   A3 Bordeaux Rouge / Pauillac 2000, Grand Cru (dishes 3, 1)
+//   A4 Jura / L'Étoile 2004, Cru d'exception, clavelin (dish 1), white
+//   A5 Bordeaux / Bordeaux 2010, rosé (dish 22, named like dish 1)
+//   A6 Côtes d'Auvergne / Châteaugay 2003, other, no dishes (Null)
+struct Cave {
+    Fixture::BaseOuverte base{QStringLiteral("6.00"), false};
+    QList<int> cles;
+
+    Cave()
+    {
+        for (const char* cru : {"Premier Cru", "Grand Cru", "Cru d'exception"})
+            g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {QString::fromUtf8(cru)});
+        const struct {
+            int cle;
+            const char* nom;
+        } plats[] = {{1, "Agneau"}, {3, "Fromage"}, {5, "Dessert"}, {11, "Gibier"}, {21, "Poisson"}, {22, "Agneau"}};
+        for (const auto& p : plats)
+            g_pAccesBase->Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (?, ?)", {p.cle, QString::fromUtf8(p.nom)});
+        const int margaux = type("Bordeaux Rouge", "Margaux", "0", "*11,*21,");
+        const int pauillac = type("Bordeaux Rouge", "Pauillac", "0", "*3,*1,");
+        const int etoile = type("Jura", "L'Étoile", "1", "*1,");
+        const int bordeaux = type("Bordeaux", "Bordeaux", "2", "*22,");
+        const int auvergne = type("Côtes d'Auvergne", "Châteaugay", "3", QString());
+        achat("A1", margaux, 2004, "Premier Cru", "0,75 L");
+        achat("A2", margaux, 2005, "", "1,5 L (Magnum)");
+        achat("A3", pauillac, 2000, "Grand Cru", "0,75 L");
+        achat("A4", etoile, 2004, "Cru d'exception", "0,62 CL (le clavelin)");
+        achat("A5", bordeaux, 2010, "", "0,75 L");
+        achat("A6", auvergne, 2003, "", "0,75 L");
+    }
+    static int type(const QString& t, const QString& a, const QString& etat, const QString& plats)
+    {
+        const int cle = Fixture::AjouteType(t, a, etat);
+        g_pAccesBase->Execute("UPDATE TYPEVIN SET RelPlats = ? WHERE [Index] = ?",
+                              {plats.isNull() ? QVariant() : QVariant(plats), cle});
+        return cle;
+    }
+    void achat(const QString& nom, int relType, int millesime, const QString& cru, const QString& contenance)
+    {
+        Fixture::Achat a;
+        a.nom = nom;
+        a.relType = relType;
+        a.millesime = millesime;
+        a.cru = cru;
+        a.contenance = contenance;
+        cles << Fixture::AjouteAchat(a);
+    }
+};
+
+QStringList Colonne(const QTreeWidget* liste, int c)
+{
+    QStringList t;
+    for (int i = 0; i < liste->topLevelItemCount(); ++i)
+        t << liste->topLevelItem(i)->text(c);
+    return t;
+}
+
+bool ChoisitPlat(QComboBox* cb, int cle)
+{
+    const int i = cb->findData(cle);
+    if (i < 0)
+        return false;
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+    return true;
+}
+
+QImage Image(const QIcon& i) { return i.pixmap(16, 16).toImage(); }
+
+QPoint Centre(QTreeWidget* liste, int ligne)
+{
+    return liste->visualItemRect(liste->topLevelItem(ligne)).center();
+}
+
+const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
+
+// A user's double-click: a click, then a second press that the window
+// system reports as a double-click, then its release.
+void DoubleClic(QWidget* vue, const QPoint& p)
+{
+    QTest::mouseClick(vue, Qt::LeftButton, {}, p);
+    QTest::mousePress(vue, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(vue, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, p);
+}
+
+} // namespace
+
+class TestRecherche : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30))); }
+    void cleanupTestCase() { Horloge::Fixe(QDateTime()); }
+    void init()
+    {
+        Fixture::EffaceReglages();
+        QLocale::setDefault(QLocale(QLocale::French));
+    }
+
+    void listes()
+    {
+        Cave c;
+        // Two types whose names differ only by an ending, and one that
+        // differs only in case: each name once.
+        Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0");
+        Fixture::AjouteType("JURA", "Arbois", "1");
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QCOMPARE(Elements(dlg.m_CbVin), (QStringList{"", "Bordeaux", "Bordeaux Rouge", "Côtes d'Auvergne", "Jura"}));
+        QCOMPARE(dlg.m_CbVin->currentIndex(), 0);
+        QCOMPARE(Elements(dlg.m_CbCru), (QStringList{"", "Cru d'exception", "Grand Cru", "Premier Cru"}));
+        // No appellation before the first type change.
+        QCOMPARE(dlg.m_CbAppellation->count(), 0);
+        QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+        QCOMPARE(Elements(dlg.m_CbAppellation), (QStringList{"", "Arbois", "L'Étoile"}));
+        QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
+        QCOMPARE(Elements(dlg.m_CbAppellation), (QStringList{"", "Margaux", "Médoc", "Pauillac"}));
+        // The sizes offered for a purchase, the clavelin among them.
+        QStringList tailles{""};
+        tailles << Contenances();
+        QCOMPARE(Elements(dlg.m_CbContenance), tailles);
+        QVERIFY(tailles.contains("0,62 CL (le clavelin)"));
+        // Vintages from two years ahead down to 1801, none chosen.
+        for (QComboBox* cb : {dlg.m_CbAnneeDebut, dlg.m_CbAnneeFin}) {
+            QCOMPARE(cb->itemText(0), QString());
+            QCOMPARE(cb->itemText(1), QString("2026"));
+            QCOMPARE(cb->itemText(cb->count() - 1), QString("1801"));
+            QCOMPARE(cb->count(), 1 + 2026 - 1801 + 1);
+            QCOMPARE(cb->currentIndex(), -1);
+        }
+        // The dishes in French order, two of one name, none chosen.
+        QCOMPARE(Elements(dlg.m_CbPlats), (QStringList{"", "Agneau", "Agneau", "Dessert", "Fromage", "Gibier", "Poisson"}));
+        QCOMPARE(dlg.m_NbPlats, 6);
+        QCOMPARE(dlg.m_CbPlats->currentIndex(), -1);
+        // The columns: eight shown, the three data columns hidden.
+        QCOMPARE(dlg.m_Liste->columnCount(), 11);
+        QCOMPARE(dlg.m_Liste->headerItem()->text(6), QString(" Prix unitée"));
+        for (int col = 8; col < 11; ++col)
+            QVERIFY(dlg.m_Liste->isColumnHidden(col));
+    }
+
+    void recherche_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("appellation");
+        QTest::addColumn<QString>("cru");
+        QTest::addColumn<QString>("contenance");
+        QTest::addColumn<QString>("debut");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<int>("plat"); // a dish key, 0 for none
+        QTest::addColumn<QStringList>("trouves");
+
+        const QStringList aucun{AucunVin};
+        QTest::newRow("aucun critère : tous les achats") << "" << "" << "" << "" << "" << "" << 0
+                                                        << QStringList{"A1", "A2", "A3", "A4", "A5", "A6"};
+        QTest::newRow("type") << "Bordeaux Rouge" << "" << "" << "" << "" << "" << 0 << QStringList{"A1", "A2", "A3"};
+        QTest::newRow("type entier, pas un début") << "Bordeaux" << "" << "" << "" << "" << "" << 0 << QStringList{"A5"};
+        QTest::newRow("type et appellation") << "Bordeaux Rouge" << "Pauillac" << "" << "" << "" << "" << 0
+                                             << QStringList{"A3"};
+        QTest::newRow("cru") << "" << "" << "Premier Cru" << "" << "" << "" << 0 << QStringList{"A1"};
+        QTest::newRow("contenance du clavelin") << "" << "" << "" << "0,62 CL (le clavelin)" << "" << "" << 0
+                                                << QStringList{"A4"};
+        QTest::newRow("contenance") << "" << "" << "" << "1,5 L (Magnum)" << "" << "" << 0 << QStringList{"A2"};
+        QTest::newRow("bornes égales, incluses") << "" << "" << "" << "" << "2004" << "2004" << 0
+                                                 << QStringList{"A1", "A4"};
+        QTest::newRow("bornes incluses") << "" << "" << "" << "" << "2000" << "2005" << 0
+                                         << QStringList{"A1", "A2", "A3", "A4", "A6"};
+        QTest::newRow("début seul") << "" << "" << "" << "" << "2005" << "" << 0 << QStringList{"A2", "A5"};
+        QTest::newRow("fin seule") << "" << "" << "" << "" << "" << "2003" << 0 << QStringList{"A3", "A6"};
+        QTest::newRow("bornes inversées") << "" << "" << "" << "" << "2005" << "2000" << 0 << aucun;
+        QTest::newRow("type et millésimes") << "Bordeaux Rouge" << "" << "" << "" << "2001" << "2005" << 0
+                                            << QStringList{"A1", "A2"};
+        QTest::newRow("type, appellation, cru, contenance, millésimes")
+            << "Bordeaux Rouge" << "Margaux" << "Premier Cru" << "0,75 L" << "2004" << "2004" << 0 << QStringList{"A1"};
+        QTest::newRow("apostrophe dans l'appellation") << "Jura" << "L'Étoile" << "" << "" << "" << "" << 0
+                                                       << QStringList{"A4"};
+        QTest::newRow("apostrophe dans le type") << "Côtes d'Auvergne" << "" << "" << "" << "" << "" << 0
+                                                 << QStringList{"A6"};
+        QTest::newRow("apostrophe dans le cru") << "" << "" << "Cru d'exception" << "" << "" << "" << 0
+                                                << QStringList{"A4"};
+        QTest::newRow("rien ne répond") << "Jura" << "" << "Premier Cru" << "" << "" << "" << 0 << aucun;
+        QTest::newRow("plat 1 : pas dans *11,*21, mais dans *3,*1, et *1,") << "" << "" << "" << "" << "" << "" << 1
+                                                                           << QStringList{"A3", "A4"};
+        QTest::newRow("plat 21, à la fin de son texte") << "" << "" << "" << "" << "" << "" << 21
+                                                        << QStringList{"A1", "A2"};
+        QTest::newRow("plat du même nom qu'un autre") << "" << "" << "" << "" << "" << "" << 22 << QStringList{"A5"};
+        QTest::newRow("plat d'aucun vin : liste vide, sans message") << "" << "" << "" << "" << "" << "" << 5
+                                                                     << QStringList{};
+    }
+    void recherche()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, appellation);
+        QFETCH(QString, cru);
+        QFETCH(QString, contenance);
+        QFETCH(QString, debut);
+        QFETCH(QString, fin);
+        QFETCH(int, plat);
+        QFETCH(QStringList, trouves);
+        Cave c;
+        Fixture::Repondeur r;
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        const auto choisit = [](QComboBox* cb, const QString& t) { return t.isEmpty() || Choisit(cb, t); };
+        QVERIFY(choisit(dlg.m_CbVin, type));
+        QVERIFY(choisit(dlg.m_CbAppellation, appellation));
+        QVERIFY(choisit(dlg.m_CbCru, cru));
+        QVERIFY(choisit(dlg.m_CbContenance, contenance));
+        QVERIFY(choisit(dlg.m_CbAnneeDebut, debut));
+        QVERIFY(choisit(dlg.m_CbAnneeFin, fin));
+        if (plat)
+            QVERIFY(ChoisitPlat(dlg.m_CbPlats, plat));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(r.boites.size(), 0);
+        QCOMPARE(Colonne(dlg.m_Liste, 0), trouves);
+        // Each row holds its purchase's key in its hidden column.
+        for (int i = 0; i < dlg.m_Liste->topLevelItemCount(); ++i) {
+            const QString nom = dlg.m_Liste->topLevelItem(i)->text(0);
+            const QString cle = nom == AucunVin ? QString() : QString::number(c.cles.value(nom.mid(1).toInt() - 1));
+            QCOMPARE(dlg.m_Liste->topLevelItem(i)->text(8), cle);
+        }
+        // Every value went to the database bound: no text of the user's in the query.
+        for (const QString& t : {type, appellation, cru, contenance, debut, fin})
+            if (!t.isEmpty())
+                QVERIFY(!dlg.m_Requete.contains(t));
+    }
+
+    void lignes()
+    {
+        Cave c;
+        Fixture::Achat a;
+        a.nom = "Sans bouteille";
+        a.relType = Fixture::AjouteType("Alsace", "Riesling", "1");
+        a.cru = "Grand Cru";
+        a.proprietaire = "Domaine Weinbach";
+        a.nbAchat = 0;
+        a.stock = 0;
+        a.prix = 30;
+        a.cote = 8;
+        a.millesime = 2012;
+        a.contenance = "0,75 L";
+        const int sans = Fixture::AjouteAchat(a);
+        a.nom = "Trois bouteilles";
+        a.nbAchat = 3;
+        a.stock = 2;
+        a.prix = 25;
+        const int trois = Fixture::AjouteAchat(a);
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 2);
+        const auto textes = [&](int i) {
+            QStringList t;
+            for (int col = 0; col < 11; ++col)
+                t << dlg.m_Liste->topLevelItem(i)->text(col);
+            return t;
+        };
+        // No bottle bought: no unit price, never "inf" or "nan".
+        QCOMPARE(textes(0), (QStringList{"Sans bouteille", "Grand Cru", "Domaine Weinbach", "0", "05/11/2016", "0", "",
+                                         "2012", QString::number(sans), "8", "0,75 L"}));
+        QCOMPARE(textes(1), (QStringList{"Trois bouteilles", "Grand Cru", "Domaine Weinbach", "2", "05/11/2016", "3",
+                                         "8,33", "2012", QString::number(trois), "8", "0,75 L"}));
+
+        // The images by colour: red, white, blue for rosé and the others;
+        // the message row is yellow.
+        QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        const QStringList noms = Colonne(dlg.m_Liste, 0);
+        const auto image = [&](const QString& nom) { return Image(dlg.m_Liste->topLevelItem(noms.indexOf(nom))->icon(0)); };
+        QCOMPARE(image("A1"), Image(dlg.m_ImageList[0]));
+        QCOMPARE(image("A4"), Image(dlg.m_ImageList[1]));
+        QCOMPARE(image("A5"), Image(dlg.m_ImageList[2]));
+        QCOMPARE(image("A6"), Image(dlg.m_ImageList[3]));
+        QCOMPARE(Image(dlg.m_ImageList[2]), Image(dlg.m_ImageList[3]));
+        QVERIFY(Choisit(dlg.m_CbAnneeDebut, "2026"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Colonne(dlg.m_Liste, 0), QStringList{AucunVin});
+        QCOMPARE(Image(dlg.m_Liste->topLevelItem(0)->icon(0)), Image(dlg.m_ImageList[1]));
+    }
+
+    void initialisation()
+    {
+        Cave c;
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
+        QVERIFY(Choisit(dlg.m_CbAppellation, "Margaux"));
+        QVERIFY(Choisit(dlg.m_CbCru, "Premier Cru"));
+        QVERIFY(Choisit(dlg.m_CbContenance, "0,75 L"));
+        QVERIFY(Choisit(dlg.m_CbAnneeDebut, "2001"));
+        QVERIFY(Choisit(dlg.m_CbAnneeFin, "2010"));
+        QVERIFY(ChoisitPlat(dlg.m_CbPlats, 3));
+        QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
+        for (QComboBox* cb : {dlg.m_CbVin, dlg.m_CbAppellation, dlg.m_CbCru, dlg.m_CbContenance, dlg.m_CbAnneeDebut,
+                              dlg.m_CbAnneeFin})
+            QCOMPARE(cb->currentIndex(), 0);
+        // The dish stays: the next search is on it.
+        QCOMPARE(dlg.m_CbPlats->currentData().toInt(), 3);
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Colonne(dlg.m_Liste, 0), QStringList{"A3"});
+    }
+
+    void platEtAutreCritere_data()
+    {
+        QTest::addColumn<QString>("liste");
+        QTest::addColumn<QString>("choix");
+        QTest::newRow("cru") << "m_CbCru" << "Grand Cru";
+        QTest::newRow("type") << "m_CbVin" << "Jura";
+        QTest::newRow("contenance") << "m_CbContenance" << "0,75 L";
+        QTest::newRow("millésime de fin") << "m_CbAnneeFin" << "2004";
+    }
+    void platEtAutreCritere()
+    {
+        QFETCH(QString, liste);
+        QFETCH(QString, choix);
+        Cave c;
+        Fixture::Repondeur r;
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 6);
+        QVERIFY(ChoisitPlat(dlg.m_CbPlats, 1));
+        QVERIFY(Choisit(dlg.findChild<QComboBox*>(liste), choix));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(r.Textes(),
+                 QStringList{"Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres critères !"});
+        QCOMPARE(r.boites[0].titre, QString("Attention !"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
+        QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(r.boites[0].proprietaire, &dlg);
+        // The list was emptied before the box.
+        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 0);
+    }
+
+    void boiteReelle()
+    {
+        // The same box in a real modal loop, answered by a timer, while the
+        // dialog itself runs modally.
+        Cave c;
+        CDRecherche dlg;
+        QString texte, titre;
+        QMessageBox::Icon icone = QMessageBox::NoIcon;
+        int lignesPendant = -1;
+        int lignesAvant = -1;
+        bool choisis = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            if (w != &dlg)
+                return false;
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            lignesAvant = dlg.m_Liste->topLevelItemCount();
+            choisis = ChoisitPlat(dlg.m_CbPlats, 1) && Choisit(dlg.m_CbCru, "Grand Cru");
+            Fixture::QuandDialogue([&](QWidget* b) {
+                auto* box = qobject_cast<QMessageBox*>(b);
+                if (!box)
+                    return false;
+                texte = box->text();
+                titre = box->windowTitle();
+                icone = box->icon();
+                lignesPendant = dlg.m_Liste->topLevelItemCount();
+                box->button(QMessageBox::Ok)->click();
+                return true;
+            });
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            QTest::mouseClick(dlg.m_BQuitter, Qt::LeftButton);
+            return true;
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QCOMPARE(lignesAvant, 6);
+        QVERIFY(choisis);
+        QCOMPARE(texte, QString("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres critères !"));
+        QCOMPARE(titre, QString("Attention !"));
+        QCOMPARE(icone, QMessageBox::Warning);
+        QCOMPARE(lignesPendant, 0);
+    }
+
+    void clicsEtDoubleClics()
+    {
+        Cave c;
+        Fixture::EspionRangement rangement;
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QWidget* vue = dlg.m_Liste->viewport();
+        // The message row: its key is empty, nothing opens.
+        QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+        QVERIFY(Choisit(dlg.m_CbCru, "Premier Cru"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        DoubleClic(vue, Centre(dlg.m_Liste, 0));
+        QVERIFY(rangement.appels.isEmpty());
+
+        QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 6);
+        // A double-click opens the rack view on the purchase of its row.
+        DoubleClic(vue, Centre(dlg.m_Liste, 2));
+        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(rangement.appels[0].cle, c.cles[2]);
+        QCOMPARE(rangement.appels[0].mode, QString("Visualisation"));
+        QCOMPARE(rangement.appels[0].nb, 0);
+        QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[2]));
+        // With several rows selected, the last in list order counts.
+        QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 4));
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, Centre(dlg.m_Liste, 1));
+        QCOMPARE(dlg.m_Liste->selectedItems().size(), 2);
+        QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
+        // A click on empty space keeps the purchase; a change of type
+        // forgets it, and a double-click on empty space then opens nothing.
+        const QPoint vide(5, vue->height() - 3);
+        QVERIFY(!dlg.m_Liste->itemAt(vide));
+        QTest::mouseClick(vue, Qt::LeftButton, {}, vide);
+        QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
+        QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+        QCOMPARE(dlg.m_IndexVin, QString());
+        DoubleClic(vue, vide);
+        QCOMPARE(rangement.appels.size(), 1);
+    }
+
+    void capture()
+    {
+        Cave c;
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
+        QVERIFY(Choisit(dlg.m_CbAnneeDebut, "2000"));
+        QVERIFY(Choisit(dlg.m_CbAnneeFin, "2005"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        Fixture::Capture(&dlg, "recherche-resultats");
+        // Every column shows its header whole.
+        for (int col = 0; col < 8; ++col)
+            QVERIFY(dlg.m_Liste->columnWidth(col) >= dlg.m_Liste->header()->sectionSizeHint(col));
+    }
+};
+
+TONNELIX_TEST(TestRecherche)
+#include "tst_recherche.moc"

@@ -1,0 +1,315 @@
+// Page 4 "Stat sur la Cave": the figures of each colour group over the
+// cellar, a vintage and a growth, the count of purchases, and the wines to
+// drink.
+#include "cellar/cpage4.h"
+#include "cellar/daboire.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/colorstatic.h"
+#include "core/db/horloge.h"
+#include "outilsachat.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using Fixture::Choisit;
+using Fixture::Elements;
+
+namespace {
+
+struct Page {
+    Fixture::BaseOuverte base{QStringLiteral("6.00"), false};
+    CPage4 page;
+    int rouge = Fixture::AjouteType("Bordeaux Rouge", "Margaux", "0");
+    int blanc = Fixture::AjouteType("Alsace", "Riesling", "1");
+    int rose = Fixture::AjouteType("Provence", "Bandol", "2");
+    int autre = Fixture::AjouteType("Champagne", "Champagne", "3");
+    int inconnu = Fixture::AjouteType("Vin de table", "Vin de table", "7");
+
+    Page()
+    {
+        for (const char* cru : {"Premier Cru", "Grand Cru", "Cru d'exception"})
+            g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {QString::fromUtf8(cru)});
+    }
+    void achat(int type, int millesime, const QString& cru, double nb, int stock, double prix)
+    {
+        Fixture::Achat a;
+        a.relType = type;
+        a.millesime = millesime;
+        a.cru = cru;
+        a.nbAchat = nb;
+        a.stock = stock;
+        a.prix = prix;
+        Fixture::AjouteAchat(a);
+    }
+    bool demarre()
+    {
+        if (!page.Initialise())
+            return false;
+        page.OnSetActive();
+        return true;
+    }
+    // Bought, left, invested and the price of a bottle of a group.
+    QStringList groupe(int g) const
+    {
+        const CPage4::Champs& c = page.m_Groupes[g];
+        return {c.achetees->text(), c.restantes->text(), c.somme->text(), c.soit->text()};
+    }
+};
+
+} // namespace
+
+class TestStatistiques : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30))); }
+    void cleanupTestCase() { Horloge::Fixe(QDateTime()); }
+    void init()
+    {
+        Fixture::EffaceReglages();
+        QLocale::setDefault(QLocale(QLocale::French));
+    }
+
+    void caveEntiere()
+    {
+        Page p;
+        p.achat(p.rouge, 2004, "", 6, 4, 60);
+        p.achat(p.rouge, 2005, "", 12, 12, 96);
+        p.achat(p.rose, 2004, "", 6, 6, 30);
+        QVERIFY(p.demarre());
+        QCOMPARE(p.groupe(CPage4::Rouge), (QStringList{"18", "16", "156,00", "Soit 8,67 par bouteille"}));
+        QCOMPARE(p.groupe(CPage4::Rose), (QStringList{"6", "6", "30,00", "Soit 5,00 par bouteille"}));
+        QCOMPARE(p.groupe(CPage4::Blanc), (QStringList{"0", "0", "0,00", ""}));
+        QCOMPARE(p.page.m_Total->text(), QString("3 bouteilles dans la cave"));
+
+        // The lists: every period, the growths in French order, none chosen.
+        QCOMPARE(p.page.m_CbPeriode->itemText(0), QString("Toutes les années contenues dans la cave"));
+        QCOMPARE(p.page.m_CbPeriode->itemText(1), QString("Pour l'année 2026"));
+        QCOMPARE(p.page.m_CbPeriode->itemText(p.page.m_CbPeriode->count() - 1), QString("Pour l'année 1801"));
+        QCOMPARE(p.page.m_CbPeriode->currentIndex(), 0);
+        for (const CPage4::Champs& c : p.page.m_Groupes) {
+            QCOMPARE(Elements(c.cru), (QStringList{"Cru d'exception", "Grand Cru", "Premier Cru"}));
+            QCOMPARE(c.cru->currentIndex(), -1);
+        }
+        // Recomputed at each showing: a purchase added since counts.
+        p.achat(p.autre, 2010, "", 2, 1, 50);
+        p.page.OnSetActive();
+        QCOMPARE(p.groupe(CPage4::Rose), (QStringList{"8", "7", "80,00", "Soit 10,00 par bouteille"}));
+        QCOMPARE(p.page.m_Total->text(), QString("4 bouteilles dans la cave"));
+    }
+
+    // One cellar, then a period and a growth chosen in one group: the
+    // figures of that group and the count of purchases.
+    void choix_data()
+    {
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<int>("groupe"); // -1: the period alone
+        QTest::addColumn<QStringList>("chiffres");
+        QTest::addColumn<QString>("total");
+
+        const QString tout = "Toutes les années contenues dans la cave";
+        QTest::newRow("rouge, toutes années") << tout << int(CPage4::Rouge)
+                                              << QStringList{"18", "16", "156,00", "Soit 8,67 par bouteille"} << "6";
+        QTest::newRow("rouge, 2004") << "Pour l'année 2004" << int(CPage4::Rouge)
+                                     << QStringList{"6", "4", "60,00", "Soit 10,00 par bouteille"} << "3";
+        QTest::newRow("blanc, 2004 : l'année compte aussi") << "Pour l'année 2004" << int(CPage4::Blanc)
+                                                            << QStringList{"6", "6", "90,00", "Soit 15,00 par bouteille"}
+                                                            << "3";
+        QTest::newRow("blanc, toutes années") << tout << int(CPage4::Blanc)
+                                              << QStringList{"9", "7", "135,00", "Soit 15,00 par bouteille"} << "6";
+        QTest::newRow("rosés et autres, 2005 : l'année compte aussi")
+            << "Pour l'année 2005" << int(CPage4::Rose) << QStringList{"2", "2", "20,00", "Soit 10,00 par bouteille"}
+            << "3";
+        QTest::newRow("rosés et autres (2 et 3), toutes années")
+            << tout << int(CPage4::Rose) << QStringList{"8", "8", "50,00", "Soit 6,25 par bouteille"} << "6";
+        QTest::newRow("rien ne répond : zéros et un compte à 0")
+            << "Pour l'année 2006" << int(CPage4::Rouge) << QStringList{"0", "0", "0,00", ""} << "0";
+        QTest::newRow("une année seule, le code inconnu compté à part")
+            << "Pour l'année 2004" << -1 << QStringList{"106", "104", "1060,00", "Soit 10,00 par bouteille"} << "5";
+        QTest::newRow("une année sans achat") << "Pour l'année 1990" << -1 << QStringList{"0", "0", "0,00", ""} << "0";
+    }
+    void choix()
+    {
+        QFETCH(QString, periode);
+        QFETCH(int, groupe);
+        QFETCH(QStringList, chiffres);
+        QFETCH(QString, total);
+        Page p;
+        p.achat(p.rouge, 2004, "Premier Cru", 6, 4, 60);
+        p.achat(p.rouge, 2005, "Premier Cru", 12, 12, 96);
+        p.achat(p.blanc, 2004, "Premier Cru", 6, 6, 90);
+        p.achat(p.blanc, 2005, "Premier Cru", 3, 1, 45);
+        p.achat(p.rose, 2004, "Premier Cru", 6, 6, 30);
+        p.achat(p.autre, 2005, "Premier Cru", 2, 2, 20);
+        p.achat(p.inconnu, 2004, "Grand Cru", 5, 5, 5);
+        p.achat(p.rouge, 2004, "Grand Cru", 100, 100, 1000);
+        QVERIFY(p.demarre());
+        QVERIFY(Choisit(p.page.m_CbPeriode, periode));
+        const int montre = groupe < 0 ? int(CPage4::Rouge) : groupe;
+        if (groupe >= 0) {
+            // The other groups keep what they showed.
+            QStringList autres[CPage4::NbGroupes];
+            for (int g = 0; g < CPage4::NbGroupes; ++g)
+                autres[g] = p.groupe(g);
+            QVERIFY(Choisit(p.page.m_Groupes[groupe].cru, "Premier Cru"));
+            for (int g = 0; g < CPage4::NbGroupes; ++g)
+                if (g != groupe)
+                    QCOMPARE(p.groupe(g), autres[g]);
+        }
+        QCOMPARE(p.groupe(montre), chiffres);
+        QCOMPARE(p.page.m_Total->text(), total + " bouteilles dans la cave");
+        // The growth goes to the database bound.
+        QVERIFY(!p.page.m_Requete.contains("Premier"));
+    }
+
+    void changementDePeriode()
+    {
+        Page p;
+        p.achat(p.rouge, 2004, "Premier Cru", 6, 4, 60);
+        p.achat(p.rouge, 2005, "Premier Cru", 12, 12, 96);
+        p.achat(p.rouge, 2005, "Grand Cru", 1, 1, 10);
+        QVERIFY(p.demarre());
+        QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
+        QVERIFY(Choisit(p.page.m_Groupes[CPage4::Rouge].cru, "Premier Cru"));
+        QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("6"));
+        // Another period counts every growth: no growth stays shown chosen.
+        QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2005"));
+        QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("13"));
+        QCOMPARE(p.page.m_Groupes[CPage4::Rouge].cru->currentIndex(), -1);
+        // Shown again: the whole cellar, and the next growth counts every year.
+        QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
+        p.page.OnSetActive();
+        QCOMPARE(p.page.m_CbPeriode->currentIndex(), 0);
+        QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("19"));
+        QVERIFY(Choisit(p.page.m_Groupes[CPage4::Rouge].cru, "Premier Cru"));
+        QCOMPARE(p.groupe(CPage4::Rouge), (QStringList{"18", "16", "156,00", "Soit 8,67 par bouteille"}));
+    }
+
+    void bouteillesEntieres()
+    {
+        // Bottles bought are whole numbers: each purchase's part is cut as
+        // it is added; the money keeps its cents.
+        Page p;
+        p.achat(p.rouge, 2004, "", 2.5, 2, 10.25);
+        p.achat(p.rouge, 2004, "", 2.5, 2, 11.75);
+        QVERIFY(p.demarre());
+        QCOMPARE(p.groupe(CPage4::Rouge), (QStringList{"4", "4", "22,00", "Soit 5,50 par bouteille"}));
+    }
+
+    void caveVide()
+    {
+        Page p;
+        QVERIFY(p.demarre());
+        for (int g = 0; g < CPage4::NbGroupes; ++g)
+            QCOMPARE(p.groupe(g), (QStringList{"0", "0", "0,00", ""}));
+        QCOMPARE(p.page.m_Total->text(), QString("0 bouteilles dans la cave"));
+    }
+
+    void aboire_data()
+    {
+        QTest::addColumn<int>("millesime");
+        QTest::addColumn<int>("cote");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<bool>("listee");
+        QTest::newRow("2000 + 6 en 2005 : à garder") << 2000 << 6 << 3 << 2005 << false;
+        QTest::newRow("2000 + 6 en 2006 : à boire") << 2000 << 6 << 3 << 2006 << true;
+        QTest::newRow("2000 + 6 en 2030") << 2000 << 6 << 3 << 2030 << true;
+        QTest::newRow("sans garde (99), même un siècle plus tard") << 2000 << 99 << 3 << 2100 << false;
+        QTest::newRow("plus de bouteille") << 2000 << 6 << 0 << 2010 << false;
+        QTest::newRow("garde 0") << 2010 << 0 << 1 << 2010 << true;
+    }
+    void aboire()
+    {
+        QFETCH(int, millesime);
+        QFETCH(int, cote);
+        QFETCH(int, stock);
+        QFETCH(int, annee);
+        QFETCH(bool, listee);
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(annee, 3, 1), QTime(12, 0)));
+        Fixture::Achat a;
+        a.nom = "Château Talbot";
+        a.relType = Fixture::AjouteType("Bordeaux Rouge", "Saint-Julien", "0");
+        a.millesime = millesime;
+        a.cote = cote;
+        a.stock = stock;
+        Fixture::AjouteAchat(a);
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        QCOMPARE(dlg.m_Liste->topLevelItemCount(), listee ? 1 : 0);
+        if (listee) {
+            QStringList t;
+            for (int c = 0; c < CDAboire::NbColonnes; ++c)
+                t << dlg.m_Liste->topLevelItem(0)->text(c);
+            QCOMPARE(t, (QStringList{"Château Talbot", "Bordeaux Rouge", "Saint-Julien", QString::number(millesime),
+                                     QString::number(stock), QString::number(cote)}));
+        }
+    }
+
+    void aboireListe()
+    {
+        Fixture::BaseOuverte base;
+        // An empty cellar: an empty list, no box.
+        {
+            Fixture::Repondeur r;
+            CDAboire dlg;
+            QVERIFY(dlg.OnInitDialog());
+            QCOMPARE(dlg.m_Liste->topLevelItemCount(), 0);
+            QCOMPARE(r.boites.size(), 0);
+        }
+        const char* etats[] = {"3", "0", "1", "2"};
+        for (const char* etat : etats) {
+            Fixture::Achat a;
+            a.nom = QStringLiteral("Etat %1").arg(etat);
+            a.relType = Fixture::AjouteType("Type", QStringLiteral("Appellation %1").arg(etat), etat);
+            a.millesime = 2000;
+            a.cote = 5;
+            Fixture::AjouteAchat(a);
+        }
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QCOMPARE(dlg.windowTitle(), QString("Liste de vos vins étant arrivés a la fin de leur garde"));
+        QStringList noms, entetes;
+        for (int i = 0; i < dlg.m_Liste->topLevelItemCount(); ++i)
+            noms << dlg.m_Liste->topLevelItem(i)->text(0);
+        for (int c = 0; c < CDAboire::NbColonnes; ++c)
+            entetes << dlg.m_Liste->headerItem()->text(c);
+        // In the order of the purchases, each with the image of its colour.
+        QCOMPARE(noms, (QStringList{"Etat 3", "Etat 0", "Etat 1", "Etat 2"}));
+        QCOMPARE(entetes, (QStringList{"Nom", "Type", "Appellation", "Millesime", "Stock", "Garde"}));
+        const auto image = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
+        QCOMPARE(image(dlg.m_Liste->topLevelItem(1)->icon(0)), image(dlg.m_ImageList[0]));
+        QCOMPARE(image(dlg.m_Liste->topLevelItem(2)->icon(0)), image(dlg.m_ImageList[1]));
+        QCOMPARE(image(dlg.m_Liste->topLevelItem(3)->icon(0)), image(dlg.m_ImageList[2]));
+        QCOMPARE(image(dlg.m_Liste->topLevelItem(0)->icon(0)), image(dlg.m_ImageList[2]));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        Fixture::Capture(&dlg, "vins-a-boire");
+    }
+
+    void boutonAboire()
+    {
+        // The page's button runs the list modally; OK closes it.
+        Page p;
+        p.achat(p.rouge, 2000, "", 6, 6, 60);
+        QVERIFY(p.demarre());
+        int lignes = -1;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDAboire*>(w);
+            if (!dlg)
+                return false;
+            lignes = dlg->m_Liste->topLevelItemCount();
+            QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(p.page.m_BAboire, Qt::LeftButton);
+        QCOMPARE(lignes, 1);
+    }
+};
+
+TONNELIX_TEST(TestStatistiques)
+#include "tst_statistiques.moc"
