@@ -1,6 +1,7 @@
 #include "cellar/cpage1.h"
 
 #include "cellar/colonnesachat.h"
+#include "cellar/dassovinplat.h"
 #include "cellar/dimage.h"
 #include "cellar/dmodifvin.h"
 #include "cellar/rangement.h"
@@ -530,6 +531,6 @@ bool Cpage1::EnregistreImage(const QString& chemin)
 
 void Cpage1::OnBnClickedBplats()
 {
-    // The dishes of the wine type open here, once the dialog is in the build:
-    // CDAssoVinPlat(nullptr, m_RelPlats).exec().
+    CDAssoVinPlat dlg(nullptr, m_RelPlats);
+    dlg.exec();
 }

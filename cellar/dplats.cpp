@@ -1,9 +1,9 @@
 #include "cellar/dplats.h"
 
+#include "cellar/decoupageplats.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/texte.h"
-#include "core/listetriee.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,15 +22,8 @@ const QString TexteDouble = QStringLiteral("Ce plat existe déjà.");
 // Every dish into the list, in French order, its number as item data.
 bool RempliPlats(QListWidget* liste, const QString& label, QString& requete)
 {
-    liste->clear();
-    requete = QStringLiteral("SELECT IndexPlats, Plat FROM PLATS");
-    if (!OuvreRequete(label, requete))
-        return false;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    for (; !rs.IsEOF(); rs.MoveNext())
-        ListeTriee::Insere(liste, rs.Texte(QStringLiteral("Plat")), rs.Entier(QStringLiteral("IndexPlats")));
-    FermeRequete();
-    return true;
+    requete = RequeteTousLesPlats();
+    return RempliListePlats(liste, label);
 }
 
 // Whether another dish (not the one numbered `sauf`) bears the name.

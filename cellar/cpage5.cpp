@@ -1,0 +1,290 @@
+#include "cellar/cpage5.h"
+
+#include "cellar/decoupageplats.h"
+#include "cellar/dmajtype.h"
+#include "cellar/dplatvin.h"
+#include "core/colorstatic.h"
+#include "core/db/accesbase.h"
+#include "core/db/boites.h"
+#include "core/db/parcours.h"
+#include "core/db/texte.h"
+#include "core/listetriee.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QColor FondCouleur(243, 244, 186);
+const QColor TexteRouge(255, 0, 0);
+const QColor TexteVert(5, 165, 13);
+
+QListWidget* ListeCarac(QWidget* parent, const char* nom, const QString& accessible, bool defilementHorizontal)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(nom));
+    l->setAccessibleName(accessible);
+    // One item, the whole stored text: wrapped, unless the list scrolls sideways.
+    l->setWordWrap(!defilementHorizontal);
+    l->setHorizontalScrollBarPolicy(defilementHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setFixedHeight(l->fontMetrics().lineSpacing() * 2 + 10);
+    return l;
+}
+
+CColorStaticST* ChampColore(QWidget* parent, const char* nom, bool lignes)
+{
+    auto* c = new CColorStaticST(parent);
+    c->setObjectName(QLatin1String(nom));
+    c->setFrameShape(QFrame::StyledPanel);
+    c->setMargin(3);
+    c->setWordWrap(lignes);
+    c->setAlignment(Qt::AlignLeft | (lignes ? Qt::AlignTop : Qt::AlignVCenter));
+    c->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (lignes)
+        c->setMinimumHeight(c->fontMetrics().lineSpacing() * 3 + 10);
+    return c;
+}
+
+QLabel* Libelle(QWidget* parent, const QString& texte, QWidget* compagnon)
+{
+    auto* l = new QLabel(texte, parent);
+    l->setBuddy(compagnon);
+    return l;
+}
+
+} // namespace
+
+CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
+{
+    m_ListeType = new QTreeWidget(this);
+    m_ListeType->setObjectName(QStringLiteral("m_ListeType"));
+    m_ListeType->setAccessibleName(QStringLiteral("Types de vin"));
+    m_ListeType->setRootIsDecorated(false);
+    m_ListeType->setUniformRowHeights(true);
+    m_ListeType->setAllColumnsShowFocus(true);
+    m_ListeType->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_ListeType->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ListeType->setColumnCount(0);
+
+    m_ListeRaisin = ListeCarac(this, "m_ListeRaisin", QStringLiteral("Cépages"), false);
+    m_ListeTerroir = ListeCarac(this, "m_ListeTerroir", QStringLiteral("Terroir"), false);
+    m_ListeCaracteres = ListeCarac(this, "m_ListeCaracteres", QStringLiteral("Caractères du vin"), true);
+    m_ListeMillesimes = ListeCarac(this, "m_ListeMillesimes", QStringLiteral("Millésimes remarquables"), false);
+    m_pSuperficie = new QLineEdit(this);
+    m_pSuperficie->setObjectName(QStringLiteral("m_Superficie"));
+    m_pSuperficie->setReadOnly(true);
+    m_Garde = ChampColore(this, "m_Garde", false);
+    m_pTemperature = new QLineEdit(this);
+    m_pTemperature->setObjectName(QStringLiteral("m_Temperature"));
+    m_pTemperature->setReadOnly(true);
+    m_pPays = new QLabel(this);
+    m_pPays->setObjectName(QStringLiteral("m_Pays"));
+    m_Plats = ChampColore(this, "m_Plats", true);
+    m_BPlatVin = new QPushButton(QStringLiteral("Obtenir les vins pour un plat"), this);
+    m_BPlatVin->setObjectName(QStringLiteral("1244"));
+
+    // One row a characteristic: its label, what shows it, its "M.A.J" button.
+    const struct {
+        const char* libelle;
+        QWidget* champ;
+        const char* bouton;
+        void (CPage5::*gestion)();
+    } lignes[] = {
+        {"Cépages", m_ListeRaisin, "1247", &CPage5::OnBnClickedMajraisin},
+        {"Terroir", m_ListeTerroir, "1122", &CPage5::OnBnClickedMajterroir},
+        {"Caractères du vin", m_ListeCaracteres, "1123", &CPage5::OnBnClickedMajcaracteres},
+        {"Millésimes remarquables", m_ListeMillesimes, "1124", &CPage5::OnBnClickedMajmillesimes},
+        {"Superficie", m_pSuperficie, "1125", &CPage5::OnBnClickedMajsuperficie},
+        {"Garde :", m_Garde, "1248", &CPage5::OnBnClickedMajgarde},
+        {"Température de dégustation", m_pTemperature, "1127", &CPage5::OnBnClickedMajtemperature},
+        {"Pays :", m_pPays, nullptr, nullptr},
+        {"Suggestions de plats", m_Plats, "1126", &CPage5::OnBnClickedMajplats},
+    };
+    // Each label over its field, so that the page fits a narrow sheet.
+    auto* carac = new QVBoxLayout;
+    carac->setSpacing(2);
+    for (const auto& l : lignes) {
+        const QString libelle = QString::fromUtf8(l.libelle);
+        auto* ligne = new QHBoxLayout;
+        ligne->addWidget(l.champ, 1);
+        if (l.bouton) {
+            auto* b = new QPushButton(QStringLiteral("M.A.J"), this);
+            b->setObjectName(QLatin1String(l.bouton));
+            b->setAccessibleName(QStringLiteral("Mettre à jour : ") + QString(libelle).remove(QStringLiteral(" :")));
+            ligne->addWidget(b, 0, Qt::AlignTop);
+            connect(b, &QPushButton::clicked, this, l.gestion);
+        }
+        carac->addWidget(Libelle(this, libelle, l.champ));
+        carac->addLayout(ligne);
+        carac->addSpacing(4);
+    }
+    carac->addWidget(m_BPlatVin, 0, Qt::AlignLeft);
+    carac->addStretch(1);
+
+    // The list keeps room for a type and its appellation beside the characteristics.
+    m_ListeType->setMinimumWidth(330);
+    auto* l = new QHBoxLayout(this);
+    l->addWidget(m_ListeType, 1);
+    l->addLayout(carac, 1);
+
+    connect(m_ListeType, &QTreeWidget::itemSelectionChanged, this, &CPage5::OnLvnItemchangedListtype);
+    connect(m_ListeType->header(), &QHeaderView::sectionClicked, this, &CPage5::TrieListe);
+    connect(m_BPlatVin, &QPushButton::clicked, this, &CPage5::OnBnClickedBplatvin);
+}
+
+CPage5::~CPage5() = default;
+
+bool CPage5::OnInitDialog()
+{
+    m_Garde->FixeCouleurFond(FondCouleur);
+    m_Garde->FixeCouleurTexte(TexteRouge);
+    m_Plats->FixeCouleurFond(FondCouleur);
+    m_Plats->FixeCouleurTexte(TexteVert);
+
+    m_ListeType->setColumnCount(NbColonnes);
+    if (m_ListeType->columnCount() != NbColonnes)
+        return false;
+    QTreeWidgetItem* entete = m_ListeType->headerItem();
+    entete->setText(ColType, QStringLiteral("Vignoble"));
+    entete->setText(ColAppellation, QStringLiteral("Nom du Vin"));
+    entete->setText(ColGarde, QString());
+    QHeaderView* h = m_ListeType->header();
+    h->setSectionsClickable(true);
+    h->setSectionsMovable(false);
+    h->setStretchLastSection(false);
+    m_ListeType->setColumnWidth(ColType, qMax(150, h->sectionSizeHint(ColType)));
+    m_ListeType->setColumnWidth(ColAppellation, qMax(165, h->sectionSizeHint(ColAppellation)));
+    m_ListeType->setColumnHidden(ColGarde, true);
+
+    m_Requete = QStringLiteral("SELECT Type, Appellation, Garde FROM TYPEVIN ORDER BY [Index]");
+    QList<QTreeWidgetItem*> lignes;
+    ParcourtRequete(QStringLiteral("Cpage5::OnInitDialog"), m_Requete, {}, [&lignes](const LigneLue& l) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(ColAppellation, l.Texte(1));
+        item->setText(ColType, l.Texte(0));
+        item->setText(ColGarde, l.Texte(2));
+        lignes.append(item);
+    });
+    m_ListeType->addTopLevelItems(lignes);
+    // Types and appellations read whole.
+    for (int c : {int(ColType), int(ColAppellation)}) {
+        const int largeur = m_ListeType->columnWidth(c);
+        m_ListeType->resizeColumnToContents(c);
+        m_ListeType->setColumnWidth(c, qMax(largeur, m_ListeType->columnWidth(c)));
+    }
+    return true;
+}
+
+void CPage5::TrieListe(int colonne)
+{
+    if (colonne != ColType && colonne != ColAppellation)
+        return;
+    const QSignalBlocker bloque(m_ListeType);
+    QTreeWidgetItem* courant = m_ListeType->currentItem();
+    QList<QTreeWidgetItem*> lignes;
+    QList<QTreeWidgetItem*> choisies = m_ListeType->selectedItems();
+    while (m_ListeType->topLevelItemCount() > 0)
+        lignes.append(m_ListeType->takeTopLevelItem(m_ListeType->topLevelItemCount() - 1));
+    std::reverse(lignes.begin(), lignes.end());
+    std::stable_sort(lignes.begin(), lignes.end(), [colonne](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return Texte::Avant(a->text(colonne), b->text(colonne));
+    });
+    m_ListeType->addTopLevelItems(lignes);
+    if (courant)
+        m_ListeType->setCurrentItem(courant, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* i : choisies)
+        i->setSelected(true);
+}
+
+void CPage5::OnLvnItemchangedListtype()
+{
+    // Of the selected rows, the last in row order; none selected keeps the
+    // type shown.
+    QTreeWidgetItem* derniere = nullptr;
+    for (int i = 0; i < m_ListeType->topLevelItemCount(); ++i)
+        if (m_ListeType->topLevelItem(i)->isSelected())
+            derniere = m_ListeType->topLevelItem(i);
+    if (!derniere)
+        return;
+    m_TypeSelectionne = derniere->text(ColType);
+    m_AppellationSelectionnee = derniere->text(ColAppellation);
+    m_Garde->setText(derniere->text(ColGarde));
+    RechercheCarac();
+}
+
+void CPage5::RechercheCarac()
+{
+    for (QListWidget* l : {m_ListeRaisin, m_ListeMillesimes, m_ListeCaracteres, m_ListeTerroir})
+        l->clear();
+    m_Plats->setText(QString());
+    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
+    if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete, {m_TypeSelectionne, m_AppellationSelectionnee}))
+        return;
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    QString relPlats;
+    if (rs.IsEOF()) {
+        // The type is gone: nothing of another type stays shown.
+        m_Superficie.clear();
+        m_Temperature.clear();
+        m_Pays.clear();
+    } else {
+        const auto texte = [&rs](const char* colonne) {
+            const QString nom = QLatin1String(colonne);
+            return rs.HasField(nom) ? rs.Texte(nom) : QString();
+        };
+        ListeTriee::Insere(m_ListeRaisin, texte("Raisin"));
+        ListeTriee::Insere(m_ListeMillesimes, texte("Millesimesremarquables"));
+        ListeTriee::Insere(m_ListeCaracteres, texte("Caracteres"));
+        ListeTriee::Insere(m_ListeTerroir, texte("Terroir"));
+        m_Superficie = texte("Superficie") + QStringLiteral(" hectares");
+        m_Garde->setText(texte("Garde"));
+        m_Temperature = texte("Temperature");
+        m_Pays = texte("Nic");
+        relPlats = texte("RelPlats");
+    }
+    FermeRequete();
+    m_Plats->setText(NomsPlats(DecoupagePlats(relPlats, QStringLiteral("Cpage5::DecoupagePlats")), QStringLiteral("; ")));
+    montreTextes();
+}
+
+void CPage5::montreTextes()
+{
+    m_pSuperficie->setText(m_Superficie);
+    m_pSuperficie->setCursorPosition(0);
+    m_pTemperature->setText(m_Temperature);
+    m_pPays->setText(m_Pays);
+}
+
+void CPage5::majCarac(int mode)
+{
+    if (m_TypeSelectionne.isEmpty()) {
+        Boites::Message(this, QStringLiteral("Vous devez selectionner un Type de vin"), QStringLiteral("Erreur"),
+                        QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    CDMajType dlg(nullptr, mode, m_TypeSelectionne, m_AppellationSelectionnee);
+    dlg.exec();
+    RechercheCarac();
+}
+
+void CPage5::OnBnClickedMajraisin() { majCarac(CDMajType::Raisin); }
+void CPage5::OnBnClickedMajterroir() { majCarac(CDMajType::Terroir); }
+void CPage5::OnBnClickedMajcaracteres() { majCarac(CDMajType::Caracteres); }
+void CPage5::OnBnClickedMajmillesimes() { majCarac(CDMajType::Millesimes); }
+void CPage5::OnBnClickedMajsuperficie() { majCarac(CDMajType::Superficie); }
+void CPage5::OnBnClickedMajplats() { majCarac(CDMajType::Plats); }
+void CPage5::OnBnClickedMajgarde() { majCarac(CDMajType::Garde); }
+void CPage5::OnBnClickedMajtemperature() { majCarac(CDMajType::Temperature); }
+
+void CPage5::OnBnClickedBplatvin()
+{
+    CDPlatVin dlg(nullptr);
+    dlg.exec();
+}
