@@ -56,6 +56,9 @@ public:
     virtual void RechercheLibPays(QString& nic);
     // Empties the list; the shown purchase stays shown.
     void VideListe();
+    // After a restore: the list is empty and no purchase is shown (its key
+    // belonged to the file before).
+    void BaseRemplacee() override;
     // true: controls -> text members; false: text members -> controls.
     void UpdateData(bool versMembres = true);
 

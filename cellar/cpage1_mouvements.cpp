@@ -282,6 +282,12 @@ void Cpage1::OnBsuppression()
     OublieAchatMontre();
 }
 
+void Cpage1::BaseRemplacee()
+{
+    VideListe();
+    OublieAchatMontre();
+}
+
 void Cpage1::OublieAchatMontre()
 {
     for (QString* t : {&m_NomVin, &m_Cru, &m_TypeVin, &m_Appellation, &m_Stock, &m_Millesime, &m_Garde, &m_Contenance,

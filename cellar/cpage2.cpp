@@ -260,6 +260,11 @@ bool CPage2::OnInitDialog()
     m_CbGarde->setToolTip(
         QStringLiteral("Vous permet de spécifier une valeur d'apogée de votre vin différente de la valeur par defaut"));
 
+    return rempliPays();
+}
+
+bool CPage2::rempliPays()
+{
     // No country table before the upgrade to 6.00: no country to list.
     if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
         return true;
@@ -271,6 +276,19 @@ bool CPage2::OnInitDialog()
     });
     m_CbPays->setCurrentIndex(ChercheDebut(m_CbPays, QStringLiteral("FR - FRANCE")));
     return true;
+}
+
+void CPage2::BaseRemplacee()
+{
+    for (QComboBox* cb : {m_CbPays, m_CbVin, m_CbAppellation, m_CbNom, m_CbCru})
+        cb->clear();
+    m_Nic = QStringLiteral("FR");
+    if (!g_pAccesBase || !g_pAccesBase->EstOuverte())
+        return;
+    OnMAJCB();
+    OnSelchangeCbvin();
+    OnCbnSelchangeCbmillesime();
+    rempliPays();
 }
 
 void CPage2::OnMAJCB()

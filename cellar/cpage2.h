@@ -24,6 +24,9 @@ public:
     // Fills the type and growth lists; the growth and appellation entry
     // calls it after adding a row.
     void OnMAJCB();
+    // After a restore: the lists of countries, types, appellations, growths
+    // and estates show what the file now holds (nothing while it is closed).
+    void BaseRemplacee() override;
     // Standard keeping of the chosen type and appellation, the keeping item
     // it preselects, and the estates of the type in the name list.
     virtual void RechercheAnnedeGardepourVin();
@@ -71,6 +74,7 @@ protected:
 
 private:
     void creeControles();
+    bool rempliPays();
     void afficheCoteAnnee();
     void affichePrixBouteille();
 

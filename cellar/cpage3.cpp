@@ -102,6 +102,14 @@ bool CPage3::OnInitDialog()
     return true;
 }
 
+void CPage3::BaseRemplacee()
+{
+    if (EstInitialisee() && g_pAccesBase && g_pAccesBase->EstOuverte())
+        OnRempli();
+    else
+        m_ListeAnnees->clear();
+}
+
 void CPage3::OnRempli()
 {
     m_ListeAnnees->clear();

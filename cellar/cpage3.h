@@ -32,6 +32,9 @@ public slots:
     void OnBnClickedBajoutannee();
     void OnBnClickedBmodifannee();
 
+    // After a restore: the ratings of the file now open.
+    void BaseRemplacee() override;
+
 protected:
     bool OnInitDialog() override;
 };

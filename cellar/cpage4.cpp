@@ -3,6 +3,7 @@
 #include "cellar/daboire.h"
 #include "cellar/listesachat.h"
 #include "core/colorstatic.h"
+#include "core/db/accesbase.h"
 #include "core/db/horloge.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"
@@ -181,12 +182,31 @@ bool CPage4::OnInitDialog()
         for (int a = annee + 2; a >= 1801; --a)
             m_CbPeriode->addItem(QStringLiteral("Pour l'année ") + QString::number(a));
     m_CbPeriode->setCurrentIndex(0);
+    return rempliCrus();
+}
 
+bool CPage4::rempliCrus()
+{
+    for (Champs& c : m_Groupes)
+        c.cru->clear();
     return ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"), QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {},
                            [&](const LigneLue& l) {
                                for (Champs& c : m_Groupes)
                                    ListeTriee::Insere(c.cru, l.Texte(0));
                            });
+}
+
+void CPage4::BaseRemplacee()
+{
+    if (!EstInitialisee())
+        return;
+    if (!g_pAccesBase || !g_pAccesBase->EstOuverte()) {
+        for (Champs& c : m_Groupes)
+            c.cru->clear();
+        return;
+    }
+    rempliCrus();
+    OnSetActive();
 }
 
 void CPage4::OnSetActive()

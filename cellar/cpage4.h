@@ -54,6 +54,8 @@ public:
     QString m_Requete;
 
     void OnSetActive() override;
+    // After a restore: the growths of the file now open, figures counted again.
+    void BaseRemplacee() override;
 
 public slots:
     void OnSelchangeCbperiode();
@@ -66,6 +68,8 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // The three growth lists, from CRUS.
+    bool rempliCrus();
     // The vintage of the period chosen: "" for the whole cellar.
     QString anneePeriode() const;
     void choixCru(Groupe g, int mode);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -163,6 +164,13 @@ bool CPage5::OnInitDialog()
     m_ListeType->setColumnWidth(ColAppellation, qMax(165, h->sectionSizeHint(ColAppellation)));
     m_ListeType->setColumnHidden(ColGarde, true);
 
+    rempliTypes();
+    return true;
+}
+
+void CPage5::rempliTypes()
+{
+    m_ListeType->clear();
     m_Requete = QStringLiteral("SELECT Type, Appellation, Garde FROM TYPEVIN ORDER BY [Index]");
     QList<QTreeWidgetItem*> lignes;
     ParcourtRequete(QStringLiteral("Cpage5::OnInitDialog"), m_Requete, {}, [&lignes](const LigneLue& l) {
@@ -179,7 +187,27 @@ bool CPage5::OnInitDialog()
         m_ListeType->resizeColumnToContents(c);
         m_ListeType->setColumnWidth(c, qMax(largeur, m_ListeType->columnWidth(c)));
     }
-    return true;
+}
+
+void CPage5::BaseRemplacee()
+{
+    if (!EstInitialisee())
+        return;
+    // Nothing of the file before stays shown.
+    const QSignalBlocker bloque(m_ListeType);
+    m_ListeType->clear();
+    m_TypeSelectionne.clear();
+    m_AppellationSelectionnee.clear();
+    for (QListWidget* l : {m_ListeRaisin, m_ListeMillesimes, m_ListeCaracteres, m_ListeTerroir})
+        l->clear();
+    m_Plats->setText(QString());
+    m_Garde->setText(QString());
+    m_Superficie.clear();
+    m_Temperature.clear();
+    m_Pays.clear();
+    montreTextes();
+    if (g_pAccesBase && g_pAccesBase->EstOuverte())
+        rempliTypes();
 }
 
 void CPage5::TrieListe(int colonne)

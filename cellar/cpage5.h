@@ -64,10 +64,15 @@ public slots:
     void OnBnClickedMajtemperature();
     void OnBnClickedBplatvin();
 
+    // After a restore: the types of the file now open, nothing selected.
+    void BaseRemplacee() override;
+
 protected:
     bool OnInitDialog() override;
 
 private:
+    // The type list, from TYPEVIN.
+    void rempliTypes();
     // Runs the characteristic dialog in a mode on the selected type.
     void majCarac(int mode);
     void montreTextes();

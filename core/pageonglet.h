@@ -22,6 +22,11 @@ public:
     // Each time the sheet shows the page, after its contents are made.
     virtual void OnSetActive() {}
 
+    // The cellar file was replaced (a restore) or closed: a page that has
+    // made its contents shows again what the file holds, or nothing while
+    // it is closed.
+    virtual void BaseRemplacee() {}
+
 protected:
     virtual bool OnInitDialog() { return true; }
 

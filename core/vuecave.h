@@ -11,6 +11,11 @@ public:
     virtual void MajCouleurArbre() = 0;
     // True when the radio button " Année" is checked.
     virtual bool ArbreParAnnee() const = 0;
+    // The cellar file was closed and may have been replaced (a restore):
+    // the tree, the pages' lists and the vintage table are built again from
+    // what it holds, or emptied while it stays closed, so that nothing shown
+    // keeps a key of the file before.
+    virtual void BaseRemplacee() {}
 };
 
 // The one form view; set at the end of its first update, null before.

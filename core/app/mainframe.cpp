@@ -13,6 +13,7 @@
 #include "core/app/aboutdlg.h"
 #include "core/app/doption.h"
 #include "core/app/fenetreaide.h"
+#include "core/app/sauvegarde.h"
 #include "core/app/splashwnd.h"
 #include "core/app/tonnelixview.h"
 #include "core/db/boites.h"
@@ -146,6 +147,14 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
              dlg.exec();
          }},
+        {QStringLiteral("Impression"), [](CMainFrame* f, const AppelDialogue&) { f->Vue()->Imprime(f->Imprimante()); }},
+        {QStringLiteral("ApercuImpression"),
+         [](CMainFrame* f, const AppelDialogue&) { f->Vue()->ApercuImpression(f->Imprimante()); }},
+        {QStringLiteral("SauvegardeBase"), [](CMainFrame*, const AppelDialogue&) { SauvegardeBase(); }},
+        {QStringLiteral("CDRestauration"), [](CMainFrame*, const AppelDialogue&) {
+             CDRestauration dlg;
+             dlg.exec();
+         }},
         {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
              CDRecherche dlg;
              dlg.exec();
@@ -178,12 +187,6 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDModifPlat dlg;
              dlg.exec();
          }},
-        // Not built yet; each lands here with the call it takes, and its
-        // commands are enabled from then on:
-        //   "Impression"       the view's printing
-        //   "ApercuImpression" the view's print preview
-        //   "SauvegardeBase"   SauvegardeBase();
-        //   "CDRestauration"   CDRestauration dlg;
     };
     return t;
 }

@@ -176,6 +176,23 @@ void CTonnelixView::MajCouleurArbre()
     m_Arbre->setPalette(p);
 }
 
+void CTonnelixView::BaseRemplacee()
+{
+    if (g_pAccesBase && g_pAccesBase->EstOuverte()) {
+        if (ArbreParAnnee())
+            OnRempliArbreAnnee();
+        else
+            OnRempliArbreType();
+        OnRempliTableAnnees();
+    } else {
+        m_Arbre->clear();
+        LibereTableAnnees();
+    }
+    for (CPageOnglet* p : std::as_const(m_pPages))
+        if (p->EstInitialisee())
+            p->BaseRemplacee();
+}
+
 bool CTonnelixView::ArbreParAnnee() const { return m_RadioAnnee->isChecked(); }
 
 void CTonnelixView::OnBnClickedRadiotype()

@@ -2,11 +2,16 @@
 
 #include "core/vuecave.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QVector>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class CPageOnglet;
+class QPainter;
+class QPrinter;
 class QGroupBox;
 class QRadioButton;
 class QTabWidget;
@@ -34,6 +39,45 @@ public:
     void OnRempliTableAnnees() override;
     void MajCouleurArbre() override;
     bool ArbreParAnnee() const override;
+    void BaseRemplacee() override;
+
+    // Printing of the wine list (every purchase, three lines each, in the
+    // order chosen in the print order dialog) on the printer, and its
+    // preview in Qt's preview dialog.
+    void Imprime(QPrinter* imprimante);
+    void ApercuImpression(QPrinter* imprimante);
+
+    // The print cycle. OnPreparePrinting asks for the order and reads the
+    // purchases (false: nothing is printed, nothing stays allocated);
+    // OnBeginPrinting measures the fonts and the page of the device;
+    // OnPrint draws one page (any page, in any order); OnEndPrinting frees.
+    bool OnPreparePrinting();
+    void OnBeginPrinting(QPainter& dc);
+    void OnPrint(QPainter& dc, int page);
+    void OnEndPrinting();
+    virtual void ImprimeEntete(QPainter& dc, int page);
+    virtual void ImprimeCorps(QPainter& dc, int page);
+    // The text of body line n: three lines a purchase.
+    virtual QString LigneImpression(int n) const;
+
+    // Body lines a page holds when it has room for `place` lines: whole
+    // purchases (a multiple of three), never fewer than one purchase.
+    static int LignesParPage(int place);
+    // The title of an order (1..7).
+    static QString TitreImpression(int ordre);
+    // The fonts of the printed list: the body's has a fixed width.
+    static QFont PoliceCorps();
+    static QFont PoliceTitre();
+
+    int OrdreImpression() const { return m_OrdreImpression; }
+    int NbPagesImpression() const { return m_NbPages; }
+    int LignesParPageImpression() const { return m_LignesParPage; }
+    int NbLignesImpression() const { return m_NbLignesTotal; }
+
+    // Tests: replaces the print dialog (the printer, the last page of its
+    // range; true to print); an empty function brings back Qt's.
+    using DialogueImpression = std::function<bool(QPrinter*, int dernierePage)>;
+    static void FixeDialogueImpression(DialogueImpression f);
 
     QTreeWidget* Arbre() const { return m_Arbre; }
     QTabWidget* Feuille() const { return m_pSheet; }
@@ -59,4 +103,26 @@ private:
     QVector<QIcon> m_ImagesOnglets;
     QVector<QIcon> m_ImagesArbre;
     bool m_initialise = false;
+
+    // Print state.
+    struct EnrImpression {
+        QString nomVin;
+        QString cru;
+        QString proprietaire;
+        QString stock;
+        QString millesime;
+        QString type;
+    };
+    void mesure(QPaintDevice* d);
+    int m_OrdreImpression = 1;
+    QFont m_PoliceCorps;
+    QFont m_PoliceTitre;
+    int m_HauteurLigne = 0;  // a body line
+    int m_HauteurTitre = 0;  // the title's line
+    int m_MargeGauche = 0;
+    int m_LargeurRegle = 0;
+    int m_NbPages = 0;
+    int m_NbLignesTotal = 0;
+    int m_LignesParPage = 0;
+    std::vector<EnrImpression> m_TamponImpression;
 };

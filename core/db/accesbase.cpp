@@ -293,6 +293,8 @@ CAccesBase::~CAccesBase()
 
 void CAccesBase::FixeDelaiOccupe(int ms) { g_delaiOccupeMs = ms; }
 
+int CAccesBase::DelaiOccupe() { return g_delaiOccupeMs; }
+
 void CAccesBase::Ferme()
 {
     if (!m_ouverte)
@@ -439,6 +441,8 @@ QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
 
 QStringList CAccesBase::Colonnes(const QString& table)
 {
+    if (!m_ouverte)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
     QStringList noms;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});

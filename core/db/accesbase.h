@@ -34,7 +34,10 @@ public:
     // Name of the Qt SQL connection of the open file (core/db only).
     const QString& Connexion() const { return m_connexion; }
     bool EstOuverte() const { return m_ouverte; }
-    // Backup and restore close the file and open it again.
+    // Backup and restore close the file and open it again. While it is
+    // closed every read and write throws DbError (3420), so no caller can
+    // reach a file that is being replaced; record sets opened before stay
+    // tied to the old connection and can no longer write.
     void Ferme();
     void Rouvre(); // throws DbError
 
@@ -65,6 +68,7 @@ public:
 
     // How long an open or a write waits for another program's lock (ms).
     static void FixeDelaiOccupe(int ms);
+    static int DelaiOccupe();
 
 private:
     // Opens m_chemin without boxes (throws DbError): the shared step of both

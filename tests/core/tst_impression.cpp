@@ -1,0 +1,527 @@
+// The printed wine list: the order dialog, the pages printed to PDF and read
+// back with pdftotext, whole purchases on each page, the preview.
+#include "cellar/dchoiximp.h"
+#include "commun/appli.h"
+#include "commun/testmain.h"
+
+#include <QDialogButtonBox>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+// The text of a PDF file, one string a page.
+QStringList pagesPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {"pdftotext a échoué: " + QString::fromUtf8(p.readAllStandardError())};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The lines of a page with their runs of blanks made one, empty ones left out.
+QStringList lignes(const QString& page)
+{
+    QStringList r;
+    for (QString l : page.split('\n')) {
+        l = l.simplified();
+        if (!l.isEmpty())
+            r << l;
+    }
+    return r;
+}
+
+// The words of a PDF's first page with their place (points).
+struct Mot {
+    QString texte;
+    double x = 0;
+    double largeur = 0;
+    double largeurPage = 0;
+};
+QList<Mot> motsPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
+    const double largeurPage = page.match(html).captured(1).toDouble();
+    QList<Mot> r;
+    const QRegularExpression re(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        Mot w;
+        w.x = m.captured(1).toDouble();
+        w.largeur = m.captured(2).toDouble() - w.x;
+        w.texte = m.captured(3);
+        w.largeurPage = largeurPage;
+        r << w;
+    }
+    return r;
+}
+
+QString policesPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdffonts", {pdf});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Answers the order dialog with the order given (0: "Annulel"); vu tells
+// that it was shown.
+void choisitOrdre(int ordre, std::shared_ptr<bool> vu = {})
+{
+    Fixture::QuandDialogue([ordre, vu](QWidget* w) {
+        auto* dlg = qobject_cast<CDChoixImp*>(w);
+        if (!dlg)
+            return false;
+        if (vu)
+            *vu = true;
+        if (ordre == 0) {
+            QTest::mouseClick(dlg->findChild<QPushButton*>("2"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(dlg->Radio(ordre), Qt::LeftButton);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+        }
+        return true;
+    });
+}
+
+struct Impression {
+    Fixture::Appli appli;
+    QTemporaryDir dossier;
+    QString pdf;
+    QList<int> dernieresPages; // what the print dialog was given
+    bool dialogueRepond = true;
+
+    Impression()
+    {
+        QLocale::setDefault(QLocale(QLocale::French));
+        appli.Demarre();
+        pdf = dossier.path() + "/liste.pdf";
+        QPrinter* p = appli.Frame()->Imprimante();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        p->setPageOrientation(QPageLayout::Portrait);
+        CTonnelixView::FixeDialogueImpression([this](QPrinter*, int derniere) {
+            dernieresPages << derniere;
+            return dialogueRepond;
+        });
+    }
+    ~Impression() { CTonnelixView::FixeDialogueImpression({}); }
+
+    QStringList imprime(int ordre)
+    {
+        QFile::remove(pdf);
+        choisitOrdre(ordre);
+        appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT);
+        return QFile::exists(pdf) ? pagesPdf(pdf) : QStringList();
+    }
+};
+
+// Four purchases of four colours, stored in no order of any kind.
+void quatreAchats()
+{
+    const int blanc = Fixture::AjouteType("Alsace", "Riesling", "1");
+    const int rouge = Fixture::AjouteType("Bordeaux", "Pauillac", "0");
+    const int autre = Fixture::AjouteType("Champagne", "Brut", "3");
+    const int rose = Fixture::AjouteType("Provence", "Bandol", "2");
+    auto achat = [](const char* nom, const char* cru, const char* prop, int millesime, int stock, int type) {
+        Fixture::Achat a;
+        a.nom = QString::fromUtf8(nom);
+        a.cru = QString::fromUtf8(cru);
+        a.proprietaire = QString::fromUtf8(prop);
+        a.millesime = millesime;
+        a.stock = stock;
+        a.relType = type;
+        Fixture::AjouteAchat(a);
+    };
+    achat("Étoile", "Premier", "Durand", 2015, 6, blanc);
+    achat("Zénith", "Bourgeois", "Martin", 2010, 12, rouge);
+    achat("abbaye", "Cru classé", "Bernard", 2018, 3, autre);
+    achat("Moulin", "Village", "Petit", 2012, 24, rose);
+}
+
+// The names of the purchases in the order a page lists them.
+QStringList nomsListes(const QString& page)
+{
+    QStringList r;
+    for (const QString& l : lignes(page))
+        for (const char* n : {"Étoile", "Zénith", "abbaye", "Moulin"})
+            if (l.startsWith(QString::fromUtf8(n) + " "))
+                r << QString::fromUtf8(n);
+    return r;
+}
+
+} // namespace
+
+class TestImpression : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Fixture::EffaceReglages(); }
+
+    // The dialog writes the caller's order only on "Ok".
+    void dialogueOrdre_data()
+    {
+        QTest::addColumn<int>("clic");  // radio clicked (1..7), 0 none
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<int>("ordre"); // the caller's variable after
+        QTest::newRow("Ok d'emblée") << 0 << "Ok" << 1;
+        QTest::newRow("Robe") << 6 << "Ok" << 6;
+        QTest::newRow("Appellation par Entrée") << 7 << "Entrée" << 7;
+        QTest::newRow("Stock") << 5 << "Ok" << 5;
+        QTest::newRow("Année") << 2 << "Ok" << 2;
+        QTest::newRow("Annulel") << 3 << "Annulel" << 42;
+        QTest::newRow("Echap") << 4 << "Echap" << 42;
+    }
+    void dialogueOrdre()
+    {
+        QFETCH(int, clic);
+        QFETCH(QString, fin);
+        QFETCH(int, ordre);
+        int variable = 42;
+        CDChoixImp dlg(nullptr, &variable);
+        dlg.show();
+        QVERIFY(dlg.Radio(1)->isChecked());
+        if (clic)
+            QTest::mouseClick(dlg.Radio(clic), Qt::LeftButton);
+        for (int i = 1; i <= 7; ++i)
+            QCOMPARE(dlg.Radio(i)->isChecked(), i == (clic ? clic : 1));
+        if (fin == "Ok" || fin == "Annulel")
+            QTest::mouseClick(dlg.findChild<QPushButton*>(fin == "Ok" ? "1" : "2"), Qt::LeftButton);
+        else
+            QTest::keyClick(&dlg, fin == "Entrée" ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), ordre == 42 ? int(QDialog::Rejected) : int(QDialog::Accepted));
+        QCOMPARE(variable, ordre);
+    }
+
+    void presentationOrdre()
+    {
+        int v = 1;
+        CDChoixImp dlg(nullptr, &v);
+        QCOMPARE(dlg.windowTitle(), QString("Type d'impression "));
+        const QStringList textes{"Impression par Nom du vin", "Impression par Année ", "Impression par Type de vin",
+                                 "Impression par cru", "Impression par Stock", "Impression par Robe",
+                                 "Impression par Appellation"};
+        const QStringList controles{"1205", "1206", "1207", "1208", "1210", "1211", "1212"};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(dlg.Radio(i + 1)->text(), textes[i]);
+            QCOMPARE(dlg.Radio(i + 1)->objectName(), controles[i]);
+        }
+        QCOMPARE(dlg.findChild<QPushButton*>("1")->text(), QString("Ok"));
+        QCOMPARE(dlg.findChild<QPushButton*>("2")->text(), QString("Annulel"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY(dlg.Radio(i)->width() >= dlg.Radio(i)->sizeHint().width());
+        Fixture::Capture(&dlg, "ordre_impression");
+    }
+
+    // Each order: its title, one page, the purchases in its order, each in
+    // its three lines.
+    void listeParOrdre_data()
+    {
+        QTest::addColumn<int>("ordre");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("nom, en français") << 1 << "LISTE DES VINS (par Nom)"
+                                          << QStringList{"abbaye", "Étoile", "Moulin", "Zénith"};
+        QTest::newRow("millésime") << 2 << "LISTE DES VINS (par Millésime)"
+                                   << QStringList{"Zénith", "Moulin", "Étoile", "abbaye"};
+        QTest::newRow("type") << 3 << "LISTE DES VINS (par Type)"
+                              << QStringList{"Étoile", "Zénith", "abbaye", "Moulin"};
+        QTest::newRow("cru") << 4 << "LISTE DES VINS (par Cru)"
+                             << QStringList{"Zénith", "abbaye", "Étoile", "Moulin"};
+        QTest::newRow("stock") << 5 << "LISTE DES VINS (par Stock)"
+                               << QStringList{"abbaye", "Étoile", "Zénith", "Moulin"};
+        QTest::newRow("robe: rouge, blanc, rosé, autre") << 6 << "LISTE DES VINS (par Robe)"
+                                                         << QStringList{"Zénith", "Étoile", "Moulin", "abbaye"};
+        QTest::newRow("appellation") << 7 << "LISTE DES VINS (par Appellation)"
+                                     << QStringList{"Moulin", "abbaye", "Zénith", "Étoile"};
+    }
+    void listeParOrdre()
+    {
+        QFETCH(int, ordre);
+        QFETCH(QString, titre);
+        QFETCH(QStringList, noms);
+        Impression imp;
+        quatreAchats();
+        const QStringList pages = imp.imprime(ordre);
+        QCOMPARE(pages.size(), 1);
+        const QStringList l = lignes(pages[0]);
+        QVERIFY2(l.value(0).startsWith(titre + " "), qPrintable(l.value(0)));
+        QVERIFY2(l.value(0).endsWith(" Page 1/1"), qPrintable(l.value(0)));
+        QCOMPARE(nomsListes(pages[0]), noms);
+        // The three lines of a purchase, one after the other.
+        const int i = l.indexOf("Étoile Premier");
+        QVERIFY2(i > 0, qPrintable(l.join('\n')));
+        QCOMPARE(l.value(i + 1), QString("2015 Alsace"));
+        QCOMPARE(l.value(i + 2), QString("Durand 6"));
+        QCOMPARE(l.size(), 1 + 4 * 3);
+        QCOMPARE(imp.dernieresPages, QList<int>{1});
+        QCOMPARE(imp.appli.Vue()->OrdreImpression(), ordre);
+    }
+
+    // The body's columns: the blanks of the three lines as they stand, in
+    // a font of fixed width, centred under the title's rule.
+    void colonnesEtPolices()
+    {
+        Impression imp;
+        quatreAchats();
+        const QStringList pages = imp.imprime(1);
+        QCOMPARE(pages.size(), 1);
+        // Where each word starts on the page, in characters of the body's
+        // font from the left margin.
+        const QList<Mot> mots = motsPdf(imp.pdf);
+        auto mot = [&](const QString& texte) {
+            for (const Mot& m : mots)
+                if (m.texte == texte)
+                    return m;
+            return Mot{};
+        };
+        const Mot moulin = mot("Moulin");
+        QVERIFY(moulin.largeur > 0);
+        const double chasse = moulin.largeur / 6; // a fixed width: each letter as wide
+        for (const char* t : {"Village", "2012", "Provence", "Petit", "24", "Zénith", "Bourgeois"})
+            QVERIFY2(qAbs(mot(QString::fromUtf8(t)).largeur / QString::fromUtf8(t).size() - chasse) < 0.01 * chasse, t);
+        auto colonne = [&](const char* t) { return (mot(QString::fromUtf8(t)).x - moulin.x) / chasse; };
+        QCOMPARE(qRound(colonne("Village")), 6 + 4);
+        QCOMPARE(qRound(colonne("2012")), 14);
+        QCOMPARE(qRound(colonne("Provence")), 14 + 4 + 4);
+        QCOMPARE(qRound(colonne("Petit")), 4);
+        QCOMPARE(qRound(colonne("24")), 4 + 5 + 4);
+        QVERIFY(qAbs(colonne("2012") - 14) < 0.05);
+        // The 80 columns are centred on the page.
+        const double page = mot("Moulin").largeurPage;
+        QVERIFY2(qAbs(moulin.x + 40 * chasse - page / 2) < chasse, qPrintable(QString::number(moulin.x)));
+        const QString polices = policesPdf(imp.pdf);
+        QVERIFY2(polices.contains("DejaVuSansMono"), qPrintable(polices));
+        QVERIFY2(polices.contains("DejaVuSerif-Bold"), qPrintable(polices));
+        QVERIFY(QFontInfo(CTonnelixView::PoliceCorps()).fixedPitch());
+        QCOMPARE(QFontInfo(CTonnelixView::PoliceCorps()).family(), QString("DejaVu Sans Mono"));
+    }
+
+    // Pages of every size hold whole purchases: a purchase never starts at
+    // the foot of a page and ends on the next, a tiny page still holds one.
+    void pagesDePurchasesEntiers_data()
+    {
+        QTest::addColumn<QPageSize>("taille");
+        QTest::addColumn<int>("achats");
+        QTest::newRow("A6, 40 achats") << QPageSize(QPageSize::A6) << 40;
+        QTest::newRow("A5, 25 achats") << QPageSize(QPageSize::A5) << 25;
+        QTest::newRow("A4, 100 achats") << QPageSize(QPageSize::A4) << 100;
+        // Heights whose lines are no multiple of 4 (nor of 12).
+        for (int h : {158, 166, 174})
+            QTest::addRow("210 x %d mm, 30 achats", h)
+                << QPageSize(QSizeF(210, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch) << 30;
+        QTest::newRow("minuscule: un achat par page")
+            << QPageSize(QSizeF(60, 20), QPageSize::Millimeter, "mini", QPageSize::ExactMatch) << 5;
+    }
+    void pagesDePurchasesEntiers()
+    {
+        QFETCH(QPageSize, taille);
+        QFETCH(int, achats);
+        Impression imp;
+        QPrinter* p = imp.appli.Frame()->Imprimante();
+        p->setPageSize(taille);
+        p->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+        {
+            Transaction t;
+            for (int i = 1; i <= achats; ++i) {
+                Fixture::Achat a;
+                a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
+                a.proprietaire = QString("Propriétaire %1").arg(i, 3, 10, QChar('0'));
+                a.millesime = 1900 + i;
+                Fixture::AjouteAchat(a);
+            }
+            t.Valide();
+        }
+        const QStringList pages = imp.imprime(1);
+        const int parPage = imp.appli.Vue()->LignesParPageImpression();
+        QVERIFY(parPage >= 3);
+        QCOMPARE(parPage % 3, 0);
+        const int nbPages = (3 * achats + parPage - 1) / parPage;
+        QCOMPARE(pages.size(), nbPages);
+        QCOMPARE(imp.dernieresPages, QList<int>{nbPages});
+        if (taille.name() == "mini")
+            QCOMPARE(parPage, 3);
+        int suivant = 1;
+        for (int k = 0; k < pages.size(); ++k) {
+            const QStringList l = lignes(pages[k]);
+            QVERIFY2(l.value(0).endsWith(QString("Page %1/%2").arg(k + 1).arg(nbPages)), qPrintable(l.value(0)));
+            QVERIFY(l.value(0).startsWith("LISTE DES VINS (par Nom)"));
+            // Each purchase of the page in its three lines, in order.
+            const QStringList corps = l.mid(1);
+            QCOMPARE(corps.size() % 3, 0);
+            QVERIFY(corps.size() <= parPage);
+            if (k + 1 < pages.size())
+                QCOMPARE(corps.size(), parPage);
+            for (int j = 0; j < corps.size(); j += 3, ++suivant) {
+                const QString n = QString("%1").arg(suivant, 3, 10, QChar('0'));
+                QCOMPARE(corps[j], "Vin " + n);
+                QVERIFY2(corps[j + 1].startsWith(QString::number(1900 + suivant) + " "), qPrintable(corps[j + 1]));
+                QCOMPARE(corps[j + 2], "Propriétaire " + n + " 6");
+            }
+        }
+        QCOMPARE(suivant, achats + 1);
+    }
+
+    void lignesParPage_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("lignes");
+        QTest::newRow("aucune place") << 0 << 3;
+        QTest::newRow("négative") << -4 << 3;
+        QTest::newRow("2") << 2 << 3;
+        QTest::newRow("12") << 12 << 12;
+        QTest::newRow("13") << 13 << 12;
+        QTest::newRow("14") << 14 << 12;
+        QTest::newRow("16") << 16 << 15;
+        QTest::newRow("18") << 18 << 18;
+    }
+    void lignesParPage()
+    {
+        QFETCH(int, place);
+        QFETCH(int, lignes);
+        QCOMPARE(CTonnelixView::LignesParPage(place), lignes);
+    }
+
+    // One page printed alone (page 3 of 5) is the page 3 of the whole list.
+    void unePageSeule()
+    {
+        Impression imp;
+        QPrinter* p = imp.appli.Frame()->Imprimante();
+        p->setPageSize(QPageSize(QPageSize::A6));
+        for (int i = 1; i <= 40; ++i) {
+            Fixture::Achat a;
+            a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
+            Fixture::AjouteAchat(a);
+        }
+        const QStringList toutes = imp.imprime(1);
+        QVERIFY(toutes.size() >= 3);
+        CTonnelixView::FixeDialogueImpression([](QPrinter* pr, int) {
+            pr->setPrintRange(QPrinter::PageRange);
+            pr->setFromTo(3, 3);
+            return true;
+        });
+        const QStringList seule = imp.imprime(1);
+        QCOMPARE(seule.size(), 1);
+        QCOMPARE(lignes(seule[0]), lignes(toutes[2]));
+        // The next print starts again with every page.
+        CTonnelixView::FixeDialogueImpression([](QPrinter*, int) { return true; });
+        QCOMPARE(imp.imprime(1).size(), toutes.size());
+    }
+
+    // An empty cellar prints one page: the title, "Page 1/1", the rule.
+    void caveVide()
+    {
+        Impression imp;
+        const QStringList pages = imp.imprime(6);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(lignes(pages[0]).size(), 1);
+        QVERIFY(lignes(pages[0])[0].startsWith("LISTE DES VINS (par Robe) "));
+        QVERIFY(lignes(pages[0])[0].endsWith(" Page 1/1"));
+        QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+    }
+
+    // Cancelling the order or the print dialog prints nothing.
+    void annulations()
+    {
+        Impression imp;
+        quatreAchats();
+        QVERIFY(imp.imprime(0).isEmpty());
+        QVERIFY(!QFile::exists(imp.pdf));
+        QVERIFY(imp.dernieresPages.isEmpty());
+        imp.dialogueRepond = false;
+        QVERIFY(imp.imprime(2).isEmpty());
+        QVERIFY(!QFile::exists(imp.pdf));
+        QCOMPARE(imp.dernieresPages, QList<int>{1});
+        QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+    }
+
+    // Ctrl+P reaches the view's printing, through Qt's own print dialog.
+    void ctrlPEtLeVraiDialogue()
+    {
+        Impression imp;
+        CTonnelixView::FixeDialogueImpression({});
+        quatreAchats();
+        QFile::remove(imp.pdf);
+        auto ordreVu = std::make_shared<bool>(false);
+        auto impressionVue = std::make_shared<bool>(false);
+        choisitOrdre(3, ordreVu);
+        Fixture::QuandDialogue([impressionVue](QWidget* w) {
+            auto* dlg = qobject_cast<QPrintDialog*>(w);
+            if (!dlg)
+                return false;
+            *impressionVue = true;
+            Fixture::Capture(dlg, "dialogue_impression");
+            dlg->accept();
+            return true;
+        });
+        // Keys reach the frame's shortcuts when it is the active window.
+        imp.appli.Frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(imp.appli.Frame()));
+        QTreeWidget* arbre = imp.appli.Vue()->Arbre();
+        arbre->setFocus();
+        QTest::keySequence(arbre, QKeySequence("Ctrl+P"));
+        QVERIFY(*ordreVu);
+        QVERIFY(*impressionVue);
+        const QStringList pages = pagesPdf(imp.pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(lignes(pages[0]).value(0).startsWith("LISTE DES VINS (par Type)"));
+    }
+
+    // The preview: Qt's dialog, the pages of the list, zoom and paging.
+    void apercu()
+    {
+        Impression imp;
+        imp.appli.Frame()->Imprimante()->setPageSize(QPageSize(QPageSize::A6));
+        quatreAchats();
+        for (int i = 1; i <= 30; ++i) {
+            Fixture::Achat a;
+            a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
+            Fixture::AjouteAchat(a);
+        }
+        choisitOrdre(6);
+        auto nbPages = std::make_shared<int>(-1);
+        Fixture::QuandDialogue([nbPages](QWidget* w) {
+            auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!dlg)
+                return false;
+            auto* vue = dlg->findChild<QPrintPreviewWidget*>();
+            *nbPages = vue ? vue->pageCount() : -2;
+            dlg->resize(900, 700);
+            vue->setZoomMode(QPrintPreviewWidget::FitInView);
+            vue->setCurrentPage(2);
+            QTest::qWait(50);
+            Fixture::Capture(dlg, "apercu_impression");
+            dlg->reject();
+            return true;
+        });
+        imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT_PREVIEW);
+        QCOMPARE(*nbPages, imp.appli.Vue()->NbPagesImpression());
+        QVERIFY(*nbPages >= 2);
+        // The preview draws and prints nothing to the file.
+        QVERIFY(!QFile::exists(imp.pdf));
+        QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+    }
+};
+
+TONNELIX_TEST(TestImpression)
+#include "tst_impression.moc"

@@ -1,0 +1,487 @@
+// Backup and restore through the frame's commands: the dated copy beside the
+// file, the restore dialog and its list, the restored cellar shown again.
+#include "cellar/cpage1.h"
+#include "cellar/cpage2.h"
+#include "cellar/cpage3.h"
+#include "cellar/cpage4.h"
+#include "cellar/cpage5.h"
+#include "commun/appli.h"
+#include "commun/testmain.h"
+#include "core/app/sauvegarde.h"
+#include "core/db/copiebase.h"
+#include "core/db/horloge.h"
+#include "core/db/majbase.h"
+#include "core/db/schema.h"
+#include "core/db/verrou.h"
+#include "core/tableannees.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Every text of the tree, depth first.
+QStringList textesArbre(QTreeWidget* arbre)
+{
+    QStringList r;
+    std::function<void(QTreeWidgetItem*)> parcourt = [&](QTreeWidgetItem* i) {
+        r << i->text(0);
+        for (int k = 0; k < i->childCount(); ++k)
+            parcourt(i->child(k));
+    };
+    for (int k = 0; k < arbre->topLevelItemCount(); ++k)
+        parcourt(arbre->topLevelItem(k));
+    return r;
+}
+
+QString millesimes() { return Fixture::Valeur("SELECT group_concat(Millesime) FROM CAVE").toString(); }
+
+// The program on a starter cellar holding one purchase of 2015, the clock
+// at 5 November 2006, 14:07.
+struct Programme {
+    Fixture::Appli appli;
+    Programme()
+    {
+        QLocale::setDefault(QLocale(QLocale::French));
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 31)));
+        ok = appli.Demarre();
+        appli.Frame()->activateWindow();
+        ok = ok && QTest::qWaitForWindowActive(appli.Frame());
+        Fixture::Achat a;
+        a.nom = "Château Témoin";
+        a.millesime = 2015;
+        a.relType = Fixture::Valeur("SELECT min([Index]) FROM TYPEVIN").toInt();
+        cle = Fixture::AjouteAchat(a);
+        ReconstruitArbre();
+    }
+    ~Programme()
+    {
+        Horloge::Fixe(QDateTime());
+        Fixture::CompagnonsFictifs();
+    }
+    QString dossier() const { return appli.fichier.Dossier(); }
+    QString copie(const QString& nom) const { return dossier() + "/" + nom; }
+    bool ok = false;
+    int cle = 0;
+};
+
+// Answers the restore dialog: selects the row of the file name given ("" for
+// none) and presses OK (or double-clicks the row); the dialog and the row
+// count are handed back.
+void repondRestauration(const QString& nom, bool doubleClic, int* lignes, bool* resteOuvert = nullptr,
+                        quintptr* dialogue = nullptr)
+{
+    Fixture::QuandDialogue([=](QWidget* w) {
+        auto* dlg = qobject_cast<CDRestauration*>(w);
+        if (!dlg)
+            return false;
+        if (dialogue)
+            *dialogue = quintptr(dlg);
+        *lignes = dlg->m_ListSauvegarde->topLevelItemCount();
+        QTreeWidgetItem* ligne = nullptr;
+        for (int i = 0; i < *lignes; ++i)
+            if (dlg->m_ListSauvegarde->topLevelItem(i)->data(0, Qt::UserRole).toString() == nom)
+                ligne = dlg->m_ListSauvegarde->topLevelItem(i);
+        if (ligne) {
+            const QRect r = dlg->m_ListSauvegarde->visualItemRect(ligne);
+            QTest::mouseClick(dlg->m_ListSauvegarde->viewport(), Qt::LeftButton, {}, r.center());
+            if (doubleClic)
+                QTest::mouseDClick(dlg->m_ListSauvegarde->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        if (!doubleClic)
+            QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+        if (resteOuvert) {
+            *resteOuvert = dlg->isVisible();
+            dlg->reject();
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+class TestSauvegarde : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Fixture::EffaceReglages(); }
+
+    // The copy is named after the minute, beside the file; the box tells its
+    // path. A second copy in the same minute is refused and told, the first
+    // one stays, the file is open again.
+    void sauvegardeEtDeuxiemeDeLaMinute()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        Fixture::Repondeur r;
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        const QString copie = p.copie("Save200611051407.mdb");
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].texte, "Votre base à été sauvé sous :\n" + copie);
+        QCOMPARE(r.boites[0].titre, QString("Sauvegarde"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
+        QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(r.boites[0].proprietaire, p.appli.Frame());
+        QCOMPARE(CopieBase::Verifie(copie), QString("6.00"));
+        QVERIFY(g_pAccesBase->EstOuverte());
+
+        QFile f(copie);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray octets = f.readAll();
+        f.close();
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 59)));
+        r.Vide();
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        QCOMPARE(r.boites.size(), 1);
+        QVERIFY2(r.boites[0].texte.contains("n'a pas pu être sauvegardée"), qPrintable(r.boites[0].texte));
+        QVERIFY2(r.boites[0].texte.contains("existe déjà"), qPrintable(r.boites[0].texte));
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), octets);
+        // The file is open again and takes writes.
+        QVERIFY(g_pAccesBase->EstOuverte());
+        g_pAccesBase->Execute("UPDATE CAVE SET Stock = 5");
+        QCOMPARE(Fixture::Valeur("SELECT Stock FROM CAVE").toInt(), 5);
+
+        // The next minute makes the next copy.
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 8, 0)));
+        r.Vide();
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        QCOMPARE(r.Textes(), QStringList{"Votre base à été sauvé sous :\n" + p.copie("Save200611051408.mdb")});
+    }
+
+    // A full disk: told, no copy left, the file open again.
+    void sauvegardeDisquePlein()
+    {
+        if (!QFile::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        Programme p;
+        QVERIFY(p.ok);
+        QVERIFY(QFile::link("/dev/full", p.copie("Save200611051407.mdb")));
+        Fixture::Repondeur r;
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        QCOMPARE(r.boites.size(), 1);
+        QVERIFY2(r.boites[0].texte.contains("Le disque est plein."), qPrintable(r.boites[0].texte));
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(millesimes(), QString("2015"));
+    }
+
+    // The cells of each copy cut from its name; names in either case, the
+    // real name kept with its row; other files and hidden ones left out.
+    void listeDesCopies()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        for (const char* n : {"Save200701011230.mdb", "Save200611051407.mdb", "save200801020304.mdb", "saved.mdb",
+                              "SAVE2010.MDB", ".Save200901010101.mdb", "Tonnelix-vieux.mdb", "Save200611051407.txt"}) {
+            QFile f(p.copie(n));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        CDRestauration dlg;
+        QCOMPARE(dlg.windowTitle(), QString("Restauration"));
+        QTreeWidget* l = dlg.m_ListSauvegarde;
+        QCOMPARE(l->objectName(), QString("m_ListSauvegarde"));
+        QCOMPARE(l->columnCount(), 5);
+        const QStringList titres{"Année", "Mois", "Jour", "Heure", "Minutes"};
+        const QList<bool> droite{false, true, false, true, true};
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(l->headerItem()->text(c), titres[c]);
+            QCOMPARE(bool(l->headerItem()->textAlignment(c) & Qt::AlignRight), droite[c]);
+        }
+        QStringList vu;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* it = l->topLevelItem(i);
+            QStringList cellules;
+            for (int c = 0; c < 5; ++c)
+                cellules << it->text(c);
+            vu << it->data(0, Qt::UserRole).toString() + "=" + cellules.join('|');
+            QVERIFY(!it->icon(0).isNull());
+        }
+        QCOMPARE(vu, (QStringList{"Save200611051407.mdb=2006|11|05|14|07", "Save200701011230.mdb=2007|01|01|12|30",
+                                  "save200801020304.mdb=2008|01|02|03|04", "SAVE2010.MDB=2010|.M|DB||",
+                                  "saved.mdb=d.md|b|||"}));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(l->columnWidth(c) >= l->header()->sectionSizeHint(c));
+        Fixture::Capture(&dlg, "restauration");
+    }
+
+    // OK without a row chosen: the dialog stays, nothing is touched.
+    void okSansChoix()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        CopieBase::Copie(p.appli.fichier.Chemin(), p.copie("Save200611051407.mdb"));
+        g_pAccesBase->Execute("UPDATE CAVE SET Millesime = 1999");
+        Fixture::Repondeur r;
+        int lignes = -1;
+        bool resteOuvert = false;
+        repondRestauration("", false, &lignes, &resteOuvert);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(lignes, 1);
+        QVERIFY(resteOuvert);
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(millesimes(), QString("1999"));
+    }
+
+    // The whole road: backup, change, restore by double-click; the tree,
+    // page 1 and page 2 show the restored cellar, no key of the file before.
+    void restaurationRemplaceLeContenu_data()
+    {
+        QTest::addColumn<bool>("doubleClic");
+        QTest::addColumn<QString>("nom"); // the copy's name on disk
+        QTest::newRow("OK") << false << "Save200611051407.mdb";
+        QTest::newRow("double-clic, nom en minuscules") << true << "save200611051407.mdb";
+    }
+    void restaurationRemplaceLeContenu()
+    {
+        QFETCH(bool, doubleClic);
+        QFETCH(QString, nom);
+        Programme p;
+        QVERIFY(p.ok);
+        Fixture::Repondeur r;
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        if (nom != "Save200611051407.mdb")
+            QVERIFY(QFile::rename(p.copie("Save200611051407.mdb"), p.copie(nom)));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("2015"));
+
+        // The purchase changes, a type and a growth are added; page 1 shows
+        // the purchase, page 2 lists the new type.
+        g_pAccesBase->Execute("UPDATE CAVE SET Millesime = 1999");
+        const int type = Fixture::AjouteType("Type Après", "Appellation Après", "1");
+        g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES ('Cru Après')");
+        Fixture::Achat a;
+        a.relType = type;
+        a.nom = "Achat Après";
+        Fixture::AjouteAchat(a);
+        ReconstruitArbre();
+        g_pPage2->OnMAJCB();
+        g_pPage1->OnMajListeVin("Type Après", "Appellation Après", "", "", 1);
+        g_pPage1->m_ListeVin->setCurrentItem(g_pPage1->m_ListeVin->topLevelItem(0));
+        g_pPage1->OnClickList1();
+        QCOMPARE(g_pPage1->m_IndexVin, QString::number(p.cle + 1));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("1999"));
+        QVERIFY(g_pPage2->m_CbVin->findText("Type Après") >= 0);
+        const int annees = g_NbEnrAnnees;
+        g_pAccesBase->Execute("DELETE FROM ANNEES");
+        p.appli.Vue()->OnRempliTableAnnees();
+        QCOMPARE(g_NbEnrAnnees, 0);
+
+        r.Vide();
+        int lignes = -1;
+        quintptr dialogue = 0;
+        repondRestauration(nom, doubleClic, &lignes, nullptr, &dialogue);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(lignes, 1);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(r.boites[0].texte, QString("Votre base à été restaurer !"));
+        QCOMPARE(r.boites[0].titre, QString("Information !"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Information);
+        // Owned by the restore dialog, which waits for it.
+        QVERIFY(dialogue != 0);
+        QCOMPARE(quintptr(r.boites[0].proprietaire), dialogue);
+
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(millesimes(), QString("2015"));
+        const QStringList arbre = textesArbre(p.appli.Vue()->Arbre());
+        QVERIFY(arbre.contains("2015"));
+        QVERIFY(!arbre.contains("1999"));
+        QVERIFY(!arbre.contains("Type Après"));
+        QCOMPARE(g_pPage1->m_ListeVin->topLevelItemCount(), 0);
+        QCOMPARE(g_pPage1->m_IndexVin, QString());
+        QCOMPARE(g_pPage1->m_pNomVin->text(), QString());
+        QCOMPARE(g_pPage2->m_CbVin->findText("Type Après"), -1);
+        QVERIFY(g_pPage2->m_CbVin->count() > 0);
+        QCOMPARE(g_pPage2->m_CbCru->findText("Cru Après"), -1);
+        QVERIFY(g_pPage2->m_CbPays->findText("FR - FRANCE") >= 0 || g_pPage2->m_CbPays->count() == 0);
+        QCOMPARE(g_NbEnrAnnees, annees);
+        QVERIFY(annees > 0);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Version Base"), QString("6.00"));
+    }
+
+    // The vintage page, the statistics page and the library show the
+    // restored file too, not the rows of the file replaced.
+    void pagesApresRestauration()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        Fixture::Repondeur r;
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        auto* page3 = p.appli.Vue()->findChild<CPage3*>();
+        auto* page4 = p.appli.Vue()->findChild<CPage4*>();
+        auto* page5 = p.appli.Vue()->findChild<CPage5*>();
+        QVERIFY(page3 && page4 && page5);
+        for (CPageOnglet* page : std::initializer_list<CPageOnglet*>{page3, page4, page5})
+            QVERIFY(page->Initialise());
+        const int annees = page3->m_ListeAnnees->topLevelItemCount();
+        QVERIFY(annees > 0);
+
+        Fixture::AjouteType("Type Après", "Appellation Après", "1");
+        g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES ('Cru Après')");
+        g_pAccesBase->Execute("DELETE FROM ANNEES");
+        page3->OnRempli();
+        QCOMPARE(page3->m_ListeAnnees->topLevelItemCount(), 0);
+
+        int lignes = -1;
+        repondRestauration("Save200611051407.mdb", false, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(r.Textes().last(), QString("Votre base à été restaurer !"));
+
+        QCOMPARE(page3->m_ListeAnnees->topLevelItemCount(), annees);
+        for (const auto& g : page4->m_Groupes) {
+            QCOMPARE(g.cru->findText("Cru Après"), -1);
+            QVERIFY(g.cru->count() > 0);
+        }
+        QVERIFY(page5->m_ListeType->findItems("Type Après", Qt::MatchExactly, CPage5::ColType).isEmpty());
+        QCOMPARE(page5->m_ListeType->topLevelItemCount(), Fixture::Compte("TYPEVIN"));
+        QVERIFY(page5->m_TypeSelectionne.isEmpty());
+    }
+
+    // A damaged copy: told, "Votre base à été restaurer !" is not shown, the
+    // live file is the same and open.
+    void copieAbimee()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        QFile f(p.copie("Save200611051407.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3").append(QByteArray(5000, '\x7f')));
+        f.close();
+        Fixture::Repondeur r;
+        int lignes = -1;
+        repondRestauration("Save200611051407.mdb", false, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(r.boites.size(), 1);
+        QVERIFY2(r.boites[0].texte.startsWith("Votre base n'a pas été restaurée à partir de :\n" +
+                                              p.copie("Save200611051407.mdb")),
+                 qPrintable(r.boites[0].texte));
+        QVERIFY(r.boites[0].texte.contains("n'est pas une base de données Tonnelix"));
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(millesimes(), QString("2015"));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("2015"));
+    }
+
+    // A copy of an older schema is brought to the current one at once: its
+    // state comes from its INFO row, the companion programs are started,
+    // and the tree is filled without a box.
+    void copieAncienne_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("compagnons");
+        QTest::newRow("3.00") << "3.00" << QStringList{"Quentrel", "Mivorel"};
+        QTest::newRow("5.00") << "5.00" << QStringList{"Mivorel"};
+        QTest::newRow("première version") << "base" << QStringList{"Quentrel", "Mivorel"};
+        QTest::newRow("6.00") << "6.00" << QStringList{};
+    }
+    void copieAncienne()
+    {
+        QFETCH(QString, version);
+        QFETCH(QStringList, compagnons);
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save200501010101.mdb");
+        Schema::CreeBase(copie, version, {QStringLiteral(TONNELIX_STARTER_DIR "/typevin.sql")});
+        {
+            CAccesBase b(copie, 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Ancien', 1, 1985, 2)");
+            // The fills a file of that version has had.
+            if (b.TableExiste("PLATS"))
+                b.Execute("INSERT INTO PLATS (Plat) VALUES ('Gigot')");
+            if (b.TableExiste("PAYS"))
+                b.Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('FRANCE', 'FR')");
+        }
+        // Each companion started stays at work on the file until the end.
+        QStringList lances;
+        std::vector<std::unique_ptr<Verrou::Travail>> auTravail;
+        MajBase::FixeLanceur([&](const QString& programme, const QString& argument) {
+            lances << QFileInfo(programme).fileName();
+            auTravail.push_back(std::make_unique<Verrou::Travail>(QFileInfo(programme).fileName(), argument));
+            return argument == QFileInfo(p.appli.fichier.Chemin()).absoluteFilePath();
+        });
+        Fixture::Repondeur r;
+        int lignes = -1;
+        repondRestauration("Save200501010101.mdb", false, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(r.Textes(), QStringList{"Votre base à été restaurer !"});
+        QCOMPARE(lances, compagnons);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Version Base"), QString("6.00"));
+        QCOMPARE(Fixture::Valeur("SELECT [Version Base] FROM INFO").toString(), QString("6.00"));
+        QVERIFY(g_pAccesBase->Colonnes("TYPEVIN").contains("Nic", Qt::CaseInsensitive));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("1985"));
+    }
+
+    // The file cannot be opened again after the restore: told; the tree and
+    // the pages are empty, nothing writes to the closed file.
+    void rouvertureRatee()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save200611051407.mdb");
+        CopieBase::Copie(p.appli.fichier.Chemin(), copie);
+        // Between the copy and the rename the live file's name becomes a
+        // folder's: the rename fails, and so does the opening.
+        CopieBase::FixeCrochetAvantRemplacement([&] {
+            QFile::rename(p.appli.fichier.Chemin(), p.copie("ailleurs.mdb"));
+            QDir().mkdir(p.appli.fichier.Chemin());
+        });
+        Fixture::Repondeur r;
+        int lignes = -1;
+        repondRestauration("Save200611051407.mdb", false, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        CopieBase::FixeCrochetAvantRemplacement({});
+        QCOMPARE(r.boites.size(), 1);
+        QVERIFY2(r.boites[0].texte.contains("n'a pas pu être rouverte"), qPrintable(r.boites[0].texte));
+        QVERIFY(!g_pAccesBase->EstOuverte());
+        QCOMPARE(p.appli.Vue()->Arbre()->topLevelItemCount(), 0);
+        QCOMPARE(g_pPage1->m_IndexVin, QString());
+        QCOMPARE(g_pPage2->m_CbVin->count(), 0);
+        QCOMPARE(g_NbEnrAnnees, 0);
+        // A save of page 2 now fails with its box, and writes nothing.
+        r.Vide();
+        QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Execute("DELETE FROM CAVE"));
+        QDir().rmdir(p.appli.fichier.Chemin());
+        QFile::rename(p.copie("ailleurs.mdb"), p.appli.fichier.Chemin());
+    }
+
+    // The same road with real boxes, answered by a timer: backup, change,
+    // restore, the old purchase back in the tree.
+    void vraiesBoites()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        QStringList textes;
+        // Clicks the default button of each message box as it comes.
+        QTimer repondeur;
+        repondeur.setInterval(20);
+        connect(&repondeur, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            textes << box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        repondeur.start();
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        QCOMPARE(textes, QStringList{"Votre base à été sauvé sous :\n" + p.copie("Save200611051407.mdb")});
+
+        g_pAccesBase->Execute("UPDATE CAVE SET Millesime = 1999");
+        ReconstruitArbre();
+        int lignes = -1;
+        repondRestauration("Save200611051407.mdb", false, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        repondeur.stop();
+        QCOMPARE(textes.size(), 2);
+        QCOMPARE(textes[1], QString("Votre base à été restaurer !"));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("2015"));
+        QVERIFY(!textesArbre(p.appli.Vue()->Arbre()).contains("1999"));
+        QCOMPARE(millesimes(), QString("2015"));
+    }
+};
+
+TONNELIX_TEST(TestSauvegarde)
+#include "tst_sauvegarde.moc"

@@ -1,0 +1,330 @@
+// Copies of the cellar file made by the engine, the check of a copy, and the
+// restore that puts a copy in place of the open file: never neither file,
+// never the old file's log read into the new one.
+#include "commun/fixture.h"
+#include "commun/testmain.h"
+#include "core/db/copiebase.h"
+#include "core/db/schema.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// The rows of one table of a file, read with a connection of the test's own.
+QStringList lignes(const QString& chemin, const QString& sql)
+{
+    QStringList r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lecture-test"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(chemin);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    r << q.value(0).toString();
+            else
+                r << QStringLiteral("ERREUR ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture-test"));
+    return r;
+}
+
+QString integrite(const QString& chemin) { return lignes(chemin, QStringLiteral("PRAGMA integrity_check")).join('\n'); }
+
+QString noms(const QString& chemin)
+{
+    return lignes(chemin, QStringLiteral("SELECT [Nom vin] FROM CAVE ORDER BY [Index]")).join(',');
+}
+
+// A cellar file at a version, with a purchase named nom, at chemin.
+void faitBase(const QString& chemin, const QString& version, const QString& nom)
+{
+    Schema::CreeBase(chemin, version, {QStringLiteral(TONNELIX_STARTER_DIR "/typevin.sql")});
+    CAccesBase b(chemin, 1);
+    b.Execute(QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)"), {nom});
+}
+
+QByteArray contenu(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+} // namespace
+
+class TestCopieBase : public QObject {
+    Q_OBJECT
+private slots:
+    // What the check of a copy says of files of every kind.
+    void verification_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("version"); // when sound
+        QTest::addColumn<QString>("erreur");  // part of the French text, when refused
+        QTest::newRow("6.00") << "6.00" << "6.00" << "";
+        QTest::newRow("3.00") << "3.00" << "3.00" << "";
+        QTest::newRow("2.00") << "2.00" << "2.00" << "";
+        QTest::newRow("première version, sans INFO") << "base" << "" << "";
+        QTest::newRow("INFO sans ligne") << "info vide" << "" << "";
+        QTest::newRow("texte") << "texte" << "" << "n'est pas une base de données Tonnelix";
+        QTest::newRow("vide") << "vide" << "" << "n'a pas de table CAVE";
+        QTest::newRow("tronqué") << "tronque" << "" << "endommagé";
+        QTest::newRow("page abîmée") << "abime" << "" << "endommagé";
+        QTest::newRow("une autre base") << "autre" << "" << "n'a pas de table CAVE";
+        QTest::newRow("version inconnue") << "9.00" << "" << "version de base que Tonnelix ne connaît pas (« 9.00 »)";
+        QTest::newRow("absent") << "absent" << "" << "introuvable";
+    }
+    void verification()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, version);
+        QFETCH(QString, erreur);
+        QTemporaryDir d;
+        const QString chemin = d.path() + "/Save200611051407.mdb";
+        if (Schema::Versions().contains(cas)) {
+            faitBase(chemin, cas, "Margaux");
+        } else if (cas == "info vide" || cas == "9.00") {
+            faitBase(chemin, "6.00", "Margaux");
+            CAccesBase b(chemin, 1);
+            if (cas == "9.00")
+                b.Execute("UPDATE INFO SET [Version Base] = ?", {QStringLiteral("9.00")});
+            else
+                b.Execute("DELETE FROM INFO");
+        } else if (cas == "texte") {
+            ecrit(chemin, QByteArray("Ceci n'est pas une base.\n").repeated(50));
+        } else if (cas == "vide") {
+            ecrit(chemin, QByteArray());
+        } else if (cas == "tronque" || cas == "abime") {
+            Schema::CreeBase(chemin, "6.00",
+                             {QStringLiteral(TONNELIX_STARTER_DIR "/typevin.sql"),
+                              QStringLiteral(TONNELIX_STARTER_DIR "/annees.sql")});
+            QByteArray octets = contenu(chemin);
+            QVERIFY(octets.size() > 16 * 4096);
+            if (cas == "tronque")
+                octets.truncate(octets.size() / 2);
+            else
+                for (int i = 0; i < 4096; ++i)
+                    octets[octets.size() / 2 + i] = char(0x5A);
+            ecrit(chemin, octets);
+        } else if (cas == "autre") {
+            CAccesBase::FixeDelaiOccupe(1000);
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "autre");
+            db.setDatabaseName(chemin);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE clients (nom TEXT)");
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("autre");
+        }
+        const QByteArray avant = contenu(chemin);
+        try {
+            const QString v = CopieBase::Verifie(chemin);
+            QVERIFY2(erreur.isEmpty(), qPrintable("accepted: " + v));
+            QCOMPARE(v, version);
+        } catch (const DbError& e) {
+            QVERIFY2(!erreur.isEmpty(), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(erreur), qPrintable(e.description()));
+        }
+        // The check only reads.
+        QCOMPARE(contenu(chemin), avant);
+    }
+
+    // The copy is made by the engine, from what the open file holds (its
+    // log included), and is a sound file of its own.
+    void copieDuFichierOuvert()
+    {
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = "Château Ouvert";
+        Fixture::AjouteAchat(a);
+        const QString cible = base.Dossier() + "/Save202601020304.mdb";
+        CopieBase::Copie(base.Chemin(), cible);
+        QCOMPARE(integrite(cible), QString("ok"));
+        QCOMPARE(noms(cible), QString("Château Ouvert"));
+        QVERIFY(!QFile::exists(cible + "-wal"));
+        QCOMPARE(CopieBase::Verifie(cible), QString("6.00"));
+    }
+
+    // A copy that cannot be made says why in French; a name that was there
+    // stays as it was, a file begun is removed.
+    void copieRatee_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("existe déjà") << "existe" << "existe déjà";
+        QTest::newRow("disque plein") << "plein" << "Le disque est plein.";
+        QTest::newRow("dossier absent") << "dossier" << "ne peut pas être écrit";
+        QTest::newRow("source qui n'est pas une base") << "source" << "n'est pas une base de données";
+    }
+    void copieRatee()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, erreur);
+        Fixture::FichierBase f;
+        QString source = f.Chemin();
+        QString cible = f.Dossier() + "/Save202601020304.mdb";
+        if (cas == "existe") {
+            CopieBase::Copie(source, cible);
+        } else if (cas == "plein") {
+            if (!QFile::exists("/dev/full"))
+                QSKIP("no /dev/full here");
+            QVERIFY(QFile::link("/dev/full", cible));
+        } else if (cas == "dossier") {
+            cible = f.Dossier() + "/absent/Save202601020304.mdb";
+        } else {
+            source = f.Dossier() + "/texte.mdb";
+            ecrit(source, QByteArray("pas une base ").repeated(100));
+        }
+        const QFileInfo avant(cible);
+        const QByteArray octets = cas == "plein" ? QByteArray() : contenu(cible);
+        try {
+            CopieBase::Copie(source, cible);
+            QFAIL("copied");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains(erreur), qPrintable(e.description()));
+        }
+        if (cas == "existe") {
+            QCOMPARE(contenu(cible), octets);
+        } else if (cas == "plein") {
+            QVERIFY(QFileInfo(cible).isSymLink());
+        } else {
+            QVERIFY(!QFileInfo::exists(cible));
+        }
+    }
+
+    // A restore puts the copy in place: the file open again shows the
+    // copy's rows, no temporary file stays, the copy itself is untouched.
+    void remplacement()
+    {
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = "Avant";
+        Fixture::AjouteAchat(a);
+        const QString copie = base.Dossier() + "/Save200611051407.mdb";
+        CopieBase::Copie(base.Chemin(), copie);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = 'Après'");
+        Fixture::AjouteAchat(a);
+        const QByteArray octetsCopie = contenu(copie);
+
+        const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QVERIFY(r.ouverte);
+        QVERIFY(r.erreur.isEmpty());
+        QCOMPARE(r.version, QString("6.00"));
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin]) FROM CAVE").toString(), QString("Avant"));
+        // Writes go to the restored file.
+        Fixture::AjouteAchat(a);
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
+        QCOMPARE(contenu(copie), octetsCopie);
+        QCOMPARE(QDir(base.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration"), QStringList());
+    }
+
+    // A copy refused leaves the open file as it was, open.
+    void remplacementRefuse_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("erreur");
+        QTest::newRow("copie abîmée") << "texte" << "n'est pas une base de données Tonnelix";
+        QTest::newRow("copie absente") << "absente" << "introuvable";
+        QTest::newRow("base tenue par un autre programme") << "tenue" << "utilisée par un autre programme";
+    }
+    void remplacementRefuse()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, erreur);
+        CAccesBase::FixeDelaiOccupe(200);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = "Vivant";
+        Fixture::AjouteAchat(a);
+        const QString copie = base.Dossier() + "/Save200611051407.mdb";
+        std::unique_ptr<CAccesBase> autre;
+        if (cas == "texte") {
+            ecrit(copie, QByteArray("abîmé ").repeated(500));
+        } else if (cas == "tenue") {
+            faitBase(copie, "6.00", "Copie");
+            autre = std::make_unique<CAccesBase>(base.Chemin(), 1);
+            autre->Valeur("SELECT count(*) FROM CAVE");
+        }
+        const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
+        CAccesBase::FixeDelaiOccupe(5000);
+        QVERIFY(!r.fait);
+        QVERIFY(r.ouverte);
+        QVERIFY2(r.erreur.contains(erreur), qPrintable(r.erreur));
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin]) FROM CAVE").toString(), QString("Vivant"));
+        autre.reset();
+        QCOMPARE(integrite(base.Chemin()), QString("ok"));
+        QCOMPARE(QDir(base.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration"), QStringList());
+    }
+
+    // The program killed between the copy and the rename: the live file is
+    // whole and sound, with its own rows.
+    void tueEntreLaCopieEtLeRenommage()
+    {
+        Fixture::FichierBase live;
+        {
+            CAccesBase b(live.Chemin(), 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Vivant', 1, 2010, 6)");
+        }
+        QTemporaryDir d;
+        const QString copie = live.Dossier() + "/Save200611051407.mdb";
+        faitBase(copie, "6.00", "Copie");
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_restauration", {live.Chemin(), copie});
+        QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
+        QByteArray sortie;
+        while (!sortie.contains("copie faite") && p.waitForReadyRead(30000))
+            sortie += p.readAllStandardOutput();
+        QVERIFY2(sortie.contains("copie faite"), sortie.constData());
+        // The copy is there beside the file, not yet in its place.
+        QCOMPARE(QDir(live.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration").size(), 1);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(integrite(live.Chemin()), QString("ok"));
+        QCOMPARE(noms(live.Chemin()), QString("Vivant"));
+        QCOMPARE(noms(copie), QString("Copie"));
+        CAccesBase b(live.Chemin(), 1);
+        QVERIFY(b.EstOuverte());
+    }
+
+    // While the file is closed, every read and write is refused: nothing
+    // reaches a file being replaced.
+    void baseFermeeRefuseTout()
+    {
+        Fixture::BaseOuverte base;
+        g_pAccesBase->Ferme();
+        Fixture::Repondeur r;
+        QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Execute("DELETE FROM CAVE"));
+        QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Valeur("SELECT 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Colonnes("CAVE"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Transaction t);
+        QCOMPARE(OuvreRequete("Test::Fermee", "SELECT * FROM CAVE"), 0);
+        QCOMPARE(r.Textes(), QStringList{"\nTest::Fermee"});
+        g_pAccesBase->Rouvre();
+        QCOMPARE(Fixture::Compte("CAVE"), 0);
+    }
+};
+
+TONNELIX_TEST(TestCopieBase)
+#include "tst_copiebase.moc"
