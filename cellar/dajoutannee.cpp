@@ -1,5 +1,6 @@
 #include "cellar/dajoutannee.h"
 
+#include "cellar/tablesref.h"
 #include "cellar/cpage2.h"
 #include "cellar/cpage3.h"
 #include "cellar/listesachat.h"
@@ -116,10 +117,7 @@ CDAjoutAnnee::CDAjoutAnnee(int mode, QWidget* parent) : QDialog(parent), m_Mode(
     haut->addWidget(m_CbAnnee);
     haut->addStretch(1);
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch(1);
-    boutons->addWidget(m_BEnregistrer);
-    boutons->addWidget(m_BAnnuler);
+    QHBoxLayout* boutons = TablesRef::Boutons(m_BEnregistrer, m_BAnnuler);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(haut);

@@ -1,5 +1,6 @@
 #include "cellar/dmajtype.h"
 
+#include "cellar/tablesref.h"
 #include "cellar/dplats.h"
 #include "cellar/listesachat.h"
 #include "cellar/relplats.h"
@@ -161,10 +162,7 @@ CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QStri
     temperatures->addWidget(m_CbTempMax);
     temperatures->addStretch(1);
 
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch(1);
-    boutons->addWidget(m_BEnregistrer);
-    boutons->addWidget(m_BAnnuler);
+    QHBoxLayout* boutons = TablesRef::Boutons(m_BEnregistrer, m_BAnnuler);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(haut);

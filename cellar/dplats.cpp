@@ -35,16 +35,6 @@ bool PlatExiste(const QListWidget* liste, const QString& nom, int sauf = -1)
     return false;
 }
 
-QHBoxLayout* Boutons(QPushButton* ok, QPushButton* annuler)
-{
-    ok->setDefault(true);
-    auto* b = new QHBoxLayout;
-    b->addStretch(1);
-    b->addWidget(ok);
-    b->addWidget(annuler);
-    return b;
-}
-
 } // namespace
 
 CDAjoutPlat::CDAjoutPlat(QWidget* parent) : CDialogueTable(parent)

@@ -5,6 +5,7 @@
 #include "core/db/texte.h"
 #include "core/listetriee.h"
 
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,16 @@ bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& tab
 }
 
 QString CleDomaines(const QString& type) { return type.section(QLatin1Char(' '), 0, 0); }
+
+QHBoxLayout* Boutons(QPushButton* ok, QPushButton* annuler)
+{
+    ok->setDefault(true);
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    b->addWidget(ok);
+    b->addWidget(annuler);
+    return b;
+}
 
 } // namespace TablesRef
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,9 @@ QListWidget* Liste(const char* nom);
 QComboBox* Combo(const char* nom);
 QPushButton* Bouton(const char* nom, const QString& texte);
 QLabel* Libelle(const QString& texte, QWidget* compagnon);
+// The dialog's row of buttons at the right: the default one, then the one
+// that closes without saving.
+QHBoxLayout* Boutons(QPushButton* ok, QPushButton* annuler);
 
 // Sorted lists of names: a name goes in at its French place, once (names
 // equal but for case are one name). Give the row of the name.
