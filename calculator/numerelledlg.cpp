@@ -166,7 +166,9 @@ void CNumerelleDlg::creeControles()
             &CNumerelleDlg::OnBnClickedConvertir);
     m_Arrondi = new QCheckBox(QStringLiteral("Appliquer l'arrondi"), this);
     m_Arrondi->setObjectName(QStringLiteral("m_Arrondi"));
-    place(m_Arrondi, 233, 21, 44, 14);
+    // As high as "Convertir" beside it, so that it ends above the field
+    // under it.
+    place(m_Arrondi, 233, 21, 44, 12);
     m_Arrondi->resize(qMax(m_Arrondi->width(), m_Arrondi->sizeHint().width()), m_Arrondi->height());
 
     // Memory, clearing.
@@ -223,13 +225,14 @@ void CNumerelleDlg::creeControles()
     }
     connect(bouton(QStringLiteral("="), "1", 158, 174, 20, 16), &QPushButton::clicked, this, &CNumerelleDlg::OnOK);
 
-    // Stored formulas.
-    connect(bouton(QStringLiteral("&Stocke"), "1086", 224, 99, 36, 12), &QPushButton::clicked, this,
-            &CNumerelleDlg::OnBnClickedStocke);
-    connect(bouton(QStringLiteral("&Ramène"), "1085", 264, 98, 36, 12), &QPushButton::clicked, this,
-            &CNumerelleDlg::OnBnClickedRamene);
-    connect(bouton(QStringLiteral("&Ramène +"), "1087", 264, 110, 36, 12), &QPushButton::clicked, this,
-            &CNumerelleDlg::OnBnClickedRamenePlus);
+    // Stored formulas: a little below the expression, so that the keys do
+    // not touch it.
+    QPushButton* bStocke = bouton(QStringLiteral("&Stocke"), "1086", 224, 101, 36, 12);
+    QPushButton* bRamene = bouton(QStringLiteral("&Ramène"), "1085", 264, 101, 36, 12);
+    QPushButton* bRamenePlus = bouton(QStringLiteral("&Ramène +"), "1087", 264, 115, 36, 12);
+    connect(bStocke, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedStocke);
+    connect(bRamene, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedRamene);
+    connect(bRamenePlus, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedRamenePlus);
     image("1097", QString(), 186, 98)->setPixmap(PixmapIcone(169));
 
     // VAT.
@@ -249,6 +252,11 @@ void CNumerelleDlg::creeControles()
         if (!b->text().isEmpty() && largeur > b->width())
             b->resize(largeur, b->height());
     }
+    // The two "Ramène" keys, one above the other, share the wider one's
+    // width and end at the expression's right edge, as the fields above.
+    const int largeurRamene = qMax(bRamene->width(), bRamenePlus->width());
+    for (QPushButton* b : {bRamene, bRamenePlus})
+        b->setGeometry(m_Formule->geometry().right() + 1 - largeurRamene, b->y(), largeurRamene, b->height());
     // Made after the sheet showed the page: shown now (the source change
     // then hides what it must).
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -200,8 +201,15 @@ void Cpage1::creeControles()
     m_pNbSortie = Champ(this, "m_NbSortie", false);
     for (QLineEdit* e : {m_pNbEntree, m_pPrixEntree, m_pNbSortie})
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000,00")) + 16);
+    // The names have room for a long one, and twice that at most on a wide
+    // screen: what is left there stays empty at the right.
+    const int largeurNom = m_pNomVin->fontMetrics().horizontalAdvance(QStringLiteral("Château Pontet-Canet Pauillac"));
     for (QLineEdit* e : {m_pNomVin, m_pCru, m_pTypeVin, m_pAppellation})
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Château Pontet-Canet Pauillac")));
+        e->setMinimumWidth(largeurNom);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pNomVin, m_pCru, m_pTypeVin, m_pAppellation, m_Temperature})
+        w->setMaximumWidth(2 * largeurNom);
+    details->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5);
+    details->setColumnStretch(5, 3);
     for (QLineEdit* e : {m_pStock, m_pMillesime, m_pGarde})
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     auto* bEntree = new QPushButton(QStringLiteral("Enregistrer l' &Entrée"), this);
@@ -220,9 +228,11 @@ void Cpage1::creeControles()
     auto* formeSortie = new QFormLayout(groupeSortie);
     formeSortie->addRow(QStringLiteral("Nb de bouteille(s) en sortie(s) :"), m_pNbSortie);
     formeSortie->addRow(bSortie);
-    auto* mouvements = new QVBoxLayout;
-    mouvements->addWidget(groupeEntree);
-    mouvements->addWidget(groupeSortie);
+    // The two movements side by side under the details, so that the page
+    // keeps to the width of a 1024-pixel screen.
+    auto* mouvements = new QHBoxLayout;
+    mouvements->addWidget(groupeEntree, 0, Qt::AlignTop);
+    mouvements->addWidget(groupeSortie, 0, Qt::AlignTop);
     mouvements->addStretch(1);
 
     auto* bModif = new QPushButton(QStringLiteral("Modification d'un vin"), this);
@@ -241,15 +251,11 @@ void Cpage1::creeControles()
     auto* aide = new QLabel(
         QStringLiteral("Un double-clic sur le vin pour voir le positionnement de ce vin dans vos casiers"), this);
 
-    auto* bas = new QHBoxLayout;
-    bas->addLayout(details, 1);
-    bas->addSpacing(12);
-    bas->addLayout(mouvements, 0);
-
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_ListeVin, 1);
     page->addWidget(aide);
-    page->addLayout(bas);
+    page->addLayout(details);
+    page->addLayout(mouvements);
     page->addLayout(boutons);
 
     connect(bSortie, &QPushButton::clicked, this, &Cpage1::OnBsortie);
