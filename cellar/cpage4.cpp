@@ -139,8 +139,11 @@ CPage4::CPage4(QWidget* parent) : CPageOnglet(parent)
         h->addWidget(image, 0, Qt::AlignTop);
         h->addSpacing(8);
         h->addLayout(forme);
-        h->addStretch(1);
+        // The price of a bottle beside the sum it comes from, on a wide
+        // screen too.
+        h->addSpacing(24);
         h->addWidget(c.soit, 0, Qt::AlignBottom);
+        h->addStretch(1);
         groupes->addWidget(boite);
     }
 
