@@ -144,13 +144,17 @@ bool Tient(const QSize& s) { return s.width() <= Ecran.width() && s.height() <= 
 QString Texte(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
 
 // Runs ouvre(), which opens a modal dialog; gives what is wrong with that
-// dialog as it opens.
-QStringList DefautsDuDialogue(const std::function<void()>& ouvre, QString* classe)
+// dialog as it opens. A dialog of class passe that comes first is accepted.
+QStringList DefautsDuDialogue(const std::function<void()>& ouvre, const QString& passe, QString* classe)
 {
     QStringList d;
     Fixture::QuandDialogue([&](QWidget* w) {
         if (qobject_cast<QMessageBox*>(w))
             return false;
+        if (!passe.isEmpty() && passe == QString::fromLatin1(w->metaObject()->className())) {
+            static_cast<QDialog*>(w)->accept();
+            return false;
+        }
         *classe = QString::fromLatin1(w->metaObject()->className());
         if (!Tient(w->frameSize()))
             d << QStringLiteral("ouvert en %1").arg(Texte(w->frameSize()));
@@ -223,6 +227,7 @@ private slots:
     {
         QTest::addColumn<int>("commande"); // a command of the frame, else 0
         QTest::addColumn<int>("dialogue"); // else one of the dialogs of the pages
+        QTest::addColumn<QString>("passe");  // a dialog accepted on the way
         const struct {
             const char* nom;
             int id;
@@ -234,20 +239,24 @@ private slots:
             {"restauration", 32812}, {"à propos", 57664}, {"mise en page", 57606}, {"ordre d'impression", 57609},
         };
         for (const auto& c : commandes)
-            QTest::newRow(c.nom) << c.id << 0;
+            QTest::newRow(c.nom) << c.id << 0 << QString();
+        // Qt's own print dialogs, after the print order.
+        QTest::newRow("aperçu") << 57609 << 0 << "CDChoixImp";
+        QTest::newRow("impression") << 57607 << 0 << "CDChoixImp";
         const char* dialogues[] = {"modification d'un achat", "image (choix)", "image (vue)", "plat pour un vin",
                                    "vins pour un plat", "ajout d'une année", "modification d'une année",
                                    "rangement (création)", "rangement (sortie)", "formules stockées",
                                    "configuration de la calculatrice"};
         for (int i = 0; i < int(std::size(dialogues)); ++i)
-            QTest::newRow(dialogues[i]) << 0 << i + 1;
+            QTest::newRow(dialogues[i]) << 0 << i + 1 << QString();
         for (int mode = CDMajType::Raisin; mode <= CDMajType::Temperature; ++mode)
-            QTest::addRow("caractéristique %d", mode) << 0 << 100 + mode;
+            QTest::addRow("caractéristique %d", mode) << 0 << 100 + mode << QString();
     }
     void dialogues()
     {
         QFETCH(int, commande);
         QFETCH(int, dialogue);
+        QFETCH(QString, passe);
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         Fixture::Repondeur repondeur;
@@ -278,7 +287,7 @@ private slots:
             }
         };
         QString classe;
-        const QStringList d = DefautsDuDialogue(ouvre, &classe);
+        const QStringList d = DefautsDuDialogue(ouvre, passe, &classe);
         QVERIFY2(!classe.isEmpty(), "no dialog opened");
         QVERIFY2(d.isEmpty(), qPrintable(classe + QLatin1Char('\n') + d.join(QLatin1Char('\n'))));
     }
