@@ -10,6 +10,8 @@
 #include "outilsachat.h"
 #include "outilsplats.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using Fixture::Choisit;
@@ -312,6 +315,50 @@ private slots:
             // The hidden column keeps what the list was made with.
             QCOMPARE(b.Ligne("Bordeaux Rouge", "Margaux")->text(2), QString());
         }
+    }
+
+    // Typing or a paste beyond the column's size is refused and told with
+    // the tip of the reference dialogs; what the field shows is stored.
+    void limiteDite_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("colle"); // a paste rather than keys
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("1 cépage") << 1 << true << QString(230, QChar(u'é'));
+        QTest::newRow("2 terroir") << 2 << true << QString(140, QChar('g'));
+        QTest::newRow("3 caractère") << 3 << true << QString(300, QChar('c'));
+        QTest::newRow("4 millésimes") << 4 << true << QString(210, QChar('1'));
+        QTest::newRow("5 superficie tapée") << 5 << false << "1234567890 hectares environ";
+        QTest::newRow("5 superficie collée") << 5 << true << "1234567890 hectares environ";
+        QTest::newRow("7 garde tapée") << 7 << false << "de 10 a 20 ans environ";
+    }
+    void limiteDite()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, colle);
+        QFETCH(QString, texte);
+        Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
+        Fixture::Repondeur r;
+        Dialogue d(mode);
+        QVERIFY(d.Ouvre());
+        QLineEdit* champ = d.dlg.m_pNouvelleValeur;
+        const int limite = CDMajType::Taille(mode);
+        champ->clear();
+        champ->setFocus();
+        QToolTip::hideText();
+        if (colle) {
+            QApplication::clipboard()->setText(texte);
+            champ->paste();
+        } else {
+            QTest::keyClicks(champ, texte);
+        }
+        QCOMPARE(champ->text(), texte.left(limite));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Ce champ prend au plus %1 caractères.").arg(limite));
+        QToolTip::hideText();
+        QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(Colonne(CDMajType::Colonne(mode)), texte.left(limite));
     }
 
     void annuler()
