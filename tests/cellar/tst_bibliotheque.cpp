@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -173,6 +174,60 @@ private slots:
         g_pAccesBase->Execute("DELETE FROM TYPEVIN WHERE Type = 'Bordeaux Rouge' AND Appellation = 'Haut-Médoc'");
         QVERIFY(b.Clique("Bordeaux Rouge", "Haut-Médoc"));
         QCOMPARE(b.Carac(), QString("||||||||"));
+    }
+
+    // A long appellation is cut to its column, whole in its tip; both
+    // columns stay in view when its row is clicked.
+    void colonnesEnVue()
+    {
+        Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
+        const QString longue = QStringLiteral("Appellation d'origine contrôlée ") + QString(68, QChar('x'));
+        QCOMPARE(longue.size(), 100);
+        Fixture::AjouteType("Bordeaux Rouge", longue, "0");
+        CPage5 page;
+        page.Initialise();
+        page.resize(1000, 640);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTreeWidget* l = page.m_ListeType;
+        QHeaderView* h = l->header();
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < l->topLevelItemCount() && !item; ++i)
+            if (l->topLevelItem(i)->text(1) == longue)
+                item = l->topLevelItem(i);
+        QVERIFY(item);
+        const auto enVue = [&] {
+            return h->sectionViewportPosition(0) == 0 && h->sectionViewportPosition(1) == h->sectionSize(0)
+                && h->sectionViewportPosition(1) + h->sectionSize(1) <= l->viewport()->width();
+        };
+        QVERIFY(enVue());
+        QVERIFY(h->sectionSize(0) >= 150);
+        QVERIFY(h->sectionSize(1) >= 165);
+        // Every starter type reads whole.
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->topLevelItem(i)->text(0)) < h->sectionSize(0),
+                     qPrintable(l->topLevelItem(i)->text(0)));
+        l->scrollToItem(item);
+        const QRect cellule = l->visualItemRect(item).intersected(QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), l->viewport()->height()));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule.center());
+        QCOMPARE(page.m_AppellationSelectionnee, longue);
+        QVERIFY(enVue());
+        QCOMPARE(l->horizontalScrollBar()->value(), 0);
+        Fixture::Capture(&page, "page5-appellation-longue");
+
+        // The tip: the whole text of a cut cell, none for a cell read whole.
+        const auto bulle = [&](const QPoint& p) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("(toujours là)");
+            QHelpEvent e(QEvent::ToolTip, p, l->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(l->viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)");
+        };
+        QCOMPARE(bulle(cellule.center()), longue);
+        const QRect type = l->visualItemRect(item).intersected(QRect(0, 0, h->sectionSize(0), l->viewport()->height()));
+        QCOMPARE(bulle(type.center()), QString("(aucune)"));
+        QToolTip::hideText();
     }
 
     void tri()
