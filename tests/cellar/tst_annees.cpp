@@ -321,6 +321,8 @@ private slots:
         QCOMPARE(c.Ligne(34), ligne2024);
         QCOMPARE(c.Ligne(35), QStringList{"2025"} + QStringList(9, QString()));
         QCOMPARE(c.Ligne(36), QStringList{"2026"} + cotes);
+        c.page.m_ListeAnnees->scrollToBottom();
+        Fixture::Capture(&c.page, "page3-groupe-incomplet");
         // The in-memory table: 2024 left out, the years after it whole.
         QVERIFY(!PremierEnrAnnee("2024"));
         QCOMPARE(PremierEnrAnnee("2025")[0].cote, QString());

@@ -410,6 +410,12 @@ private slots:
         QCOMPARE(champ->text(), texte.left(limite));
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QString("Ce champ prend au plus %1 caractères.").arg(limite));
+        if (mode == CDMajType::Superficie && !colle) {
+            Fixture::Capture(&d.dlg, "majtype-limite");
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    Fixture::Capture(w, "majtype-limite-bulle");
+        }
         QToolTip::hideText();
         QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
         QVERIFY(r.boites.isEmpty());
