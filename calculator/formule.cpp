@@ -115,8 +115,8 @@ private:
         return false;
     }
     unsigned char c(int i) const { return static_cast<unsigned char>(t[static_cast<size_t>(i)]); }
-    int aDroite(int debut, int fin, unsigned char a, unsigned char b) const;
-    bool operation(int debut, int fin, int i, size_t depart);
+    std::vector<int> operateurs(int debut, int fin, unsigned char a, unsigned char b) const;
+    bool chaine(int debut, int fin, const std::vector<int>& places, size_t depart);
     bool replie(size_t depart, int n, int pos);
     bool estNombre(int b, int e) const;
     bool compileCorps(int debut, int fin);
@@ -153,29 +153,48 @@ bool Compilateur::estNombre(int b, int e) const
     return i == e;
 }
 
-// The rightmost of two operators outside parentheses; -1 when none.
-int Compilateur::aDroite(int debut, int fin, unsigned char a, unsigned char b) const
+// The places of the operators a or b outside parentheses, left to right.
+// A "+" or "-" is no operator as the sign of an exponent (right after "E"),
+// nor a "-" that opens the range (a sign).
+std::vector<int> Compilateur::operateurs(int debut, int fin, unsigned char a, unsigned char b) const
 {
+    std::vector<int> places;
+    const bool additif = a == '+' || a == '-';
     int niveau = 0;
-    for (int i = fin - 1; i >= debut; --i) {
+    for (int i = debut; i < fin; ++i) {
         const unsigned char k = c(i);
-        if (k == ')')
+        if (k == '(') {
             ++niveau;
-        else if (k == '(')
+        } else if (k == ')') {
             --niveau;
-        else if (niveau == 0 && (k == a || k == b))
-            return i;
+        } else if (niveau == 0 && (k == a || k == b)) {
+            if (additif && ((i == debut && k == '-') || (i > debut && c(i - 1) == 'E')))
+                continue;
+            places.push_back(i);
+        }
     }
-    return -1;
+    return places;
 }
 
-// The operands either side of the operator at i, then the operator.
-bool Compilateur::operation(int debut, int fin, int i, size_t depart)
+// A chain of operators of one level, read in one loop: the first operand,
+// then each operator's right operand followed by the operator, so that
+// a-b-c is (a-b)-c. The same code as splitting at the rightmost operator
+// and compiling the left part again, without a level of nesting for each
+// operator.
+bool Compilateur::chaine(int debut, int fin, const std::vector<int>& places, size_t depart)
 {
-    if (!Compile(debut, i) || !Compile(i + 1, fin))
+    if (!Compile(debut, places.front()))
         return false;
-    code.push_back(c(i));
-    return replie(depart, 2, debut);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const int i = places[k];
+        const int finOperande = k + 1 < places.size() ? places[k + 1] : fin;
+        if (!Compile(i + 1, finOperande))
+            return false;
+        code.push_back(c(i));
+        if (!replie(depart, 2, debut))
+            return false;
+    }
+    return true;
 }
 
 // Replaces the code appended since depart by one constant when it is n
@@ -248,27 +267,13 @@ bool Compilateur::compileCorps(int debut, int fin)
     if (ouvertes > 0)
         return echec("Vérifiez parentheses", fin - 1);
 
-    // 3. Addition and subtraction, the rightmost first (left-associative);
-    // not the sign of an exponent, not a leading "-" (a sign).
-    int niveau = 0;
-    for (int i = fin - 1; i >= debut; --i) {
-        const unsigned char k = c(i);
-        if (k == ')') {
-            ++niveau;
-        } else if (k == '(') {
-            --niveau;
-        } else if (niveau == 0 && (k == '+' || k == '-')) {
-            if (i == debut && k == '-')
-                continue;
-            if (i > debut && c(i - 1) == 'E')
-                continue;
-            return operation(debut, fin, i, depart);
-        }
-    }
+    // 3. Addition and subtraction, left-associative.
+    if (const std::vector<int> p = operateurs(debut, fin, '+', '-'); !p.empty())
+        return chaine(debut, fin, p, depart);
 
-    // 4. Multiplication and division, the rightmost first.
-    if (const int i = aDroite(debut, fin, '*', '/'); i >= 0)
-        return operation(debut, fin, i, depart);
+    // 4. Multiplication and division.
+    if (const std::vector<int> p = operateurs(debut, fin, '*', '/'); !p.empty())
+        return chaine(debut, fin, p, depart);
 
     // 5. A sign.
     if (c(debut) == '-') {
@@ -278,9 +283,9 @@ bool Compilateur::compileCorps(int debut, int fin)
         return replie(depart, 1, debut);
     }
 
-    // 6. Power, the rightmost first.
-    if (const int i = aDroite(debut, fin, '^', '^'); i >= 0)
-        return operation(debut, fin, i, depart);
+    // 6. Power, left-associative too.
+    if (const std::vector<int> p = operateurs(debut, fin, '^', '^'); !p.empty())
+        return chaine(debut, fin, p, depart);
 
     // 7. Blanks around.
     int b = debut;
@@ -453,14 +458,22 @@ Formule CompileFormule(std::string_view texte, std::string_view variables, int& 
     longueur = 0;
     positionErreur = -1;
     Formule f;
+    // The text ends at its first NUL, as a C text does.
+    const std::string_view source = texte.substr(0, texte.find('\0'));
+    if (source.size() > static_cast<size_t>(LongueurMax)) {
+        g_Erreur = "formule trop longue";
+        positionErreur = LongueurMax;
+        return f;
+    }
+    // The parser's own copy of the text.
+    std::string t;
     try {
-        // The text ends at its first NUL, as a C text does.
-        const std::string t(texte.substr(0, texte.find('\0')));
-        if (t.size() > static_cast<size_t>(LongueurMax)) {
-            g_Erreur = "formule trop longue";
-            positionErreur = LongueurMax;
-            return f;
-        }
+        t.assign(source);
+    } catch (const std::bad_alloc&) {
+        g_Erreur = "no memory";
+        return f;
+    }
+    try {
         const int n = static_cast<int>(t.size());
         auto at = [&](int i) { return static_cast<unsigned char>(t[static_cast<size_t>(i)]); };
 

@@ -62,7 +62,9 @@ inline constexpr int ProfondeurMax = 2000;  // nested steps of the parser
 // ("x"). On success gives the formula, longueur = its code bytes before the
 // end byte, positionErreur = -1. On failure gives an empty formula,
 // longueur = 0, positionErreur = the byte offset of the fault (-1 when it has
-// none), and ErreurFormule() the reason.
+// none), and ErreurFormule() the reason ("no memory" when the text cannot be
+// copied, "memory pleine" for any other allocation). A chain of operators of
+// one level is read in a loop: only parentheses, calls and signs nest.
 Formule CompileFormule(std::string_view texte, std::string_view variables, int& longueur, int& positionErreur);
 
 // Runs the code. Every byte is checked (opcode, constant index, function row,

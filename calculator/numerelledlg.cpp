@@ -69,6 +69,14 @@ Evaluation evalue(const QString& texte)
     return r;
 }
 
+// A label that shows a value: its text, and the same value for a screen
+// reader, which hears the label's accessible name alone.
+void montreValeur(QLabel* l, const QString& valeur)
+{
+    l->setText(valeur);
+    l->setAccessibleDescription(valeur);
+}
+
 // The shortest text that reads back as the value; negative in parentheses.
 QString court(double v)
 {
@@ -266,7 +274,8 @@ void CNumerelleDlg::creeControles()
     connect(m_Formule, &QLineEdit::returnPressed, this, &CNumerelleDlg::OnOK);
     connect(m_Source, &QComboBox::currentIndexChanged, this, &CNumerelleDlg::OnCbnSelchangeSource);
     connect(m_Cible, &QComboBox::currentIndexChanged, this, &CNumerelleDlg::OnCbnSelchangeCible);
-    connect(m_Arrondi, &QCheckBox::clicked, this, &CNumerelleDlg::OnBnClickedArrondi);
+    // Any change of the box, by a click, a key or an assistive tool.
+    connect(m_Arrondi, &QCheckBox::toggled, this, &CNumerelleDlg::OnBnClickedArrondi);
 }
 
 bool CNumerelleDlg::OnInitDialog()
@@ -279,12 +288,16 @@ bool CNumerelleDlg::OnInitDialog()
     // Start state: from France to the euro.
     choisit(m_Source, QStringLiteral("France"));
     choisit(m_Cible, QString::fromLatin1(NomEuro));
-    m_PariteSource->setText(PariteDe(QStringLiteral("France")));
+    montreValeur(m_PariteSource, PariteDe(QStringLiteral("France")));
     m_DrapeauCible->setPixmap(RechercheParite(QString::fromLatin1(NomEuro), 2));
     OnCbnSelchangeSource();
     ChargeTauxDollar();
     CurseurEnFin();
-    m_Arrondi->setChecked(Profil::LitEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), 0) != 0);
+    {
+        // The box shows the setting: nothing to write back.
+        const QSignalBlocker bloque(m_Arrondi);
+        m_Arrondi->setChecked(Profil::LitEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), 0) != 0);
+    }
     return true;
 }
 
@@ -349,9 +362,8 @@ void CNumerelleDlg::OnEnChangeFormule()
     }
     const Evaluation r = evalue(e);
     if (!r.compile || r.erreurMath) {
-        // No stale value stays on display for the memory or the conversion.
-        videResultat();
-        videMontants();
+        // The last result stays shown with its amounts while the formula is
+        // being typed; the memory keys store that value.
         if (r.erreurMath)
             Boites::Message(window(), QStringLiteral("Erreur dans la formule !"), QCoreApplication::applicationName());
         return;
@@ -517,7 +529,7 @@ QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
         parite = Profil::LitTexte(config(), QString::fromLatin1(Reglages::Dollar), QStringLiteral("0"));
     else if (nom != QLatin1String(NomEuro))
         parite = PariteDe(nom);
-    (cote == 1 ? m_PariteSource : m_PariteCible)->setText(parite);
+    montreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
     const Monnaie* m = TrouveMonnaie(nom);
     return PixmapIcone(m ? m->icone : 257);
 }

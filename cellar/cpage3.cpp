@@ -119,24 +119,21 @@ void CPage3::OnRempli()
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     QList<QTreeWidgetItem*> lignes;
     // The nine rows after a year row hold its ratings, by position; a year
-    // cut short by the end of the table shows the ratings it has.
+    // cut short (by the next year row or the end of the table) shows the
+    // ratings it has, and a year row is never taken for a rating.
     while (!rs.IsEOF()) {
-        if (rs.Texte(QStringLiteral("Type")) == QLatin1String("Tonnelix")) {
-            auto* ligne = new QTreeWidgetItem;
-            ligne->setText(0, rs.Texte(QStringLiteral("Cote")).left(LargeurCellule));
-            for (int c = 1; c < NbColonnes; ++c) {
-                rs.MoveNext();
-                if (rs.IsEOF())
-                    break;
-                ligne->setText(c, rs.Texte(QStringLiteral("Cote")).left(LargeurCellule));
-            }
-            for (int c = 0; c < NbColonnes; ++c)
-                ligne->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            lignes.append(ligne);
-            if (rs.IsEOF())
-                break;
+        if (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type")))) {
+            rs.MoveNext();
+            continue;
         }
-        rs.MoveNext();
+        auto* ligne = new QTreeWidgetItem;
+        ligne->setText(0, rs.Texte(QStringLiteral("Cote")).left(LargeurCellule));
+        const QStringList cotes = LitCotesAnnee(rs);
+        for (int r = 0; r < cotes.size(); ++r)
+            ligne->setText(r + 1, cotes[r].left(LargeurCellule));
+        for (int c = 0; c < NbColonnes; ++c)
+            ligne->setTextAlignment(c, (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        lignes.append(ligne);
     }
     m_ListeAnnees->addTopLevelItems(lignes);
 

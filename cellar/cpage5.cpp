@@ -12,11 +12,14 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,6 +56,29 @@ CColorStaticST* ChampColore(QWidget* parent, const char* nom, bool lignes)
     return c;
 }
 
+// A cell whose text is cut to its column gives the whole text as its tip.
+class DelegueTexteCoupe : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (e->type() != QEvent::ToolTip || !vue)
+            return QStyledItemDelegate::helpEvent(e, vue, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : vue->style();
+        const QRect zone = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        if (opt.fontMetrics.horizontalAdvance(opt.text) > zone.width()) {
+            QToolTip::showText(e->globalPos(), opt.text, vue->viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+            e->ignore();
+        }
+        return true;
+    }
+};
+
 QLabel* Libelle(QWidget* parent, const QString& texte, QWidget* compagnon)
 {
     auto* l = new QLabel(texte, parent);
@@ -73,6 +99,8 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
     m_ListeType->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ListeType->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ListeType->setColumnCount(0);
+    m_ListeType->setTextElideMode(Qt::ElideRight);
+    m_ListeType->setItemDelegate(new DelegueTexteCoupe(m_ListeType));
 
     m_ListeRaisin = ListeCarac(this, "m_ListeRaisin", QStringLiteral("Cépages"), false);
     m_ListeTerroir = ListeCarac(this, "m_ListeTerroir", QStringLiteral("Terroir"), false);
@@ -160,8 +188,13 @@ bool CPage5::OnInitDialog()
     h->setSectionsClickable(true);
     h->setSectionsMovable(false);
     h->setStretchLastSection(false);
+    // "Nom du Vin" takes the width the types leave, never more: a click on
+    // a long appellation does not scroll "Vignoble" out of view; a text cut
+    // short shows whole in its tip.
+    h->setSectionResizeMode(ColType, QHeaderView::Interactive);
+    h->setSectionResizeMode(ColAppellation, QHeaderView::Stretch);
+    h->setMinimumSectionSize(qMax(h->minimumSectionSize(), h->sectionSizeHint(ColAppellation)));
     m_ListeType->setColumnWidth(ColType, qMax(150, h->sectionSizeHint(ColType)));
-    m_ListeType->setColumnWidth(ColAppellation, qMax(165, h->sectionSizeHint(ColAppellation)));
     m_ListeType->setColumnHidden(ColGarde, true);
 
     rempliTypes();
@@ -181,12 +214,12 @@ void CPage5::rempliTypes()
         lignes.append(item);
     });
     m_ListeType->addTopLevelItems(lignes);
-    // Types and appellations read whole.
-    for (int c : {int(ColType), int(ColAppellation)}) {
-        const int largeur = m_ListeType->columnWidth(c);
-        m_ListeType->resizeColumnToContents(c);
-        m_ListeType->setColumnWidth(c, qMax(largeur, m_ListeType->columnWidth(c)));
-    }
+    // The types read whole, up to 30 characters' room: the appellations
+    // keep the rest of the list's width.
+    const int largeur = m_ListeType->columnWidth(ColType);
+    m_ListeType->resizeColumnToContents(ColType);
+    const int plafond = qMax(150, m_ListeType->fontMetrics().averageCharWidth() * 30);
+    m_ListeType->setColumnWidth(ColType, qBound(largeur, m_ListeType->columnWidth(ColType), qMax(largeur, plafond)));
 }
 
 void CPage5::BaseRemplacee()

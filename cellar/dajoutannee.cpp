@@ -35,8 +35,8 @@ const struct {
     {"Alsace", "Alsace :", "1094"},
 };
 
-// The year row's marker.
-const QString MarqueAnnee = QStringLiteral("Tonnelix");
+// A region without rating: the empty text, never NULL.
+const QString SansCote = QStringLiteral("");
 // The first year the add mode offers when no year is stored.
 constexpr int PremiereAnnee = 1915;
 constexpr int CoteMax = 20;
@@ -148,10 +148,10 @@ bool CDAjoutAnnee::OnInitDialog()
     for (QComboBox* cb : m_CbCote)
         cb->setCurrentIndex(0);
 
-    const QList<int> stockees = AnneesDeLaTable();
     if (m_Mode == Modification) {
         m_LabelAnnee->setText(QStringLiteral("Année à modifier :"));
         setWindowTitle(QStringLiteral("Modification d'une année"));
+        const QList<int> stockees = AnneesDeLaTable();
         if (!stockees.isEmpty())
             for (int a = stockees.constFirst(); a <= stockees.constLast(); ++a)
                 m_CbAnnee->addItem(QString::number(a));
@@ -162,13 +162,18 @@ bool CDAjoutAnnee::OnInitDialog()
     } else {
         m_LabelAnnee->setText(QStringLiteral("Année à ajouter :"));
         setWindowTitle(QStringLiteral("Ajout d'une année"));
-        // Only the years after the last stored one: the table stays one
-        // ascending run of years.
-        int premiere = PremiereAnnee;
-        for (int a : stockees)
-            premiere = qMax(premiere, a + 1);
-        for (int a = premiere; a <= anneeCourante; ++a)
-            m_CbAnnee->addItem(QString::number(a));
+        // Only the years after the last one stored: the table stays one
+        // ascending run of years, each stored once. The year rows of ANNEES
+        // tell, not the in-memory table, which leaves out a year whose
+        // group is cut short. When ANNEES cannot be read, nothing is offered.
+        QList<int> stockees;
+        if (AnneesStockees(QStringLiteral("CDAjoutAnnee::OnInitDialog"), stockees)) {
+            int premiere = PremiereAnnee;
+            for (int a : stockees)
+                premiere = qMax(premiere, a + 1);
+            for (int a = premiere; a <= anneeCourante; ++a)
+                m_CbAnnee->addItem(QString::number(a));
+        }
         m_CbAnnee->setCurrentIndex(m_CbAnnee->count() - 1);
     }
     // Nothing to add, or nothing stored to change: nothing can be saved.
@@ -202,14 +207,13 @@ void CDAjoutAnnee::OnSelchangeCbannee()
         return;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.Texte(QStringLiteral("Type")) != MarqueAnnee || rs.Texte(QStringLiteral("Cote")) != annee)
+        if (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee)
             continue;
-        for (int r = 0; r < NbRegions; ++r) {
-            rs.MoveNext();
-            if (rs.IsEOF())
-                break;
-            selectionneCote(m_CbCote[r], rs.Texte(QStringLiteral("Cote")));
-        }
+        // A year cut short shows the ratings it has, none for the regions
+        // it lacks, and never the next year's.
+        const QStringList stockees = LitCotesAnnee(rs);
+        for (int r = 0; r < NbRegions; ++r)
+            selectionneCote(m_CbCote[r], stockees.value(r));
         break;
     }
     FermeRequete();
@@ -235,8 +239,8 @@ bool CDAjoutAnnee::ecritAjout(const QString& annee, const QStringList& cotes, QS
                     break;
                 }
                 try {
-                    rs.SetFieldValue(QStringLiteral("Type"), r < 0 ? MarqueAnnee : QString::fromLatin1(Regions[r].type));
-                    rs.SetFieldValue(QStringLiteral("Cote"), r < 0 ? a : (a == annee ? cotes.at(r) : QString()));
+                    rs.SetFieldValue(QStringLiteral("Type"), QString::fromLatin1(r < 0 ? MarqueAnnee : Regions[r].type));
+                    rs.SetFieldValue(QStringLiteral("Cote"), r < 0 ? a : (a == annee ? cotes.at(r) : SansCote));
                     rs.Update();
                 } catch (const DbError&) {
                     rs.CancelUpdate();
@@ -262,7 +266,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
         return false;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     while (!rs.IsEOF()
-           && (rs.Texte(QStringLiteral("Type")) != MarqueAnnee || rs.Texte(QStringLiteral("Cote")) != annee))
+           && (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee))
         rs.MoveNext();
     if (rs.IsEOF()) {
         FermeRequete();
@@ -272,10 +276,10 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
     try {
         Transaction t;
         // The nine rows after the year row, by position; a year cut short
-        // by the end of the table is left as it was.
+        // by the next year row or the end of the table is left as it was.
         for (int r = 0; r < NbRegions; ++r) {
             rs.MoveNext();
-            if (rs.IsEOF())
+            if (rs.IsEOF() || EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))))
                 throw DbError(DbError::PasEnregistrementCourant, QString());
             rs.Edit();
             rs.SetFieldValue(QStringLiteral("Cote"), cotes.at(r));

@@ -94,8 +94,10 @@ CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QStri
     m_AncienneValeur->setMinimumHeight(m_AncienneValeur->fontMetrics().lineSpacing() * 2 + 10);
     m_pNouvelleValeur = new QLineEdit;
     m_pNouvelleValeur->setObjectName(QStringLiteral("m_NouvelleValeur"));
+    // No more than the column holds, and the user told so when typing or a
+    // paste goes beyond.
     if (ModeValide(mode))
-        m_pNouvelleValeur->setMaxLength(Taille(mode));
+        TablesRef::LimiteSaisie(m_pNouvelleValeur, Taille(mode));
 
     m_ListeChoix = new QListWidget;
     m_ListeChoix->setObjectName(QStringLiteral("m_ListeChoix"));

@@ -50,15 +50,19 @@ QLineEdit* Saisie(const char* nom, int longueurMax)
 {
     auto* e = new QLineEdit;
     e->setObjectName(QLatin1String(nom));
-    if (longueurMax > 0) {
-        e->setMaxLength(longueurMax);
-        // Keys or a paste beyond the limit are not taken: the user is told.
-        QObject::connect(e, &QLineEdit::inputRejected, e, [e, longueurMax] {
-            if (e->text().size() >= e->maxLength())
-                QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), TexteLimite(longueurMax), e);
-        });
-    }
+    if (longueurMax > 0)
+        LimiteSaisie(e, longueurMax);
     return e;
+}
+
+void LimiteSaisie(QLineEdit* e, int longueurMax)
+{
+    e->setMaxLength(longueurMax);
+    // Keys or a paste beyond the limit are not taken: the user is told.
+    QObject::connect(e, &QLineEdit::inputRejected, e, [e, longueurMax] {
+        if (e->text().size() >= e->maxLength())
+            QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), TexteLimite(longueurMax), e);
+    });
 }
 
 QListWidget* Liste(const char* nom)

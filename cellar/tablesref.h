@@ -47,6 +47,8 @@ QString Nom(const QLineEdit* e);
 // tip under it) when keys or a paste go beyond.
 QString TexteLimite(int longueurMax);
 QLineEdit* Saisie(const char* nom, int longueurMax = 0);
+// The same limit, and its tip, on a field made elsewhere.
+void LimiteSaisie(QLineEdit* e, int longueurMax);
 QListWidget* Liste(const char* nom);
 QComboBox* Combo(const char* nom);
 QPushButton* Bouton(const char* nom, const QString& texte);

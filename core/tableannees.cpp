@@ -1,6 +1,7 @@
 #include "core/tableannees.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 
 const char* const RegionsAnnees[NbRegionsAnnees] = {"BR", "BBL", "BoR", "BB", "BoB", "Champ", "Loire", "Rhone", "Alsace"};
 
@@ -13,6 +14,19 @@ constexpr int LargeurAnnee = 4;
 constexpr int LargeurCote = 4;
 }
 
+bool EstMarqueAnnee(const QString& type) { return type == QLatin1String(MarqueAnnee); }
+
+QStringList LitCotesAnnee(Recordset& rs)
+{
+    QStringList cotes;
+    rs.MoveNext();
+    while (!rs.IsEOF() && cotes.size() < NbRegionsAnnees && !EstMarqueAnnee(rs.Texte(QStringLiteral("Type")))) {
+        cotes << rs.Texte(QStringLiteral("Cote"));
+        rs.MoveNext();
+    }
+    return cotes;
+}
+
 bool RempliTableAnnees()
 {
     if (!OuvreRequete(QStringLiteral("CTonnelixView::OnRempliTableAnnees"),
@@ -23,22 +37,15 @@ bool RempliTableAnnees()
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         table.reserve(size_t(rs.GetRecordCount()));
         while (!rs.IsEOF()) {
-            if (rs.Texte(QStringLiteral("Type")) == QLatin1String("Tonnelix")) {
-                const QString annee = rs.Texte(QStringLiteral("Cote")).left(LargeurAnnee);
-                std::vector<EnrAnnee> groupe;
-                for (int r = 0; r < NbRegionsAnnees; ++r) {
-                    rs.MoveNext();
-                    if (rs.IsEOF())
-                        break;
-                    groupe.push_back({annee, QString::fromLatin1(RegionsAnnees[r]),
-                                      rs.Texte(QStringLiteral("Cote")).left(LargeurCote)});
-                }
-                if (int(groupe.size()) == NbRegionsAnnees)
-                    table.insert(table.end(), groupe.begin(), groupe.end());
-                if (rs.IsEOF())
-                    break;
+            if (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type")))) {
+                rs.MoveNext();
+                continue;
             }
-            rs.MoveNext();
+            const QString annee = rs.Texte(QStringLiteral("Cote")).left(LargeurAnnee);
+            const QStringList cotes = LitCotesAnnee(rs);
+            if (cotes.size() == NbRegionsAnnees)
+                for (int r = 0; r < NbRegionsAnnees; ++r)
+                    table.push_back({annee, QString::fromLatin1(RegionsAnnees[r]), cotes[r].left(LargeurCote)});
         }
     } catch (const DbError&) {
         FermeRequete();
@@ -48,6 +55,19 @@ bool RempliTableAnnees()
     g_TableAnnees = std::move(table);
     g_NbEnrAnnees = int(g_TableAnnees.size());
     return true;
+}
+
+bool AnneesStockees(const QString& label, QList<int>& annees)
+{
+    annees.clear();
+    return ParcourtRequete(label, QStringLiteral("SELECT Type, Cote FROM ANNEES ORDER BY rowid"), {},
+                           [&annees](const LigneLue& l) {
+                               bool nombre = false;
+                               const int a = l.Texte(1).trimmed().toInt(&nombre);
+                               if (EstMarqueAnnee(l.Texte(0)) && nombre)
+                                   annees << a;
+                           })
+        > 0;
 }
 
 void LibereTableAnnees()

@@ -6,9 +6,28 @@
 
 #include <cerrno>
 #include <cmath>
+#include <dlfcn.h>
 #include <functional>
 #include <limits>
+#include <new>
 #include <random>
+
+namespace {
+// Allocations that fail on demand: when armed with n >= 0, the n-th next
+// allocation of this thread (0 = the next one) throws std::bad_alloc, once.
+thread_local long t_AvantEchec = -1;
+} // namespace
+
+// Every other allocation goes to the operator this one stands in for (the
+// sanitizer's or the library's), so that its own delete frees it.
+void* operator new(std::size_t taille)
+{
+    if (t_AvantEchec >= 0 && t_AvantEchec-- == 0)
+        throw std::bad_alloc();
+    using Alloue = void* (*)(std::size_t);
+    static const auto suivant = reinterpret_cast<Alloue>(dlsym(RTLD_NEXT, "_Znwm"));
+    return suivant(taille);
+}
 
 namespace {
 
@@ -174,6 +193,70 @@ private slots:
         QCOMPARE(::code(r.formule), code);
         QCOMPARE(r.longueur, code.size() - 1);
         QCOMPARE(QList<double>(r.formule.constantes.begin(), r.formule.constantes.end()), constantes);
+    }
+
+    // Chains of one operator level as long as a formula may be: read in
+    // one loop, without a nesting level for each operator.
+    void longuesChaines_data()
+    {
+        QTest::addColumn<QByteArray>("texte");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("valeur");
+        const auto chaine = [](const QByteArray& terme, const QByteArray& op, int n) {
+            QByteArray t = terme;
+            for (int i = 1; i < n; ++i)
+                t += op + terme;
+            return t;
+        };
+        QTest::newRow("5000 termes d'une somme") << chaine("1", "+", 5000) << 0.0 << 5000.0;
+        QTest::newRow("5000 termes d'une différence") << chaine("x", "-", 5000) << 1.0 << -4998.0;
+        QTest::newRow("somme de produits") << chaine("2*3", "+", 2000) << 0.0 << 12000.0;
+        QTest::newRow("puissances à gauche") << QByteArray("2^3^2") + chaine("", "^1", 3300) << 0.0 << 64.0;
+    }
+    void longuesChaines()
+    {
+        QFETCH(QByteArray, texte);
+        QFETCH(double, x);
+        QFETCH(double, valeur);
+        QVERIFY(texte.size() <= LongueurMax);
+        const Resultat r = compile(texte, x);
+        QVERIFY2(r.ok, qPrintable(r.erreur + " @" + QString::number(r.position)));
+        QCOMPARE(r.valeur, valeur);
+    }
+
+    // Each allocation of a compilation failing in turn: the copy of the
+    // text says "no memory", any other "memory pleine"; nothing is left
+    // allocated (the leak checker sees it) and the compiler goes on working.
+    void allocationsRefusees()
+    {
+        const QByteArray texte("rac(x*x+16)+exp(x)*2-abs(x-3)");
+        int refusees = 0;
+        for (long n = 0;; ++n) {
+            int longueur = -1;
+            int position = -2;
+            t_AvantEchec = n;
+            Formule f = CompileFormule(std::string_view(texte.constData(), size_t(texte.size())), "x", longueur, position);
+            const bool refusee = t_AvantEchec < 0;
+            t_AvantEchec = -1;
+            if (!refusee) {
+                // Every allocation went through: the whole formula.
+                QVERIFY(!f.code.empty());
+                QCOMPARE(EvalueAvecX(f, 0), 4.0 + 2 - 3);
+                break;
+            }
+            if (f.code.empty()) {
+                ++refusees;
+                QCOMPARE(QString::fromStdString(ErreurFormule()), QString(n == 0 ? "no memory" : "memory pleine"));
+                QCOMPARE(longueur, 0);
+                QCOMPARE(position, -1);
+                QVERIFY(f.constantes.empty());
+            } else {
+                // A smaller block that could not be had: the larger one stays.
+                QCOMPARE(EvalueAvecX(f, 0), 4.0 + 2 - 3);
+            }
+            LibereFormule(f);
+        }
+        QVERIFY(refusees > 3);
     }
 
     void deuxCentCinquanteCinqConstantes()

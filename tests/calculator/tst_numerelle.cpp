@@ -10,6 +10,7 @@
 #include "commun/testmain.h"
 #include "core/db/profil.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -146,7 +147,8 @@ private slots:
         QTest::newRow("division par 0") << "12/0" << QVariant() << "12/0" << "Division par 0 impossible";
         QTest::newRow("division par 0.") << "12/0." << QVariant() << "12/0." << "Division par 0 impossible";
         QTest::newRow("division par 0.5") << "12/0.5" << QVariant() << "12/0.5" << "24.00";
-        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*" << "";
+        // The result of "2" stays while "2*" does not compile.
+        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*" << "2.00";
         QTest::newRow("puissance et signe") << "-2^2" << QVariant() << "-2^2" << "-4.00";
         QTest::newRow("fonction") << "rac(16)+pi()" << QVariant(4) << "rac(16)+pi()" << "7.1416";
         QTest::newRow("0 décimale gardée") << "10/3" << QVariant(0) << "10/3" << "3";
@@ -183,14 +185,16 @@ private slots:
         Page p;
         p.tape("12");
         QCOMPARE(p.resultat(), QString("12.00"));
-        p.page.m_Formule->clear();
-        p.tape("ln(0)");
-        // One box for the one change that gave the error, and no result left.
+        const QString converti = p.page.m_Converti->text();
+        QVERIFY(!converti.isEmpty());
+        p.page.m_Formule->setText("ln(0)");
+        // One box for the one change that gave the error; the result before
+        // stays, with its converted amount.
         QCOMPARE(r.Textes(), QStringList{"Erreur dans la formule !"});
         QCOMPARE(r.boites[0].titre, QString("Tonnelix"));
         QCOMPARE(r.boites[0].icone, QMessageBox::NoIcon);
-        QCOMPARE(p.resultat(), QString());
-        QCOMPARE(p.page.m_Converti->text(), QString());
+        QCOMPARE(p.resultat(), QString("12.00"));
+        QCOMPARE(p.page.m_Converti->text(), converti);
         // "=" is one more action: one more box.
         p.clique("1");
         QCOMPARE(r.boites.size(), 2);
@@ -201,6 +205,57 @@ private slots:
         p.tape("ln(1)");
         QCOMPARE(r.boites.size(), 3);
         QCOMPARE(p.resultat(), QString("0.00"));
+    }
+
+    // A formula that does not compile, or fails with a domain or range
+    // error, leaves the last result on display with its amounts, and the
+    // memory stores that value.
+    void echecGardeLeResultat_data()
+    {
+        QTest::addColumn<QString>("formule");
+        QTest::addColumn<bool>("boite");
+        QTest::newRow("produit par un signe") << "2*-3" << false;
+        QTest::newRow("parenthèse ouverte") << "(2" << false;
+        QTest::newRow("parenthèse fermée") << "2)" << false;
+        QTest::newRow("nom en capitales") << "EXP(1)" << false;
+        QTest::newRow("blancs") << "   " << false;
+        QTest::newRow("logarithme de 0") << "ln(0)" << true;
+        QTest::newRow("racine d'un négatif") << "rac(0-1)" << true;
+        QTest::newRow("arc cosinus hors domaine") << "acos(2)" << true;
+        QTest::newRow("exponentielle trop grande") << "exp(1000)" << true;
+        QTest::newRow("littéral trop grand") << "1E999" << true;
+        QTest::newRow("puissance trop grande") << "2^1024" << true;
+    }
+    void echecGardeLeResultat()
+    {
+        QFETCH(QString, formule);
+        QFETCH(bool, boite);
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Fixture::Repondeur r;
+        Page p;
+        p.tape("1");
+        QCOMPARE(p.resultat(), QString("1.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("0.152449"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("0.133789"));
+        p.page.m_Formule->setText(formule);
+        QCOMPARE(p.formule(), formule);
+        QCOMPARE(p.resultat(), QString("1.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("0.152449"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("0.133789"));
+        QCOMPARE(r.Textes(), boite ? QStringList{"Erreur dans la formule !"} : QStringList{});
+        p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), 1.0);
+        p.clique("m_BoutonMPlus");
+        QCOMPARE(p.page.Memoire(), 2.0);
+        // "=" is one more action: one more box, the same result.
+        p.clique("1");
+        QCOMPARE(r.boites.size(), boite ? 2 : 0);
+        QCOMPARE(p.resultat(), QString("1.00"));
+        // The next formula that works shows its own result.
+        p.page.m_Formule->setText("2+3");
+        QCOMPARE(p.resultat(), QString("5.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("0.762245"));
+        QCOMPARE(r.boites.size(), boite ? 2 : 0);
     }
 
     void clavier()
@@ -302,21 +357,33 @@ private slots:
         p.page.m_Formule->setText("1E7*");
         p.clique("m_BoutonMR");
         QCOMPARE(p.resultat(), QString("1.00"));
-        // A formula that fails or divides by 0 leaves nothing to store.
-        for (const char* f : {"2*", "12/0", ""}) {
+        // The memory keys store the value shown: a formula that does not
+        // compile keeps the last one; a division by 0 or an empty formula
+        // shows none.
+        const struct {
+            const char* formule;
+            double stockee;
+        } cas[] = {{"2*", 7}, {"12/0", 0}, {"", 0}};
+        for (const auto& c : cas) {
             p.clique("m_BoutonMC");
             p.clique("m_BoutonMS"); // indicator on
             p.page.m_Formule->setText("7");
             p.clique("m_BoutonMS");
-            p.page.m_Formule->setText(f);
+            p.page.m_Formule->setText(c.formule);
             p.clique("m_BoutonMS");
-            QCOMPARE(p.page.Memoire(), 0.0);
+            QCOMPARE(p.page.Memoire(), c.stockee);
             p.page.m_Formule->setText("7");
             p.clique("m_BoutonMS");
-            p.page.m_Formule->setText(f);
+            p.page.m_Formule->setText(c.formule);
             p.clique("m_BoutonMPlus");
-            QCOMPARE(p.page.Memoire(), 7.0);
+            QCOMPARE(p.page.Memoire(), 7.0 + c.stockee);
         }
+        // Keys clicked as a user does: "12+3*" shows 15 still, which MS stores.
+        p.efface();
+        p.touches("12+3*");
+        QCOMPARE(p.resultat(), QString("15.00"));
+        p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), 15.0);
         p.clique("m_BoutonMC");
         QCOMPARE(p.page.Memoire(), 0.0);
         QCOMPARE(p.page.IconeMemoire(), 148);
@@ -334,7 +401,8 @@ private slots:
         QTest::newRow("produit") << "100*20%" << true << "100*0.2" << "20.00";
         QTest::newRow("quotient") << "100/20" << false << "100/0.2" << "500.00";
         QTest::newRow("parenthèse gardée") << "(100+20)%" << true << "(100+20.00)" << "120.00";
-        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00" << "";
+        // Neither compiles: the result of "3" stays.
+        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00" << "3.00";
         QTest::newRow("base sur tout le côté gauche") << "2*50+10" << false << "2*50+10.00" << "110.00";
         QTest::newRow("sans opérateur") << "50%" << true << "0.5" << "0.50";
         QTest::newRow("base négative") << "-200+10" << false << "-200+(-20.00)" << "-220.00";
@@ -464,6 +532,54 @@ private slots:
         QVERIFY(q.page.m_Arrondi->isChecked());
     }
 
+    // What a screen reader reaches: each parity label's name and its value,
+    // kept current; the rounding box stored however its state changes.
+    void accessibilite()
+    {
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Page p;
+        CNumerelleDlg& d = p.page;
+        QAccessibleInterface* source = QAccessible::queryAccessibleInterface(d.m_PariteSource);
+        QAccessibleInterface* cible = QAccessible::queryAccessibleInterface(d.m_PariteCible);
+        QVERIFY(source && cible);
+        QCOMPARE(source->text(QAccessible::Name), QString("Parité de la monnaie source"));
+        QCOMPARE(source->text(QAccessible::Description), QString("6.55957"));
+        QCOMPARE(cible->text(QAccessible::Name), QString("Parité de la monnaie cible"));
+        QCOMPARE(cible->text(QAccessible::Description), QString()); // the euro has none
+        p.choisit(d.m_Cible, "Italie");
+        QCOMPARE(cible->text(QAccessible::Description), QString("1936.27"));
+        p.choisit(d.m_Source, "Allemagne");
+        QCOMPARE(source->text(QAccessible::Description), QString("1.95583"));
+        p.choisit(d.m_Cible, "Etats-Unis");
+        QCOMPARE(cible->text(QAccessible::Description), QString("0.8776"));
+        QCOMPARE(source->text(QAccessible::Description), QString());
+        p.choisit(d.m_Source, "France");
+        p.choisit(d.m_Cible, "Euro");
+        QCOMPARE(source->text(QAccessible::Description), d.m_PariteSource->text());
+        QCOMPARE(cible->text(QAccessible::Description), QString());
+
+        // "Appliquer l'arrondi" through its accessible actions, then a key.
+        p.tape("655.957");
+        QCOMPARE(d.m_Converti->text(), QString("100.000000"));
+        QAccessibleInterface* arrondi = QAccessible::queryAccessibleInterface(d.m_Arrondi);
+        QVERIFY(arrondi);
+        QAccessibleActionInterface* actions = arrondi->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(d.m_Arrondi->isChecked());
+        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 1);
+        QCOMPARE(d.m_Converti->text(), QString("100.00"));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!d.m_Arrondi->isChecked());
+        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
+        QCOMPARE(d.m_Converti->text(), QString("100.000000"));
+        d.m_Arrondi->setFocus();
+        QTest::keyClick(d.m_Arrondi, Qt::Key_Space);
+        QVERIFY(d.m_Arrondi->isChecked());
+        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 1);
+    }
+
     void changementsDeMonnaie()
     {
         Profil::EcritEntier(config(), "TFR", 1960);
@@ -517,10 +633,11 @@ private slots:
             boite->button(QMessageBox::Ok)->click();
             return true;
         };
+        p.tape("12");
         Fixture::QuandDialogue(reponds);
-        p.tape("ln(0)");
+        p.page.m_Formule->setText("ln(0)");
         QCOMPARE(vues, QStringList{"Tonnelix|Erreur dans la formule !"});
-        QCOMPARE(p.resultat(), QString());
+        QCOMPARE(p.resultat(), QString("12.00"));
         Fixture::QuandDialogue(reponds);
         p.page.m_Formule->setText("100");
         p.clique("1074");

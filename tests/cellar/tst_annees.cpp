@@ -269,6 +269,8 @@ private slots:
             attendu << Groupe(a.left(4), a.endsWith(":c") ? cotes : QStringList{});
         QCOMPARE(Lignes(nbAvant), attendu);
         QCOMPARE(Lignes().mid(0, nbAvant), avant);
+        // A region without rating holds the empty text, in every year written.
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM ANNEES WHERE Cote IS NULL").toInt(), 0);
         // The vintage table and page 3 follow at once.
         QCOMPARE(c.vue.reconstructions, 1);
         const EnrAnnee* e = PremierEnrAnnee(choisie);
@@ -284,6 +286,65 @@ private slots:
         QVERIFY(encore.OnInitDialog());
         QCOMPARE(encore.m_CbAnnee->count(), 0);
         QVERIFY(!encore.m_BEnregistrer->isEnabled());
+    }
+
+    // The starter cellar whose last year, 2024, was cut to four ratings
+    // (BR, BBL, BoR, BB), as a save stopped half way leaves it.
+    void dernierGroupeIncomplet()
+    {
+        Cave c(2026);
+        g_pAccesBase->Execute("DELETE FROM ANNEES WHERE rowid > 345");
+        RempliTableAnnees();
+        QVERIFY(!PremierEnrAnnee("2024"));
+        c.Montre();
+        QCOMPARE(c.page.m_ListeAnnees->topLevelItemCount(), 35);
+        const QStringList ligne2024{"2024", "14", "14", "13", "15", "", "", "", "", ""};
+        QCOMPARE(c.Ligne(34), ligne2024);
+        Fixture::Repondeur r;
+
+        // The years offered start after the last year stored, 2024.
+        CDAjoutAnnee dlg(CDAjoutAnnee::Ajout);
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QCOMPARE(Fixture::Elements(dlg.m_CbAnnee), (QStringList{"2025", "2026"}));
+        const QStringList cotes{"15", "16", "17", "18", "19", "20", "12", "13", ""};
+        for (int i = 0; i < 9; ++i)
+            QVERIFY(Choisit(dlg.m_CbCote[i], cotes[i]));
+        QTest::mouseClick(dlg.m_BEnregistrer, Qt::LeftButton);
+        QCOMPARE(r.Textes(), QStringList{"Votre enregistrement a été effectué !"});
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM ANNEES WHERE Type = 'Tonnelix' AND Cote = '2024'").toInt(), 1);
+        QCOMPARE(Lignes(345), Groupe("2025") + Groupe("2026", cotes));
+
+        // Page 3 shows 2024 with what it has, never 2025's year row as a
+        // rating; the years after it in their own rows.
+        QCOMPARE(c.page.m_ListeAnnees->topLevelItemCount(), 37);
+        QCOMPARE(c.Ligne(34), ligne2024);
+        QCOMPARE(c.Ligne(35), QStringList{"2025"} + QStringList(9, QString()));
+        QCOMPARE(c.Ligne(36), QStringList{"2026"} + cotes);
+        c.page.m_ListeAnnees->scrollToBottom();
+        Fixture::Capture(&c.page, "page3-groupe-incomplet");
+        // The in-memory table: 2024 left out, the years after it whole.
+        QVERIFY(!PremierEnrAnnee("2024"));
+        QCOMPARE(PremierEnrAnnee("2025")[0].cote, QString());
+        QCOMPARE(PremierEnrAnnee("2026")[0].cote, QString("15"));
+        QCOMPARE(PremierEnrAnnee("2026")[8].cote, QString());
+        QCOMPARE(g_NbEnrAnnees, 9 * 36);
+
+        // Changing 2024: its four ratings, none for the rest; a save that
+        // would write into 2025's year row writes nothing.
+        r.Vide();
+        const QStringList avant = Lignes();
+        CDAjoutAnnee modif(CDAjoutAnnee::Modification);
+        QVERIFY(modif.OnInitDialog());
+        modif.show();
+        QVERIFY(Choisit(modif.m_CbAnnee, "2024"));
+        QCOMPARE(Cotes(modif), ligne2024.mid(1));
+        for (QComboBox* cb : modif.m_CbCote)
+            QVERIFY(Choisit(cb, "11"));
+        QTest::mouseClick(modif.m_BEnregistrer, Qt::LeftButton);
+        QCOMPARE(r.Textes(), QStringList{"Impossible de modifier l'année"});
+        QCOMPARE(Lignes(), avant);
+        QVERIFY(modif.isVisible());
     }
 
     void modification_data()

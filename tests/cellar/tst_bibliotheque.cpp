@@ -10,6 +10,8 @@
 #include "outilsachat.h"
 #include "outilsplats.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using Fixture::Choisit;
@@ -172,6 +176,60 @@ private slots:
         QCOMPARE(b.Carac(), QString("||||||||"));
     }
 
+    // A long appellation is cut to its column, whole in its tip; both
+    // columns stay in view when its row is clicked.
+    void colonnesEnVue()
+    {
+        Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
+        const QString longue = QStringLiteral("Appellation d'origine contrôlée ") + QString(68, QChar('x'));
+        QCOMPARE(longue.size(), 100);
+        Fixture::AjouteType("Bordeaux Rouge", longue, "0");
+        CPage5 page;
+        page.Initialise();
+        page.resize(1000, 640);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTreeWidget* l = page.m_ListeType;
+        QHeaderView* h = l->header();
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < l->topLevelItemCount() && !item; ++i)
+            if (l->topLevelItem(i)->text(1) == longue)
+                item = l->topLevelItem(i);
+        QVERIFY(item);
+        const auto enVue = [&] {
+            return h->sectionViewportPosition(0) == 0 && h->sectionViewportPosition(1) == h->sectionSize(0)
+                && h->sectionViewportPosition(1) + h->sectionSize(1) <= l->viewport()->width();
+        };
+        QVERIFY(enVue());
+        QVERIFY(h->sectionSize(0) >= 150);
+        QVERIFY(h->sectionSize(1) >= 165);
+        // Every starter type reads whole.
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->topLevelItem(i)->text(0)) < h->sectionSize(0),
+                     qPrintable(l->topLevelItem(i)->text(0)));
+        l->scrollToItem(item);
+        const QRect cellule = l->visualItemRect(item).intersected(QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), l->viewport()->height()));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule.center());
+        QCOMPARE(page.m_AppellationSelectionnee, longue);
+        QVERIFY(enVue());
+        QCOMPARE(l->horizontalScrollBar()->value(), 0);
+        Fixture::Capture(&page, "page5-appellation-longue");
+
+        // The tip: the whole text of a cut cell, none for a cell read whole.
+        const auto bulle = [&](const QPoint& p) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("(toujours là)");
+            QHelpEvent e(QEvent::ToolTip, p, l->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(l->viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)");
+        };
+        QCOMPARE(bulle(cellule.center()), longue);
+        const QRect type = l->visualItemRect(item).intersected(QRect(0, 0, h->sectionSize(0), l->viewport()->height()));
+        QCOMPARE(bulle(type.center()), QString("(aucune)"));
+        QToolTip::hideText();
+    }
+
     void tri()
     {
         Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
@@ -312,6 +370,56 @@ private slots:
             // The hidden column keeps what the list was made with.
             QCOMPARE(b.Ligne("Bordeaux Rouge", "Margaux")->text(2), QString());
         }
+    }
+
+    // Typing or a paste beyond the column's size is refused and told with
+    // the tip of the reference dialogs; what the field shows is stored.
+    void limiteDite_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("colle"); // a paste rather than keys
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("1 cépage") << 1 << true << QString(230, QChar(u'é'));
+        QTest::newRow("2 terroir") << 2 << true << QString(140, QChar('g'));
+        QTest::newRow("3 caractère") << 3 << true << QString(300, QChar('c'));
+        QTest::newRow("4 millésimes") << 4 << true << QString(210, QChar('1'));
+        QTest::newRow("5 superficie tapée") << 5 << false << "1234567890 hectares environ";
+        QTest::newRow("5 superficie collée") << 5 << true << "1234567890 hectares environ";
+        QTest::newRow("7 garde tapée") << 7 << false << "de 10 a 20 ans environ";
+    }
+    void limiteDite()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, colle);
+        QFETCH(QString, texte);
+        Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
+        Fixture::Repondeur r;
+        Dialogue d(mode);
+        QVERIFY(d.Ouvre());
+        QLineEdit* champ = d.dlg.m_pNouvelleValeur;
+        const int limite = CDMajType::Taille(mode);
+        champ->clear();
+        champ->setFocus();
+        QToolTip::hideText();
+        if (colle) {
+            QApplication::clipboard()->setText(texte);
+            champ->paste();
+        } else {
+            QTest::keyClicks(champ, texte);
+        }
+        QCOMPARE(champ->text(), texte.left(limite));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("Ce champ prend au plus %1 caractères.").arg(limite));
+        if (mode == CDMajType::Superficie && !colle) {
+            Fixture::Capture(&d.dlg, "majtype-limite");
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    Fixture::Capture(w, "majtype-limite-bulle");
+        }
+        QToolTip::hideText();
+        QTest::mouseClick(d.dlg.m_BEnregistrer, Qt::LeftButton);
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(Colonne(CDMajType::Colonne(mode)), texte.left(limite));
     }
 
     void annuler()

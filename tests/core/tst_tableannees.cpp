@@ -60,6 +60,25 @@ private slots:
         QVERIFY(!PremierEnrAnnee("2002"));
     }
 
+    // A year cut short by the next year row: left out, and the next year's
+    // row is neither taken for a rating nor lost.
+    void groupeIncompletAuMilieu()
+    {
+        Fixture::BaseOuverte b;
+        ajouteAnnee("2001", {"16", "20", "14", "17"});
+        ajouteAnnee("2002", {"14", "15", "18", "12", "13", "11", "10", "9", "8"});
+        QVERIFY(RempliTableAnnees());
+        QCOMPARE(g_NbEnrAnnees, 9);
+        QVERIFY(!PremierEnrAnnee("2001"));
+        const EnrAnnee* e = PremierEnrAnnee("2002");
+        QVERIFY(e == &g_TableAnnees[0]);
+        QCOMPARE(e[0].cote, QString("14"));
+        QCOMPARE(e[8].cote, QString("8"));
+        QList<int> annees;
+        QVERIFY(AnneesStockees("test", annees));
+        QCOMPARE(annees, (QList<int>{2001, 2002}));
+    }
+
     void videPuisEchecGardeLAncienne()
     {
         Fixture::BaseOuverte b;
