@@ -9,6 +9,7 @@
 #include "core/db/horloge.h"
 #include "outilsachat.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +206,35 @@ private slots:
         for (int g = 0; g < CPage4::NbGroupes; ++g)
             QCOMPARE(p.groupe(g), (QStringList{"0", "0", "0,00", ""}));
         QCOMPARE(p.page.m_Total->text(), QString("0 bouteilles dans la cave"));
+    }
+
+    // A screen reader hears what each label counts and its value, read
+    // through the accessibility interface, the value kept current.
+    void lecteurDEcran()
+    {
+        Page p;
+        p.achat(p.rouge, 2004, "", 6, 4, 60);
+        p.achat(p.rouge, 2005, "", 12, 12, 96);
+        p.achat(p.blanc, 2005, "", 4, 4, 50);
+        QVERIFY(p.demarre());
+        p.page.show();
+        const auto lu = [](QWidget* w) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            return a ? QStringList{a->text(QAccessible::Name), a->text(QAccessible::Description)} : QStringList{};
+        };
+        const auto soit = [&](int g) { return lu(p.page.m_Groupes[g].soit); };
+        QCOMPARE(lu(p.page.m_Total), (QStringList{"Nombre d'achats comptés", "3 bouteilles dans la cave"}));
+        QCOMPARE(soit(CPage4::Rouge), (QStringList{"Prix moyen d'une bouteille (Rouge)", "Soit 8,67 par bouteille"}));
+        QCOMPARE(soit(CPage4::Blanc), (QStringList{"Prix moyen d'une bouteille (Blanc)", "Soit 12,50 par bouteille"}));
+        QCOMPARE(soit(CPage4::Rose), (QStringList{"Prix moyen d'une bouteille (Rosés et Autres)", ""}));
+
+        // Another period: the values heard follow the figures shown.
+        QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
+        QCOMPARE(lu(p.page.m_Total), (QStringList{"Nombre d'achats comptés", "1 bouteilles dans la cave"}));
+        QCOMPARE(soit(CPage4::Rouge)[1], QString("Soit 10,00 par bouteille"));
+        QCOMPARE(soit(CPage4::Blanc)[1], QString());
+        for (int g = 0; g < CPage4::NbGroupes; ++g)
+            QCOMPARE(soit(g)[1], p.page.m_Groupes[g].soit->text());
     }
 
     void aboire_data()
