@@ -11,6 +11,9 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -319,6 +322,44 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         Fixture::Capture(&dlg, "vins-a-boire");
+    }
+
+    // The list opens wide enough for its six columns, within the screen.
+    void aboireLargeur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("noms d'une cave") << "Château Lynch-Bages" << true;
+        QTest::newRow("nom plus large que l'écran") << QString(255, QLatin1Char('W')) << false;
+    }
+    void aboireLargeur()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, entier);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = nom;
+        a.relType = Fixture::AjouteType("Bordeaux Supérieur", "Saint-Émilion Grand Cru", "0");
+        a.millesime = 2000;
+        a.stock = 120;
+        a.cote = 12;
+        Fixture::AjouteAchat(a);
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect dispo = dlg.screen()->availableGeometry();
+        QVERIFY2(dlg.frameGeometry().width() <= dispo.width(), qPrintable(QString::number(dlg.frameGeometry().width())));
+        QHeaderView* h = dlg.m_Liste->header();
+        const int derniere = h->sectionViewportPosition(CDAboire::ColGarde) + h->sectionSize(CDAboire::ColGarde);
+        QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
+        QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
+        if (entier) {
+            QCOMPARE(dlg.m_Liste->topLevelItem(0)->text(CDAboire::ColNom), nom);
+            QVERIFY(h->sectionSize(CDAboire::ColNom)
+                    >= dlg.m_Liste->fontMetrics().horizontalAdvance(nom) + dlg.m_Liste->iconSize().width());
+            Fixture::Capture(&dlg, "vins-a-boire-large");
+        }
     }
 
     void boutonAboire()
