@@ -156,11 +156,11 @@ void CDMajRange::largeursColonnes()
     QHeaderView* entete = m_ListRangementMaj->header();
     entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Widths are the least a column gets, so that its header stays
-    // readable; the names show whole up to about 36 characters (a longer
-    // one is cut, its whole text in its tool tip); the list shows the three
-    // columns without scrolling.
+    // readable; a name shows whole up to the width of 46 average characters
+    // (a longer one is cut, its whole text in its tool tip); the list shows
+    // the three columns without scrolling.
     const int largeurs[ColonneIndex] = {110, 75, 40};
-    const int nomMax = m_ListRangementMaj->fontMetrics().averageCharWidth() * 36 + m_ListRangementMaj->iconSize().width();
+    const int nomMax = m_ListRangementMaj->fontMetrics().averageCharWidth() * 46 + m_ListRangementMaj->iconSize().width();
     int largeurListe = 2 * m_ListRangementMaj->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = 0; c < ColonneIndex; ++c) {
         int largeur = qMax(largeurs[c], entete->sectionSizeHint(c));
