@@ -12,7 +12,6 @@
 #include "outilsachat.h"
 
 #include <QApplication>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -102,16 +101,6 @@ QStringList nomsListes()
     for (int i = 0; i < g_pPage1->m_ListeVin->topLevelItemCount(); ++i)
         noms << g_pPage1->m_ListeVin->topLevelItem(i)->text(Cpage1::ColNom);
     return noms;
-}
-
-QAction* article(QMenuBar* barre, const QString& menu, const QString& texte)
-{
-    for (QAction* m : barre->actions())
-        if (m->menu() && m->text() == menu)
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == texte)
-                    return a;
-    return nullptr;
 }
 
 // Asks for another page from inside the sheet's change, when the page being
@@ -244,7 +233,8 @@ private slots:
             QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
             return true;
         });
-        QAction* restaurer = article(p.appli.Frame()->menuBar(), "&Outils", "Restauration");
+        // The menu item "Outils / Restauration".
+        QAction* restaurer = p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION);
         QVERIFY(restaurer);
         restaurer->trigger();
         QCOMPARE(boites.Textes().constLast(), QString("Votre base à été restaurer !"));
