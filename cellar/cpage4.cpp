@@ -54,9 +54,19 @@ bool GroupeMontre(int mode, int g)
     }
 }
 
+// A label's accessible name says what it counts; a screen reader, which
+// then reads that name instead of the text, gets the value as its
+// description, kept with the text.
+void MontreValeur(CColorStaticST* l, const QString& texte)
+{
+    l->setText(texte);
+    l->setAccessibleDescription(texte);
+}
+
 CColorStaticST* Etiquette(const QString& texte, const char* nom)
 {
-    auto* l = new CColorStaticST(texte);
+    auto* l = new CColorStaticST;
+    MontreValeur(l, texte);
     l->setObjectName(QLatin1String(nom));
     l->setAlignment(Qt::AlignCenter);
     l->setMargin(3);
@@ -291,7 +301,7 @@ void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
     // A query that cannot be read leaves the figures as they were.
     if (!ok)
         return;
-    m_Total->setText(QString::number(lignes) + QStringLiteral(" bouteilles dans la cave"));
+    MontreValeur(m_Total, QString::number(lignes) + QStringLiteral(" bouteilles dans la cave"));
     for (int g = 0; g < NbGroupes; ++g) {
         if (!GroupeMontre(mode, g))
             continue;
@@ -299,9 +309,8 @@ void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
         c.achetees->setText(QString::number(achetees[g]));
         c.restantes->setText(QString::number(restantes[g]));
         c.somme->setText(TexteMontant(sommes[g]));
-        c.soit->setText(achetees[g] > 0
-                            ? QStringLiteral("Soit ") + TextePrixUnitaire(sommes[g], achetees[g])
-                                  + QStringLiteral(" par bouteille")
-                            : QString());
+        MontreValeur(c.soit, achetees[g] > 0 ? QStringLiteral("Soit ") + TextePrixUnitaire(sommes[g], achetees[g])
+                                                   + QStringLiteral(" par bouteille")
+                                             : QString());
     }
 }

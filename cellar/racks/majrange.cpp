@@ -14,13 +14,37 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int ColonneIndex = 3; // the hidden column with CAVE.Index
-}
+
+// A cell that its column cuts shows its whole text in a tool tip.
+class DelegueTexteCoupe : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (e->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).isNull())
+            return QStyledItemDelegate::helpEvent(e, vue, option, index);
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        if (sizeHint(o, index).width() > option.rect.width())
+            QToolTip::showText(e->globalPos(), o.text, vue->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+} // namespace
 
 CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral("Quitter"))
 {
@@ -37,6 +61,7 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     m_ListRangementMaj->setUniformRowHeights(true);
     m_ListRangementMaj->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ListRangementMaj->setIconSize(QSize(16, 16));
+    m_ListRangementMaj->setItemDelegate(new DelegueTexteCoupe(m_ListRangementMaj));
     m_ListRangementMaj->setHeaderLabels(
         {QStringLiteral("Nom"), QStringLiteral("Appellation"), QStringLiteral("Millesime"), QString()});
 
@@ -113,19 +138,6 @@ bool CDMajRange::OnInitDialog()
     }
     m_NbARanger->FixeCouleurTexte(QColor(255, 0, 0));
 
-    QHeaderView* entete = m_ListRangementMaj->header();
-    entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Widths are the least a column gets, so that its header stays
-    // readable; the list shows the three columns without scrolling.
-    const int largeurs[ColonneIndex] = {110, 75, 40};
-    int largeurListe = 2 * m_ListRangementMaj->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int c = 0; c < ColonneIndex; ++c) {
-        m_ListRangementMaj->setColumnWidth(c, qMax(largeurs[c], entete->sectionSizeHint(c)));
-        largeurListe += m_ListRangementMaj->columnWidth(c);
-    }
-    m_ListRangementMaj->setMinimumWidth(largeurListe);
-    m_ListRangementMaj->setColumnHidden(ColonneIndex, true);
-
     m_Cadre->Efface();
     m_AvantSuppression = {};
     m_CasierAffiche = 1;
@@ -134,8 +146,33 @@ bool CDMajRange::OnInitDialog()
     SelectionneCasier(1);
     OnRechercheVinCasier(1);
     OnRempliListe();
+    largeursColonnes();
     m_CbColonne->setToolTip(QStringLiteral("Nb de colonne de votre casier"));
     return true;
+}
+
+void CDMajRange::largeursColonnes()
+{
+    QHeaderView* entete = m_ListRangementMaj->header();
+    entete->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Widths are the least a column gets, so that its header stays
+    // readable; a name shows whole up to the width of 46 average characters
+    // (a longer one is cut, its whole text in its tool tip); the list shows
+    // the three columns without scrolling.
+    const int largeurs[ColonneIndex] = {110, 75, 40};
+    const int nomMax = m_ListRangementMaj->fontMetrics().averageCharWidth() * 46 + m_ListRangementMaj->iconSize().width();
+    int largeurListe = 2 * m_ListRangementMaj->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < ColonneIndex; ++c) {
+        int largeur = qMax(largeurs[c], entete->sectionSizeHint(c));
+        if (c == 0) {
+            m_ListRangementMaj->resizeColumnToContents(0);
+            largeur = qMax(largeur, qMin(m_ListRangementMaj->columnWidth(0), nomMax));
+        }
+        m_ListRangementMaj->setColumnWidth(c, largeur);
+        largeurListe += largeur;
+    }
+    m_ListRangementMaj->setMinimumWidth(largeurListe);
+    m_ListRangementMaj->setColumnHidden(ColonneIndex, true);
 }
 
 void CDMajRange::OnRempliListe()

@@ -32,6 +32,8 @@ protected:
     void OnRemplir(bool ligne) override;
 
 private:
+    // The columns' widths, once the list is filled.
+    void largeursColonnes();
     void OnClickListrangementmaj();
     // Marks the bottles of the selected purchase in the rack shown and
     // counts its placed, in stock and to place bottles from the database.

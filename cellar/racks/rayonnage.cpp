@@ -132,11 +132,17 @@ void CDRayonnage::AfficheCompte()
                       + QString::number(qMax(0, m_NbBouteilles - BouteillesMarquees())));
 }
 
+bool CDRayonnage::ResteAMarquer() const { return BouteillesMarquees() < m_NbBouteilles; }
+
 bool CDRayonnage::PeutMarquer()
 {
-    if (BouteillesMarquees() < m_NbBouteilles)
+    if (ResteAMarquer())
         return true;
-    Boites::Message(this, Chaine(32814), Chaine(32799), QMessageBox::Ok, QMessageBox::Critical);
+    // Taking out stores nothing: its stop box says what the marks are.
+    const QString texte = m_Mode == ModeSortie
+                              ? QStringLiteral("Vous avez marqué toutes les bouteilles à sortir de ce vin !")
+                              : Chaine(32814);
+    Boites::Message(this, texte, Chaine(32799), QMessageBox::Ok, QMessageBox::Critical);
     return false;
 }
 
@@ -207,10 +213,12 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
 
 void CDRayonnage::OnRemplir(bool ligne)
 {
-    // The cells filled are empty ones: they count in "Création" only.
+    // The cells filled are empty ones: they count in "Création" only. A fill
+    // stops quietly at the count: nothing went wrong, and the count label
+    // shows that no bottle is left to place.
     const bool compte = m_Mode == ModeCreation;
     for (const QPoint& c : m_Cadre->CasesARemplir(ligne)) {
-        if (compte && !PeutMarquer())
+        if (compte && !ResteAMarquer())
             break;
         m_Cadre->FixeEtat(c.x(), c.y(), CaseMarquee);
     }

@@ -46,6 +46,7 @@ private:
     // given; the count label shows how many are left.
     int BouteillesMarquees() const;
     void AfficheCompte();
+    bool ResteAMarquer() const; // fewer cells marked than the bottles given
     bool PeutMarquer(); // false, with the stop box, when every bottle is marked
     void OnOK();
     bool Enregistre();

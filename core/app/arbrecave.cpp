@@ -129,6 +129,11 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     // The rebuild is no selection by the user: page 1 keeps its list.
     const QSignalBlocker bloque(arbre);
     arbre->clear();
+    // No node is current after a rebuild, and none becomes current until the
+    // user picks one: without this a tree that gets the focus (when the page
+    // that had it is hidden, at a change of tab) makes its first node
+    // current by itself, and that would read as the user's selection.
+    arbre->setCurrentItem(nullptr);
     QList<QTreeWidgetItem*> racines;
     for (int r = 0; r < NbRacines; ++r) {
         auto* n = new QTreeWidgetItem(QStringList{TexteRacine(r, vue)});

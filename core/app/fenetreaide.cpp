@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
@@ -47,17 +49,49 @@ CFenetreAide::CFenetreAide(QWidget* parent) : QWidget(parent, Qt::Window)
     partage->addWidget(gauche);
     partage->addWidget(m_Texte);
     partage->setStretchFactor(1, 1);
-    partage->setSizes({220, 560});
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(partage);
-    resize(820, 600);
 
     rempliSommaire();
+    // The contents show their longest line whole; made narrower by hand,
+    // their lines wrap rather than hide behind a scroll bar.
+    m_Sommaire->setWordWrap(true);
+    m_Sommaire->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int largeurSommaire = m_Sommaire->sizeHintForColumn(0) + 2 * m_Sommaire->frameWidth()
+                                + m_Sommaire->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_Sommaire) + 8;
+    partage->setSizes({largeurSommaire, 560});
+    resize(largeurSommaire + 560 + 2 * layout->contentsMargins().left() + partage->handleWidth(), 600);
     connect(m_Sommaire, &QListWidget::currentRowChanged, this, &CFenetreAide::AfficheRubrique);
     // Escape closes the guide, as it closes the program's dialogs.
     auto* fermer = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     fermer->setObjectName(QStringLiteral("Fermer"));
     connect(fermer, &QShortcut::activated, this, &QWidget::close);
+}
+
+void CFenetreAide::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        placeSurLeCadre();
+    QWidget::setVisible(visible);
+}
+
+void CFenetreAide::placeSurLeCadre()
+{
+    // Over the middle of the main frame, whole on its screen.
+    QWidget* cadre = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* ecran = cadre ? cadre->screen() : screen();
+    const QRect dispo = ecran ? ecran->availableGeometry() : QRect();
+    // The window's frame is known once it has been shown.
+    const QSize bord = frameGeometry().size() - size();
+    if (dispo.isValid())
+        resize(size().boundedTo(dispo.size() - bord));
+    QRect r(QPoint(), size() + bord);
+    r.moveCenter(cadre ? cadre->frameGeometry().center() : dispo.center());
+    if (dispo.isValid()) {
+        r.moveLeft(qBound(dispo.left(), r.left(), dispo.right() + 1 - r.width()));
+        r.moveTop(qBound(dispo.top(), r.top(), dispo.bottom() + 1 - r.height()));
+    }
+    move(r.topLeft());
 }
 
 void CFenetreAide::rempliSommaire()

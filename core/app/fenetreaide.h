@@ -15,9 +15,12 @@ public:
     QTextBrowser* Texte() const { return m_Texte; }
     // Shows the topic of the contents' line.
     void AfficheRubrique(int ligne);
+    // Each opening places the window over the middle of the main frame.
+    void setVisible(bool visible) override;
 
 private:
     void rempliSommaire();
+    void placeSurLeCadre();
 
     QListWidget* m_Sommaire = nullptr;
     QTextBrowser* m_Texte = nullptr;

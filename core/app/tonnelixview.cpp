@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,11 @@ CTonnelixView::CTonnelixView(QWidget* parent) : QWidget(parent)
             p->Initialise();
             p->OnSetActive();
         }
+        // A page asked for while the sheet was changing pages comes now,
+        // once the sheet shows the page of its current tab.
+        const int demandee = std::exchange(m_PageDemandee, -1);
+        if (demandee >= 0 && demandee != m_pSheet->currentIndex())
+            ActivePage(demandee);
     });
 }
 
@@ -95,8 +101,23 @@ CTonnelixView::~CTonnelixView()
     LibereTableAnnees();
 }
 
+bool CTonnelixView::FeuilleEnChangement() const
+{
+    // From the tab bar's change to the end of the page change, the sheet
+    // still shows the page being left.
+    return m_pSheet->currentWidget() != m_pSheet->widget(m_pSheet->currentIndex());
+}
+
 void CTonnelixView::ActivePage(int index)
 {
+    // While the sheet changes pages (the page being left is hidden and the
+    // focus moves out of it, to the tree for one), changing the page again
+    // would move the tab bar but leave the page being shown on top of the
+    // other: the page asked for waits for the end of the change.
+    if (FeuilleEnChangement()) {
+        m_PageDemandee = index;
+        return;
+    }
     // A change of page makes and activates the page through the sheet's
     // signal; the page already shown is activated again here.
     const bool change = m_pSheet->currentIndex() != index && !m_pSheet->signalsBlocked();

@@ -103,6 +103,9 @@ private:
     QVector<QIcon> m_ImagesOnglets;
     QVector<QIcon> m_ImagesArbre;
     bool m_initialise = false;
+    // The page asked for while the sheet was changing pages (-1: none).
+    int m_PageDemandee = -1;
+    bool FeuilleEnChangement() const;
 
     // Print state.
     struct EnrImpression {

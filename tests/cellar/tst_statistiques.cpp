@@ -9,7 +9,11 @@
 #include "core/db/horloge.h"
 #include "outilsachat.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -207,6 +211,35 @@ private slots:
         QCOMPARE(p.page.m_Total->text(), QString("0 bouteilles dans la cave"));
     }
 
+    // A screen reader hears what each label counts and its value, read
+    // through the accessibility interface, the value kept current.
+    void lecteurDEcran()
+    {
+        Page p;
+        p.achat(p.rouge, 2004, "", 6, 4, 60);
+        p.achat(p.rouge, 2005, "", 12, 12, 96);
+        p.achat(p.blanc, 2005, "", 4, 4, 50);
+        QVERIFY(p.demarre());
+        p.page.show();
+        const auto lu = [](QWidget* w) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            return a ? QStringList{a->text(QAccessible::Name), a->text(QAccessible::Description)} : QStringList{};
+        };
+        const auto soit = [&](int g) { return lu(p.page.m_Groupes[g].soit); };
+        QCOMPARE(lu(p.page.m_Total), (QStringList{"Nombre d'achats comptés", "3 bouteilles dans la cave"}));
+        QCOMPARE(soit(CPage4::Rouge), (QStringList{"Prix moyen d'une bouteille (Rouge)", "Soit 8,67 par bouteille"}));
+        QCOMPARE(soit(CPage4::Blanc), (QStringList{"Prix moyen d'une bouteille (Blanc)", "Soit 12,50 par bouteille"}));
+        QCOMPARE(soit(CPage4::Rose), (QStringList{"Prix moyen d'une bouteille (Rosés et Autres)", ""}));
+
+        // Another period: the values heard follow the figures shown.
+        QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
+        QCOMPARE(lu(p.page.m_Total), (QStringList{"Nombre d'achats comptés", "1 bouteilles dans la cave"}));
+        QCOMPARE(soit(CPage4::Rouge)[1], QString("Soit 10,00 par bouteille"));
+        QCOMPARE(soit(CPage4::Blanc)[1], QString());
+        for (int g = 0; g < CPage4::NbGroupes; ++g)
+            QCOMPARE(soit(g)[1], p.page.m_Groupes[g].soit->text());
+    }
+
     void aboire_data()
     {
         QTest::addColumn<int>("millesime");
@@ -289,6 +322,44 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         Fixture::Capture(&dlg, "vins-a-boire");
+    }
+
+    // The list opens wide enough for its six columns, within the screen.
+    void aboireLargeur_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("noms d'une cave") << "Château Lynch-Bages" << true;
+        QTest::newRow("nom plus large que l'écran") << QString(255, QLatin1Char('W')) << false;
+    }
+    void aboireLargeur()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, entier);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = nom;
+        a.relType = Fixture::AjouteType("Bordeaux Supérieur", "Saint-Émilion Grand Cru", "0");
+        a.millesime = 2000;
+        a.stock = 120;
+        a.cote = 12;
+        Fixture::AjouteAchat(a);
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect dispo = dlg.screen()->availableGeometry();
+        QVERIFY2(dlg.frameGeometry().width() <= dispo.width(), qPrintable(QString::number(dlg.frameGeometry().width())));
+        QHeaderView* h = dlg.m_Liste->header();
+        const int derniere = h->sectionViewportPosition(CDAboire::ColGarde) + h->sectionSize(CDAboire::ColGarde);
+        QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
+        QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
+        if (entier) {
+            QCOMPARE(dlg.m_Liste->topLevelItem(0)->text(CDAboire::ColNom), nom);
+            QVERIFY(h->sectionSize(CDAboire::ColNom)
+                    >= dlg.m_Liste->fontMetrics().horizontalAdvance(nom) + dlg.m_Liste->iconSize().width());
+            Fixture::Capture(&dlg, "vins-a-boire-large");
+        }
     }
 
     void boutonAboire()

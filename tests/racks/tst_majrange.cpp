@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
 using Casiers::Cave;
@@ -522,6 +524,48 @@ private slots:
         QCOMPARE(m.Cases(CaseRouge), QStringList{});
         g_pAccesBase->Execute("ALTER TABLE RAYONNAGE_AILLEURS RENAME TO RAYONNAGE");
         QCOMPARE(m.grille->RechercheVin(1, 1).startsWith("Chablis"), true);
+    }
+
+    // The "Nom" column shows a wine's name whole, the three columns without
+    // scrolling; a name longer than the column can take shows whole in its
+    // tool tip, a whole one has none.
+    void colonneNom()
+    {
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        const QString nom = QStringLiteral("Château Wiltz-Lagrange");
+        const QString long_ = QStringLiteral("Domaine de la Romanée-Conti, cuvée des Grands Échezeaux vieilles vignes");
+        cave.Ajoute("W", nom, "0");
+        cave.Ajoute("C", "Chablis", "1");
+        cave.Ajoute("L", long_, "0");
+        Maj m;
+        QVERIFY(QTest::qWaitForWindowExposed(&m.dlg));
+        QVERIFY(m.dlg.width() <= 1000 && m.dlg.height() <= 700);
+        QHeaderView* h = m.liste->header();
+        const int largeurNom = h->sectionSize(0);
+        const auto besoin = [&](const QString& texte) {
+            QTreeWidgetItem* it = m.liste->findItems(texte, Qt::MatchExactly, 0).value(0);
+            return it ? m.liste->sizeHintForIndex(m.liste->indexFromItem(it, 0)).width() : -1;
+        };
+        QVERIFY2(besoin(nom) > 0 && besoin(nom) <= largeurNom, qPrintable(QString::number(largeurNom)));
+        QVERIFY(besoin(long_) > largeurNom);
+        QVERIFY(!m.liste->horizontalScrollBar()->isVisible());
+        QVERIFY(h->sectionViewportPosition(2) + h->sectionSize(2) <= m.liste->viewport()->width());
+        Fixture::Capture(&m.dlg, "majrange-noms");
+
+        const auto survole = [&](const QString& texte) {
+            QTreeWidgetItem* it = m.liste->findItems(texte, Qt::MatchExactly, 0).value(0);
+            const QPoint p = m.liste->visualItemRect(it).topLeft() + QPoint(largeurNom / 2, 4);
+            QHelpEvent e(QEvent::ToolTip, p, m.liste->viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(m.liste->viewport(), &e);
+        };
+        survole(nom);
+        QVERIFY(!QToolTip::isVisible());
+        survole(long_);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), long_);
+        survole("Chablis");
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 };
 

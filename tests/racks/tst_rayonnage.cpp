@@ -216,9 +216,24 @@ private slots:
         QTest::newRow("création : une marque ôtée fait de la place")
             << "Création" << 2 << QStringList{} << QStringList{"clic A1", "clic A2", "clic A1", "clic B1"}
             << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A2", "P@1:B1"};
+        // A fill that reaches the count stops there without a box.
         QTest::newRow("création : remplir s'arrête au nombre")
             << "Création" << 3 << QStringList{} << QStringList{"colonnes 06", "ligne A1"}
+            << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"};
+        QTest::newRow("création : remplir la ligne, 12 sur 14")
+            << "Création" << 12 << QStringList{} << QStringList{"ligne C5"} << "Nb de bouteilles à ajouter : 0" << 0
+            << QStringList{"P@1:C1", "P@1:C10", "P@1:C11", "P@1:C12", "P@1:C2", "P@1:C3", "P@1:C4", "P@1:C5",
+                           "P@1:C6", "P@1:C7", "P@1:C8", "P@1:C9"};
+        QTest::newRow("création : remplir la colonne, exactement le nombre")
+            << "Création" << 14 << QStringList{} << QStringList{"colonne A3"} << "Nb de bouteilles à ajouter : 0" << 0
+            << QStringList{"P@1:A3", "P@1:B3", "P@1:C3", "P@1:D3", "P@1:E3", "P@1:F3", "P@1:G3", "P@1:H3",
+                           "P@1:I3", "P@1:J3", "P@1:K3", "P@1:L3", "P@1:M3", "P@1:N3"};
+        QTest::newRow("création : un clic après le remplissage a la boîte")
+            << "Création" << 3 << QStringList{} << QStringList{"colonnes 06", "ligne A1", "clic B1"}
             << "Nb de bouteilles à ajouter : 0" << 1 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"};
+        QTest::newRow("création : remplir quand tout est marqué")
+            << "Création" << 1 << QStringList{} << QStringList{"clic A1", "ligne B1"}
+            << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A1"};
         QTest::newRow("création : le compte suit les marques")
             << "Création" << 5 << QStringList{} << QStringList{"clic A1", "clic A2"}
             << "Nb de bouteilles à ajouter : 3" << 0 << QStringList{"P@1:A1", "P@1:A2"};
@@ -229,6 +244,9 @@ private slots:
             << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"}
             << QStringList{"clic A1", "clic A2", "clic A3"} << "Nb de bouteilles à sortir : 0" << 1
             << QStringList{"P@1:A3"};
+        QTest::newRow("sortie : une bouteille d'un autre vin au-delà du nombre")
+            << "Sortie" << 1 << QStringList{"P@1:A1", "F@1:A2"} << QStringList{"clic A1", "clic A2"}
+            << "Nb de bouteilles à sortir : 0" << 1 << QStringList{"F@1:A2"};
         QTest::newRow("sortie : remplir du vide ne compte pas")
             << "Sortie" << 1 << QStringList{"P@1:B1"} << QStringList{"ligne A1", "clic B1"}
             << "Nb de bouteilles à sortir : 0" << 0 << QStringList{};
@@ -254,8 +272,11 @@ private slots:
             Joue(v, a);
         QCOMPARE(v.Texte("m_Compte"), compte);
         QCOMPARE(r.boites.size(), refus);
+        // Taking out says that every bottle to take out is marked.
+        const QString arret = mode == "Création" ? QString("Vous avez ranger toutes les bouteilles de ce vin !")
+                                                 : QString("Vous avez marqué toutes les bouteilles à sortir de ce vin !");
         for (const Boites::Demande& d : r.boites) {
-            QCOMPARE(d.texte, QString("Vous avez ranger toutes les bouteilles de ce vin !"));
+            QCOMPARE(d.texte, arret);
             QCOMPARE(d.titre, QString("Attention !"));
             QCOMPARE(d.icone, QMessageBox::Critical);
             QCOMPARE(d.proprietaire, &v.dlg);
@@ -264,26 +285,53 @@ private slots:
         QCOMPARE(cave.Placements(), Casiers::Trie(apres));
     }
 
-    // The same refusal with a real box, closed by its OK button.
+    // The same limit with real boxes: a click beyond the count gets the stop
+    // box of its mode, closed by its OK button; a fill stops at the count
+    // without any box.
+    void limiteBoiteReelle_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("textes");
+        QTest::addColumn<QStringList>("marques");
+        QTest::newRow("création, clic") << "Création" << QStringList{} << "clic A2"
+                                        << QStringList{"Vous avez ranger toutes les bouteilles de ce vin !"}
+                                        << QStringList{"A1"};
+        QTest::newRow("création, remplir") << "Création" << QStringList{} << "ligne B1" << QStringList{}
+                                           << QStringList{"A1"};
+        QTest::newRow("sortie, clic") << "Sortie" << QStringList{"P@1:A1", "P@1:A2"} << "clic A2"
+                                      << QStringList{"Vous avez marqué toutes les bouteilles à sortir de ce vin !"}
+                                      << QStringList{"A1"};
+    }
     void limiteBoiteReelle()
     {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, avant);
+        QFETCH(QString, action);
+        QFETCH(QStringList, textes);
+        QFETCH(QStringList, marques);
         Fixture::BaseOuverte b;
         CaveTroisVins cave;
-        Vue v(cave.Cle("P"), "Création", 1);
+        cave.Place(avant);
+        Vue v(cave.Cle("P"), mode, 1);
         Casiers::Clique(v.grille, "A1");
-        QString texte;
-        QTimer::singleShot(0, [&texte] {
-            QWidget* w = QApplication::activeModalWidget();
-            auto* box = qobject_cast<QMessageBox*>(w);
-            QVERIFY(box);
-            texte = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-        Casiers::Clique(v.grille, "A2");
-        QCOMPARE(texte, QString("Vous avez ranger toutes les bouteilles de ce vin !"));
-        QCOMPARE(v.Marques(), QStringList{"A1"});
+        Fixture::BoitesReelles boites;
+        boites.capture = QStringLiteral("rayonnage-limite-") + (mode == "Création" ? "creation" : "sortie");
+        Joue(v, action);
+        // The fill's menu and any box have had their time.
+        QTest::qWait(150);
+        QCOMPARE(boites.Textes(), textes);
+        for (const Fixture::BoitesReelles::Vue& vue : boites.vues) {
+            QCOMPARE(vue.titre, QString("Attention !"));
+            QCOMPARE(vue.classeProprietaire, QString("CDRayonnage"));
+        }
+        QCOMPARE(v.Marques(), marques);
+        QCOMPARE(v.Texte("m_Compte"), QString(mode == "Création" ? "Nb de bouteilles à ajouter : 0"
+                                                                   : "Nb de bouteilles à sortir : 0"));
         QTest::mouseClick(v.enregistrer, Qt::LeftButton);
-        QCOMPARE(cave.Placements(), QStringList{"P@1:A1"});
+        const QStringList apres = mode == "Création" ? QStringList{"P@1:A1"} : QStringList{"P@1:A2"};
+        QCOMPARE(cave.Placements(), apres);
     }
 
     // The question names the other wine and the cell.
