@@ -223,6 +223,9 @@ qreal CApercuImpression::echelleEcran() const
     return qreal(m_vue->logicalDpiX()) / resolution;
 }
 
+// The grey between the sheets: a sixth of an inch.
+qreal CApercuImpression::ecart() const { return std::max<qreal>(4, m_imprimante->resolution() / 6.0); }
+
 void CApercuImpression::MiseEnPage()
 {
     const int courante = m_nbPages > 0 ? PageCourante() : 1;
@@ -231,7 +234,7 @@ void CApercuImpression::MiseEnPage()
     const bool paysage = m_imprimante->pageLayout().orientation() == QPageLayout::Landscape;
     m_portrait->setChecked(!paysage);
     m_paysage->setChecked(paysage);
-    m_numPage->setValidator(new QIntValidator(1, m_nbPages, m_numPage));
+    static_cast<QIntValidator*>(const_cast<QValidator*>(m_numPage->validator()))->setRange(1, m_nbPages);
     m_totalPages->setText(QStringLiteral("/ %1").arg(m_nbPages));
     placePages();
     appliqueZoom();
@@ -249,7 +252,7 @@ void CApercuImpression::placePages()
                          : m_mode == PagesEnRegard
                              ? std::min(2, m_nbPages)
                              : std::max(1, int(qCeil(qSqrt(qreal(m_nbPages)))));
-    const qreal ecart = std::max<qreal>(4, m_imprimante->resolution() / 6.0);
+    const qreal ecart = this->ecart();
     for (int n = 0; n < m_nbPages; ++n) {
         auto* e = new ElementPage(this, n + 1, papier.size(), origine);
         e->setPos(ecart + (n % colonnes) * (papier.width() + ecart), ecart + (n / colonnes) * (papier.height() + ecart));
@@ -272,45 +275,34 @@ void CApercuImpression::appliqueZoom()
     majNavigation();
 }
 
-void CApercuImpression::FixeZoom(qreal zoom)
+void CApercuImpression::zoome(qreal zoom, Ajuste ajuste)
 {
-    m_ajuste = Ajuste::Aucun;
-    m_largeur->setChecked(false);
-    m_page->setChecked(false);
     const int courante = PageCourante();
+    m_ajuste = ajuste;
+    m_largeur->setChecked(ajuste == Ajuste::Largeur);
+    m_page->setChecked(ajuste == Ajuste::Page);
     m_zoom = std::clamp(zoom, ZoomMin, ZoomMax);
     appliqueZoom();
     AllerPage(courante);
 }
 
+void CApercuImpression::FixeZoom(qreal zoom) { zoome(zoom, Ajuste::Aucun); }
+
 void CApercuImpression::AjusteLargeur()
 {
-    const int courante = PageCourante();
-    m_ajuste = Ajuste::Largeur;
-    m_largeur->setChecked(true);
     const qreal largeur = std::max(1, m_vue->viewport()->width() - 4);
-    m_zoom = std::clamp(largeur / m_scene->sceneRect().width() / echelleEcran(), ZoomMin, ZoomMax);
-    appliqueZoom();
-    AllerPage(courante);
+    zoome(largeur / m_scene->sceneRect().width() / echelleEcran(), Ajuste::Largeur);
 }
 
 void CApercuImpression::AjustePage()
 {
-    const int courante = PageCourante();
-    m_ajuste = Ajuste::Page;
-    m_page->setChecked(true);
     // One row of pages in view; every page in the overview.
     QRectF cible = m_scene->sceneRect();
-    if (m_mode != ToutesLesPages && !m_scene->items().isEmpty()) {
-        const QRectF papier = m_imprimante->paperRect(QPrinter::DevicePixel);
-        const qreal ecart = m_imprimante->resolution() / 6.0;
-        cible.setHeight(papier.height() + 2 * ecart);
-    }
+    if (m_mode != ToutesLesPages)
+        cible.setHeight(m_imprimante->paperRect(QPrinter::DevicePixel).height() + 2 * ecart());
     const QSizeF vue(std::max(1, m_vue->viewport()->width() - 4), std::max(1, m_vue->viewport()->height() - 4));
     const qreal e = std::min(vue.width() / cible.width(), vue.height() / cible.height());
-    m_zoom = std::clamp(e / echelleEcran(), ZoomMin, ZoomMax);
-    appliqueZoom();
-    AllerPage(courante);
+    zoome(e / echelleEcran(), Ajuste::Page);
 }
 
 void CApercuImpression::FixeMode(Mode mode)

@@ -75,6 +75,7 @@ private:
     void pageSetup();
     void imprime();
     qreal echelleEcran() const;
+    qreal ecart() const;
 
     QPrinter* m_imprimante;
     Source m_source;
@@ -91,6 +92,7 @@ private:
     int m_nbPages = 0;
     qreal m_zoom = 1;
     enum class Ajuste { Aucun, Largeur, Page } m_ajuste = Ajuste::Largeur;
+    void zoome(qreal zoom, Ajuste ajuste);
     Mode m_mode = UnePage;
     QVector<int> m_dessins;
     QVector<ElementPage*> m_elements;

@@ -409,17 +409,7 @@ private slots:
         QPrinter* p = imp.appli.Frame()->Imprimante();
         p->setPageSize(taille);
         p->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-        {
-            Transaction t;
-            for (int i = 1; i <= achats; ++i) {
-                Fixture::Achat a;
-                a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
-                a.proprietaire = QString("Propriétaire %1").arg(i, 3, 10, QChar('0'));
-                a.millesime = 1900 + i;
-                Fixture::AjouteAchat(a);
-            }
-            t.Valide();
-        }
+        achatsNumerotes(achats);
         const QStringList pages = imp.imprime(1);
         const int parPage = imp.appli.Vue()->LignesParPageImpression();
         QVERIFY(parPage >= 3);
