@@ -295,7 +295,7 @@ std::vector<CTonnelixView::MorceauLigne> CTonnelixView::MorceauxLigne(int n) con
         // half of it from the other.
         const int places = Colonnes - 4 - 4;
         const int nom = std::min(int(e.nomVin.size()), std::max(places / 2, places - int(e.cru.size())));
-        return {morceau(0, e.nomVin, nom), morceau(nom + 4, e.cru, Colonnes - nom - 4)};
+        return {morceau(0, e.nomVin, nom), morceau(nom + 4, e.cru, places - nom)};
     }
     case 1: {
         const int type = 14 + int(e.millesime.size()) + 4;
