@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/app/apercuimpression.h"
 #include "core/vuecave.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CPageOnglet;
@@ -43,7 +46,7 @@ public:
 
     // Printing of the wine list (every purchase, three lines each, in the
     // order chosen in the print order dialog) on the printer, and its
-    // preview in Qt's preview dialog.
+    // preview, which draws a page only when it comes into view.
     void Imprime(QPrinter* imprimante);
     void ApercuImpression(QPrinter* imprimante);
 
@@ -52,6 +55,14 @@ public:
     // OnBeginPrinting measures the fonts and the page of the device;
     // OnPrint draws one page (any page, in any order); OnEndPrinting frees.
     bool OnPreparePrinting();
+    // The list read and sorted in an order (1..7), without the dialog.
+    bool PrepareImpression(int ordre);
+    // Lays the pages out for the device (fonts, lines per page, margins);
+    // gives the page count. OnPrint then draws any page on that device or
+    // on the preview's screen.
+    int MiseEnPageImpression(QPaintDevice* d);
+    // What the preview needs: the lay-out, the drawing of a page, the print.
+    CApercuImpression::Source SourceApercu();
     void OnBeginPrinting(QPainter& dc);
     void OnPrint(QPainter& dc, int page);
     void OnEndPrinting();
@@ -59,6 +70,14 @@ public:
     virtual void ImprimeCorps(QPainter& dc, int page);
     // The text of body line n: three lines a purchase.
     virtual QString LigneImpression(int n) const;
+    // The fields of body line n: each at its column (of 80), cut to its
+    // place in the line (in columns).
+    struct MorceauLigne {
+        int colonne = 0;
+        int place = 0;
+        QString texte;
+    };
+    std::vector<MorceauLigne> MorceauxLigne(int n) const;
 
     // Body lines a page holds when it has room for `place` lines: whole
     // purchases (a multiple of three), never fewer than one purchase.
@@ -116,7 +135,8 @@ private:
         QString millesime;
         QString type;
     };
-    void mesure(QPaintDevice* d);
+    bool imprimeListe(QPrinter* imprimante);
+    QFont policeSur(const QFont& f, const QPainter& dc) const;
     int m_OrdreImpression = 1;
     QFont m_PoliceCorps;
     QFont m_PoliceTitre;
@@ -127,5 +147,9 @@ private:
     int m_NbPages = 0;
     int m_NbLignesTotal = 0;
     int m_LignesParPage = 0;
+    int m_ResolutionMesure = 0;  // of the device the pages are laid out for
+    qreal m_Chasse = 0;          // a column of the body
+    std::optional<QFontMetricsF> m_MesureCorps;
+    std::optional<QFontMetricsF> m_MesureTitre;
     std::vector<EnrImpression> m_TamponImpression;
 };

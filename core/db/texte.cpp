@@ -34,6 +34,8 @@ int Compare(const QString& a, const QString& b)
     return a.compare(b);
 }
 
+QCollatorSortKey Cle(const QString& s) { return Collateur().sortKey(s); }
+
 void Trie(QStringList& liste) { std::stable_sort(liste.begin(), liste.end(), Avant); }
 
 int Position(const QStringList& triee, const QString& nom)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,11 @@ bool MemeNom(const QString& a, const QString& b);
 // in case compare by code point at last, so the order is total.
 int Compare(const QString& a, const QString& b);
 inline bool Avant(const QString& a, const QString& b) { return Compare(a, b) < 0; }
+
+// The key of a name in the order of Compare: two keys compare as their
+// names do, but for the last tie-break by code point. Made once a name, it
+// sorts a long list faster than Compare on each comparison.
+QCollatorSortKey Cle(const QString& s);
 
 // Sorts in French order (stable).
 void Trie(QStringList& liste);

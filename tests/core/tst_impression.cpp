@@ -3,12 +3,17 @@
 #include "cellar/dchoiximp.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
+#include "core/app/apercuimpression.h"
+#include "core/db/texte.h"
 
 #include <QDialogButtonBox>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolBar>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -51,10 +56,10 @@ struct Mot {
     double largeur = 0;
     double largeurPage = 0;
 };
-QList<Mot> motsPdf(const QString& pdf)
+QList<Mot> motsPdf(const QString& pdf, int numero = 1)
 {
     QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", "-enc", "UTF-8", pdf, "-"});
+    p.start("pdftotext", {"-bbox", "-f", QString::number(numero), "-l", QString::number(numero), "-enc", "UTF-8", pdf, "-"});
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
@@ -125,6 +130,25 @@ struct Impression {
     }
     ~Impression() { CTonnelixView::FixeDialogueImpression({}); }
 
+    // Opens the preview in the order given; f looks at it while it shows.
+    void apercu(int ordre, std::function<void(CApercuImpression*)> f)
+    {
+        choisitOrdre(ordre);
+        auto vu = std::make_shared<bool>(false);
+        Fixture::QuandDialogue([f, vu](QWidget* w) {
+            auto* dlg = qobject_cast<CApercuImpression*>(w);
+            if (!dlg)
+                return false;
+            *vu = true;
+            f(dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+            return true;
+        });
+        appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT_PREVIEW);
+        QVERIFY(*vu);
+    }
+
     QStringList imprime(int ordre)
     {
         QFile::remove(pdf);
@@ -155,6 +179,50 @@ void quatreAchats()
     achat("Zénith", "Bourgeois", "Martin", 2010, 12, rouge);
     achat("abbaye", "Cru classé", "Bernard", 2018, 3, autre);
     achat("Moulin", "Village", "Petit", 2012, 24, rose);
+}
+
+// Purchases named "Vin 001" to "Vin n", owners "Propriétaire 001"...
+void achatsNumerotes(int n)
+{
+    Transaction t;
+    for (int i = 1; i <= n; ++i) {
+        Fixture::Achat a;
+        a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
+        a.proprietaire = QString("Propriétaire %1").arg(i, 3, 10, QChar('0'));
+        a.millesime = 1900 + i;
+        Fixture::AjouteAchat(a);
+    }
+    t.Valide();
+}
+
+// The pages a preview has drawn.
+QList<int> pagesDessinees(const CApercuImpression* dlg)
+{
+    QList<int> r;
+    for (int i = 0; i < dlg->Dessins().size(); ++i)
+        if (dlg->Dessins()[i] > 0)
+            r << i + 1;
+    return r;
+}
+
+// The texts of a tool bar's actions (separators and fields left out).
+QStringList textesActions(const QWidget* w)
+{
+    QStringList r;
+    for (const QToolBar* b : w->findChildren<QToolBar*>())
+        for (const QAction* a : b->actions())
+            if (!a->text().isEmpty())
+                r << a->text();
+    return r;
+}
+
+QAction* action(const QWidget* w, const QString& texte)
+{
+    for (const QToolBar* b : w->findChildren<QToolBar*>())
+        for (QAction* a : b->actions())
+            if (a->text() == texte)
+                return a;
+    return nullptr;
 }
 
 // The names of the purchases in the order a page lists them.
@@ -341,17 +409,7 @@ private slots:
         QPrinter* p = imp.appli.Frame()->Imprimante();
         p->setPageSize(taille);
         p->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-        {
-            Transaction t;
-            for (int i = 1; i <= achats; ++i) {
-                Fixture::Achat a;
-                a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
-                a.proprietaire = QString("Propriétaire %1").arg(i, 3, 10, QChar('0'));
-                a.millesime = 1900 + i;
-                Fixture::AjouteAchat(a);
-            }
-            t.Valide();
-        }
+        achatsNumerotes(achats);
         const QStringList pages = imp.imprime(1);
         const int parPage = imp.appli.Vue()->LignesParPageImpression();
         QVERIFY(parPage >= 3);
@@ -487,7 +545,8 @@ private slots:
         QVERIFY(lignes(pages[0]).value(0).startsWith("LISTE DES VINS (par Type)"));
     }
 
-    // The preview: Qt's dialog, the pages of the list, zoom and paging.
+    // The preview offers what Qt's preview offers, with its texts, and
+    // shows the pages of the list; it prints nothing to the file.
     void apercu()
     {
         Impression imp;
@@ -498,28 +557,205 @@ private slots:
             a.nom = QString("Vin %1").arg(i, 3, 10, QChar('0'));
             Fixture::AjouteAchat(a);
         }
-        choisitOrdre(6);
-        auto nbPages = std::make_shared<int>(-1);
-        Fixture::QuandDialogue([nbPages](QWidget* w) {
-            auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);
-            if (!dlg)
-                return false;
-            auto* vue = dlg->findChild<QPrintPreviewWidget*>();
-            *nbPages = vue ? vue->pageCount() : -2;
+        QPrintPreviewDialog qt;
+        int nbPages = -1;
+        imp.apercu(6, [&](CApercuImpression* dlg) {
+            nbPages = dlg->NbPages();
+            QCOMPARE(dlg->windowTitle(), qt.windowTitle());
+            QCOMPARE(textesActions(dlg), textesActions(&qt));
             dlg->resize(900, 700);
-            vue->setZoomMode(QPrintPreviewWidget::FitInView);
-            vue->setCurrentPage(2);
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            QCOMPARE(dlg->findChild<QLabel*>("nombrePages")->text(), QString("/ %1").arg(nbPages));
+            action(dlg, qt.findChild<QAction*>("fitPageAction")->text())->trigger();
+            action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Next page"))->trigger();
+            QCOMPARE(dlg->PageCourante(), 2);
+            QCOMPARE(dlg->findChild<QLineEdit*>("numeroPage")->text(), QString("2"));
             QTest::qWait(50);
+            QVERIFY(dlg->Dessins().value(1) > 0);
             Fixture::Capture(dlg, "apercu_impression");
-            dlg->reject();
-            return true;
         });
-        imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT_PREVIEW);
-        QCOMPARE(*nbPages, imp.appli.Vue()->NbPagesImpression());
-        QVERIFY(*nbPages >= 2);
-        // The preview draws and prints nothing to the file.
+        QCOMPARE(nbPages, imp.appli.Vue()->NbPagesImpression());
+        QVERIFY(nbPages >= 2);
         QVERIFY(!QFile::exists(imp.pdf));
         QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+    }
+
+    // The preview lays the pages out once and draws only the pages shown:
+    // at its opening, at a zoom, at a change of page, of orientation.
+    void apercuDessineLesPagesVues()
+    {
+        Impression imp;
+        QPrinter* p = imp.appli.Frame()->Imprimante();
+        p->setPageSize(QPageSize(QPageSize::A6));
+        achatsNumerotes(400);
+        imp.apercu(1, [&](CApercuImpression* dlg) {
+            dlg->resize(800, 600);
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            QTest::qWait(50);
+            const int n = dlg->NbPages();
+            QVERIFY2(n > 15, qPrintable(QString::number(n)));
+            QCOMPARE(n, imp.appli.Vue()->NbPagesImpression());
+            QVERIFY(dlg->Dessins().value(0) > 0);
+            QVERIFY2(pagesDessinees(dlg).size() <= 3, qPrintable(QString::number(pagesDessinees(dlg).size())));
+            dlg->FixeZoom(dlg->Zoom() * 2);
+            dlg->AllerPage(n);
+            QTest::qWait(50);
+            QCOMPARE(dlg->PageCourante(), n);
+            QVERIFY(dlg->Dessins().value(n - 1) > 0);
+            QVERIFY(pagesDessinees(dlg).size() <= 6);
+            // Landscape: the pages laid out again, for the new page.
+            action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))->trigger();
+            QTest::qWait(50);
+            QCOMPARE(p->pageLayout().orientation(), QPageLayout::Landscape);
+            QVERIFY(dlg->NbPages() > n);
+            QCOMPARE(dlg->NbPages(), imp.appli.Vue()->NbPagesImpression());
+            QVERIFY(pagesDessinees(dlg).size() <= 4);
+            // Every page in view draws every page, once each at least.
+            dlg->FixeMode(CApercuImpression::ToutesLesPages);
+            QTest::qWait(50);
+            QCOMPARE(pagesDessinees(dlg).size(), dlg->NbPages());
+        });
+    }
+
+    // Printing from the preview, after its last page was shown first,
+    // prints every page as the print command does.
+    void apercuPuisImpression()
+    {
+        Impression imp;
+        imp.appli.Frame()->Imprimante()->setPageSize(QPageSize(QPageSize::A6));
+        achatsNumerotes(40);
+        const QStringList directes = imp.imprime(1);
+        QVERIFY(directes.size() >= 3);
+        QFile::remove(imp.pdf);
+        bool ferme = false;
+        imp.apercu(1, [&](CApercuImpression* dlg) {
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            dlg->AllerPage(dlg->NbPages());
+            QTest::qWait(20);
+            action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Print"))->trigger();
+            ferme = !dlg->isVisible();
+        });
+        QVERIFY(ferme);
+        QCOMPARE(pagesPdf(imp.pdf), directes);
+        QCOMPARE(imp.dernieresPages.last(), directes.size());
+    }
+
+    // A text longer than its place in the line is cut there: the other
+    // fields of the line (the vintage and the stock above all) are printed,
+    // and no text runs past the right end of the rule.
+    void textesLongs()
+    {
+        Impression imp;
+        const int type = Fixture::AjouteType(QString("Type ") + QString(90, 'y'), "Bordeaux", "0");
+        struct Cas {
+            QString nom, cru, proprietaire;
+            int millesime, stock;
+        };
+        const QString nomLong = "Nom " + QString(146, 'n');
+        const QString cruLong = "Cru " + QString(126, 'c');
+        const QString propLong = "Prop " + QString(115, 'p');
+        const QList<Cas> cas{{nomLong, cruLong, propLong, 2001, 3},
+                             {"Court", cruLong, "Martin", 2002, 12345},
+                             {nomLong, "Village", "Durand", 2003, 7}};
+        for (const Cas& c : cas) {
+            Fixture::Achat a;
+            a.nom = c.nom;
+            a.cru = c.cru;
+            a.proprietaire = c.proprietaire;
+            a.millesime = c.millesime;
+            a.stock = c.stock;
+            a.relType = type;
+            Fixture::AjouteAchat(a);
+        }
+        const QStringList pages = imp.imprime(2);
+        QCOMPARE(pages.size(), 1);
+        const QStringList l = lignes(pages[0]);
+        QCOMPARE(l.size(), 1 + 3 * 3);
+        for (int k = 0; k < 3; ++k) {
+            const Cas& c = cas[k];
+            const QStringList nom = l[1 + 3 * k].split(' ');
+            const QStringList annee = l[2 + 3 * k].split(' ');
+            const QStringList prop = l[3 + 3 * k].split(' ');
+            // The start of each text, and the field after it.
+            QVERIFY2(l[1 + 3 * k].startsWith(c.nom.left(30)), qPrintable(l[1 + 3 * k]));
+            QVERIFY2(l[1 + 3 * k].contains(" " + c.cru.left(30)), qPrintable(l[1 + 3 * k]));
+            if (c.cru == "Village")
+                QCOMPARE(nom.last(), QString("Village"));
+            QCOMPARE(annee.value(0), QString::number(c.millesime));
+            QVERIFY2(l[2 + 3 * k].contains(" Type yyyy"), qPrintable(l[2 + 3 * k]));
+            QVERIFY2(l[3 + 3 * k].startsWith(c.proprietaire.left(30)), qPrintable(l[3 + 3 * k]));
+            QCOMPARE(prop.last(), QString::number(c.stock));
+        }
+        // Nothing to the right of the rule's end, where "Page 1/1" ends.
+        const QList<Mot> mots = motsPdf(imp.pdf);
+        double fin = 0;
+        for (const Mot& m : mots)
+            if (m.texte == "1/1")
+                fin = m.x + m.largeur;
+        QVERIFY(fin > 0);
+        for (const Mot& m : mots)
+            QVERIFY2(m.x + m.largeur <= fin + 0.5, qPrintable(m.texte));
+        // The preview draws the same cut lines.
+        imp.apercu(2, [&](CApercuImpression* dlg) {
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            dlg->AjustePage();
+            QTest::qWait(50);
+            Fixture::Capture(dlg, "apercu_textes_longs");
+            // The page as the preview draws it, on a device of its own:
+            // nothing dark right of the rule's end.
+            QPrinter* p = imp.appli.Frame()->Imprimante();
+            const QSize taille = p->pageRect(QPrinter::DevicePixel).size().toSize() / 4;
+            QImage image(taille, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter peintre(&image);
+            peintre.scale(0.25, 0.25);
+            imp.appli.Vue()->SourceApercu().dessinePage(peintre, 1);
+            peintre.end();
+            auto sombre = [&](int x, int y) { return qGray(image.pixel(x, y)) < 220; };
+            int finRegle = 0, plusLongue = 0;
+            int droite = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                int debut = -1;
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!sombre(x, y)) {
+                        debut = -1;
+                        continue;
+                    }
+                    droite = std::max(droite, x);
+                    if (debut < 0)
+                        debut = x;
+                    if (x - debut > plusLongue) {
+                        plusLongue = x - debut;
+                        finRegle = x;
+                    }
+                }
+            }
+            QVERIFY(plusLongue > image.width() / 2);
+            QVERIFY2(droite <= finRegle + 1, qPrintable(QString("%1 > %2").arg(droite).arg(finRegle)));
+        });
+    }
+
+    // The order by name sorts with each name's collation key as the
+    // French comparison does, names differing only in case included.
+    void ordreFrancaisParCles()
+    {
+        Impression imp;
+        const QStringList noms{"moulin", "Médoc", "Moulis-en-Médoc", "éclair", "Escargot", "Moulin",
+                               "MÉDOC", "zèbre", "Zebre", "œuf", "Oeuf", "1er", "abbaye"};
+        for (const QString& n : noms) {
+            Fixture::Achat a;
+            a.nom = n;
+            Fixture::AjouteAchat(a);
+        }
+        QStringList attendu = noms;
+        Texte::Trie(attendu);
+        const QStringList pages = imp.imprime(1);
+        QCOMPARE(pages.size(), 1);
+        QStringList lus;
+        const QStringList l = lignes(pages[0]);
+        for (int i = 1; i < l.size(); i += 3)
+            lus << l[i];
+        QCOMPARE(lus, attendu);
     }
 };
 

@@ -7,14 +7,13 @@
 #include "cellar/dmodifvin.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
+#include "core/app/apercuimpression.h"
 #include "core/app/sauvegarde.h"
 #include "core/db/horloge.h"
 
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -142,11 +141,11 @@ private slots:
             QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
         }};
         auto pagesApercu = std::make_shared<int>(0);
-        u.etapes << Utilisateur::Etape{"QPrintPreviewDialog", [pagesApercu](QWidget* w) {
-            auto* vue = w->findChild<QPrintPreviewWidget*>();
-            *pagesApercu = vue->pageCount();
+        u.etapes << Utilisateur::Etape{"CApercuImpression", [pagesApercu](QWidget* w) {
+            auto* apercu = qobject_cast<CApercuImpression*>(w);
+            *pagesApercu = apercu->NbPages();
             w->resize(800, 600);
-            vue->setZoomMode(QPrintPreviewWidget::FitInView);
+            apercu->AjustePage();
             QTest::qWait(50);
             Fixture::Capture(w, "parcours_apercu");
             qobject_cast<QDialog*>(w)->reject();
