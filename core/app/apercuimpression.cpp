@@ -204,7 +204,9 @@ CApercuImpression::CApercuImpression(QPrinter* imprimante, Source source, QWidge
 
     m_largeur->setChecked(true);
     MiseEnPage();
-    resize(800, 700);
+    // Room for a page at the window's width, frame included, on a 1024×768
+    // screen.
+    resize(800, 660);
 }
 
 CApercuImpression::~CApercuImpression()
