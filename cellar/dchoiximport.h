@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class CColorStaticST;
@@ -45,11 +46,13 @@ public slots:
 private:
     bool importe();
     bool exporte();
-    // The bar at `fait` of `total`, repainted only when its value moves.
-    void avance(int fait, int total);
+    // The bar at `fait` of `total`, moved a few times a second at most.
+    void avance(qint64 fait, qint64 total);
+    static constexpr int IntervalleAvanceMs = 50;
 
     QString m_Fichier;
     int m_Mode;
     QString m_TexteTitre;
     QString m_Requete;
+    QElapsedTimer m_DerniereAvance;
 };

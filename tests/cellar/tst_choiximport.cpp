@@ -256,22 +256,52 @@ private slots:
         QCOMPARE(c.vue.parType, 1);
     }
 
-    // The first line decides whether the file is an exchange file at all.
+    // The first line decides whether the file is an exchange file at all;
+    // the box says what is wrong with it.
     void structureMauvaise_data()
     {
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("remplace");
-        QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true;
-        QTest::newRow("fichier vide") << QByteArray() << true;
-        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false;
-        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false;
-        QTest::newRow("octets quelconques") << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true;
-        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false;
+        QTest::addColumn<QString>("raison");
+        const auto ligne1 = [](const QString& de, const QByteArray& vers) {
+            QByteArray b = Fichier({Ligne2, Ligne3});
+            b.replace(FichierEchange::Octets(de).chopped(3), vers);
+            return b;
+        };
+        QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true
+                                     << "ligne 1 : millésime illisible";
+        QTest::newRow("fichier vide") << QByteArray() << true << "Le fichier est vide.";
+        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false
+                                             << "ligne 1 : ligne vide";
+        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false
+                                          << "ligne 1 : moins de 11 champs";
+        QTest::newRow("octets quelconques")
+            << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true
+            << "ligne 1 : des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)";
+        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false
+                                     << "ligne 1 : moins de 11 champs";
+        // What the export never writes, the import never stores.
+        const QString caractere = "ligne 1 : un texte contient un caractère que le fichier ne peut pas contenir";
+        QTest::newRow("NUL dans le nom") << ligne1("Château d'Yquem", QByteArray("Nul \0 char", 10)) << true
+                                         << caractere;
+        QTest::newRow("tabulation dans le cru") << ligne1("Grand Cru", "Grand\tCru") << false << caractere;
+        QTest::newRow("0x01 dans l'appellation") << ligne1("MARGAUX", "MAR\x01GAUX") << false << caractere;
+        QTest::newRow("prix total de quarante 9")
+            << ligne1("/123456.78/", "/" + QByteArray(40, '9') + "/") << true
+            << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
+        QTest::newRow("prix unitaire au-delà du plafond")
+            << ligne1("/10288.07/", "/1000000000.00/") << false
+            << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
+        QTest::newRow("stock au-delà des achats") << ligne1("/12/3/", "/12/13/") << false
+                                                  << "ligne 1 : plus de bouteilles en stock que de bouteilles achetées";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
+                                << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
     }
     void structureMauvaise()
     {
         QFETCH(QByteArray, octets);
         QFETCH(bool, remplace);
+        QFETCH(QString, raison);
         Cave c(false);
         const QStringList avant = Achats();
         QVERIFY(Ecrit(c.fichier, octets));
@@ -281,7 +311,7 @@ private slots:
         if (remplace)
             dlg.m_RadioRemplacement->click();
         Clique(dlg);
-        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !\n" + raison});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
         QVERIFY(dlg.isVisible());
@@ -464,7 +494,9 @@ private slots:
             QCOMPARE(r.boites.last().titre, QString("Information"));
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(Lit(c.fichier), attendu);
-            QCOMPARE(c.vue.parType, fois);
+            // The export changes nothing in the cellar: the tree is not
+            // rebuilt.
+            QCOMPARE(c.vue.parType, 0);
         }
         // Not replaced: the file and the dialog stay.
         QVERIFY(Ecrit(c.fichier, "ancien"));
@@ -726,7 +758,7 @@ private slots:
             return true;
         });
         appli.Frame()->ExecuteCommande(32777);
-        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !\nligne 1 : moins de 11 champs"});
         QVERIFY(ouvert);
         QCOMPARE(Fixture::Compte("CAVE"), 0);
     }
