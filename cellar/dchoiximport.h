@@ -19,6 +19,8 @@ class CDChoixImport : public QDialog {
     Q_OBJECT
 public:
     enum Mode { Import = 1, Export = 2 };
+    // The shortest time between two moves of the progress bar.
+    static constexpr int IntervalleAvanceMs = 50;
 
     CDChoixImport(QWidget* parent, const QString& fichier, int mode);
     ~CDChoixImport() override;
@@ -48,7 +50,6 @@ private:
     bool exporte();
     // The bar at `fait` of `total`, moved a few times a second at most.
     void avance(qint64 fait, qint64 total);
-    static constexpr int IntervalleAvanceMs = 50;
 
     QString m_Fichier;
     int m_Mode;

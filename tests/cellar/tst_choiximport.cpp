@@ -10,6 +10,8 @@
 #include "core/colorstatic.h"
 #include "outilsachat.h"
 
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -20,6 +22,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +69,21 @@ QStringList Achats()
                          rs->Texte("Date Achat"),
                          rs->Texte("Proprietaire") + "|" + rs->Texte("Cote")}
                  .join(" ; ");
+    return l;
+}
+
+// Every column of every purchase but its key, as SQLite quotes it (NULL
+// apart from '', 6.0 apart from 6), in the order of the table.
+QStringList Rangees()
+{
+    QStringList colonnes;
+    for (const QString& c : g_pAccesBase->Colonnes("CAVE"))
+        if (c.compare("Index", Qt::CaseInsensitive) != 0)
+            colonnes << QString("quote([%1])").arg(c);
+    QStringList l;
+    auto rs = g_pAccesBase->OuvreRecordsetRequete("SELECT " + colonnes.join(" || ' | ' || ") + " AS r FROM CAVE ORDER BY rowid");
+    for (; !rs->IsEOF(); rs->MoveNext())
+        l << rs->Texte("r");
     return l;
 }
 
@@ -594,6 +614,296 @@ private slots:
         QCOMPARE(r.boites.size(), 2);
         QCOMPARE(Achats(), parti);
         QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
+    }
+
+    // Whatever the export writes, the import reads back as the same
+    // purchase: the cellar exported, then read in place of another cellar's
+    // purchases, gives the same rows, column for column.
+    void allerRetourCave()
+    {
+        // The purchases of the edges, in the columns the file carries (the
+        // others as an import leaves them); the first one has no date.
+        const auto remplit = [] {
+            const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
+            const int cahors = Fixture::AjouteType("Cahors", "Cahors", "0");
+            const QVariant sansDate;
+            const QList<QVariantList> achats{
+                {"Château de l'Œil", languedoc, 2001, "", 6.0, 0, sansDate, 54.3},
+                {"Clos d'Œuf €", cahors, 1998, "Cru d'Ô", 0.0, 0, "29/02/2000", 12.5},
+                {"L'Été", CleType("Alsace", "Crémant d'Alsace"), 2019, "Grand Cru", 12.0, 4, "31/12/2023", 123456.78},
+                {"Mas « Été »", CleType("Roussillon", "Collioure"), 1, "", 1.0, 1, "01/01/0001", 0.0},
+                {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0,
+                 32767, "15/08/2024", 999999999.99},
+                {"", CleType("Bordeaux Rouge", "Bordeaux"), 2010, "", 3.0, 2, sansDate, 0.01},
+            };
+            for (QVariantList a : achats) {
+                a.insert(2, "");
+                a.insert(3, 99);
+                g_pAccesBase->Execute("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cote, Millesime, Cru, "
+                                      "[Nbr Achat], Stock, [Date Achat], [Prix Achat]) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?)",
+                                      a);
+            }
+        };
+        QStringList parti;
+        QByteArray octets;
+        {
+            Fixture::BaseOuverte depart("6.00", true);
+            Fixture::EspionVue vue;
+            remplit();
+            parti = Rangees();
+            QCOMPARE(parti.size(), 6);
+            const QString fichier = depart.Dossier() + "/aller.txt";
+            Fixture::Repondeur r;
+            CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            Clique(dlg);
+            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n6 achats exportés."});
+            octets = Lit(fichier);
+        }
+        QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c" "il/6/0/9.05/54.30/Euro\r\r\n"),
+                 octets.constData());
+        // The copy: the same wine types, other purchases, replaced.
+        Fixture::BaseOuverte arrivee("6.00", true);
+        Fixture::EspionVue vue;
+        Fixture::AjouteType("Languedoc", "Corbières", "0");
+        Fixture::AjouteType("Cahors", "Cahors", "0");
+        Fixture::AjouteAchat({});
+        const QString fichier = arrivee.Dossier() + "/retour.txt";
+        QVERIFY(Ecrit(fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+        dlg.m_RadioRemplacement->setChecked(true);
+        Clique(dlg);
+        QCOMPARE(r.Textes().last(), QString("Votre importation a été effectuée !\n6 achats importés."));
+        QCOMPARE(Rangees(), parti);
+    }
+
+    // A file written in UTF-8 (with or without its mark) reads as UTF-8; a
+    // Windows-1252 one as Windows-1252, whatever its bytes look like.
+    void codes_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("nom");
+        const QString ligne = "20040305/2001/Bordeaux/Saint-Émilion Grand Cru/Premier Grand Cru Classé/Château "
+                              "Test/6/6/10.00/60.00/Euro\r\n";
+        QTest::newRow("UTF-8") << ligne.toUtf8() + ligne.toUtf8() << "Château Test";
+        QTest::newRow("UTF-8 avec sa marque") << "\xEF\xBB\xBF" + ligne.toUtf8() + ligne.toUtf8() << "Château Test";
+        QTest::newRow("Windows-1252") << Fichier({ligne.trimmed(), ligne.trimmed()}) << "Château Test";
+        // Valid UTF-8 only by chance: "Ã©" in Windows-1252, 0xC3 0xA9, then
+        // "é" alone (0xE9) makes it Windows-1252.
+        QTest::newRow("Windows-1252 qui commence comme de l'UTF-8")
+            << Fichier({QString(ligne.trimmed()).replace("Château", "ChÃ©teau"), ligne.trimmed()}) << "ChÃ©teau Test";
+    }
+    void codes()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, nom);
+        Cave c(false);
+        Fixture::AjouteType("Bordeaux Rouge", "Saint-Émilion Grand Cru", "0");
+        QVERIFY(Ecrit(c.fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n2 achats importés."});
+        QCOMPARE(Fixture::Valeur("SELECT group_concat(Cru, '|') FROM CAVE WHERE Millesime = 2001").toString(),
+                 QString("Premier Grand Cru Classé|Premier Grand Cru Classé"));
+        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE Millesime = 2001 ORDER BY rowid").toString(), nom);
+    }
+
+    // Neither a pipe nor an endless device is read: refused before it is
+    // opened, at once (a pipe would block the opening for ever). A file too
+    // large is refused at once with its size.
+    void sourcesRefusees_data()
+    {
+        QTest::addColumn<QString>("nom"); // under the cellar's folder, or a path
+        QTest::addColumn<QString>("texte");
+        const QString pasOrdinaire = "« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
+                                     "prise) : il ne peut pas être importé.\nRien n'a été importé.";
+        QTest::newRow("tube nommé") << "tube" << pasOrdinaire;
+        QTest::newRow("lien vers un tube") << "lien" << pasOrdinaire;
+        QTest::newRow("/dev/zero") << "/dev/zero" << pasOrdinaire;
+        QTest::newRow("trop gros")
+            << "gros.txt"
+            << "Le fichier « %1 » fait %2 octets (32,0 Mo) : un fichier d'échange ne dépasse pas %3 octets (32,0 "
+               "Mo).\nRien n'a été importé.";
+    }
+    void sourcesRefusees()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, texte);
+        Cave c(false);
+        const QString tube = c.dossier + "/tube";
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, c.dossier + "/lien"));
+        QFile gros(c.dossier + "/gros.txt");
+        QVERIFY(gros.open(QIODevice::WriteOnly) && gros.write(Fichier({Ligne2})) > 0);
+        QVERIFY(gros.resize(FichierEchange::TailleMax + 1)); // sparse: made at once
+        gros.close();
+        const QStringList avant = Achats();
+        const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Import);
+        dlg.show();
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        QVERIFY2(chrono.elapsed() < 2000, qPrintable(QString::number(chrono.elapsed())));
+        const QString attendu = texte.contains("%2") ? texte.arg(chemin, QLocale().toString(FichierEchange::TailleMax + 1),
+                                                                 QLocale().toString(FichierEchange::TailleMax))
+                                                     : texte.arg(chemin);
+        QCOMPARE(r.Textes(), QStringList{attendu});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(Achats(), avant);
+    }
+
+    // The 10 MB file of one good line and five million bad ones: read as a
+    // stream, its boxes list the first refusals and count the others, in
+    // bounded time and memory.
+    void millionsDeLignesRefusees()
+    {
+        Cave c;
+        {
+            QFile f(c.fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Fichier({Ligne2}));
+            const QByteArray x = QByteArray("x\n").repeated(1 << 16);
+            for (int i = 0; i < 80; ++i)
+                f.write(x);
+        }
+        const int nbX = 80 << 16; // 5,242,880
+        struct rusage avant {};
+        getrusage(RUSAGE_SELF, &avant);
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        const qint64 ms = chrono.elapsed();
+        struct rusage apres {};
+        getrusage(RUSAGE_SELF, &apres);
+        qInfo("10 MB file: %lld ms, peak memory %ld MB (before %ld MB)", ms, apres.ru_maxrss / 1024,
+              avant.ru_maxrss / 1024);
+        QStringList premieres;
+        QStringList numeros;
+        for (int l = 2; l <= 16; ++l) {
+            premieres << QString("ligne %1 : moins de 11 champs").arg(l);
+            numeros << QString::number(l);
+        }
+        QCOMPARE(r.Textes(),
+                 (QStringList{QString("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n… et %4 "
+                                      "autres\n\nUne ligne peut l'être. Importer ces achats sans les lignes refusées ?")
+                                  .arg(nbX)
+                                  .arg(c.fichier, premieres.join('\n'))
+                                  .arg(nbX - 15),
+                              QString("Votre importation a été effectuée !\n1 achat importé.\nLignes refusées : %1 … "
+                                      "et %2 autres.")
+                                  .arg(numeros.join(", "))
+                                  .arg(nbX - 15)}));
+        QCOMPARE(Fixture::Compte("CAVE"), 3);
+        // Generous: the sanitizers slow every line down many times.
+        QVERIFY2(ms < 120000, qPrintable(QString::number(ms)));
+        // The file is never held whole, nor its lines. (The address
+        // sanitizer keeps freed memory aside: its figures say nothing.)
+#ifndef __SANITIZE_ADDRESS__
+        QVERIFY2(apres.ru_maxrss - avant.ru_maxrss < 100 * 1024, qPrintable(QString::number(apres.ru_maxrss)));
+#endif
+    }
+
+    // The bar moves a few times a second at most, however many lines.
+    void progressionBornee()
+    {
+        Cave c;
+        QStringList lignes;
+        for (int i = 0; i < 3000; ++i)
+            lignes << Ligne3;
+        QVERIFY(Ecrit(c.fichier, Fichier(lignes)));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        int valeurs = 0;
+        connect(dlg.m_Progression, &QProgressBar::valueChanged, [&] { ++valeurs; });
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        const qint64 ms = chrono.elapsed();
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n3000 achats importés."});
+        QCOMPARE(dlg.m_Progression->value(), 100);
+        QVERIFY2(valeurs <= ms / CDChoixImport::IntervalleAvanceMs + 3,
+                 qPrintable(QString("%1 in %2 ms").arg(valeurs).arg(ms)));
+    }
+
+    // The export never replaces what is not a regular file, and writes its
+    // file whole: under a hidden name beside it, then renamed (what a kill
+    // left of an earlier export is removed).
+    void cibleExport_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("tube nommé") << "tube";
+        QTest::newRow("lien vers un tube") << "lien";
+        QTest::newRow("/dev/full") << "/dev/full";
+        QTest::newRow("dossier") << "dossier";
+    }
+    void cibleExport()
+    {
+        QFETCH(QString, nom);
+        Cave c;
+        const QString tube = c.dossier + "/tube";
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, c.dossier + "/lien"));
+        QVERIFY(QDir(c.dossier).mkdir("dossier"));
+        const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Export);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou "
+                                                 "un périphérique) : l'exportation ne peut pas l'écrire.\nVotre cave "
+                                                 "n'a pas été exportée.")
+                                             .arg(chemin)});
+        QVERIFY(dlg.isVisible());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(tube).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    void exportEntier()
+    {
+        Cave c;
+        // A file a kill left behind, and a link that must keep its target.
+        const QString reste = c.dossier + "/.cible.txt.Tonnelix-AbC123";
+        QVERIFY(Ecrit(reste, "moitié"));
+        const QString cible = c.dossier + "/cible.txt";
+        QVERIFY(Ecrit(cible, "ancien"));
+        QVERIFY(QFile::setPermissions(cible, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(cible, c.fichier));
+        struct stat avant {};
+        QCOMPARE(::stat(QFile::encodeName(cible).constData(), &avant), 0);
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        Clique(dlg);
+        QCOMPARE(r.Textes().last(), QString("Votre Exportation a été effectuée !\n2 achats exportés."));
+        QCOMPARE(FichierEchange::Lignes(Lit(cible)).size(), 2);
+        QCOMPARE(QFileInfo(c.fichier).symLinkTarget(), cible);
+        struct stat apres {};
+        QCOMPARE(::stat(QFile::encodeName(cible).constData(), &apres), 0);
+        QVERIFY(apres.st_ino != avant.st_ino); // a new file renamed in place
+        QCOMPARE(QFile::permissions(cible), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser);
+        QCOMPARE(QDir(c.dossier).entryList({".*Tonnelix-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A screen reader hears the heading and the path itself.
+    void cheminAccessible()
+    {
+        Cave c(false);
+        CDChoixImport dlg(nullptr, "/home/moi/Pocket PC/cave.txt", CDChoixImport::Import);
+        dlg.show();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(dlg.m_Chemin);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QString("Fichier à Importer"));
+        QCOMPARE(a->text(QAccessible::Description), QString("/home/moi/Pocket PC/cave.txt"));
     }
 
     // Both roads with the real boxes, answered as a user does.
