@@ -268,6 +268,22 @@ bool CDChoixImport::importe()
         }))
         return false;
 
+    // The key of each type and appellation as the file spells them, looked
+    // up once (folding names costs more than the rest of a line).
+    QHash<QPair<QString, QString>, int> cles;
+    const auto cleType = [&](const QString& type, const QString& appellation) {
+        const QPair<QString, QString> brut(type, appellation);
+        if (const auto it = cles.constFind(brut); it != cles.constEnd())
+            return *it;
+        // The type as translated, else as the file spells it (the
+        // handheld's name may be the cellar's own).
+        int cle = types.value(CleType(Echange::TypeImporte(type), appellation));
+        if (!cle)
+            cle = types.value(CleType(type, appellation));
+        cles.insert(brut, cle);
+        return cle;
+    };
+
     // One line read and checked: its purchase and wine type, or why not.
     Echange::LigneLue ligne;
     Echange::Achat achat;
@@ -278,11 +294,7 @@ bool CDChoixImport::importe()
         defaut = Echange::LitLigne(ligne, &achat);
         if (defaut != Echange::Defaut::Aucun)
             return Echange::Raison(defaut);
-        // The type as translated, else as the file spells it (the
-        // handheld's name may be the cellar's own).
-        relType = types.value(CleType(Echange::TypeImporte(achat.type), achat.appellation));
-        if (!relType)
-            relType = types.value(CleType(achat.type, achat.appellation));
+        relType = cleType(achat.type, achat.appellation);
         if (!relType)
             return QStringLiteral("le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de vin")
                 .arg(achat.type, achat.appellation);

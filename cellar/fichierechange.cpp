@@ -51,14 +51,7 @@ QString traduit(const Traduction (&table)[N], const QString& texte)
 }
 
 // A character that a line may hold: one of Windows-1252, no control.
-bool codable(QStringView texte)
-{
-    char o;
-    for (const QChar c : texte)
-        if (!Codage::Octet1252(c.unicode(), &o))
-            return false;
-    return true;
-}
+bool codable(QStringView texte) { return Codage::Tout1252(texte); }
 
 bool blanc(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -310,22 +303,33 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
         return Defaut::TropLongue;
     if (!codable(ligne))
         return Defaut::Caractere;
-    std::array<QString, NbSorties> c;
-    const int n = DecoupeLigne(ligne, c);
+    // The fields as views of the line: a text is made of the four texts
+    // alone, once the line is known good.
+    std::array<QStringView, NbChamps> c;
+    int n = 0;
+    for (qsizetype debut = 0;;) {
+        const qsizetype fin = ligne.indexOf(Barre, debut);
+        if (n < NbChamps)
+            c[n] = QStringView(ligne).sliced(debut, (fin < 0 ? ligne.size() : fin) - debut);
+        ++n;
+        if (fin < 0)
+            break;
+        debut = fin + 1;
+    }
     if (n < NbChamps)
         return Defaut::TropCourte;
     if (n > NbChamps)
         return Defaut::TropDeChamps;
 
     // An empty date: a purchase recorded without one.
-    const QString& date = c[0];
+    const QStringView date = c[0];
     if (!date.isEmpty()
         && (date.size() != 8 || !chiffres(date)
-            || !QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()).isValid()))
+            || !QDate(date.first(4).toInt(), date.sliced(4, 2).toInt(), date.sliced(6, 2).toInt()).isValid()))
         return Defaut::Date;
     Achat a;
     if (!date.isEmpty())
-        a.date = date.mid(6, 2) + u'/' + date.mid(4, 2) + u'/' + date.left(4);
+        a.date = QStringLiteral("%1/%2/%3").arg(date.sliced(6, 2), date.sliced(4, 2), date.first(4));
     if (!entier(c[1], 1, &a.millesime))
         return Defaut::Millesime;
     int nb = 0;
@@ -343,11 +347,11 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
         return Defaut::PrixTotal;
     if (unitaire > MontantMax || a.prix > MontantMax)
         return Defaut::Montant;
-    a.type = c[2];
-    a.appellation = c[3];
-    a.cru = c[4];
-    a.nom = c[5];
-    *achat = a;
+    a.type = c[2].toString();
+    a.appellation = c[3].toString();
+    a.cru = c[4].toString();
+    a.nom = c[5].toString();
+    *achat = std::move(a);
     return Defaut::Aucun;
 }
 

@@ -101,6 +101,15 @@ bool Octet1252(char16_t c, char* octet)
     return true;
 }
 
+bool Tout1252(QStringView texte)
+{
+    const Inverse& inv = inverse();
+    for (const QChar c : texte)
+        if (inv.octet[c.unicode()] == 0)
+            return false;
+    return true;
+}
+
 Decodeur::Decodeur(Code code, const QByteArray& nom8Bits)
     : m_code(code), m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
 {

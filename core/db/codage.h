@@ -56,6 +56,8 @@ std::shared_ptr<const Page8Bits> Page(const QByteArray& nom = {});
 // The Windows-1252 byte of a character that a line may hold (defined in the
 // code page, no control character); false when it has none.
 bool Octet1252(char16_t c, char* octet);
+// Every character of the text has one.
+bool Tout1252(QStringView texte);
 
 // What is wrong with a line's bytes.
 struct Defaut {
