@@ -182,6 +182,7 @@ bool Lecteur::remplit()
 
 bool Lecteur::Prepare()
 {
+    m_marque = false;
     if (!Debut())
         return false;
     Codage::Detection detection;
@@ -206,9 +207,14 @@ bool Lecteur::Debut()
     m_lus = 0;
     m_numero = 0;
     m_empreinte.reset();
-    if (!m_source->seek(0)) {
+    if (!m_source->seek(m_marque ? Codage::TailleMarqueUtf8 : 0)) {
         m_erreur = true;
         return false;
+    }
+    // The mark is no part of the first line.
+    if (m_marque) {
+        m_lus = Codage::TailleMarqueUtf8;
+        m_empreinte.addData(QByteArrayView(Codage::MarqueUtf8, Codage::TailleMarqueUtf8));
     }
     return true;
 }
@@ -263,10 +269,7 @@ bool Lecteur::Suivante(LigneLue* ligne)
         ligne->defaut = Defaut::TropLongue;
         return true;
     }
-    QByteArrayView octets(m_ligne);
-    if (m_numero == 1 && m_marque)
-        octets = octets.sliced(Codage::TailleMarqueUtf8);
-    switch (m_decodeur.Decode(octets, &ligne->texte).genre) {
+    switch (m_decodeur.Decode(m_ligne, &ligne->texte).genre) {
     case Codage::Defaut::Aucun: break;
     case Codage::Defaut::Controle: ligne->defaut = Defaut::Caractere; break;
     case Codage::Defaut::Utf8Invalide:
