@@ -910,14 +910,20 @@ private slots:
     void vraiesBoites_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("import") << 1;
-        QTest::newRow("export") << 2;
+        QTest::addColumn<int>("mauvaises"); // bad lines of the file
+        QTest::newRow("import") << 1 << 1;
+        QTest::newRow("export") << 2 << 1;
+        // Its boxes stay within the screen, their buttons in reach.
+        QTest::newRow("import de 20 000 lignes refusées") << 1 << 20000;
     }
     void vraiesBoites()
     {
         QFETCH(int, mode);
+        QFETCH(int, mauvaises);
         Cave c;
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, "", Ligne3})));
+        QVERIFY(Ecrit(c.fichier, Fichier(QStringList{Ligne2} + QStringList(mauvaises, "") + QStringList{Ligne3})));
+        const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList horsEcran;
         QStringList vues;
         bool fini = false;
         bool clique = false;
@@ -936,6 +942,10 @@ private slots:
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 vus << box;
                 vues << box->windowTitle() + ": " + box->text();
+                if (box->height() > ecran.height() || box->width() > ecran.width())
+                    horsEcran << box->windowTitle();
+                if (mauvaises > 1)
+                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(vus.size()));
                 QAbstractButton* b = box->button(QMessageBox::Yes);
                 clic(b ? b : box->button(QMessageBox::Ok));
             } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal); dlg && !clique) {
@@ -966,8 +976,16 @@ private slots:
             return;
         }
         QCOMPARE(vues.size(), 3);
-        QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
+        QCOMPARE(horsEcran, QStringList());
         QVERIFY(vues[1].startsWith("Attention !: Tous les achats"));
+        if (mauvaises > 1) {
+            QVERIFY(vues[0].startsWith("Question !: 20000 lignes du fichier"));
+            QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\nLignes "
+                                      "refusées : 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 … et 19985 "
+                                      "autres."));
+            return;
+        }
+        QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
         QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\n"
                                   "Ligne refusée : 2."));
         QCOMPARE(Fixture::Compte("CAVE"), 2);
