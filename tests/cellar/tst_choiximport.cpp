@@ -134,6 +134,20 @@ void Reponses(const char* oui, const char* non)
 
 void Clique(CDChoixImport& dlg) { QTest::mouseClick(dlg.m_BOk, Qt::LeftButton); }
 
+// The bytes imported into the cellar open, in place of its purchases: the
+// texts of the boxes shown.
+QStringList ImporteEnRemplacement(Fixture::BaseOuverte& base, const QByteArray& octets)
+{
+    const QString fichier = base.Dossier() + "/retour.txt";
+    if (!Ecrit(fichier, octets))
+        return {"(non écrit)"};
+    Fixture::Repondeur r;
+    CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+    dlg.m_RadioRemplacement->setChecked(true);
+    Clique(dlg);
+    return r.Textes();
+}
+
 } // namespace
 
 class TestChoixImport : public QObject {
@@ -605,13 +619,7 @@ private slots:
         }
         Fixture::BaseOuverte arrivee("6.00", true);
         Fixture::EspionVue vue;
-        const QString fichier = arrivee.Dossier() + "/retour.txt";
-        QVERIFY(Ecrit(fichier, octets));
-        Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
-        dlg.m_RadioRemplacement->setChecked(true);
-        Clique(dlg);
-        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(ImporteEnRemplacement(arrivee, octets).size(), 2);
         QCOMPARE(Achats(), parti);
         QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
     }
@@ -668,13 +676,8 @@ private slots:
         Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::AjouteType("Cahors", "Cahors", "0");
         Fixture::AjouteAchat({});
-        const QString fichier = arrivee.Dossier() + "/retour.txt";
-        QVERIFY(Ecrit(fichier, octets));
-        Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
-        dlg.m_RadioRemplacement->setChecked(true);
-        Clique(dlg);
-        QCOMPARE(r.Textes().last(), QString("Votre importation a été effectuée !\n6 achats importés."));
+        QCOMPARE(ImporteEnRemplacement(arrivee, octets).value(1),
+                 QString("Votre importation a été effectuée !\n6 achats importés."));
         QCOMPARE(Rangees(), parti);
     }
 
