@@ -8,6 +8,7 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
+#include "core/db/boites.h"
 #include "outilsachat.h"
 
 #include <QAccessible>
@@ -812,6 +813,32 @@ private slots:
 #ifndef __SANITIZE_ADDRESS__
         QVERIFY2(apres.ru_maxrss - avant.ru_maxrss < 100 * 1024, qPrintable(QString::number(apres.ru_maxrss)));
 #endif
+    }
+
+    // The lines are checked, then read again to be written: a file changed
+    // in between (while the question is asked) is not imported at all.
+    void fichierChangeEntreTemps()
+    {
+        Cave c;
+        const QStringList avant = Achats();
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, "", Ligne3})));
+        Fixture::Repondeur r;
+        QStringList textes;
+        Boites::FixeRepondeurMessage([&](const Boites::Demande& d) {
+            textes << d.texte;
+            if (textes.size() == 1)
+                Ecrit(c.fichier, Fichier({Ligne3, "", Ligne3}));
+            return d.boutons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(textes.size(), 2);
+        QCOMPARE(textes[1], QString("Le fichier « %1 » a changé pendant son importation.\nRien n'a été importé.")
+                                .arg(c.fichier));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(Achats(), avant);
+        QCOMPARE(c.vue.parType, 0);
     }
 
     // The bar moves a few times a second at most, however many lines.
