@@ -6,10 +6,12 @@
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
+#include "core/db/fichiers.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
 #include "core/vuecave.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace Echange = FichierEchange;
@@ -44,26 +45,54 @@ QString Pluriel(int n, const QString& singulier, const QString& pluriel)
     return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? pluriel : singulier);
 }
 
+QString EtAutres(int autres)
+{
+    return QStringLiteral("… et %1").arg(Pluriel(autres, QStringLiteral("autre"), QStringLiteral("autres")));
+}
+
 // One refusal a line, the first few only.
 QString Liste(const QStringList& refus)
 {
     QStringList l = refus.mid(0, RefusMontres);
     if (refus.size() > RefusMontres)
-        l << QStringLiteral("… et %1").arg(Pluriel(int(refus.size()) - RefusMontres, QStringLiteral("autre"),
-                                                  QStringLiteral("autres")));
+        l << EtAutres(int(refus.size()) - RefusMontres);
     return l.join(QLatin1Char('\n'));
 }
+
+// The lines refused, kept as the boxes show them: the first few and a
+// count (a file may hold millions of bad lines).
+struct Refus {
+    int nombre = 0;
+    QStringList premiers; // "ligne 5 : raison"
+    QStringList numeros;
+
+    void Ajoute(int ligne, const QString& raison)
+    {
+        if (++nombre > RefusMontres)
+            return;
+        premiers << QStringLiteral("ligne %1 : %2").arg(ligne).arg(raison);
+        numeros << QString::number(ligne);
+    }
+    // As Liste shows a full list.
+    QString Texte() const
+    {
+        return nombre > RefusMontres ? premiers.join(QLatin1Char('\n')) + QLatin1Char('\n') + EtAutres(nombre - RefusMontres)
+                                     : premiers.join(QLatin1Char('\n'));
+    }
+    QString Numeros() const
+    {
+        return nombre > RefusMontres ? numeros.join(QStringLiteral(", ")) + QLatin1Char(' ') + EtAutres(nombre - RefusMontres)
+                                     : numeros.join(QStringLiteral(", "));
+    }
+};
 
 QString CleType(const QString& type, const QString& appellation)
 {
     return Texte::Plie(type) + QChar(0x1F) + Texte::Plie(appellation);
 }
 
-struct Ligne {
-    int numero;
-    Echange::Achat achat;
-    int relType;
-};
+// The file changed between the check of its lines and their import.
+struct FichierChange {};
 
 } // namespace
 
@@ -148,19 +177,27 @@ void CDChoixImport::OnInitDialog()
         m_TexteTitre = QStringLiteral("Fichier à Importer");
     }
     m_Titre->setText(m_TexteTitre);
+    // A screen reader hears the heading, then the path itself.
     m_Chemin->setAccessibleName(m_TexteTitre);
+    m_Chemin->setAccessibleDescription(m_Fichier);
 }
 
-void CDChoixImport::avance(int fait, int total)
+void CDChoixImport::avance(qint64 fait, qint64 total)
 {
-    const int v = total > 0 ? int(qint64(fait) * 100 / total) : 100;
-    if (v != m_Progression->value())
-        m_Progression->setValue(v);
+    const int v = total > 0 ? int(qMin<qint64>(fait, total) * 100 / total) : 100;
+    if (v == m_Progression->value())
+        return;
+    // A visible bar repaints at once: a few times a second is enough.
+    if (v < 100 && m_DerniereAvance.isValid() && m_DerniereAvance.elapsed() < IntervalleAvanceMs)
+        return;
+    m_Progression->setValue(v);
+    m_DerniereAvance.start();
 }
 
 void CDChoixImport::OnOK()
 {
     m_Progression->setValue(0);
+    m_DerniereAvance.invalidate();
     if (!Echange::CodePageDisponible()) {
         Boites::Erreur(this, QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
                                             "n'est pas disponible sur ce système.\nRien n'a été %2.")
@@ -173,31 +210,50 @@ void CDChoixImport::OnOK()
         m_Progression->setValue(0);
         return;
     }
-    ReconstruitArbre();
+    // An export changes nothing in the cellar: the tree stays as it is.
+    if (m_Mode != Export)
+        ReconstruitArbre();
     accept();
 }
 
 bool CDChoixImport::importe()
 {
-    QFile f(m_Fichier);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été "
-                                            "importé.")
-                                 .arg(m_Fichier));
+    const QString rien = QStringLiteral("\nRien n'a été importé.");
+    QFile f;
+    qint64 taille = 0;
+    const auto tropGros = [&] {
+        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » fait %2 : un fichier d'échange ne dépasse pas %3.")
+                                     .arg(m_Fichier, Fichiers::TexteTaille(taille), Fichiers::TexteTaille(Echange::TailleMax))
+                                 + rien);
+    };
+    switch (Fichiers::OuvreEnLecture(f, m_Fichier, Echange::TailleMax, &taille)) {
+    case Fichiers::Refus::Aucun:
+        break;
+    case Fichiers::Refus::PasOrdinaire:
+        Boites::Erreur(this, QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou "
+                                            "une prise) : il ne peut pas être importé.")
+                                     .arg(m_Fichier)
+                                 + rien);
+        return false;
+    case Fichiers::Refus::TropGros:
+        tropGros();
+        return false;
+    case Fichiers::Refus::Absent:
+    case Fichiers::Refus::Dossier:
+    case Fichiers::Refus::Illisible:
+        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être ouvert en lecture.").arg(m_Fichier) + rien);
         return false;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être lu jusqu'au bout.\nRien n'a été "
-                                            "importé.")
-                                 .arg(m_Fichier));
-        return false;
-    }
-    f.close();
-    const QStringList lignes = Echange::Lignes(octets);
-    if (lignes.isEmpty() || !Echange::PremiereLigneBonne(lignes.first())) {
-        Boites::Message(this, QStringLiteral("La structure du fichier n'est pas bonne !"), Erreur, QMessageBox::Ok,
-                        QMessageBox::Critical);
+    const auto illisible = [&] {
+        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être lu jusqu'au bout.").arg(m_Fichier) + rien);
+    };
+    Echange::Lecteur lecteur(&f);
+    if (!lecteur.Prepare()) {
+        taille = qMax(taille, lecteur.Lus());
+        if (lecteur.Lus() > Echange::TailleMax)
+            tropGros();
+        else
+            illisible();
         return false;
     }
 
@@ -212,49 +268,87 @@ bool CDChoixImport::importe()
         }))
         return false;
 
-    // Every line is checked before anything is written.
-    std::vector<Ligne> acceptees;
-    acceptees.reserve(lignes.size());
-    QStringList refus;
-    QStringList numerosRefuses;
-    for (int i = 0; i < lignes.size(); ++i) {
-        Ligne l{i + 1, {}, 0};
-        QString raison;
-        const Echange::Defaut d = Echange::LitLigne(lignes.at(i), &l.achat);
-        if (d != Echange::Defaut::Aucun) {
-            raison = Echange::Raison(d);
-        } else {
-            // The type as translated, else as the file spells it (the
-            // handheld's name may be the cellar's own).
-            l.relType = types.value(CleType(Echange::TypeImporte(l.achat.type), l.achat.appellation));
-            if (!l.relType)
-                l.relType = types.value(CleType(l.achat.type, l.achat.appellation));
-            if (!l.relType)
-                raison = QStringLiteral("le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de vin")
-                             .arg(l.achat.type, l.achat.appellation);
-        }
-        if (raison.isEmpty()) {
-            acceptees.push_back(std::move(l));
-        } else {
-            refus << QStringLiteral("ligne %1 : %2").arg(i + 1).arg(raison);
-            numerosRefuses << QString::number(i + 1);
-        }
-    }
-    const int nb = int(acceptees.size());
-    if (nb == 0) {
-        Boites::Erreur(this, QStringLiteral("Aucune ligne du fichier « %1 » ne peut être importée :\n%2\nRien n'a été "
-                                            "importé.")
-                                 .arg(m_Fichier, Liste(refus)));
+    // The key of each type and appellation as the file spells them, looked
+    // up once (folding names costs more than the rest of a line).
+    QHash<QPair<QString, QString>, int> cles;
+    const auto cleType = [&](const QString& type, const QString& appellation) {
+        const QPair<QString, QString> brut(type, appellation);
+        if (const auto it = cles.constFind(brut); it != cles.constEnd())
+            return *it;
+        // The type as translated, else as the file spells it (the
+        // handheld's name may be the cellar's own).
+        int cle = types.value(CleType(Echange::TypeImporte(type), appellation));
+        if (!cle)
+            cle = types.value(CleType(type, appellation));
+        cles.insert(brut, cle);
+        return cle;
+    };
+
+    // One line read and checked: its purchase and wine type, or why not.
+    Echange::LigneLue ligne;
+    Echange::Achat achat;
+    int relType = 0;
+    Echange::Defaut defaut = Echange::Defaut::Aucun;
+    const auto litLigne = [&]() -> QString {
+        relType = 0;
+        defaut = Echange::LitLigne(ligne, &achat);
+        if (defaut != Echange::Defaut::Aucun)
+            return Echange::Raison(defaut);
+        relType = cleType(achat.type, achat.appellation);
+        if (!relType)
+            return QStringLiteral("le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de vin")
+                .arg(achat.type, achat.appellation);
+        return QString();
+    };
+    const qint64 octets = qMax<qint64>(1, taille);
+
+    // Every line is checked before anything is written; only what the boxes
+    // show is kept.
+    const auto mauvaiseStructure = [&](const QString& raison) {
+        Boites::Message(this, QStringLiteral("La structure du fichier n'est pas bonne !\n%1").arg(raison), Erreur,
+                        QMessageBox::Ok, QMessageBox::Critical);
+    };
+    if (!lecteur.Debut()) {
+        illisible();
         return false;
     }
-    if (!refus.isEmpty()
+    Refus refus;
+    int nb = 0;
+    while (lecteur.Suivante(&ligne)) {
+        const QString raison = litLigne();
+        // The first line decides whether the file is an exchange file at all
+        // (a wine type the cellar lacks is only that line's fault).
+        if (ligne.numero == 1 && defaut != Echange::Defaut::Aucun) {
+            mauvaiseStructure(QStringLiteral("ligne 1 : %1").arg(raison));
+            return false;
+        }
+        if (raison.isEmpty())
+            ++nb;
+        else
+            refus.Ajoute(ligne.numero, raison);
+        avance(lecteur.Lus(), 2 * octets);
+    }
+    if (lecteur.Erreur()) {
+        illisible();
+        return false;
+    }
+    if (nb == 0 && refus.nombre == 0) {
+        mauvaiseStructure(QStringLiteral("Le fichier est vide."));
+        return false;
+    }
+    if (nb == 0) {
+        Boites::Erreur(this, QStringLiteral("Aucune ligne du fichier « %1 » ne peut être importée :\n%2").arg(m_Fichier, refus.Texte())
+                                 + rien);
+        return false;
+    }
+    if (refus.nombre > 0
         && !Oui(this,
-                (refus.size() > 1
+                (refus.nombre > 1
                      ? QStringLiteral("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n\n%4. Importer "
                                       "ces achats sans les lignes refusées ?")
                      : QStringLiteral("%1 ligne du fichier « %2 » ne peut pas être importée :\n%3\n\n%4. Importer ces "
                                       "achats sans la ligne refusée ?"))
-                    .arg(QString::number(refus.size()), m_Fichier, Liste(refus),
+                    .arg(QString::number(refus.nombre), m_Fichier, refus.Texte(),
                          nb > 1 ? QStringLiteral("Les %1 autres lignes peuvent l'être").arg(nb)
                                 : QStringLiteral("Une ligne peut l'être")),
                 Question))
@@ -268,7 +362,8 @@ bool CDChoixImport::importe()
                 Attention))
         return false;
 
-    // All the lines or none; the emptying goes with them.
+    // All the lines or none; the emptying goes with them. The lines are read
+    // again: a file that changed since its check is not imported.
     try {
         Transaction t;
         if (remplace) {
@@ -280,33 +375,56 @@ bool CDChoixImport::importe()
         Instruction ajout(QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cote, Millesime, Cru, "
                                          "[Nbr Achat], Stock, [Date Achat], [Prix Achat]) "
                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < nb; ++i) {
-            const Echange::Achat& a = acceptees[i].achat;
-            ajout.Execute({TexteColonne(a.nom), acceptees[i].relType, QString(QLatin1String("")), 99, a.millesime,
-                           TexteColonne(a.cru), a.nbAchat, a.stock, a.date, a.prix});
-            avance(i + 1, nb);
+        if (!lecteur.Debut())
+            throw FichierChange{};
+        int ecrits = 0;
+        while (lecteur.Suivante(&ligne)) {
+            if (!litLigne().isEmpty())
+                continue;
+            // A purchase without a date has none in the cellar either.
+            ajout.Execute({TexteColonne(achat.nom), relType, QString(QLatin1String("")), 99, achat.millesime,
+                           TexteColonne(achat.cru), achat.nbAchat, achat.stock,
+                           achat.date.isEmpty() ? QVariant() : QVariant(achat.date), achat.prix});
+            ++ecrits;
+            avance(octets + lecteur.Lus(), 2 * octets);
         }
+        if (lecteur.Erreur() || ecrits != nb || lecteur.EmpreinteLue() != lecteur.EmpreintePreparee())
+            throw FichierChange{};
         t.Valide();
     } catch (const DbError&) {
         // The transaction is taken back before the box shows.
         Boites::Message(this, Chaine(32781), Erreur, QMessageBox::Ok, QMessageBox::Warning);
         return false;
+    } catch (const FichierChange&) {
+        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(m_Fichier) + rien);
+        return false;
     }
+    avance(1, 1);
 
     QString texte = QStringLiteral("Votre importation a été effectuée !\n%1.")
                         .arg(Pluriel(nb, QStringLiteral("achat importé"), QStringLiteral("achats importés")));
-    if (!numerosRefuses.isEmpty())
+    if (refus.nombre > 0)
         texte += QStringLiteral("\n%1 : %2.")
-                     .arg(numerosRefuses.size() > 1 ? QStringLiteral("Lignes refusées") : QStringLiteral("Ligne refusée"),
-                          numerosRefuses.join(QStringLiteral(", ")));
+                     .arg(refus.nombre > 1 ? QStringLiteral("Lignes refusées") : QStringLiteral("Ligne refusée"),
+                          refus.Numeros());
     Boites::Message(this, texte, Information, QMessageBox::Ok, QMessageBox::Information);
     return true;
 }
-
 bool CDChoixImport::exporte()
 {
-    // The file is written anew: a second export does not add a second copy.
+    // A folder, a pipe or a device under that name is never replaced.
     const QFileInfo info(m_Fichier);
+    const auto pasOrdinaire = [&] {
+        Boites::Erreur(this, QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un "
+                                            "périphérique) : l'exportation ne peut pas l'écrire.\nVotre cave n'a pas "
+                                            "été exportée.")
+                                 .arg(m_Fichier));
+    };
+    if (info.exists() && !info.isFile()) {
+        pasOrdinaire();
+        return false;
+    }
+    // The file is written anew: a second export does not add a second copy.
     if (info.exists() && info.size() > 0
         && !Oui(this,
                 QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer par l'exportation de votre "
@@ -366,12 +484,15 @@ bool CDChoixImport::exporte()
         octets += Echange::Octets(lignes.at(i));
         avance(i + 1, int(lignes.size()));
     }
-    // Written beside and put in place at the end: a failed write leaves the
-    // file as it was.
-    QSaveFile f(m_Fichier);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-        f.cancelWriting();
+    // Written beside and put in place whole at the end: a failed write or a
+    // kill leaves the file as it was.
+    switch (Fichiers::EcritEntier(m_Fichier, octets)) {
+    case Fichiers::Ecriture::Faite:
+        break;
+    case Fichiers::Ecriture::PasOrdinaire:
+        pasOrdinaire();
+        return false;
+    case Fichiers::Ecriture::Impossible:
         Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos "
                                             "droits.\nVotre cave n'a pas été exportée.")
                                  .arg(m_Fichier));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class CColorStaticST;
@@ -18,6 +19,8 @@ class CDChoixImport : public QDialog {
     Q_OBJECT
 public:
     enum Mode { Import = 1, Export = 2 };
+    // The shortest time between two moves of the progress bar.
+    static constexpr int IntervalleAvanceMs = 50;
 
     CDChoixImport(QWidget* parent, const QString& fichier, int mode);
     ~CDChoixImport() override;
@@ -45,11 +48,12 @@ public slots:
 private:
     bool importe();
     bool exporte();
-    // The bar at `fait` of `total`, repainted only when its value moves.
-    void avance(int fait, int total);
+    // The bar at `fait` of `total`, moved a few times a second at most.
+    void avance(qint64 fait, qint64 total);
 
     QString m_Fichier;
     int m_Mode;
     QString m_TexteTitre;
     QString m_Requete;
+    QElapsedTimer m_DerniereAvance;
 };

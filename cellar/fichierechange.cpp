@@ -1,18 +1,23 @@
 #include "cellar/fichierechange.h"
 
+#include "core/montant.h"
+
+#include <QBuffer>
 #include <QDate>
+#include <QIODevice>
 #include <QLocale>
-#include <QStringDecoder>
-#include <algorithm>
-#include <bitset>
 #include <cmath>
-#include <memory>
+#include <cstring>
 
 namespace FichierEchange {
 
 namespace {
 
 constexpr char16_t Barre = u'/';
+// The reader's pieces, and the most it keeps of a line: past this many
+// bytes a line is longer than LongueurMaxLigne characters in any code.
+constexpr qint64 TailleTampon = 64 * 1024;
+constexpr qsizetype OctetsMaxLigne = 4 * LongueurMaxLigne + 16;
 
 struct Traduction {
     const char16_t* de;
@@ -45,45 +50,8 @@ QString traduit(const Traduction (&table)[N], const QString& texte)
     return texte;
 }
 
-// The code page, read once from Qt's own converter: the character of each
-// byte, and the byte of each character it holds (0 for none but NUL).
-struct CodePage {
-    bool valide = false;
-    char16_t caractere[256];
-    std::bitset<65536> codable;
-    unsigned char octet[65536];
-};
-
-const CodePage& Cp1252()
-{
-    static const std::unique_ptr<CodePage> cp = [] {
-        auto p = std::make_unique<CodePage>();
-        std::fill(std::begin(p->octet), std::end(p->octet), 0);
-        QStringDecoder decodeur("windows-1252");
-        p->valide = decodeur.isValid();
-        for (int b = 0; b < 256; ++b) {
-            const char octet = char(b);
-            const QString c = decodeur.decode(QByteArrayView(&octet, 1));
-            p->caractere[b] = c.size() == 1 ? c.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
-            // Control characters have no place in a field.
-            if (b >= 0x20 && c.size() == 1 && c.at(0) != QChar::ReplacementCharacter) {
-                p->codable.set(c.at(0).unicode());
-                p->octet[c.at(0).unicode()] = static_cast<unsigned char>(b);
-            }
-        }
-        return p;
-    }();
-    return *cp;
-}
-
-bool codable(const QString& texte)
-{
-    const CodePage& cp = Cp1252();
-    for (const QChar c : texte)
-        if (!cp.codable.test(c.unicode()))
-            return false;
-    return true;
-}
+// A character that a line may hold: one of Windows-1252, no control.
+bool codable(QStringView texte) { return Codage::Tout1252(texte); }
 
 bool blanc(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -119,7 +87,8 @@ bool entier(QStringView champ, int min, int* valeur)
     return true;
 }
 
-// A number with a point before its decimals ("60", "60.5", "60.00").
+// A number with a point before its decimals ("60", "60.5", "60.00"); any
+// size (the caller checks it).
 bool decimal(QStringView champ, double* valeur)
 {
     const QStringView s = sansBlancs(champ);
@@ -127,9 +96,10 @@ bool decimal(QStringView champ, double* valeur)
     if (point < 0 ? !chiffres(s) : !chiffres(s.left(point)) || !chiffres(s.mid(point + 1)))
         return false;
     bool ok = false;
-    const double v = QLocale::c().toDouble(s, &ok);
+    double v = QLocale::c().toDouble(s, &ok);
+    // All digits, too long for a double: above any cap.
     if (!ok || !std::isfinite(v))
-        return false;
+        v = HUGE_VAL;
     *valeur = v;
     return true;
 }
@@ -144,7 +114,7 @@ QString deuxDecimales(double v)
 
 } // namespace
 
-bool CodePageDisponible() { return Cp1252().valide; }
+bool CodePageDisponible() { return Codage::Page()->valide; }
 
 QString Raison(Defaut d)
 {
@@ -162,6 +132,11 @@ QString Raison(Defaut d)
     case Defaut::PrixTotal: return QStringLiteral("prix total illisible");
     case Defaut::Barre: return QStringLiteral("un texte contient « / »");
     case Defaut::Caractere: return QStringLiteral("un texte contient un caractère que le fichier ne peut pas contenir");
+    case Defaut::Montant:
+        return QStringLiteral("prix trop élevé : le montant ne peut dépasser %1").arg(TexteMontant(MontantMax));
+    case Defaut::StockAuDela: return QStringLiteral("plus de bouteilles en stock que de bouteilles achetées");
+    case Defaut::Codage: return QStringLiteral("des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)");
+    case Defaut::Utf16: return QStringLiteral("le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8");
     }
     return QString();
 }
@@ -186,27 +161,141 @@ int DecoupeLigne(const QString& ligne, std::array<QString, NbSorties>& sorties)
     }
 }
 
+Lecteur::Lecteur(QIODevice* source) : m_source(source) {}
+
+bool Lecteur::remplit()
+{
+    m_tampon.resize(TailleTampon);
+    qint64 n = m_source->read(m_tampon.data(), TailleTampon);
+    m_pos = 0;
+    if (n < 0) {
+        m_erreur = true;
+        n = 0;
+    }
+    m_tampon.resize(n);
+    m_lus += n;
+    if (m_lus > TailleMax)
+        m_erreur = true;
+    m_empreinte.addData(m_tampon);
+    return n > 0 && !m_erreur;
+}
+
+bool Lecteur::Prepare()
+{
+    m_marque = false;
+    if (!Debut())
+        return false;
+    Codage::Detection detection;
+    while (remplit())
+        detection.Ajoute(m_tampon);
+    if (m_erreur)
+        return false;
+    m_code = detection.Resultat();
+    m_marque = detection.Marque();
+    m_decodeur = Codage::Decodeur(m_code);
+    m_empreintePreparee = m_empreinte.result();
+    return true;
+}
+
+bool Lecteur::Debut()
+{
+    m_tampon.clear();
+    m_pos = 0;
+    m_ligne.clear();
+    m_fin = false;
+    m_erreur = false;
+    m_lus = 0;
+    m_numero = 0;
+    m_empreinte.reset();
+    if (!m_source->seek(m_marque ? Codage::TailleMarqueUtf8 : 0)) {
+        m_erreur = true;
+        return false;
+    }
+    // The mark is no part of the first line.
+    if (m_marque) {
+        m_lus = Codage::TailleMarqueUtf8;
+        m_empreinte.addData(QByteArrayView(Codage::MarqueUtf8, Codage::TailleMarqueUtf8));
+    }
+    return true;
+}
+
+QByteArray Lecteur::EmpreinteLue() const { return m_empreinte.result(); }
+
+bool Lecteur::Suivante(LigneLue* ligne)
+{
+    if (m_fin || m_erreur)
+        return false;
+    m_ligne.clear();
+    bool tropLongue = false;
+    bool finDeLigne = false;
+    bool rien = true; // nothing of the line read yet
+    for (;;) {
+        if (m_pos >= m_tampon.size() && !remplit())
+            break;
+        rien = false;
+        const char* debut = m_tampon.constData() + m_pos;
+        const qsizetype reste = m_tampon.size() - m_pos;
+        const void* lf = std::memchr(debut, '\n', size_t(reste));
+        const qsizetype n = lf ? static_cast<const char*>(lf) - debut : reste;
+        if (!tropLongue) {
+            if (m_ligne.size() + n > OctetsMaxLigne)
+                tropLongue = true;
+            else
+                m_ligne.append(debut, n);
+        }
+        m_pos += lf ? n + 1 : n;
+        if (lf) {
+            finDeLigne = true;
+            break;
+        }
+    }
+    if (m_erreur || (rien && !finDeLigne)) {
+        m_fin = true;
+        return false;
+    }
+    if (finDeLigne)
+        while (m_ligne.endsWith('\r'))
+            m_ligne.chop(1);
+    ++m_numero;
+    ligne->numero = m_numero;
+    ligne->defaut = Defaut::Aucun;
+    if (m_code == Codage::Code::Utf16) {
+        ligne->texte.clear();
+        ligne->defaut = Defaut::Utf16;
+        return true;
+    }
+    if (tropLongue) {
+        ligne->texte.clear();
+        ligne->defaut = Defaut::TropLongue;
+        return true;
+    }
+    switch (m_decodeur.Decode(m_ligne, &ligne->texte).genre) {
+    case Codage::Defaut::Aucun: break;
+    case Codage::Defaut::Controle: ligne->defaut = Defaut::Caractere; break;
+    case Codage::Defaut::Utf8Invalide:
+    case Codage::Defaut::OctetIndefini: ligne->defaut = Defaut::Codage; break;
+    }
+    return true;
+}
+
 QStringList Lignes(const QByteArray& octets)
 {
-    const CodePage& cp = Cp1252();
-    QString texte(octets.size(), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(texte.data());
-    for (const char o : octets)
-        *d++ = cp.caractere[static_cast<unsigned char>(o)];
+    QByteArray copie(octets);
+    QBuffer tampon(&copie);
+    tampon.open(QIODevice::ReadOnly);
+    Lecteur lecteur(&tampon);
     QStringList lignes;
-    qsizetype debut = 0;
-    while (debut < texte.size()) {
-        qsizetype fin = texte.indexOf(u'\n', debut);
-        const qsizetype suite = fin < 0 ? texte.size() : fin + 1;
-        if (fin < 0)
-            fin = texte.size();
-        else
-            while (fin > debut && texte.at(fin - 1) == u'\r')
-                --fin;
-        lignes << texte.mid(debut, fin - debut);
-        debut = suite;
-    }
+    if (!lecteur.Prepare() || !lecteur.Debut())
+        return lignes;
+    LigneLue l;
+    while (lecteur.Suivante(&l))
+        lignes << l.texte;
     return lignes;
+}
+
+Defaut LitLigne(const LigneLue& ligne, Achat* achat)
+{
+    return ligne.defaut != Defaut::Aucun ? ligne.defaut : LitLigne(ligne.texte, achat);
 }
 
 Defaut LitLigne(const QString& ligne, Achat* achat)
@@ -215,19 +304,35 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
         return Defaut::Vide;
     if (ligne.size() > LongueurMaxLigne)
         return Defaut::TropLongue;
-    std::array<QString, NbSorties> c;
-    const int n = DecoupeLigne(ligne, c);
+    if (!codable(ligne))
+        return Defaut::Caractere;
+    // The fields as views of the line: a text is made of the four texts
+    // alone, once the line is known good.
+    std::array<QStringView, NbChamps> c;
+    int n = 0;
+    for (qsizetype debut = 0;;) {
+        const qsizetype fin = ligne.indexOf(Barre, debut);
+        if (n < NbChamps)
+            c[n] = QStringView(ligne).sliced(debut, (fin < 0 ? ligne.size() : fin) - debut);
+        ++n;
+        if (fin < 0)
+            break;
+        debut = fin + 1;
+    }
     if (n < NbChamps)
         return Defaut::TropCourte;
     if (n > NbChamps)
         return Defaut::TropDeChamps;
 
-    const QString& date = c[0];
-    if (date.size() != 8 || !chiffres(date)
-        || !QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()).isValid())
+    // An empty date: a purchase recorded without one.
+    const QStringView date = c[0];
+    if (!date.isEmpty()
+        && (date.size() != 8 || !chiffres(date)
+            || !QDate(date.first(4).toInt(), date.sliced(4, 2).toInt(), date.sliced(6, 2).toInt()).isValid()))
         return Defaut::Date;
     Achat a;
-    a.date = date.mid(6, 2) + u'/' + date.mid(4, 2) + u'/' + date.left(4);
+    if (!date.isEmpty())
+        a.date = QStringLiteral("%1/%2/%3").arg(date.sliced(6, 2), date.sliced(4, 2), date.first(4));
     if (!entier(c[1], 1, &a.millesime))
         return Defaut::Millesime;
     int nb = 0;
@@ -236,16 +341,20 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
     a.nbAchat = nb;
     if (!entier(c[7], 0, &a.stock))
         return Defaut::Stock;
+    if (a.stock > nb)
+        return Defaut::StockAuDela;
     double unitaire = 0;
     if (!decimal(c[8], &unitaire))
         return Defaut::PrixUnitaire;
     if (!decimal(c[9], &a.prix))
         return Defaut::PrixTotal;
-    a.type = c[2];
-    a.appellation = c[3];
-    a.cru = c[4];
-    a.nom = c[5];
-    *achat = a;
+    if (unitaire > MontantMax || a.prix > MontantMax)
+        return Defaut::Montant;
+    a.type = c[2].toString();
+    a.appellation = c[3].toString();
+    a.cru = c[4].toString();
+    a.nom = c[5].toString();
+    *achat = std::move(a);
     return Defaut::Aucun;
 }
 
@@ -272,17 +381,23 @@ Defaut EcritLigne(const Achat& a, QString* ligne)
         return Defaut::Date;
     if (l.size() > LongueurMaxLigne)
         return Defaut::TropLongue;
+    // What the reader would refuse is not written.
+    Achat relu;
+    if (const Defaut d = LitLigne(l, &relu); d != Defaut::Aucun)
+        return d;
     *ligne = l;
     return Defaut::Aucun;
 }
 
 QByteArray Octets(const QString& ligne)
 {
-    const CodePage& cp = Cp1252();
     QByteArray b;
     b.reserve(ligne.size() + 3);
-    for (const QChar c : ligne)
-        b.append(cp.codable.test(c.unicode()) ? char(cp.octet[c.unicode()]) : '?');
+    for (const QChar c : ligne) {
+        char o = '?';
+        Codage::Octet1252(c.unicode(), &o);
+        b.append(o);
+    }
     b.append(FinLigne);
     return b;
 }

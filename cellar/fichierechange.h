@@ -10,11 +10,23 @@
 //
 // This layer knows the format only: no database, no widget (it needs Qt
 // Core alone).
+//
+// Reading: the file is read as a stream, one line at a time, in the code
+// its bytes show (core/db/codage.h): UTF-8 when it starts with the UTF-8
+// mark or is valid UTF-8 beyond ASCII, else Windows-1252. Writing is always
+// Windows-1252. A line read holds what a line written may hold: the same
+// characters, fields, dates, amounts and counts, so that whatever the
+// export writes the import reads back as the same purchase.
+
+#include "core/db/codage.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
 #include <array>
+
+class QIODevice;
 
 namespace FichierEchange {
 
@@ -27,9 +39,13 @@ constexpr int NbSorties = 12;
 constexpr int EntierMax = 32767;
 // The line end as written.
 inline constexpr char FinLigne[] = "\r\r\n";
+// The largest file read: room for well over 100,000 purchases (a line
+// takes at most 150 bytes); anything larger is no exchange file.
+constexpr qint64 TailleMax = 32 * 1024 * 1024;
 
 // One purchase as the file carries it. The date is the cellar's form,
-// dd/mm/yyyy. On reading, the type is field 3 as written (not translated).
+// dd/mm/yyyy, or empty for a purchase without a date. On reading, the type
+// is field 3 as written (not translated).
 struct Achat {
     QString date;
     int millesime = 0;
@@ -56,7 +72,11 @@ enum class Defaut {
     PrixUnitaire, // not a number with a point before its decimals
     PrixTotal,    // the same
     Barre,        // writing: a text holds a "/", which would shift the fields
-    Caractere,    // writing: a character that Windows-1252 cannot hold
+    Caractere,    // a control character, or one that Windows-1252 cannot hold
+    Montant,      // a price above the cap of the purchase page (MontantMax)
+    StockAuDela,  // more bottles in stock than bought
+    Codage,       // reading: bytes that are no text in the file's code
+    Utf16,        // reading: a file in UTF-16 (its first line only)
 };
 
 // False on a system whose Qt has no Windows-1252 converter: the file can
@@ -76,16 +96,74 @@ QString TypeImporte(const QString& champ);
 // empty). Gives the number of fields the line holds.
 int DecoupeLigne(const QString& ligne, std::array<QString, NbSorties>& sorties);
 
-// The lines of a file: Windows-1252 decoded, each ended at LF with the CR
-// characters just before it taken as part of the line end (LF, CR LF and
-// CR CR LF read alike); a last line without a line end counts.
+// One line as the reader gives it: its number (from 1), its text (line end
+// removed), and what is wrong with its bytes, if anything.
+struct LigneLue {
+    int numero = 0;
+    QString texte;
+    Defaut defaut = Defaut::Aucun; // Codage, Caractere, TropLongue or Utf16
+};
+
+// Reads the lines of an exchange file as a stream: each line ends at LF,
+// with the CR characters just before it taken as part of the line end (LF,
+// CR LF and CR CR LF read alike); a last line without a line end counts.
+// Only the current line is held, and at most a little more than the longest
+// line of the format of it. The source is read twice: once whole, to
+// decide its code, then line after line.
+class Lecteur {
+public:
+    // source: open for reading, from its start, and seekable.
+    explicit Lecteur(QIODevice* source);
+    Lecteur(const Lecteur&) = delete;
+    Lecteur& operator=(const Lecteur&) = delete;
+
+    // Reads the whole source once; false when it cannot be read or holds
+    // more than TailleMax bytes.
+    bool Prepare();
+    Codage::Code Code() const { return m_code; }
+    // Back to the first line (from the second reading on, the fingerprint of
+    // what is read is made again); false when the source cannot be sought.
+    bool Debut();
+    // The next line; false at the end of the source or on a failure.
+    bool Suivante(LigneLue* ligne);
+    // The source could not be read, or grew beyond TailleMax bytes.
+    bool Erreur() const { return m_erreur; }
+    // Bytes read since Debut (progress).
+    qint64 Lus() const { return m_lus; }
+    // The fingerprint of the bytes read by Prepare, and of those read since
+    // Debut: they differ when the file changed between two readings.
+    QByteArray EmpreintePreparee() const { return m_empreintePreparee; }
+    QByteArray EmpreinteLue() const;
+
+private:
+    bool remplit();
+
+    QIODevice* m_source;
+    Codage::Code m_code = Codage::Code::Ascii;
+    bool m_marque = false;
+    Codage::Decodeur m_decodeur{Codage::Code::Ascii};
+    QByteArray m_tampon;
+    qsizetype m_pos = 0;
+    QByteArray m_ligne;
+    bool m_fin = false;
+    bool m_erreur = false;
+    qint64 m_lus = 0;
+    int m_numero = 0;
+    QCryptographicHash m_empreinte{QCryptographicHash::Sha1};
+    QByteArray m_empreintePreparee;
+};
+
+// The lines of a file's bytes, as the reader gives them (tests, tools).
 QStringList Lignes(const QByteArray& octets);
 
 // Checks one line (without its line end) and reads it into *achat: eleven
-// fields exactly (a "/" inside a text would shift every later one), an
-// eight-digit date of a real day, a
-// vintage above 0, whole counts, prices with a point. The stock may be 0.
+// fields exactly (a "/" inside a text would shift every later one), only
+// characters that a line written may hold, an eight-digit date of a real day
+// or none, a vintage above 0, whole counts with no more in stock than
+// bought, prices with a point up to MontantMax. The stock may be 0.
 Defaut LitLigne(const QString& ligne, Achat* achat);
+// The same for a line of the reader (a fault of its bytes comes first).
+Defaut LitLigne(const LigneLue& ligne, Achat* achat);
 
 // The check of a file's first line, done before anything is imported: a
 // file whose first line fails it is not an exchange file.
@@ -96,8 +174,9 @@ inline bool PremiereLigneBonne(const QString& ligne)
 }
 
 // The line of a purchase, without its line end; refused (*ligne left
-// empty) when a text holds a "/" or a character of no Windows-1252 code, or
-// when the line would be too long.
+// empty) when a text holds a "/", a control character or one of no
+// Windows-1252 code, when the line would be too long, or when the reader
+// would refuse it (a value out of its bounds).
 Defaut EcritLigne(const Achat& achat, QString* ligne);
 
 // A line written by EcritLigne, in Windows-1252 with its line end (a

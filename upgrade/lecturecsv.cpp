@@ -1,7 +1,8 @@
 #include "upgrade/lecturecsv.h"
 
+#include "core/db/codage.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 namespace Csv {
 
@@ -12,8 +13,6 @@ QByteArray& codage8Bits()
     static QByteArray c;
     return c;
 }
-
-const QByteArray MarqueUtf8("\xEF\xBB\xBF", 3);
 
 // The lines of the bytes: CR, LF and CR LF each end one.
 QList<QByteArray> decoupeLignes(const QByteArray& octets)
@@ -34,28 +33,6 @@ QList<QByteArray> decoupeLignes(const QByteArray& octets)
         lignes << octets.mid(debut);
     return lignes;
 }
-
-bool asciiSeulement(const QByteArray& octets)
-{
-    for (const char c : octets)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-bool utf8Valide(const QByteArray& octets)
-{
-    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    [[maybe_unused]] const QString texte = d.decode(octets);
-    return !d.hasError();
-}
-
-QString hexa(unsigned valeur, int chiffres)
-{
-    return QStringLiteral("%1").arg(valeur, chiffres, 16, QLatin1Char('0')).toUpper();
-}
-
-bool estControle(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 Lecture refus(int ligne, const QString& raison)
 {
@@ -88,49 +65,38 @@ Lecture LitFichier(const QString& chemin)
 
 Lecture LitOctets(const QByteArray& octets)
 {
-    if (octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF"))
+    Codage::Detection detection;
+    detection.Ajoute(octets);
+    const Codage::Code code = detection.Resultat();
+    if (code == Codage::Code::Utf16)
         return refus(1, QStringLiteral("le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8."));
-    const bool marque = octets.startsWith(MarqueUtf8);
-    const QByteArray corps = marque ? octets.mid(MarqueUtf8.size()) : octets;
-    const bool ascii = asciiSeulement(corps);
     Lecture l;
-    l.utf8 = marque || (!ascii && utf8Valide(corps));
-
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QStringDecoder cp1252;
-    if (!l.utf8 && !ascii) {
-        const QByteArray nom = codage8Bits().isEmpty() ? QByteArrayLiteral("windows-1252") : codage8Bits();
-        cp1252 = QStringDecoder(nom.constData());
-        if (!cp1252.isValid()) {
-            l.etat = Lecture::Convertisseur;
-            return l;
-        }
+    l.utf8 = code == Codage::Code::Utf8;
+    Codage::Decodeur decodeur(code, codage8Bits());
+    if (!decodeur.Valide()) {
+        l.etat = Lecture::Convertisseur;
+        return l;
     }
 
-    const QList<QByteArray> brutes = decoupeLignes(corps);
+    const QList<QByteArray> brutes =
+        decoupeLignes(detection.Marque() ? octets.mid(Codage::TailleMarqueUtf8) : octets);
     for (int i = 0; i < brutes.size(); ++i) {
-        const QByteArray& brute = brutes.at(i);
         QString texte;
-        if (l.utf8) {
-            texte = utf8.decode(brute);
-            if (utf8.hasError())
-                return refus(i + 1, QStringLiteral("elle n'est pas en UTF-8, alors que le fichier commence par la "
-                                                   "marque UTF-8."));
-        } else if (ascii) {
-            texte = QString::fromLatin1(brute);
-        } else {
-            for (const char c : brute) {
-                const auto o = static_cast<unsigned char>(c);
-                if (o == 0x81 || o == 0x8D || o == 0x8F || o == 0x90 || o == 0x9D)
-                    return refus(i + 1, QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
-                                                       "fichier n'est ni en Windows-1252 ni en UTF-8).")
-                                            .arg(hexa(o, 2)));
-            }
-            texte = cp1252.decode(brute);
+        const Codage::Defaut d = decodeur.Decode(brutes.at(i), &texte);
+        switch (d.genre) {
+        case Codage::Defaut::Aucun:
+            break;
+        case Codage::Defaut::Utf8Invalide:
+            return refus(i + 1, QStringLiteral("elle n'est pas en UTF-8, alors que le fichier commence par la "
+                                               "marque UTF-8."));
+        case Codage::Defaut::OctetIndefini:
+            return refus(i + 1, QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
+                                               "fichier n'est ni en Windows-1252 ni en UTF-8).")
+                                    .arg(Codage::Hexa(d.valeur, 2)));
+        case Codage::Defaut::Controle:
+            return refus(i + 1, QStringLiteral("elle contient le caractère de contrôle U+%1.")
+                                    .arg(Codage::Hexa(d.valeur, 4)));
         }
-        for (const QChar c : texte)
-            if (estControle(c.unicode()))
-                return refus(i + 1, QStringLiteral("elle contient le caractère de contrôle U+%1.").arg(hexa(c.unicode(), 4)));
         l.lignes << texte;
     }
     return l;

@@ -40,12 +40,20 @@ void FonctionPlie(sqlite3_context* ctx, int, sqlite3_value** args)
     sqlite3_result_text(ctx, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
 }
 
-void EnregistreFonctions(const QSqlDatabase& db)
+// The engine's handle of a connection; null when it has none.
+sqlite3* Moteur(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void EnregistreFonctions(const QSqlDatabase& db)
+{
+    sqlite3* h = Moteur(db);
+    if (!h)
         return;
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
     sqlite3_create_function_v2(h, "PLIE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FonctionPlie, nullptr,
                                nullptr, nullptr);
 }
@@ -150,6 +158,11 @@ DbError Erreur(const QSqlError& e)
     const int code = e.nativeErrorCode().toInt(&ok);
     if (!ok)
         return DbError(DbError::AucunNumero, texte);
+    return Erreur(code, texte);
+}
+
+DbError Erreur(int code, const QString& texte)
+{
     // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY
     if (code == 2067 || code == 1555)
         return DbError(DbError::ValeurEnDouble, texte);
@@ -487,23 +500,84 @@ void CAccesBase::AnnuleTransaction()
 
 // --- prepared statements -----------------------------------------------------
 
+namespace {
+
+DbError erreurMoteur(sqlite3* h)
+{
+    return SqlInterne::Erreur(sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+} // namespace
+
 Instruction::Instruction(const QString& sql, CAccesBase* base)
 {
     if (!base || !base->EstOuverte())
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
-    m_requete = std::make_unique<QSqlQuery>(QSqlDatabase::database(base->Connexion(), false));
-    if (!m_requete->prepare(sql))
-        throw SqlInterne::Erreur(m_requete->lastError());
+    m_h = Moteur(QSqlDatabase::database(base->Connexion(), false));
+    if (!m_h)
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    const QByteArray texte = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_h, texte.constData(), int(texte.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        const DbError e = erreurMoteur(m_h);
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw e;
+    }
 }
 
-Instruction::~Instruction() = default;
+Instruction::~Instruction() { sqlite3_finalize(m_stmt); }
 
 void Instruction::Execute(const QVariantList& valeurs)
 {
-    for (int i = 0; i < valeurs.size(); ++i)
-        m_requete->bindValue(i, valeurs.at(i));
-    if (!m_requete->exec())
-        throw SqlInterne::Erreur(m_requete->lastError());
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    for (int i = 0; i < valeurs.size(); ++i) {
+        const QVariant& v = valeurs.at(i);
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(m_stmt, n);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, n, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = b.isNull() ? sqlite3_bind_null(m_stmt, n)
+                            : sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Texts, and anything else as the text Qt SQL would write.
+            const QString t = v.toString();
+            rc = v.isNull() || t.isNull()
+                     ? sqlite3_bind_null(m_stmt, n)
+                     : sqlite3_bind_text16(m_stmt, n, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw erreurMoteur(m_h);
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        const DbError e = erreurMoteur(m_h);
+        sqlite3_reset(m_stmt);
+        throw e;
+    }
+    sqlite3_reset(m_stmt);
 }
 
 // --- transactions ------------------------------------------------------------

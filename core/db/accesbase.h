@@ -87,10 +87,14 @@ private:
 
 extern CAccesBase* g_pAccesBase;
 
-class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // One statement that returns no rows, prepared once and run once per list
-// of values: the writes of many rows (an import). Throws DbError.
+// of values: the writes of many rows (an import). It runs on the engine of
+// the base's connection itself, without Qt SQL's work around each run (it
+// costs more than the engine's own at 100,000 rows). A null value, or a
+// null text, is written NULL. Throws DbError.
 class Instruction {
 public:
     explicit Instruction(const QString& sql, CAccesBase* base = g_pAccesBase);
@@ -100,7 +104,8 @@ public:
     void Execute(const QVariantList& valeurs);
 
 private:
-    std::unique_ptr<QSqlQuery> m_requete;
+    sqlite3* m_h = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
 };
 
 // All or nothing: writes made between the construction and Valide() are kept

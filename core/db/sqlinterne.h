@@ -12,6 +12,8 @@ namespace SqlInterne {
 
 // A Qt SQL error as the program's database error.
 DbError Erreur(const QSqlError& e);
+// The same from the engine's own (extended) result code and message.
+DbError Erreur(int code, const QString& texte);
 
 // Prepares and runs a statement with bound values; throws DbError.
 void Execute(QSqlQuery& q, const QString& sql, const QVariantList& valeurs);

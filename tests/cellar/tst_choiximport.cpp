@@ -8,8 +8,11 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
+#include "core/db/boites.h"
 #include "outilsachat.h"
 
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -20,6 +23,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +70,21 @@ QStringList Achats()
                          rs->Texte("Date Achat"),
                          rs->Texte("Proprietaire") + "|" + rs->Texte("Cote")}
                  .join(" ; ");
+    return l;
+}
+
+// Every column of every purchase but its key, as SQLite quotes it (NULL
+// apart from '', 6.0 apart from 6), in the order of the table.
+QStringList Rangees()
+{
+    QStringList colonnes;
+    for (const QString& c : g_pAccesBase->Colonnes("CAVE"))
+        if (c.compare("Index", Qt::CaseInsensitive) != 0)
+            colonnes << QString("quote([%1])").arg(c);
+    QStringList l;
+    auto rs = g_pAccesBase->OuvreRecordsetRequete("SELECT " + colonnes.join(" || ' | ' || ") + " AS r FROM CAVE ORDER BY rowid");
+    for (; !rs->IsEOF(); rs->MoveNext())
+        l << rs->Texte("r");
     return l;
 }
 
@@ -113,6 +134,20 @@ void Reponses(const char* oui, const char* non)
 }
 
 void Clique(CDChoixImport& dlg) { QTest::mouseClick(dlg.m_BOk, Qt::LeftButton); }
+
+// The bytes imported into the cellar open, in place of its purchases: the
+// texts of the boxes shown.
+QStringList ImporteEnRemplacement(Fixture::BaseOuverte& base, const QByteArray& octets)
+{
+    const QString fichier = base.Dossier() + "/retour.txt";
+    if (!Ecrit(fichier, octets))
+        return {"(non écrit)"};
+    Fixture::Repondeur r;
+    CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+    dlg.m_RadioRemplacement->setChecked(true);
+    Clique(dlg);
+    return r.Textes();
+}
 
 } // namespace
 
@@ -256,22 +291,52 @@ private slots:
         QCOMPARE(c.vue.parType, 1);
     }
 
-    // The first line decides whether the file is an exchange file at all.
+    // The first line decides whether the file is an exchange file at all;
+    // the box says what is wrong with it.
     void structureMauvaise_data()
     {
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("remplace");
-        QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true;
-        QTest::newRow("fichier vide") << QByteArray() << true;
-        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false;
-        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false;
-        QTest::newRow("octets quelconques") << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true;
-        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false;
+        QTest::addColumn<QString>("raison");
+        const auto ligne1 = [](const QString& de, const QByteArray& vers) {
+            QByteArray b = Fichier({Ligne2, Ligne3});
+            b.replace(FichierEchange::Octets(de).chopped(3), vers);
+            return b;
+        };
+        QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true
+                                     << "ligne 1 : millésime illisible";
+        QTest::newRow("fichier vide") << QByteArray() << true << "Le fichier est vide.";
+        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false
+                                             << "ligne 1 : ligne vide";
+        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false
+                                          << "ligne 1 : moins de 11 champs";
+        QTest::newRow("octets quelconques")
+            << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true
+            << "ligne 1 : des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)";
+        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false
+                                     << "ligne 1 : moins de 11 champs";
+        // What the export never writes, the import never stores.
+        const QString caractere = "ligne 1 : un texte contient un caractère que le fichier ne peut pas contenir";
+        QTest::newRow("NUL dans le nom") << ligne1("Château d'Yquem", QByteArray("Nul \0 char", 10)) << true
+                                         << caractere;
+        QTest::newRow("tabulation dans le cru") << ligne1("Grand Cru", "Grand\tCru") << false << caractere;
+        QTest::newRow("0x01 dans l'appellation") << ligne1("MARGAUX", "MAR\x01GAUX") << false << caractere;
+        QTest::newRow("prix total de quarante 9")
+            << ligne1("/123456.78/", "/" + QByteArray(40, '9') + "/") << true
+            << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
+        QTest::newRow("prix unitaire au-delà du plafond")
+            << ligne1("/10288.07/", "/1000000000.00/") << false
+            << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
+        QTest::newRow("stock au-delà des achats") << ligne1("/12/3/", "/12/13/") << false
+                                                  << "ligne 1 : plus de bouteilles en stock que de bouteilles achetées";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
+                                << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
     }
     void structureMauvaise()
     {
         QFETCH(QByteArray, octets);
         QFETCH(bool, remplace);
+        QFETCH(QString, raison);
         Cave c(false);
         const QStringList avant = Achats();
         QVERIFY(Ecrit(c.fichier, octets));
@@ -281,7 +346,7 @@ private slots:
         if (remplace)
             dlg.m_RadioRemplacement->click();
         Clique(dlg);
-        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !\n" + raison});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
         QVERIFY(dlg.isVisible());
@@ -464,7 +529,9 @@ private slots:
             QCOMPARE(r.boites.last().titre, QString("Information"));
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(Lit(c.fichier), attendu);
-            QCOMPARE(c.vue.parType, fois);
+            // The export changes nothing in the cellar: the tree is not
+            // rebuilt.
+            QCOMPARE(c.vue.parType, 0);
         }
         // Not replaced: the file and the dialog stay.
         QVERIFY(Ecrit(c.fichier, "ancien"));
@@ -553,29 +620,340 @@ private slots:
         }
         Fixture::BaseOuverte arrivee("6.00", true);
         Fixture::EspionVue vue;
-        const QString fichier = arrivee.Dossier() + "/retour.txt";
-        QVERIFY(Ecrit(fichier, octets));
-        Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
-        dlg.m_RadioRemplacement->setChecked(true);
-        Clique(dlg);
-        QCOMPARE(r.boites.size(), 2);
+        QCOMPARE(ImporteEnRemplacement(arrivee, octets).size(), 2);
         QCOMPARE(Achats(), parti);
         QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
+    }
+
+    // Whatever the export writes, the import reads back as the same
+    // purchase: the cellar exported, then read in place of another cellar's
+    // purchases, gives the same rows, column for column.
+    void allerRetourCave()
+    {
+        // The purchases of the edges, in the columns the file carries (the
+        // others as an import leaves them); the first one has no date.
+        const auto remplit = [] {
+            const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
+            const int cahors = Fixture::AjouteType("Cahors", "Cahors", "0");
+            const QVariant sansDate;
+            const QList<QVariantList> achats{
+                {"Château de l'Œil", languedoc, 2001, "", 6.0, 0, sansDate, 54.3},
+                {"Clos d'Œuf €", cahors, 1998, "Cru d'Ô", 0.0, 0, "29/02/2000", 12.5},
+                {"L'Été", CleType("Alsace", "Crémant d'Alsace"), 2019, "Grand Cru", 12.0, 4, "31/12/2023", 123456.78},
+                {"Mas « Été »", CleType("Roussillon", "Collioure"), 1, "", 1.0, 1, "01/01/0001", 0.0},
+                {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0,
+                 32767, "15/08/2024", 999999999.99},
+                {"", CleType("Bordeaux Rouge", "Bordeaux"), 2010, "", 3.0, 2, sansDate, 0.01},
+            };
+            for (QVariantList a : achats) {
+                a.insert(2, "");
+                a.insert(3, 99);
+                g_pAccesBase->Execute("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cote, Millesime, Cru, "
+                                      "[Nbr Achat], Stock, [Date Achat], [Prix Achat]) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                      "?, ?, ?)",
+                                      a);
+            }
+        };
+        QStringList parti;
+        QByteArray octets;
+        {
+            Fixture::BaseOuverte depart("6.00", true);
+            Fixture::EspionVue vue;
+            remplit();
+            parti = Rangees();
+            QCOMPARE(parti.size(), 6);
+            const QString fichier = depart.Dossier() + "/aller.txt";
+            Fixture::Repondeur r;
+            CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            Clique(dlg);
+            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n6 achats exportés."});
+            octets = Lit(fichier);
+        }
+        QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c" "il/6/0/9.05/54.30/Euro\r\r\n"),
+                 octets.constData());
+        // The copy: the same wine types, other purchases, replaced.
+        Fixture::BaseOuverte arrivee("6.00", true);
+        Fixture::EspionVue vue;
+        Fixture::AjouteType("Languedoc", "Corbières", "0");
+        Fixture::AjouteType("Cahors", "Cahors", "0");
+        Fixture::AjouteAchat({});
+        QCOMPARE(ImporteEnRemplacement(arrivee, octets).value(1),
+                 QString("Votre importation a été effectuée !\n6 achats importés."));
+        QCOMPARE(Rangees(), parti);
+    }
+
+    // A file written in UTF-8 (with or without its mark) reads as UTF-8; a
+    // Windows-1252 one as Windows-1252, whatever its bytes look like.
+    void codes_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("nom");
+        const QString ligne = "20040305/2001/Bordeaux/Saint-Émilion Grand Cru/Premier Grand Cru Classé/Château "
+                              "Test/6/6/10.00/60.00/Euro\r\n";
+        QTest::newRow("UTF-8") << ligne.toUtf8() + ligne.toUtf8() << "Château Test";
+        QTest::newRow("UTF-8 avec sa marque") << "\xEF\xBB\xBF" + ligne.toUtf8() + ligne.toUtf8() << "Château Test";
+        QTest::newRow("Windows-1252") << Fichier({ligne.trimmed(), ligne.trimmed()}) << "Château Test";
+        // Valid UTF-8 only by chance: "Ã©" in Windows-1252, 0xC3 0xA9, then
+        // "é" alone (0xE9) makes it Windows-1252.
+        QTest::newRow("Windows-1252 qui commence comme de l'UTF-8")
+            << Fichier({QString(ligne.trimmed()).replace("Château", "ChÃ©teau"), ligne.trimmed()}) << "ChÃ©teau Test";
+    }
+    void codes()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, nom);
+        Cave c(false);
+        Fixture::AjouteType("Bordeaux Rouge", "Saint-Émilion Grand Cru", "0");
+        QVERIFY(Ecrit(c.fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n2 achats importés."});
+        QCOMPARE(Fixture::Valeur("SELECT group_concat(Cru, '|') FROM CAVE WHERE Millesime = 2001").toString(),
+                 QString("Premier Grand Cru Classé|Premier Grand Cru Classé"));
+        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE Millesime = 2001 ORDER BY rowid").toString(), nom);
+    }
+
+    // Neither a pipe nor an endless device is read: refused before it is
+    // opened, at once (a pipe would block the opening for ever). A file too
+    // large is refused at once with its size.
+    void sourcesRefusees_data()
+    {
+        QTest::addColumn<QString>("nom"); // under the cellar's folder, or a path
+        QTest::addColumn<QString>("texte");
+        const QString pasOrdinaire = "« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
+                                     "prise) : il ne peut pas être importé.\nRien n'a été importé.";
+        QTest::newRow("tube nommé") << "tube" << pasOrdinaire;
+        QTest::newRow("lien vers un tube") << "lien" << pasOrdinaire;
+        QTest::newRow("/dev/zero") << "/dev/zero" << pasOrdinaire;
+        QTest::newRow("trop gros")
+            << "gros.txt"
+            << "Le fichier « %1 » fait %2 octets (32,0 Mo) : un fichier d'échange ne dépasse pas %3 octets (32,0 "
+               "Mo).\nRien n'a été importé.";
+    }
+    void sourcesRefusees()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, texte);
+        Cave c(false);
+        const QString tube = c.dossier + "/tube";
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, c.dossier + "/lien"));
+        QFile gros(c.dossier + "/gros.txt");
+        QVERIFY(gros.open(QIODevice::WriteOnly) && gros.write(Fichier({Ligne2})) > 0);
+        QVERIFY(gros.resize(FichierEchange::TailleMax + 1)); // sparse: made at once
+        gros.close();
+        const QStringList avant = Achats();
+        const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Import);
+        dlg.show();
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        QVERIFY2(chrono.elapsed() < 2000, qPrintable(QString::number(chrono.elapsed())));
+        const QString attendu = texte.contains("%2") ? texte.arg(chemin, QLocale().toString(FichierEchange::TailleMax + 1),
+                                                                 QLocale().toString(FichierEchange::TailleMax))
+                                                     : texte.arg(chemin);
+        QCOMPARE(r.Textes(), QStringList{attendu});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(Achats(), avant);
+    }
+
+    // The 10 MB file of one good line and five million bad ones: read as a
+    // stream, its boxes list the first refusals and count the others, in
+    // bounded time and memory.
+    void millionsDeLignesRefusees()
+    {
+        Cave c;
+        {
+            QFile f(c.fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Fichier({Ligne2}));
+            const QByteArray x = QByteArray("x\n").repeated(1 << 16);
+            for (int i = 0; i < 80; ++i)
+                f.write(x);
+        }
+        const int nbX = 80 << 16; // 5,242,880
+        struct rusage avant {};
+        getrusage(RUSAGE_SELF, &avant);
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        const qint64 ms = chrono.elapsed();
+        struct rusage apres {};
+        getrusage(RUSAGE_SELF, &apres);
+        qInfo("10 MB file: %lld ms, peak memory %ld MB (before %ld MB)", ms, apres.ru_maxrss / 1024,
+              avant.ru_maxrss / 1024);
+        QStringList premieres;
+        QStringList numeros;
+        for (int l = 2; l <= 16; ++l) {
+            premieres << QString("ligne %1 : moins de 11 champs").arg(l);
+            numeros << QString::number(l);
+        }
+        QCOMPARE(r.Textes(),
+                 (QStringList{QString("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n… et %4 "
+                                      "autres\n\nUne ligne peut l'être. Importer ces achats sans les lignes refusées ?")
+                                  .arg(nbX)
+                                  .arg(c.fichier, premieres.join('\n'))
+                                  .arg(nbX - 15),
+                              QString("Votre importation a été effectuée !\n1 achat importé.\nLignes refusées : %1 … "
+                                      "et %2 autres.")
+                                  .arg(numeros.join(", "))
+                                  .arg(nbX - 15)}));
+        QCOMPARE(Fixture::Compte("CAVE"), 3);
+        // Generous: the sanitizers slow every line down many times.
+        QVERIFY2(ms < 120000, qPrintable(QString::number(ms)));
+        // The file is never held whole, nor its lines. (The address
+        // sanitizer keeps freed memory aside: its figures say nothing.)
+#ifndef __SANITIZE_ADDRESS__
+        QVERIFY2(apres.ru_maxrss - avant.ru_maxrss < 100 * 1024, qPrintable(QString::number(apres.ru_maxrss)));
+#endif
+    }
+
+    // The lines are checked, then read again to be written: a file changed
+    // in between (while the question is asked) is not imported at all.
+    void fichierChangeEntreTemps()
+    {
+        Cave c;
+        const QStringList avant = Achats();
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, "", Ligne3})));
+        Fixture::Repondeur r;
+        QStringList textes;
+        Boites::FixeRepondeurMessage([&](const Boites::Demande& d) {
+            textes << d.texte;
+            if (textes.size() == 1)
+                Ecrit(c.fichier, Fichier({Ligne3, "", Ligne3}));
+            return d.boutons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(textes.size(), 2);
+        QCOMPARE(textes[1], QString("Le fichier « %1 » a changé pendant son importation.\nRien n'a été importé.")
+                                .arg(c.fichier));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(Achats(), avant);
+        QCOMPARE(c.vue.parType, 0);
+    }
+
+    // The bar moves a few times a second at most, however many lines.
+    void progressionBornee()
+    {
+        Cave c;
+        QStringList lignes;
+        for (int i = 0; i < 3000; ++i)
+            lignes << Ligne3;
+        QVERIFY(Ecrit(c.fichier, Fichier(lignes)));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        int valeurs = 0;
+        connect(dlg.m_Progression, &QProgressBar::valueChanged, [&] { ++valeurs; });
+        QElapsedTimer chrono;
+        chrono.start();
+        Clique(dlg);
+        const qint64 ms = chrono.elapsed();
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n3000 achats importés."});
+        QCOMPARE(dlg.m_Progression->value(), 100);
+        QVERIFY2(valeurs <= ms / CDChoixImport::IntervalleAvanceMs + 3,
+                 qPrintable(QString("%1 in %2 ms").arg(valeurs).arg(ms)));
+    }
+
+    // The export never replaces what is not a regular file, and writes its
+    // file whole: under a hidden name beside it, then renamed (what a kill
+    // left of an earlier export is removed).
+    void cibleExport_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("tube nommé") << "tube";
+        QTest::newRow("lien vers un tube") << "lien";
+        QTest::newRow("/dev/full") << "/dev/full";
+        QTest::newRow("dossier") << "dossier";
+    }
+    void cibleExport()
+    {
+        QFETCH(QString, nom);
+        Cave c;
+        const QString tube = c.dossier + "/tube";
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, c.dossier + "/lien"));
+        QVERIFY(QDir(c.dossier).mkdir("dossier"));
+        const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Export);
+        dlg.show();
+        Clique(dlg);
+        QCOMPARE(r.Textes(), QStringList{QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou "
+                                                 "un périphérique) : l'exportation ne peut pas l'écrire.\nVotre cave "
+                                                 "n'a pas été exportée.")
+                                             .arg(chemin)});
+        QVERIFY(dlg.isVisible());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(tube).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    void exportEntier()
+    {
+        Cave c;
+        // A file a kill left behind, and a link that must keep its target.
+        const QString reste = c.dossier + "/.cible.txt.Tonnelix-AbC123";
+        QVERIFY(Ecrit(reste, "moitié"));
+        const QString cible = c.dossier + "/cible.txt";
+        QVERIFY(Ecrit(cible, "ancien"));
+        QVERIFY(QFile::setPermissions(cible, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(cible, c.fichier));
+        struct stat avant {};
+        QCOMPARE(::stat(QFile::encodeName(cible).constData(), &avant), 0);
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        Clique(dlg);
+        QCOMPARE(r.Textes().last(), QString("Votre Exportation a été effectuée !\n2 achats exportés."));
+        QCOMPARE(FichierEchange::Lignes(Lit(cible)).size(), 2);
+        QCOMPARE(QFileInfo(c.fichier).symLinkTarget(), cible);
+        struct stat apres {};
+        QCOMPARE(::stat(QFile::encodeName(cible).constData(), &apres), 0);
+        QVERIFY(apres.st_ino != avant.st_ino); // a new file renamed in place
+        QCOMPARE(QFile::permissions(cible), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser);
+        QCOMPARE(QDir(c.dossier).entryList({".*Tonnelix-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A screen reader hears the heading and the path itself.
+    void cheminAccessible()
+    {
+        Cave c(false);
+        CDChoixImport dlg(nullptr, "/home/moi/Pocket PC/cave.txt", CDChoixImport::Import);
+        dlg.show();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(dlg.m_Chemin);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QString("Fichier à Importer"));
+        QCOMPARE(a->text(QAccessible::Description), QString("/home/moi/Pocket PC/cave.txt"));
     }
 
     // Both roads with the real boxes, answered as a user does.
     void vraiesBoites_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("import") << 1;
-        QTest::newRow("export") << 2;
+        QTest::addColumn<int>("mauvaises"); // bad lines of the file
+        QTest::newRow("import") << 1 << 1;
+        QTest::newRow("export") << 2 << 1;
+        // Its boxes stay within the screen, their buttons in reach.
+        QTest::newRow("import de 20 000 lignes refusées") << 1 << 20000;
     }
     void vraiesBoites()
     {
         QFETCH(int, mode);
+        QFETCH(int, mauvaises);
         Cave c;
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, "", Ligne3})));
+        QVERIFY(Ecrit(c.fichier, Fichier(QStringList{Ligne2} + QStringList(mauvaises, "") + QStringList{Ligne3})));
+        const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList horsEcran;
         QStringList vues;
         bool fini = false;
         bool clique = false;
@@ -594,6 +972,10 @@ private slots:
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 vus << box;
                 vues << box->windowTitle() + ": " + box->text();
+                if (box->height() > ecran.height() || box->width() > ecran.width())
+                    horsEcran << box->windowTitle();
+                if (mauvaises > 1)
+                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(vus.size()));
                 QAbstractButton* b = box->button(QMessageBox::Yes);
                 clic(b ? b : box->button(QMessageBox::Ok));
             } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal); dlg && !clique) {
@@ -624,8 +1006,16 @@ private slots:
             return;
         }
         QCOMPARE(vues.size(), 3);
-        QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
+        QCOMPARE(horsEcran, QStringList());
         QVERIFY(vues[1].startsWith("Attention !: Tous les achats"));
+        if (mauvaises > 1) {
+            QVERIFY(vues[0].startsWith("Question !: 20000 lignes du fichier"));
+            QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\nLignes "
+                                      "refusées : 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 … et 19985 "
+                                      "autres."));
+            return;
+        }
+        QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
         QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\n"
                                   "Ligne refusée : 2."));
         QCOMPARE(Fixture::Compte("CAVE"), 2);
@@ -726,7 +1116,7 @@ private slots:
             return true;
         });
         appli.Frame()->ExecuteCommande(32777);
-        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !"});
+        QCOMPARE(r.Textes(), QStringList{"La structure du fichier n'est pas bonne !\nligne 1 : moins de 11 champs"});
         QVERIFY(ouvert);
         QCOMPARE(Fixture::Compte("CAVE"), 0);
     }

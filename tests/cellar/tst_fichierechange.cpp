@@ -5,6 +5,7 @@
 #include "commun/testmain.h"
 #include "fuzz/essailecteur.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLocale>
 
@@ -206,6 +207,23 @@ private slots:
         QTest::newRow("prix négatif") << champ(9, "-60.00") << Defaut::PrixTotal;
         // A "/" inside the name shifts every later field.
         QTest::newRow("barre dans le nom") << champ(5, "Clos 1/2") << Defaut::TropDeChamps;
+        // What the export writes for a purchase without a date.
+        QTest::newRow("sans date") << champ(0, "") << Defaut::Aucun;
+        // The characters the export refuses to write.
+        QTest::newRow("NUL dans le nom") << champ(5, QString("Nul ") + QChar(0) + " char") << Defaut::Caractere;
+        QTest::newRow("tabulation dans le cru") << champ(4, "a\tb") << Defaut::Caractere;
+        QTest::newRow("0x01 dans l'appellation") << champ(3, "A\x01") << Defaut::Caractere;
+        QTest::newRow("DEL dans le nom") << champ(5, "A\x7f") << Defaut::Caractere;
+        QTest::newRow("contrôle C1") << champ(5, QString("A") + QChar(0x81)) << Defaut::Caractere;
+        QTest::newRow("lettre hors de Windows-1252") << champ(5, "Ǆ") << Defaut::Caractere;
+        QTest::newRow("tabulation autour d'un nombre") << champ(1, "\t2001") << Defaut::Caractere;
+        // The cap of the purchase page.
+        QTest::newRow("prix total au plafond") << champ(9, "999999999.99") << Defaut::Aucun;
+        QTest::newRow("prix total au-delà") << champ(9, "1000000000.00") << Defaut::Montant;
+        QTest::newRow("prix total de quarante 9") << champ(9, QString(40, '9')) << Defaut::Montant;
+        QTest::newRow("prix unitaire au-delà") << champ(8, "999999999.991") << Defaut::Montant;
+        QTest::newRow("stock au-delà des achats") << champ(7, "7") << Defaut::StockAuDela;
+        QTest::newRow("stock égal aux achats") << champ(7, "6") << Defaut::Aucun;
     }
     void refusLecture()
     {
@@ -258,6 +276,12 @@ private slots:
         QTest::newRow("CR seul dans la ligne") << QByteArray("a\rb\n") << QStringList{"a\rb"};
         QTest::newRow("fichier vide") << QByteArray() << QStringList();
         QTest::newRow("Windows-1252") << QByteArray("\x80 \x9c \xe2\n") << QStringList{"€ œ â"};
+        // The code the bytes show, decided over the whole file.
+        QTest::newRow("UTF-8") << QString("Château\r\nœ €\n").toUtf8() << QStringList{"Château", "œ €"};
+        QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF" "a/b\r\nc\xC3\xA9") << deux;
+        QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList();
+        QTest::newRow("UTF-8 puis Windows-1252") << QByteArray("\xC3\xA9\n\xE9\n") << QStringList{"Ã©", "é"};
+        QTest::newRow("UTF-8 coupé par la fin") << QByteArray("\xC3\xA9\n\xC3") << QStringList{"Ã©", "Ã"};
     }
     void finsDeLigne()
     {
@@ -290,6 +314,72 @@ private slots:
         QFETCH(QString, exporte);
         QCOMPARE(E::TypeImporte(champ), importe);
         QCOMPARE(E::TypeExporte(champ), exporte);
+    }
+
+    // The reader keeps at most a little more than the longest line: a line
+    // of a megabyte is refused as too long without being held.
+    void ligneGeante()
+    {
+        const QByteArray octets = QByteArray(1 << 20, 'x') + "\r\n" + QByteArray(LigneX) + "\r\r\n\x81";
+        QBuffer source;
+        source.setData(octets);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        E::Lecteur lecteur(&source);
+        QVERIFY(lecteur.Prepare());
+        QCOMPARE(lecteur.Code(), Codage::Code::Windows1252);
+        QVERIFY(lecteur.Debut());
+        E::LigneLue l;
+        QVERIFY(lecteur.Suivante(&l));
+        QCOMPARE(l.numero, 1);
+        QCOMPARE(l.defaut, Defaut::TropLongue);
+        QVERIFY(l.texte.isEmpty());
+        QVERIFY(lecteur.Suivante(&l));
+        E::Achat a;
+        QCOMPARE(E::LitLigne(l, &a), Defaut::Aucun);
+        QCOMPARE(a.appellation, QString("Corbières"));
+        // A byte of no character in Windows-1252.
+        QVERIFY(lecteur.Suivante(&l));
+        QCOMPARE(l.numero, 3);
+        QCOMPARE(E::LitLigne(l, &a), Defaut::Codage);
+        QVERIFY(!lecteur.Suivante(&l));
+        QVERIFY(!lecteur.Erreur());
+        QCOMPARE(lecteur.EmpreinteLue(), lecteur.EmpreintePreparee());
+    }
+
+    // What the reader refuses is never written: every bound of a line read
+    // holds for a line written.
+    void bornesEcriture_data()
+    {
+        QTest::addColumn<int>("millesime");
+        QTest::addColumn<double>("nb");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<double>("prix");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<Defaut>("defaut");
+        QTest::newRow("au plafond") << 2001 << 1.0 << 1 << 999999999.99 << "X" << Defaut::Aucun;
+        QTest::newRow("au-delà du plafond") << 2001 << 6.0 << 4 << 1e10 << "X" << Defaut::Montant;
+        QTest::newRow("stock au-delà des achats") << 2001 << 6.0 << 7 << 60.0 << "X" << Defaut::StockAuDela;
+        QTest::newRow("millésime 0") << 0 << 6.0 << 4 << 60.0 << "X" << Defaut::Millesime;
+        QTest::newRow("DEL") << 2001 << 6.0 << 4 << 60.0 << "A\x7f" << Defaut::Caractere;
+        QTest::newRow("contrôle C1") << 2001 << 6.0 << 4 << 60.0 << QString("A") + QChar(0x81) << Defaut::Caractere;
+    }
+    void bornesEcriture()
+    {
+        QFETCH(int, millesime);
+        QFETCH(double, nb);
+        QFETCH(int, stock);
+        QFETCH(double, prix);
+        QFETCH(QString, nom);
+        QFETCH(Defaut, defaut);
+        E::Achat a = DomaineX();
+        a.millesime = millesime;
+        a.nbAchat = nb;
+        a.stock = stock;
+        a.prix = prix;
+        a.nom = nom;
+        QString ligne;
+        QCOMPARE(E::EcritLigne(a, &ligne), defaut);
+        QCOMPARE(ligne.isEmpty(), defaut != Defaut::Aucun);
     }
 
     // The inputs the fuzz target found, replayed through the reader.

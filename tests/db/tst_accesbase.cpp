@@ -252,6 +252,45 @@ private slots:
             QCOMPARE(e.numero(), int(DbError::ChampExisteDeja));
         }
     }
+
+    // A statement run many times on the engine itself: each kind of value
+    // stored as Qt SQL stores it, and its refusals numbered the same.
+    void instruction()
+    {
+        Fixture::BaseOuverte b;
+        g_pAccesBase->Execute("CREATE TABLE T (a, b, c, d, e TEXT CHECK(length(e) <= 3), u UNIQUE)");
+        {
+            Instruction i("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?)");
+            i.Execute({QVariant(), QString(), QString(""), 7, "Œ€é", 1});
+            i.Execute({2.5, qint64(1) << 40, true, QByteArray("\0x", 2), QVariant(QString("abc")), 2});
+        }
+        QCOMPARE(g_pAccesBase->Valeur("SELECT group_concat(quote(a) || quote(b) || quote(c) || quote(d) || quote(e) "
+                                      "|| quote(u), ' ; ') FROM T")
+                     .toString(),
+                 QString("NULLNULL''7'Œ€é'1 ; 2.510995116277761X'0078''abc'2"));
+        Instruction i("INSERT INTO T (e, u) VALUES (?, ?)");
+        try {
+            i.Execute({"abcd", 3});
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("CHECK"), qPrintable(e.description()));
+        }
+        // The statement is ready again after a refusal.
+        try {
+            i.Execute({"x", 1});
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.numero(), int(DbError::ValeurEnDouble));
+        }
+        i.Execute({"y", 4});
+        QCOMPARE(Fixture::Compte("T"), 3);
+        try {
+            Instruction mauvaise("INSERT INTO Absente VALUES (?)");
+            QFAIL("prepared");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("Absente"), qPrintable(e.description()));
+        }
+    }
 };
 
 TONNELIX_TEST(TestAccesBase)

@@ -48,6 +48,9 @@ private slots:
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList() << true << 0 << "";
         // Not valid UTF-8 (a lone 0xC3): Windows-1252.
         QTest::newRow("presque UTF-8") << QByteArray("\xC3\xA9t\xC3\n") << QStringList{"Ã©tÃ"} << false << 0 << "";
+        // The same, cut by the end of the file.
+        QTest::newRow("presque UTF-8, sans fin de ligne") << QByteArray("\xC3\xA9t\xC3") << QStringList{"Ã©tÃ"} << false
+                                                          << 0 << "";
         for (const char o : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
             const QString hexa = QString::number(static_cast<unsigned char>(o), 16).toUpper();
             QTest::newRow(qPrintable("octet non défini 0x" + hexa))

@@ -1,0 +1,157 @@
+#include "core/db/codage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Codage {
+
+namespace {
+
+constexpr unsigned char Indefinis[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+std::shared_ptr<Page8Bits> construitPage(const QByteArray& nom)
+{
+    auto p = std::make_shared<Page8Bits>();
+    QStringDecoder decodeur(nom.constData());
+    p->valide = decodeur.isValid();
+    for (int b = 0; b < 256; ++b) {
+        const char octet = char(b);
+        const QString c = p->valide ? decodeur.decode(QByteArrayView(&octet, 1)) : QString();
+        const bool indefini = std::find(std::begin(Indefinis), std::end(Indefinis), b) != std::end(Indefinis);
+        p->defini[b] = !indefini && c.size() == 1 && c.at(0) != QChar::ReplacementCharacter;
+        p->caractere[b] = p->defini[b] ? c.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
+    }
+    return p;
+}
+
+// The byte of each character a line may hold in Windows-1252 (0: none).
+struct Inverse {
+    std::array<unsigned char, 65536> octet{};
+};
+
+const Inverse& inverse()
+{
+    static const std::unique_ptr<Inverse> inv = [] {
+        auto i = std::make_unique<Inverse>();
+        const auto page = Page();
+        for (int b = 0x20; b < 256; ++b)
+            if (page->defini[b] && !EstControle(page->caractere[b]))
+                i->octet[page->caractere[b]] = static_cast<unsigned char>(b);
+        return i;
+    }();
+    return *inv;
+}
+
+Defaut premierControle(const QString& texte)
+{
+    for (const QChar c : texte)
+        if (EstControle(c.unicode()))
+            return {Defaut::Controle, c.unicode()};
+    return {};
+}
+
+} // namespace
+
+bool EstControle(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+Detection::Detection() : m_utf8(QStringConverter::Utf8) {}
+
+void Detection::Ajoute(QByteArrayView morceau)
+{
+    if (m_debut.size() < TailleMarqueUtf8)
+        m_debut.append(morceau.first(std::min<qsizetype>(morceau.size(), TailleMarqueUtf8 - m_debut.size())));
+    if (m_ascii)
+        m_ascii = std::all_of(morceau.begin(), morceau.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Only whether the bytes are UTF-8 counts, not their text (decode()
+    // works only when its result is taken as a text).
+    if (!m_ascii && !m_utf8.hasError())
+        [[maybe_unused]] const QString texte = m_utf8.decode(morceau);
+}
+
+Code Detection::Resultat()
+{
+    if (m_debut.startsWith("\xFF\xFE") || m_debut.startsWith("\xFE\xFF"))
+        return Code::Utf16;
+    if (Marque())
+        return Code::Utf8;
+    if (m_ascii)
+        return Code::Ascii;
+    // A sequence cut by the end of the file is no character: an ASCII byte
+    // after it shows it.
+    [[maybe_unused]] const QString fin = m_utf8.decode(QByteArrayView("\n", 1));
+    return m_utf8.hasError() ? Code::Windows1252 : Code::Utf8;
+}
+
+bool Detection::Marque() const { return m_debut == QByteArrayView(MarqueUtf8, TailleMarqueUtf8); }
+
+std::shared_ptr<const Page8Bits> Page(const QByteArray& nom)
+{
+    if (!nom.isEmpty() && nom != "windows-1252")
+        return construitPage(nom);
+    static const std::shared_ptr<const Page8Bits> page = construitPage("windows-1252");
+    return page;
+}
+
+bool Octet1252(char16_t c, char* octet)
+{
+    const unsigned char b = inverse().octet[c];
+    if (b == 0)
+        return false;
+    *octet = char(b);
+    return true;
+}
+
+bool Tout1252(QStringView texte)
+{
+    const Inverse& inv = inverse();
+    for (const QChar c : texte)
+        if (inv.octet[c.unicode()] == 0)
+            return false;
+    return true;
+}
+
+Decodeur::Decodeur(Code code, const QByteArray& nom8Bits)
+    : m_code(code), m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+{
+    if (code == Code::Windows1252)
+        m_page = Page(nom8Bits);
+}
+
+bool Decodeur::Valide() const { return m_code != Code::Windows1252 || m_page->valide; }
+
+Defaut Decodeur::Decode(QByteArrayView ligne, QString* texte)
+{
+    switch (m_code) {
+    case Code::Utf8: {
+        m_utf8.resetState();
+        *texte = m_utf8.decode(ligne);
+        if (m_utf8.hasError())
+            return {Defaut::Utf8Invalide, 0};
+        return premierControle(*texte);
+    }
+    case Code::Windows1252: {
+        texte->resize(ligne.size());
+        char16_t* d = reinterpret_cast<char16_t*>(texte->data());
+        Defaut defaut;
+        for (const char c : ligne) {
+            const auto o = static_cast<unsigned char>(c);
+            *d++ = m_page->caractere[o];
+            if (!m_page->defini[o] && defaut.genre == Defaut::Aucun)
+                defaut = {Defaut::OctetIndefini, o};
+        }
+        return defaut.genre != Defaut::Aucun ? defaut : premierControle(*texte);
+    }
+    case Code::Ascii:
+    case Code::Utf16:
+        break;
+    }
+    *texte = QString::fromLatin1(ligne);
+    return premierControle(*texte);
+}
+
+QString Hexa(unsigned valeur, int chiffres)
+{
+    return QStringLiteral("%1").arg(valeur, chiffres, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace Codage

@@ -1,0 +1,99 @@
+#include "core/db/fichiers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Fichiers {
+
+namespace {
+
+// The pattern of the hidden files written beside chemin.
+QString prefixeCache(const QString& nom) { return QStringLiteral(".%1.Tonnelix-").arg(nom); }
+
+bool versLeDisque(const QString& chemin)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille)
+{
+    *taille = -1;
+    // Never blocks: a pipe swapped in after a check is opened at once, then
+    // refused by what it is.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? Refus::Absent : Refus::Illisible;
+    struct stat st {};
+    Refus refus = Refus::Aucun;
+    if (::fstat(fd, &st) != 0)
+        refus = Refus::Illisible;
+    else if (S_ISDIR(st.st_mode))
+        refus = Refus::Dossier;
+    else if (!S_ISREG(st.st_mode))
+        refus = Refus::PasOrdinaire;
+    else {
+        *taille = st.st_size;
+        if (st.st_size > tailleMax)
+            refus = Refus::TropGros;
+    }
+    if (refus == Refus::Aucun) {
+        // A regular file never blocks: back to the usual reads.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return Refus::Aucun;
+        refus = Refus::Illisible;
+    }
+    ::close(fd);
+    return refus;
+}
+
+QString TexteTaille(qint64 octets)
+{
+    const QLocale l;
+    return QStringLiteral("%1 octets (%2 Mo)").arg(l.toString(octets), l.toString(octets / 1048576.0, 'f', 1));
+}
+
+Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
+{
+    const QFileInfo info(chemin);
+    if (info.exists() && !info.isFile())
+        return Ecriture::PasOrdinaire;
+    // A link keeps pointing at the file, which is written anew.
+    const QFileInfo cible(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+    const QDir dossier = cible.absoluteDir();
+    const QString prefixe = prefixeCache(cible.fileName());
+    for (const QString& reste : dossier.entryList({prefixe + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dossier.filePath(reste));
+
+    QTemporaryFile f(dossier.filePath(prefixe + QStringLiteral("XXXXXX")));
+    if (!f.open())
+        return Ecriture::Impossible;
+    if (f.write(octets) != octets.size() || !f.flush() || ::fsync(f.handle()) != 0)
+        return Ecriture::Impossible;
+    f.setPermissions(info.exists() ? cible.permissions()
+                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                         | QFileDevice::ReadOther);
+    f.close();
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(cible.filePath()).constData()) != 0)
+        return Ecriture::Impossible;
+    f.setAutoRemove(false);
+    versLeDisque(dossier.path());
+    return Ecriture::Faite;
+}
+
+} // namespace Fichiers

@@ -1,0 +1,43 @@
+#pragma once
+
+// Files from outside and files we write under a name that others read.
+//
+// A file read from outside is opened only when it is a regular file (after
+// its links are followed) of a bounded size: a named pipe would block the
+// program in its opening, a device such as /dev/zero never ends.
+//
+// A file we write appears only whole: its bytes go to a hidden file beside
+// it, synced to the disk, then renamed over the name; what a kill left of an
+// earlier write of the same name is removed by the next one.
+
+#include <QFile>
+#include <QString>
+
+namespace Fichiers {
+
+enum class Refus {
+    Aucun,
+    Absent,
+    Dossier,
+    PasOrdinaire, // a named pipe, a device, a socket
+    TropGros,     // above the size given
+    Illisible,    // the system refuses to open it
+};
+
+// Opens chemin for reading into f; *taille: its size in bytes (when known).
+Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille);
+
+// A size as the user reads it: "104 857 600 octets (100,0 Mo)".
+QString TexteTaille(qint64 octets);
+
+enum class Ecriture {
+    Faite,
+    PasOrdinaire, // the name is held by a folder, a pipe, a device
+    Impossible,   // the folder cannot be written to, the disk is full…
+};
+
+// Writes octets as the whole content of chemin (see above). A file already
+// there keeps its access rights.
+Ecriture EcritEntier(const QString& chemin, const QByteArray& octets);
+
+} // namespace Fichiers
