@@ -11,7 +11,7 @@
 #include "core/db/parcours.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 using namespace Banc;
@@ -103,7 +103,7 @@ private slots:
             parcours, parcoursCpu);
         QList<double> liste, listeCpu;
         Mesure([&] { dlg.OnBrecherche(); }, liste, listeCpu);
-        const int trouves = dlg.m_Liste->topLevelItemCount();
+        const int trouves = dlg.m_Liste->model()->rowCount();
         QVERIFY(trouves > 0);
         qInfo("search, %s: %d rows read, %d purchases listed; sqlite3 alone %.1f ms (median %.1f), processor %.1f ms",
               QTest::currentDataTag(), lues, trouves, Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
