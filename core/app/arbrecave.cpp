@@ -122,9 +122,10 @@ QString Requete(const QString& colonneNic)
     // A row's nodes follow from its wine type and vintage alone: one row a
     // pair, in the order of the pair's first purchase, builds the same nodes
     // in the same order as every purchase would.
-    return QStringLiteral("SELECT TYPEVIN.Etat, %1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
-                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
-                          "GROUP BY CAVE.RelType, CAVE.Millesime ORDER BY MIN(CAVE.[Index])")
+    return QStringLiteral("SELECT TYPEVIN.Etat, %1, TYPEVIN.Type, TYPEVIN.Appellation, PAIRES.Millesime, "
+                          "PAIRES.RelType FROM (SELECT RelType, Millesime, MIN([Index]) AS Premier FROM CAVE "
+                          "GROUP BY RelType, Millesime) AS PAIRES INNER JOIN TYPEVIN ON TYPEVIN.[Index] = "
+                          "PAIRES.RelType ORDER BY PAIRES.Premier")
         .arg(colonneNic);
 }
 

@@ -4,6 +4,7 @@
 #include "commun/testmain.h"
 #include "cellar/cpage1.h"
 #include "core/app/arbrecave.h"
+#include "core/db/parcours.h"
 #include "core/icones.h"
 #include "core/vuecave.h"
 
@@ -296,6 +297,13 @@ private slots:
             if (n.contains('/'))
                 vus << n;
         QCOMPARE(vus, attendus);
+        // The pairs are read from the index the open made, never sorted
+        // out of every purchase.
+        QStringList plan;
+        QVERIFY(ParcourtRequete("plan", "EXPLAIN QUERY PLAN " + ArbreCave::Requete(), {},
+                                [&](const LigneLue& l) { plan << l.Texte(3); }));
+        QVERIFY2(plan.join('\n').contains("CaveTypeMillesime"), qPrintable(plan.join('\n')));
+        QVERIFY2(!plan.join('\n').contains("GROUP BY"), qPrintable(plan.join('\n')));
     }
 
     void selection_data()
