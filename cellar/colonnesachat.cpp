@@ -1,11 +1,16 @@
 #include "cellar/colonnesachat.h"
 
+#include "core/db/parcours.h"
 #include "core/montant.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ColonnesAchat {
 
@@ -51,12 +56,17 @@ void PoseColonnes(QTreeWidget* liste, int extra)
 {
     liste->setColumnCount(NbColonnesAchat + extra);
     QTreeWidgetItem* entete = liste->headerItem();
-    QHeaderView* h = liste->header();
-    h->setStretchLastSection(false);
     for (int c = 0; c < NbColonnesAchat; ++c) {
         entete->setText(c, Titre(c));
         entete->setTextAlignment(c, Alignement(c));
     }
+    PoseColonnes(static_cast<QTreeView*>(liste));
+}
+
+void PoseColonnes(QTreeView* liste)
+{
+    QHeaderView* h = liste->header();
+    h->setStretchLastSection(false);
     for (int c = 0; c < NbColonnesAchat; ++c) {
         if (c >= ColIndex) {
             liste->setColumnHidden(c, true);
@@ -67,20 +77,29 @@ void PoseColonnes(QTreeWidget* liste, int extra)
     }
 }
 
+QString Texte(const Achat& a, int c)
+{
+    switch (c) {
+    case ColNom: return a.nom;
+    case ColCru: return a.cru;
+    case ColProprietaire: return a.proprietaire;
+    case ColStock: return QString::number(a.stock);
+    case ColDateAchat: return a.dateAchat;
+    case ColNbrAchat: return QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0);
+    case ColPrixUnitaire: return TextePrixUnitaire(a.prixAchat, a.nbAchat);
+    case ColMillesime: return QString::number(a.millesime);
+    case ColIndex: return QString::number(a.index);
+    case ColCote: return QString::number(a.cote);
+    case ColContenance: return a.contenance;
+    }
+    return QString();
+}
+
 void Remplit(QTreeWidgetItem* l, const Achat& a)
 {
     // The last column first: the row makes room for all its texts at once.
-    l->setText(ColContenance, a.contenance);
-    l->setText(ColCote, QString::number(a.cote));
-    l->setText(ColIndex, QString::number(a.index));
-    l->setText(ColMillesime, QString::number(a.millesime));
-    l->setText(ColPrixUnitaire, TextePrixUnitaire(a.prixAchat, a.nbAchat));
-    l->setText(ColNbrAchat, QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0));
-    l->setText(ColDateAchat, a.dateAchat);
-    l->setText(ColStock, QString::number(a.stock));
-    l->setText(ColProprietaire, a.proprietaire);
-    l->setText(ColCru, a.cru);
-    l->setText(ColNom, a.nom);
+    for (int c = NbColonnesAchat - 1; c >= 0; --c)
+        l->setText(c, Texte(a, c));
 }
 
 int ImageEtat(const QString& etat, int nb)
@@ -92,28 +111,228 @@ int ImageEtat(const QString& etat, int nb)
     return n >= 0 && n < nb ? n : -1;
 }
 
+namespace {
+
+// Advances of single characters, each measured once: the sum over a text
+// is close to its width (kerning aside), at a small part of the cost of
+// measuring the text itself.
+class Avances {
+public:
+    explicit Avances(const QFontMetrics& fm) : m_fm(fm) { std::fill(std::begin(m_latin), std::end(m_latin), -1); }
+    int Estime(const QString& t)
+    {
+        int s = 0;
+        for (const QChar ch : t) {
+            const char16_t u = ch.unicode();
+            if (u < 256) {
+                int& a = m_latin[u];
+                if (a < 0)
+                    a = m_fm.horizontalAdvance(ch);
+                s += a;
+            } else if (ch.isSurrogate()) {
+                s += m_fm.averageCharWidth();
+            } else {
+                auto it = m_autres.constFind(u);
+                if (it == m_autres.cend())
+                    it = m_autres.insert(u, m_fm.horizontalAdvance(ch));
+                s += *it;
+            }
+        }
+        return s;
+    }
+
+private:
+    const QFontMetrics& m_fm;
+    int m_latin[256];
+    QHash<char16_t, int> m_autres;
+};
+
+// Texts whose estimate is within this share of a column's widest are
+// measured whole; at most so many of them a column.
+constexpr double PartMesuree = 0.85;
+constexpr int MesuresMax = 256;
+
+} // namespace
+
 void ElargitColonnes(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes)
 {
-    // The longest text of each column stands for its widest: one measure a
-    // column, however many rows came.
-    QString longs[ColIndex];
-    for (const QTreeWidgetItem* l : lignes)
-        for (int c = 0; c < ColIndex; ++c) {
-            const QString t = l->text(c);
-            if (t.size() > longs[c].size())
-                longs[c] = t;
-        }
+    ElargitColonnes(liste, int(lignes.size()), [&](int i, int c) { return lignes.at(i)->text(c); });
+}
+
+void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString(int, int)>& texte)
+{
+    // A column is as wide as its widest text in the list's font. Every text
+    // is estimated from its characters' advances; the few near the widest
+    // estimate are then measured whole.
     const QFontMetrics fm = liste->fontMetrics();
+    Avances avances(fm);
+    std::vector<int> estimes(size_t(qMax(nbLignes, 0)));
     const int marge = 2 * liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 10;
     for (int c = 0; c < ColIndex; ++c) {
-        if (longs[c].isEmpty())
+        int plusLarge = 0;
+        for (int i = 0; i < nbLignes; ++i) {
+            estimes[size_t(i)] = avances.Estime(texte(i, c));
+            plusLarge = qMax(plusLarge, estimes[size_t(i)]);
+        }
+        if (plusLarge == 0)
             continue;
-        int largeur = fm.horizontalAdvance(longs[c]) + marge;
+        QSet<QString> mesures;
+        int largeur = 0;
+        for (int i = 0; i < nbLignes && mesures.size() < MesuresMax; ++i) {
+            if (estimes[size_t(i)] < plusLarge * PartMesuree)
+                continue;
+            const QString t = texte(i, c);
+            if (!mesures.contains(t)) {
+                mesures.insert(t);
+                largeur = qMax(largeur, fm.horizontalAdvance(t));
+            }
+        }
+        largeur += marge;
         if (c == ColNom)
             largeur += liste->iconSize().isValid() ? liste->iconSize().width() + 4 : 20;
         if (largeur > liste->columnWidth(c))
             liste->setColumnWidth(c, largeur);
     }
+}
+
+ModeleAchats::ModeleAchats(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ModeleAchats::FixeImages(const QVector<QIcon>& images) { m_images = images; }
+
+void ModeleAchats::Vide()
+{
+    Commence();
+    Termine();
+}
+
+void ModeleAchats::Commence()
+{
+    if (!m_enCours)
+        beginResetModel();
+    m_enCours = true;
+    m_lignes.clear();
+    m_lignes.squeeze();
+    m_textes.clear();
+    m_textes.squeeze();
+}
+
+void ModeleAchats::Termine()
+{
+    if (!m_enCours)
+        return;
+    // What the fill reserved beyond its rows is given back.
+    m_lignes.squeeze();
+    m_textes.squeeze();
+    m_enCours = false;
+    endResetModel();
+}
+
+void ModeleAchats::AjouteTexte(Ligne& l, int rang, QByteArrayView texte)
+{
+    l.longueurs[rang] = quint32(texte.size());
+    m_textes.append(texte);
+}
+
+// Columns of the five texts, in their order in the block.
+constexpr int ColonnesTextes[] = {ColNom, ColCru, ColProprietaire, ColDateAchat, ColContenance};
+
+void ModeleAchats::Ajoute(const LigneLue& lue, int image)
+{
+    Ligne l;
+    l.debut = quint32(m_textes.size());
+    for (int rang = 0; rang < NbTextes; ++rang)
+        AjouteTexte(l, rang, lue.Octets(ColonnesTextes[rang]));
+    l.stock = lue.Entier(ColStock);
+    l.nbAchat = lue.Reel(ColNbrAchat);
+    l.prixAchat = lue.Reel(ColPrixUnitaire);
+    l.millesime = lue.Entier(ColMillesime);
+    l.index = lue.Entier(ColIndex);
+    l.cote = lue.Entier(ColCote);
+    l.image = qint16(image);
+    m_lignes.append(l);
+}
+
+void ModeleAchats::AjouteMessage(const QString& texte, int image)
+{
+    Ligne l;
+    l.debut = quint32(m_textes.size());
+    AjouteTexte(l, 0, texte.toUtf8());
+    l.image = qint16(image);
+    l.message = true;
+    m_lignes.append(l);
+}
+
+QString ModeleAchats::TexteDe(const Ligne& l, int rang) const
+{
+    quint32 debut = l.debut;
+    for (int r = 0; r < rang; ++r)
+        debut += l.longueurs[r];
+    return QString::fromUtf8(m_textes.constData() + debut, qsizetype(l.longueurs[rang]));
+}
+
+QString ModeleAchats::Texte(int ligne, int c) const
+{
+    if (ligne < 0 || ligne >= m_lignes.size())
+        return QString();
+    const Ligne& l = m_lignes.at(ligne);
+    if (l.message)
+        return c == ColNom ? TexteDe(l, 0) : QString();
+    const auto* rang = std::find(std::begin(ColonnesTextes), std::end(ColonnesTextes), c);
+    if (rang != std::end(ColonnesTextes))
+        return TexteDe(l, int(rang - std::begin(ColonnesTextes)));
+    Achat a;
+    a.stock = l.stock;
+    a.nbAchat = l.nbAchat;
+    a.prixAchat = l.prixAchat;
+    a.millesime = l.millesime;
+    a.index = l.index;
+    a.cote = l.cote;
+    return ColonnesAchat::Texte(a, c);
+}
+
+int ModeleAchats::Cle(int ligne) const
+{
+    if (ligne < 0 || ligne >= m_lignes.size() || m_lignes.at(ligne).message)
+        return 0;
+    return m_lignes.at(ligne).index;
+}
+
+int ModeleAchats::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_lignes.size());
+}
+
+int ModeleAchats::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : NbColonnesAchat; }
+
+QVariant ModeleAchats::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return Texte(index.row(), index.column());
+    case Qt::DecorationRole:
+        if (index.column() == ColNom) {
+            const int image = m_lignes.at(index.row()).image;
+            return image >= 0 && image < m_images.size() ? m_images.at(image) : QIcon();
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return int(Alignement(index.column()));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ModeleAchats::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return Titre(section);
+    if (role == Qt::TextAlignmentRole)
+        return int(Alignement(section));
+    return QVariant();
 }
 
 } // namespace ColonnesAchat

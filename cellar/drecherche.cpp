@@ -23,7 +23,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace ColonnesAchat;
@@ -90,7 +92,9 @@ CDRecherche::CDRecherche(QWidget* parent) : QDialog(parent)
     m_Titre->setAlignment(Qt::AlignCenter);
     m_Titre->setMargin(2);
 
-    m_Liste = new QTreeWidget;
+    m_Liste = new QTreeView;
+    m_Modele = new ModeleAchats(this);
+    m_Liste->setModel(m_Modele);
     m_Liste->setObjectName(QStringLiteral("m_Liste"));
     m_Liste->setAccessibleName(QStringLiteral("Liste des vins répondants aux critères"));
     m_Liste->setRootIsDecorated(false);
@@ -98,7 +102,9 @@ CDRecherche::CDRecherche(QWidget* parent) : QDialog(parent)
     m_Liste->setAllColumnsShowFocus(true);
     m_Liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Liste->setColumnCount(0);
+    // No column until the initialisation has its images.
+    for (int c = 0; c < NbColonnesAchat; ++c)
+        m_Liste->setColumnHidden(c, true);
     m_Liste->setMinimumHeight(180);
     m_Liste->viewport()->installEventFilter(this);
 
@@ -201,6 +207,9 @@ bool CDRecherche::OnInitDialog()
     if (m_ImageList.size() < NbIconesListe)
         return m_resultatInit = false;
 
+    m_Modele->FixeImages(m_ImageList);
+    for (int c = 0; c < NbColonnesAchat; ++c)
+        m_Liste->setColumnHidden(c, false);
     PoseColonnes(m_Liste);
     OnInitPlats();
     return m_resultatInit = true;
@@ -265,18 +274,29 @@ void CDRecherche::OnBinitialisation()
 {
     for (QComboBox* cb : {m_CbVin, m_CbAppellation, m_CbCru, m_CbAnneeDebut, m_CbAnneeFin, m_CbContenance})
         cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
-    m_Liste->clear();
+    m_Modele->Vide();
 }
 
 QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
 {
     QStringList conditions;
     // Names compare whole, every letter folded.
+    // The types are few: their keys are found first, and the purchases are
+    // matched by key, with no folding of a text per purchase.
+    if (!c.type.isEmpty()) {
+        const QVariantList cles = TypesDe(c.type);
+        if (cles.isEmpty()) {
+            conditions << QStringLiteral("0");
+        } else {
+            conditions << QStringLiteral("CAVE.RelType IN (%1)")
+                              .arg(QStringList(cles.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            *valeurs << cles;
+        }
+    }
     const struct {
         const QString& valeur;
         const char* condition;
     } textes[] = {
-        {c.type, "PLIE(TYPEVIN.Type) = PLIE(?)"},
         {c.appellation, "PLIE(TYPEVIN.Appellation) = PLIE(?)"},
         {c.cru, "PLIE(CAVE.Cru) = PLIE(?)"},
         {c.contenance, "PLIE(CAVE.Contenance) = PLIE(?)"},
@@ -304,6 +324,15 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
     return sql + QStringLiteral(" ORDER BY CAVE.[Index]");
 }
 
+QVariantList CDRecherche::TypesDe(const QString& type)
+{
+    QVariantList cles;
+    ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
+                    QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
+                    [&](const LigneLue& l) { cles << l.Entier(0); });
+    return cles;
+}
+
 QString CDRecherche::RequetePlats()
 {
     return QStringLiteral("SELECT %1, TYPEVIN.RelPlats, TYPEVIN.[Index] FROM TYPEVIN INNER JOIN CAVE ON "
@@ -313,41 +342,23 @@ QString CDRecherche::RequetePlats()
 
 namespace {
 
-// A row of the result list from the columns every search reads.
-QTreeWidgetItem* LigneResultat(const LigneLue& l, const QVector<QIcon>& images)
+// Fills the list's rows from a walk; the walk adds them with Ajoute. The
+// columns then widen to what the rows show, as the list is laid out.
+template <typename F>
+bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
-    QTreeWidgetItem* ligne = NouvelleLigne();
-    ligne->setIcon(ColNom, images.value(ImageEtat(l.Texte(ColEtat), int(images.size()))));
-    Achat a;
-    a.nom = l.Texte(0);
-    a.cru = l.Texte(1);
-    a.proprietaire = l.Texte(2);
-    a.stock = l.Entier(3);
-    a.dateAchat = l.Texte(4);
-    a.nbAchat = l.Reel(5);
-    a.prixAchat = l.Reel(6);
-    a.millesime = l.Entier(7);
-    a.index = l.Entier(8);
-    a.cote = l.Entier(9);
-    a.contenance = l.Texte(10);
-    Remplit(ligne, a);
-    return ligne;
-}
-
-// Puts the rows into the list in one insertion, without repainting meanwhile.
-void Affiche(QTreeWidget* liste, const QList<QTreeWidgetItem*>& lignes)
-{
-    liste->setUpdatesEnabled(false);
-    liste->addTopLevelItems(lignes);
-    ElargitColonnes(liste, lignes);
-    liste->setUpdatesEnabled(true);
+    modele->Commence();
+    const bool ok = parcours();
+    modele->Termine();
+    ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
+    return ok;
 }
 
 } // namespace
 
 void CDRecherche::OnBrecherche()
 {
-    m_Liste->clear();
+    m_Modele->Vide();
     const QString type = Choix(m_CbVin);
     const QString appellation = Choix(m_CbAppellation);
     const QString cru = Choix(m_CbCru);
@@ -377,16 +388,14 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     Criteres c{type, appellation, cru, contenance, LitEntierSaisi(debut).value_or(0), LitEntierSaisi(fin).value_or(0)};
     QVariantList valeurs;
     m_Requete = RequeteCriteres(c, &valeurs);
-    QList<QTreeWidgetItem*> lignes;
-    const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
-                                    [&](const LigneLue& l) { lignes << LigneResultat(l, m_ImageList); });
-    if (ok && lignes.isEmpty()) {
-        QTreeWidgetItem* rien = NouvelleLigne();
-        rien->setIcon(ColNom, m_ImageList.value(1));
-        rien->setText(ColNom, AucunVin);
-        lignes << rien;
-    }
-    Affiche(m_Liste, lignes);
+    Affiche(m_Liste, m_Modele, [&] {
+        const int nb = int(m_ImageList.size());
+        const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
+                                        [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(ColEtat), nb)); });
+        if (ok && m_Modele->rowCount() == 0)
+            m_Modele->AjouteMessage(AucunVin, 1);
+        return ok;
+    });
 }
 
 void CDRecherche::recherchePlat(int indexPlats)
@@ -394,26 +403,28 @@ void CDRecherche::recherchePlat(int indexPlats)
     m_Requete = RequetePlats();
     // Many purchases share one wine type: its dishes are read once.
     QHash<int, bool> parType;
-    QList<QTreeWidgetItem*> lignes;
-    ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
-        const int cleType = l.Entier(ColEtat + 2);
-        auto it = parType.find(cleType);
-        if (it == parType.end())
-            it = parType.insert(cleType, RelPlats::Contient(l.Texte(ColEtat + 1), indexPlats));
-        if (*it)
-            lignes << LigneResultat(l, m_ImageList);
+    Affiche(m_Liste, m_Modele, [&] {
+        const int nb = int(m_ImageList.size());
+        return ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
+            const int cleType = l.Entier(ColEtat + 2);
+            auto it = parType.find(cleType);
+            if (it == parType.end())
+                it = parType.insert(cleType, RelPlats::Contient(l.Texte(ColEtat + 1), indexPlats));
+            if (*it)
+                m_Modele->Ajoute(l, ImageEtat(l.Texte(ColEtat), nb));
+        });
     });
-    Affiche(m_Liste, lignes);
 }
 
 void CDRecherche::OnClickList1()
 {
-    // With several rows selected, the last one in list order wins.
-    for (int i = 0; i < m_Liste->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* l = m_Liste->topLevelItem(i);
-        if (l->isSelected())
-            m_IndexVin = l->text(ColIndex);
-    }
+    // With several rows selected, the last one in list order wins: the
+    // bottom of the lowest selected range, whatever the number of rows.
+    int derniere = -1;
+    for (const QItemSelectionRange& r : m_Liste->selectionModel()->selection())
+        derniere = qMax(derniere, r.bottom());
+    if (derniere >= 0)
+        m_IndexVin = m_Modele->Texte(derniere, ColIndex);
     m_EIndexVin->setText(m_IndexVin);
 }
 
@@ -428,13 +439,17 @@ void CDRecherche::OnDblclkList1()
 bool CDRecherche::eventFilter(QObject* objet, QEvent* e)
 {
     // A click once the press has moved the selection; a double-click is a
-    // click first, so the row double-clicked is the one opened.
+    // click first, so the row double-clicked is the one opened. Only a click
+    // on a row counts: on empty space the selection Qt may keep is not read
+    // again, and a double-click there opens nothing.
     if (objet == m_Liste->viewport()
-        && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)
-        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        OnClickList1();
-        if (e->type() == QEvent::MouseButtonDblClick)
-            OnDblclkList1();
+        && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)) {
+        const auto* souris = static_cast<QMouseEvent*>(e);
+        if (souris->button() == Qt::LeftButton && m_Liste->indexAt(souris->position().toPoint()).isValid()) {
+            OnClickList1();
+            if (e->type() == QEvent::MouseButtonDblClick)
+                OnDblclkList1();
+        }
     }
     return QDialog::eventFilter(objet, e);
 }

@@ -10,7 +10,10 @@ class CColorStaticST;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+namespace ColonnesAchat {
+class ModeleAchats;
+}
 
 // "Recherche d'un vin": finds purchases either by criteria (wine type,
 // appellation, growth, bottle size, a range of vintages, in any combination)
@@ -40,8 +43,13 @@ public:
     };
     // The query of a criteria search and its bound values, in the order of
     // the columns the result list reads (then TYPEVIN.Etat); vintage bounds
-    // count the years themselves.
+    // count the years themselves. A type is matched by the keys of its wine
+    // types (TypesDe); without them it matches no purchase.
     static QString RequeteCriteres(const Criteres& c, QVariantList* valeurs);
+    // The keys of the wine types of that name, whatever the case of its
+    // letters, in key order (none when the table cannot be read: its box
+    // has been shown).
+    static QVariantList TypesDe(const QString& type);
     // Every purchase with its wine type's key and dishes (the dish search).
     static QString RequetePlats();
 
@@ -70,7 +78,8 @@ public:
     QComboBox* m_CbAnneeFin = nullptr;    // 1057
     QComboBox* m_CbPlats = nullptr;       // 1261
     CColorStaticST* m_Titre = nullptr;    // 1068
-    QTreeWidget* m_Liste = nullptr;       // 1216
+    QTreeView* m_Liste = nullptr;         // 1216
+    ColonnesAchat::ModeleAchats* m_Modele = nullptr; // its rows
     QLineEdit* m_EIndexVin = nullptr;     // 1139, hidden
     QPushButton* m_BRecherche = nullptr;  // 1215
     QPushButton* m_BInit = nullptr;       // 1217
@@ -81,7 +90,10 @@ public slots:
     void OnBrecherche();
     void OnBinitialisation();
     void OnSelchangeCbvin();
+    // Stores the key of the last selected row in list order (kept when no
+    // row is selected).
     void OnClickList1();
+    // Opens the rack view on the stored key.
     void OnDblclkList1();
 
 protected:

@@ -119,8 +119,13 @@ QString TexteRacine(int racine, Vue vue)
 
 QString Requete(const QString& colonneNic)
 {
-    return QStringLiteral("SELECT TYPEVIN.Etat, %1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, "
-                          "CAVE.RelType FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]")
+    // A row's nodes follow from its wine type and vintage alone: one row a
+    // pair, in the order of the pair's first purchase, builds the same nodes
+    // in the same order as every purchase would.
+    return QStringLiteral("SELECT TYPEVIN.Etat, %1, TYPEVIN.Type, TYPEVIN.Appellation, PAIRES.Millesime, "
+                          "PAIRES.RelType FROM (SELECT RelType, Millesime, MIN([Index]) AS Premier FROM CAVE "
+                          "GROUP BY RelType, Millesime) AS PAIRES INNER JOIN TYPEVIN ON TYPEVIN.[Index] = "
+                          "PAIRES.RelType ORDER BY PAIRES.Premier")
         .arg(colonneNic);
 }
 

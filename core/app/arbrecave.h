@@ -45,13 +45,14 @@ QString TexteRacine(int racine, Vue vue);
 inline constexpr int NbRacines = 5;
 
 // The one query of a fill: colour, country, type, appellation and vintage
-// of every purchase, in the order purchases were recorded. The country
+// of each pair of a wine type and a vintage found among the purchases, once,
+// in the order the pair's first purchase was recorded. The country
 // column can be an empty text (a file whose wine types have no country
 // code yet, before the upgrade to 6.00).
 QString Requete(const QString& colonneNic = QStringLiteral("TYPEVIN.Nic"));
 
-// Rebuilds the whole tree from the purchases (one query over CAVE joined to
-// TYPEVIN), with the wait cursor shown throughout. The roots stay when the
+// Rebuilds the whole tree from the purchases (one grouped query over CAVE
+// joined to TYPEVIN), with the wait cursor shown throughout. The roots stay when the
 // query cannot be opened (its box has been shown): false then.
 bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue);
 

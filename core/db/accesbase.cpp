@@ -223,6 +223,15 @@ void CAccesBase::ouvre()
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
             SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+            // The indexes of the large reads, on a file known to be a cellar
+            // and writable; one that cannot be made leaves the reads slower,
+            // never the file unopened.
+            for (const QString& index : Schema::IndexLecture()) {
+                try {
+                    SqlInterne::Execute(q, index, {});
+                } catch (const DbError&) {
+                }
+            }
         } catch (const DbError& e) {
             db.close();
             db = QSqlDatabase();

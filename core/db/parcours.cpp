@@ -16,6 +16,14 @@ QString LigneLue::Texte(int colonne) const
     return QString::fromUtf8(texte, sqlite3_column_bytes(m_stmt, colonne));
 }
 
+QByteArrayView LigneLue::Octets(int colonne) const
+{
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, colonne));
+    if (!texte)
+        return QByteArrayView();
+    return QByteArrayView(texte, sqlite3_column_bytes(m_stmt, colonne));
+}
+
 int LigneLue::Entier(int colonne) const { return sqlite3_column_int(m_stmt, colonne); }
 
 double LigneLue::Reel(int colonne) const { return sqlite3_column_double(m_stmt, colonne); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -17,6 +18,9 @@ public:
     int Entier(int colonne) const;     // null gives 0
     double Reel(int colonne) const;    // null gives 0
     bool EstNul(int colonne) const;
+    // The text as the engine holds it (UTF-8), valid until the next row:
+    // for a reader that keeps many texts without making a QString of each.
+    QByteArrayView Octets(int colonne) const; // null gives an empty view
 
 private:
     friend int ParcourtRequete(const QString&, const QString&, const QVariantList&,

@@ -104,6 +104,14 @@ const QVector<NomUnique>& NomsUniques()
     return n;
 }
 
+const QStringList& IndexLecture()
+{
+    static const QStringList i = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS CaveTypeMillesime ON CAVE (RelType, Millesime)"),
+    };
+    return i;
+}
+
 const Etape* EtapeVers(const QString& version)
 {
     for (const Etape& e : Etapes())

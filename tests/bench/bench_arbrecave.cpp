@@ -1,9 +1,11 @@
-// How long the cellar tree takes to fill from a cellar of 10,000 purchases,
-// beside the time the sqlite3 command-line program takes for the same query
-// on the same file. Run by the "benchmark" target, never by ctest.
+// How long the cellar tree takes to fill from the generated cellar (10,000
+// purchases, or TONNELIX_BENCH_ACHATS), beside the time the sqlite3
+// command-line program takes to print the rows of the same query from the
+// same file. Run by the "benchmark" target, never by ctest.
 #include "cavegeneree.h"
 #include "commun/testmain.h"
 #include "core/app/arbrecave.h"
+#include "core/db/parcours.h"
 
 #include <QTreeWidget>
 #include <memory>
@@ -20,7 +22,8 @@ private slots:
         QCOMPARE(m_images.size(), int(ArbreCave::NbImages));
 
         GenereCave();
-        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats);
+        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats());
+        qInfo("%d purchases", NbAchats());
     }
 
     void cleanupTestCase() { m_base.reset(); }
@@ -50,21 +53,23 @@ private slots:
         QList<double> moteur, moteurCpu;
         if (!Sqlite3(m_base->Chemin(), {ArbreCave::Requete()}, NbMesures, moteur, moteurCpu))
             QSKIP("the sqlite3 program is not installed");
-        qInfo("sqlite3 alone: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", Meilleur(moteur),
+        qInfo("sqlite3 printing the rows: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", Meilleur(moteur),
               Mediane(moteur), Meilleur(moteurCpu), Mediane(moteurCpu));
 
         // The record set alone: what the fill pays the access layer before
         // it makes any node.
         QList<double> jeu, jeuCpu;
+        int lignes = 0;
         Mesure(
-            [] {
-                QVERIFY(OuvreRequete(QStringLiteral("bench"), ArbreCave::Requete()));
-                QCOMPARE(g_pAccesBase->m_pRecordset->GetRecordCount(), NbAchats);
-                FermeRequete();
+            [&] {
+                lignes = 0;
+                QVERIFY(ParcourtRequete(QStringLiteral("bench"), ArbreCave::Requete(), {},
+                                        [&](const LigneLue&) { ++lignes; }));
             },
             jeu, jeuCpu);
-        qInfo("record set alone: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", Meilleur(jeu), Mediane(jeu),
-              Meilleur(jeuCpu), Mediane(jeuCpu));
+        qInfo("the query walked alone, %d rows (one a wine type and vintage): %.1f ms (median %.1f), processor %.1f ms "
+              "(median %.1f)",
+              lignes, Meilleur(jeu), Mediane(jeu), Meilleur(jeuCpu), Mediane(jeuCpu));
 
         QStringList audela;
         for (bool parAnnee : {false, true}) {

@@ -1,9 +1,10 @@
-// How long the search and the statistics page take on the cellar of 10,000
-// purchases, beside the time the sqlite3 command-line program takes for the
-// same queries on the same file. Run by the "benchmark" target, never by
-// ctest.
+// How long the search and the statistics page take on the generated cellar
+// (10,000 purchases, or TONNELIX_BENCH_ACHATS), beside the time the sqlite3
+// command-line program takes to print the same rows, or the same sums, from
+// the same file. Run by the "benchmark" target, never by ctest.
 #include "cavegeneree.h"
 #include "cellar/cpage4.h"
+#include "cellar/colonnesachat.h"
 #include "cellar/drecherche.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
@@ -11,7 +12,9 @@
 #include "core/db/parcours.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <malloc.h>
 #include <memory>
 
 using namespace Banc;
@@ -30,6 +33,30 @@ double Dit(const char* quoi, const QList<double>& ms, const QList<double>& cpu, 
     return rapportCpu;
 }
 
+// Bytes the program holds on its heap, the large blocks mapped apart included.
+qint64 Tas()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
+// The aim of the search list's memory, in bytes a row.
+constexpr double OctetsVises = 300;
+
+// The statistics' query turned into the sums a reader of the engine
+// would ask for: the rows counted and their three columns summed by
+// colour code. Empty when the query is not the one expected.
+QString Sommes(QString sql)
+{
+    const QString lu = QStringLiteral("SELECT TYPEVIN.Etat, CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Stock FROM");
+    if (!sql.startsWith(lu))
+        return QString();
+    sql.replace(0, lu.size(),
+                QStringLiteral("SELECT TYPEVIN.Etat, count(*), SUM(CAVE.[Nbr Achat]), SUM(CAVE.[Prix Achat]), "
+                               "SUM(CAVE.Stock) FROM"));
+    return sql + QStringLiteral(" GROUP BY TYPEVIN.Etat");
+}
+
 } // namespace
 
 class BenchRecherche : public QObject {
@@ -41,7 +68,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::French));
         m_base = std::make_unique<Fixture::BaseOuverte>(QStringLiteral("6.00"), true);
         GenereCave();
-        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats);
+        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats());
+        qInfo("%d purchases", NbAchats());
     }
 
     void cleanupTestCase()
@@ -59,6 +87,7 @@ private slots:
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QString>("plat");
         QTest::newRow("no criterion") << "" << "" << "" << "";
+        QTest::newRow("a type") << "Bordeaux Rouge" << "" << "" << "";
         QTest::newRow("type and vintages") << "Bordeaux Rouge" << "1990" << "2010" << "";
         QTest::newRow("a dish") << "" << "" << "" << "Plat 7";
     }
@@ -80,17 +109,34 @@ private slots:
         QVERIFY(choisit(dlg.m_CbAnneeFin, fin));
         QVERIFY(choisit(dlg.m_CbPlats, plat));
 
-        // The query as the search runs it.
+        // The queries as the search runs them: a type's keys first, then the
+        // purchases; sqlite3 runs both and prints the rows the list shows
+        // (for a dish, those whose type holds the dish's token).
         QVariantList valeurs;
         CDRecherche::Criteres c;
         c.type = type;
         c.anneeDebut = debut.toInt();
         c.anneeFin = fin.toInt();
         const QString sql = plat.isEmpty() ? CDRecherche::RequeteCriteres(c, &valeurs) : CDRecherche::RequetePlats();
+        QStringList pourSqlite3;
+        if (!type.isEmpty())
+            pourSqlite3 << SansParametres(QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"),
+                                          {type});
+        if (plat.isEmpty()) {
+            pourSqlite3 << SansParametres(sql, valeurs);
+        } else {
+            QString filtre = sql;
+            const QString jeton = QStringLiteral("*%1,").arg(dlg.m_CbPlats->currentData().toInt());
+            filtre.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, '%1') > 0 ORDER BY").arg(jeton));
+            QVERIFY(filtre != sql);
+            pourSqlite3 << filtre;
+        }
 
-        QList<double> moteur, moteurCpu;
-        if (!Sqlite3(m_base->Chemin(), {SansParametres(sql, valeurs)}, NbMesures, moteur, moteurCpu))
+        QList<double> m, mCpu;
+        if (!Sqlite3(m_base->Chemin(), pourSqlite3, NbMesures, m, mCpu))
             QSKIP("the sqlite3 program is not installed");
+        const QList<double> moteur = ParLot(m, int(pourSqlite3.size()));
+        const QList<double> moteurCpu = ParLot(mCpu, int(pourSqlite3.size()));
         QList<double> parcours, parcoursCpu;
         int lues = 0;
         Mesure(
@@ -101,18 +147,36 @@ private slots:
                 }));
             },
             parcours, parcoursCpu);
+        // From the click on "Lancer la recherche" to the list drawn: the
+        // rows read into the model, the columns widened, the view laid out
+        // and painted.
         QList<double> liste, listeCpu;
-        Mesure([&] { dlg.OnBrecherche(); }, liste, listeCpu);
-        const int trouves = dlg.m_Liste->topLevelItemCount();
+        Mesure(
+            [&] {
+                QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+                dlg.m_Liste->viewport()->repaint();
+            },
+            liste, listeCpu);
+        const int trouves = dlg.m_Liste->model()->rowCount();
         QVERIFY(trouves > 0);
-        qInfo("search, %s: %d rows read, %d purchases listed; sqlite3 alone %.1f ms (median %.1f), processor %.1f ms",
+        // The memory of the list: the heap with the rows listed, less the
+        // heap with the list emptied (the criteria kept).
+        dlg.m_Modele->Vide();
+        dlg.m_Liste->viewport()->repaint();
+        const qint64 avant = Tas();
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        dlg.m_Liste->viewport()->repaint();
+        const double parLigne = double(Tas() - avant) / trouves;
+        qInfo("search, %s: %d rows read, %d purchases listed; sqlite3 printing them %.1f ms (median %.1f), processor "
+              "%.1f ms",
               QTest::currentDataTag(), lues, trouves, Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
         Dit("the query walked", parcours, parcoursCpu, moteur, moteurCpu);
-        const double rapport = Dit("the search with its list", liste, listeCpu, moteur, moteurCpu);
+        const double rapport = Dit("the search, click to list drawn", liste, listeCpu, moteur, moteurCpu);
+        qInfo("  the list's memory: %.0f bytes a row (%.1f MB)", parLigne, parLigne * trouves / 1e6);
         if (rapport > RapportVise)
             m_audela << QStringLiteral("search %1 %2 times sqlite3").arg(QTest::currentDataTag()).arg(rapport, 0, 'f', 2);
-        if (Meilleur(liste) > 200)
-            m_audela << QStringLiteral("search %1 %2 ms").arg(QTest::currentDataTag()).arg(Meilleur(liste), 0, 'f', 1);
+        if (parLigne > OctetsVises)
+            m_audela << QStringLiteral("search %1 %2 bytes a row").arg(QTest::currentDataTag()).arg(parLigne, 0, 'f', 0);
     }
 
     void statistiques()
@@ -122,15 +186,17 @@ private slots:
         page.show();
         const int periodes = page.m_CbPeriode->count();
 
-        // The whole recomputation the page makes each time it is shown.
+        // The whole recomputation the page makes each time it is shown,
+        // beside the engine's own sums of the same rows by colour code.
         QVariantList valeurs;
-        const QString tout = SansParametres(CPage4::Requete(1, QString(), QString(), &valeurs), valeurs);
+        const QString tout = Sommes(SansParametres(CPage4::Requete(1, QString(), QString(), &valeurs), valeurs));
+        QVERIFY(!tout.isEmpty());
         QList<double> moteur, moteurCpu;
         if (!Sqlite3(m_base->Chemin(), {tout}, NbMesures, moteur, moteurCpu))
             QSKIP("the sqlite3 program is not installed");
         QList<double> montre, montreCpu;
         Mesure([&] { page.OnSetActive(); }, montre, montreCpu);
-        qInfo("statistics, whole cellar (page shown): sqlite3 alone %.1f ms (median %.1f), processor %.1f ms",
+        qInfo("statistics, whole cellar (page shown): sqlite3's sums %.1f ms (median %.1f), processor %.1f ms",
               Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
         const double rapport = Dit("the page", montre, montreCpu, moteur, moteurCpu);
         if (rapport > RapportVise)
@@ -142,7 +208,7 @@ private slots:
         QStringList requetes;
         for (int i = 1; i < periodes; ++i) {
             QVariantList v;
-            requetes << SansParametres(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v), v);
+            requetes << Sommes(SansParametres(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v), v));
         }
         constexpr int Fois = 5;
         QList<double> m, mCpu;
@@ -158,7 +224,7 @@ private slots:
                 }
             },
             annees, anneesCpu, Fois);
-        qInfo("statistics, each of the %d years of the period list in turn: sqlite3 alone %.1f ms (median %.1f), "
+        qInfo("statistics, each of the %d years of the period list in turn: sqlite3's sums %.1f ms (median %.1f), "
               "processor %.1f ms; %.2f ms a year",
               periodes - 1, Meilleur(lot), Mediane(lot), Meilleur(lotCpu), Meilleur(annees) / (periodes - 1));
         const double rapportAnnees = Dit("the page, every year", annees, anneesCpu, lot, lotCpu);

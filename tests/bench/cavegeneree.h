@@ -1,8 +1,9 @@
 #pragma once
 
-// What the benchmarks share: the generated cellar of 10,000 purchases, the
-// timing of a call, and the sqlite3 command-line program running a query
-// on the same file. Run by the "benchmark" target, never by ctest.
+// What the benchmarks share: the generated cellar (10,000 purchases, or as
+// many as TONNELIX_BENCH_ACHATS says), the timing of a call, and the sqlite3
+// command-line program running a query on the same file. Run by the
+// "benchmark" target, never by ctest.
 
 #include "commun/fixture.h"
 
@@ -17,7 +18,14 @@
 
 namespace Banc {
 
-constexpr int NbAchats = 10000;
+// The number of purchases: TONNELIX_BENCH_ACHATS, 10,000 when it is not a
+// positive number.
+inline int NbAchats()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TONNELIX_BENCH_ACHATS", &ok);
+    return ok && n > 0 ? n : 10000;
+}
 constexpr int NbPlats = 60;
 constexpr int NbMesures = 15;
 // The aim: within this factor of the engine alone.
@@ -55,9 +63,9 @@ void Mesure(F f, QList<double>& horloge, QList<double>& processeur, int fois = N
     }
 }
 
-// The starter cellar open as g_pAccesBase, with countries on its wine
-// types, dishes on them, growths, sizes and NbAchats purchases of vintages
-// 1970 to 2023. Always the same cellar.
+// The cellar open as g_pAccesBase (the starter's) given countries on its
+// wine types, dishes on them, growths, sizes and NbAchats() purchases of
+// vintages 1970 to 2023. Always the same cellar for one number.
 inline void GenereCave()
 {
     const QStringList pays{"FR", "FR", "FR", "FR", "IT", "ES", "DE", "PT", "ZA", "AU", "CH", "US", ""};
@@ -83,7 +91,8 @@ inline void GenereCave()
             plats += QStringLiteral("*%1,").arg(1 + alea.bounded(NbPlats));
         g_pAccesBase->Execute(QStringLiteral("UPDATE TYPEVIN SET RelPlats = ? WHERE [Index] = ?"), {plats, cle});
     }
-    for (int i = 0; i < NbAchats; ++i) {
+    const int nb = NbAchats();
+    for (int i = 0; i < nb; ++i) {
         Fixture::Achat a;
         a.nom = QStringLiteral("Achat %1").arg(i);
         a.relType = types[alea.bounded(int(types.size()))];
@@ -116,19 +125,23 @@ inline QString SansParametres(QString sql, const QVariantList& valeurs)
     return sql.replace(QStringLiteral("PLIE("), QStringLiteral("lower("));
 }
 
-// Runs each query `fois` times in the sqlite3 program on the file; the
-// engine's own time of each run (wall clock and processor), in ms. Empty
-// when the program is not installed.
+// Runs each query `fois` times in the sqlite3 program on the file, its
+// rows printed (to `sortie`, in the program's list form, each run writing
+// the file anew); the engine's own time of each run (wall clock and
+// processor), in ms. False when the program is not installed.
 inline bool Sqlite3(const QString& fichier, const QStringList& requetes, int fois, QList<double>& horloge,
-                    QList<double>& processeur)
+                    QList<double>& processeur, const QString& sortie = QStringLiteral("/dev/null"),
+                    const QString& separateur = QStringLiteral("|"))
 {
     const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite3.isEmpty())
         return false;
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
-    for (int i = 0; i < fois; ++i)
+    QString script = QStringLiteral(".timer on\n.separator \"%1\"\n").arg(separateur);
+    for (int i = 0; i < fois; ++i) {
+        script += QStringLiteral(".output %1\n").arg(sortie);
         for (const QString& r : requetes)
             script += r + QStringLiteral(";\n");
+    }
     QProcess p;
     p.start(sqlite3, {QStringLiteral("-batch"), fichier});
     if (!p.waitForStarted())

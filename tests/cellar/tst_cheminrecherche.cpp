@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using Fixture::Choisit;
@@ -58,21 +59,21 @@ struct Cave {
 };
 
 // A user's double-click on a row of the list.
-void DoubleClic(QTreeWidget* liste, int ligne)
+void DoubleClic(QTreeView* liste, int ligne)
 {
     QWidget* vue = liste->viewport();
-    const QPoint p = liste->visualItemRect(liste->topLevelItem(ligne)).center();
+    const QPoint p = liste->visualRect(liste->model()->index(ligne, 0)).center();
     QTest::mouseClick(vue, Qt::LeftButton, {}, p);
     QTest::mousePress(vue, Qt::LeftButton, {}, p);
     QTest::mouseDClick(vue, Qt::LeftButton, {}, p);
     QTest::mouseRelease(vue, Qt::LeftButton, {}, p);
 }
 
-QStringList Noms(const QTreeWidget* liste)
+QStringList Noms(const QAbstractItemView* liste)
 {
     QStringList t;
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
-        t << liste->topLevelItem(i)->text(0);
+    for (int i = 0; i < liste->model()->rowCount(); ++i)
+        t << liste->model()->index(i, 0).data().toString();
     return t;
 }
 
@@ -122,7 +123,7 @@ private slots:
                 rayonnage->reject();
                 return true;
             });
-            if (dlg->m_Liste->topLevelItemCount() > 0)
+            if (dlg->m_Liste->model()->rowCount() > 0)
                 DoubleClic(dlg->m_Liste, 0);
             // Then by dish alone.
             QTest::mouseClick(dlg->m_BInit, Qt::LeftButton);

@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using Fixture::Choisit;
 using Fixture::Elements;
@@ -72,11 +72,24 @@ struct Cave {
     }
 };
 
-QStringList Colonne(const QTreeWidget* liste, int c)
+// The list as a user reads it: its rows, a row's text and icon.
+int Lignes(const QTreeView* liste) { return liste->model()->rowCount(); }
+
+QString Texte(const QTreeView* liste, int ligne, int c)
+{
+    return liste->model()->index(ligne, c).data().toString();
+}
+
+QIcon Icone(const QTreeView* liste, int ligne)
+{
+    return liste->model()->index(ligne, 0).data(Qt::DecorationRole).value<QIcon>();
+}
+
+QStringList Colonne(const QTreeView* liste, int c)
 {
     QStringList t;
-    for (int i = 0; i < liste->topLevelItemCount(); ++i)
-        t << liste->topLevelItem(i)->text(c);
+    for (int i = 0; i < Lignes(liste); ++i)
+        t << Texte(liste, i, c);
     return t;
 }
 
@@ -92,9 +105,9 @@ bool ChoisitPlat(QComboBox* cb, int cle)
 
 QImage Image(const QIcon& i) { return i.pixmap(16, 16).toImage(); }
 
-QPoint Centre(QTreeWidget* liste, int ligne)
+QPoint Centre(QTreeView* liste, int ligne)
 {
-    return liste->visualItemRect(liste->topLevelItem(ligne)).center();
+    return liste->visualRect(liste->model()->index(ligne, 0)).center();
 }
 
 const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
@@ -158,8 +171,8 @@ private slots:
         QCOMPARE(dlg.m_NbPlats, 6);
         QCOMPARE(dlg.m_CbPlats->currentIndex(), -1);
         // The columns: eight shown, the three data columns hidden.
-        QCOMPARE(dlg.m_Liste->columnCount(), 11);
-        QCOMPARE(dlg.m_Liste->headerItem()->text(6), QString(" Prix unitée"));
+        QCOMPARE(dlg.m_Liste->model()->columnCount(), 11);
+        QCOMPARE(dlg.m_Liste->model()->headerData(6, Qt::Horizontal).toString(), QString(" Prix unitée"));
         for (int col = 8; col < 11; ++col)
             QVERIFY(dlg.m_Liste->isColumnHidden(col));
     }
@@ -239,10 +252,10 @@ private slots:
         QCOMPARE(r.boites.size(), 0);
         QCOMPARE(Colonne(dlg.m_Liste, 0), trouves);
         // Each row holds its purchase's key in its hidden column.
-        for (int i = 0; i < dlg.m_Liste->topLevelItemCount(); ++i) {
-            const QString nom = dlg.m_Liste->topLevelItem(i)->text(0);
+        for (int i = 0; i < Lignes(dlg.m_Liste); ++i) {
+            const QString nom = Texte(dlg.m_Liste, i, 0);
             const QString cle = nom == AucunVin ? QString() : QString::number(c.cles.value(nom.mid(1).toInt() - 1));
-            QCOMPARE(dlg.m_Liste->topLevelItem(i)->text(8), cle);
+            QCOMPARE(Texte(dlg.m_Liste, i, 8), cle);
         }
         // Every value went to the database bound: no text of the user's in the query.
         for (const QString& t : {type, appellation, cru, contenance, debut, fin})
@@ -274,11 +287,11 @@ private slots:
         QVERIFY(dlg.OnInitDialog());
         QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
-        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 2);
+        QCOMPARE(Lignes(dlg.m_Liste), 2);
         const auto textes = [&](int i) {
             QStringList t;
             for (int col = 0; col < 11; ++col)
-                t << dlg.m_Liste->topLevelItem(i)->text(col);
+                t << Texte(dlg.m_Liste, i, col);
             return t;
         };
         // No bottle bought: no unit price, never "inf" or "nan".
@@ -292,7 +305,7 @@ private slots:
         QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         const QStringList noms = Colonne(dlg.m_Liste, 0);
-        const auto image = [&](const QString& nom) { return Image(dlg.m_Liste->topLevelItem(noms.indexOf(nom))->icon(0)); };
+        const auto image = [&](const QString& nom) { return Image(Icone(dlg.m_Liste, int(noms.indexOf(nom)))); };
         QCOMPARE(image("A1"), Image(dlg.m_ImageList[0]));
         QCOMPARE(image("A4"), Image(dlg.m_ImageList[1]));
         QCOMPARE(image("A5"), Image(dlg.m_ImageList[2]));
@@ -301,7 +314,7 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbAnneeDebut, "2026"));
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         QCOMPARE(Colonne(dlg.m_Liste, 0), QStringList{AucunVin});
-        QCOMPARE(Image(dlg.m_Liste->topLevelItem(0)->icon(0)), Image(dlg.m_ImageList[1]));
+        QCOMPARE(Image(Icone(dlg.m_Liste, 0)), Image(dlg.m_ImageList[1]));
     }
 
     void initialisation()
@@ -344,7 +357,7 @@ private slots:
         CDRecherche dlg;
         QVERIFY(dlg.OnInitDialog());
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
-        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 6);
+        QCOMPARE(Lignes(dlg.m_Liste), 6);
         QVERIFY(ChoisitPlat(dlg.m_CbPlats, 1));
         QVERIFY(Choisit(dlg.findChild<QComboBox*>(liste), choix));
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
@@ -355,7 +368,7 @@ private slots:
         QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(r.boites[0].proprietaire, &dlg);
         // The list was emptied before the box.
-        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 0);
+        QCOMPARE(Lignes(dlg.m_Liste), 0);
     }
 
     void boiteReelle()
@@ -373,7 +386,7 @@ private slots:
             if (w != &dlg)
                 return false;
             QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
-            lignesAvant = dlg.m_Liste->topLevelItemCount();
+            lignesAvant = Lignes(dlg.m_Liste);
             choisis = ChoisitPlat(dlg.m_CbPlats, 1) && Choisit(dlg.m_CbCru, "Grand Cru");
             Fixture::QuandDialogue([&](QWidget* b) {
                 auto* box = qobject_cast<QMessageBox*>(b);
@@ -382,7 +395,7 @@ private slots:
                 texte = box->text();
                 titre = box->windowTitle();
                 icone = box->icon();
-                lignesPendant = dlg.m_Liste->topLevelItemCount();
+                lignesPendant = Lignes(dlg.m_Liste);
                 box->button(QMessageBox::Ok)->click();
                 return true;
             });
@@ -417,7 +430,7 @@ private slots:
 
         QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
-        QCOMPARE(dlg.m_Liste->topLevelItemCount(), 6);
+        QCOMPARE(Lignes(dlg.m_Liste), 6);
         // A double-click opens the rack view on the purchase of its row.
         DoubleClic(vue, Centre(dlg.m_Liste, 2));
         QCOMPARE(rangement.appels.size(), 1);
@@ -428,18 +441,67 @@ private slots:
         // With several rows selected, the last in list order counts.
         QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 4));
         QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, Centre(dlg.m_Liste, 1));
-        QCOMPARE(dlg.m_Liste->selectedItems().size(), 2);
+        QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 2);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
         // A click on empty space keeps the purchase; a change of type
         // forgets it, and a double-click on empty space then opens nothing.
         const QPoint vide(5, vue->height() - 3);
-        QVERIFY(!dlg.m_Liste->itemAt(vide));
+        QVERIFY(!dlg.m_Liste->indexAt(vide).isValid());
         QTest::mouseClick(vue, Qt::LeftButton, {}, vide);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
         QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
         QCOMPARE(dlg.m_IndexVin, QString());
         DoubleClic(vue, vide);
         QCOMPARE(rangement.appels.size(), 1);
+        // The same while the row clicked is still selected: the view lets
+        // go of it only after its release, and nothing opens either.
+        QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 3));
+        QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[3]));
+        QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
+        QCOMPARE(dlg.m_IndexVin, QString());
+        QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 1);
+        DoubleClic(vue, vide);
+        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(dlg.m_IndexVin, QString());
+        QCOMPARE(dlg.m_EIndexVin->text(), QString());
+    }
+
+    void largeurs()
+    {
+        // A column is as wide as its widest text in the list's font, not its
+        // longest: capitals take more room than as many small letters.
+        Cave c;
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Alsace", "Riesling", "1");
+        const QString capitales = QStringLiteral("DEUXIÈME GRAND CRU CLASSÉ");
+        const QString petites = QStringLiteral("vieilles vignes, l'île fine");
+        for (const QString& cru : {capitales, petites}) {
+            a.nom = cru.left(4);
+            a.cru = cru;
+            a.proprietaire = cru;
+            Fixture::AjouteAchat(a);
+        }
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.resize(1000, 600);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QFontMetrics fm = dlg.m_Liste->fontMetrics();
+        QVERIFY(petites.size() > capitales.size());
+        QVERIFY(fm.horizontalAdvance(capitales) > fm.horizontalAdvance(petites) + 20);
+        QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Lignes(dlg.m_Liste), 2);
+        for (int col : {1, 2})
+            QVERIFY2(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(capitales),
+                     qPrintable(QString::number(col)));
+        // Every text of every row fits its column.
+        QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        for (int i = 0; i < Lignes(dlg.m_Liste); ++i)
+            for (int col = 1; col < 8; ++col)
+                QVERIFY(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(Texte(dlg.m_Liste, i, col)));
+        Fixture::Capture(&dlg, "recherche-largeurs");
     }
 
     void capture()

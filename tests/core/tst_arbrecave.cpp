@@ -4,6 +4,7 @@
 #include "commun/testmain.h"
 #include "cellar/cpage1.h"
 #include "core/app/arbrecave.h"
+#include "core/db/parcours.h"
 #include "core/icones.h"
 #include "core/vuecave.h"
 
@@ -230,6 +231,79 @@ private slots:
         // Nothing is expanded by the fill.
         for (QTreeWidgetItemIterator it(vue->Arbre()); *it; ++it)
             QVERIFY(!(*it)->isExpanded());
+    }
+
+    void ordreDesPremiersAchats_data()
+    {
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QStringList>("attendus");
+        QTest::newRow("par type") << false
+                                  << QStringList{"Rouge/IT #22",
+                                                 "Rouge/IT/Toscane #4",
+                                                 "Rouge/IT/Toscane/Chianti #4",
+                                                 "Rouge/IT/Toscane/Chianti/2010 #4",
+                                                 "Rouge/IT/Toscane/Chianti/2005 #4",
+                                                 "Rouge/FR #10",
+                                                 "Rouge/FR/Bordeaux Rouge #4",
+                                                 "Rouge/FR/Bordeaux Rouge/Pauillac #4",
+                                                 "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4",
+                                                 "Rouge/FR/Bordeaux Rouge/Pauillac/2010 #4",
+                                                 "Rouge/FR/Bordeaux Rouge/Margaux #4",
+                                                 "Rouge/FR/Bordeaux Rouge/Margaux/2010 #4"};
+        QTest::newRow("par année") << true
+                                   << QStringList{"Rouge/IT #22",
+                                                  "Rouge/IT/2010 #4",
+                                                  "Rouge/IT/2010/Toscane #4",
+                                                  "Rouge/IT/2010/Toscane/Chianti #4",
+                                                  "Rouge/IT/2005 #4",
+                                                  "Rouge/IT/2005/Toscane #4",
+                                                  "Rouge/IT/2005/Toscane/Chianti #4",
+                                                  "Rouge/FR #10",
+                                                  "Rouge/FR/2015 #4",
+                                                  "Rouge/FR/2015/Bordeaux Rouge #4",
+                                                  "Rouge/FR/2015/Bordeaux Rouge/Pauillac #4",
+                                                  "Rouge/FR/2010 #4",
+                                                  "Rouge/FR/2010/Bordeaux Rouge #4",
+                                                  "Rouge/FR/2010/Bordeaux Rouge/Margaux #4",
+                                                  "Rouge/FR/2010/Bordeaux Rouge/Pauillac #4"};
+    }
+    void ordreDesPremiersAchats()
+    {
+        // Purchases of a few wine types and vintages, interleaved, the later
+        // types first: the nodes come in the order of each path's first
+        // purchase, neither by key nor by year.
+        QFETCH(bool, parAnnee);
+        QFETCH(QStringList, attendus);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        CTonnelixView* vue = a.Vue();
+        const int pauillac = Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0", "FR");
+        const int margaux = Fixture::AjouteType("Bordeaux Rouge", "Margaux", "0", "FR");
+        const int chianti = Fixture::AjouteType("Toscane", "Chianti", "0", "IT");
+        const QList<QPair<int, int>> achats{{chianti, 2010}, {pauillac, 2015}, {chianti, 2005}, {margaux, 2010},
+                                            {pauillac, 2010}, {chianti, 2010}, {pauillac, 2015}, {margaux, 2010}};
+        for (const auto& [type, annee] : achats) {
+            Fixture::Achat achat;
+            achat.relType = type;
+            achat.millesime = annee;
+            Fixture::AjouteAchat(achat);
+        }
+        if (parAnnee)
+            vue->OnBnClickedRadioannee();
+        else
+            ReconstruitArbre();
+        QStringList vus;
+        for (const QString& n : noeuds(vue))
+            if (n.contains('/'))
+                vus << n;
+        QCOMPARE(vus, attendus);
+        // The pairs are read from the index the open made, never sorted
+        // out of every purchase.
+        QStringList plan;
+        QVERIFY(ParcourtRequete("plan", "EXPLAIN QUERY PLAN " + ArbreCave::Requete(), {},
+                                [&](const LigneLue& l) { plan << l.Texte(3); }));
+        QVERIFY2(plan.join('\n').contains("CaveTypeMillesime"), qPrintable(plan.join('\n')));
+        QVERIFY2(!plan.join('\n').contains("GROUP BY"), qPrintable(plan.join('\n')));
     }
 
     void selection_data()

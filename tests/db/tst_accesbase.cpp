@@ -34,6 +34,28 @@ struct DossierFige {
     bool immuable = false;
 };
 
+// The first column of every row of a query, read by a connection of its
+// own that knows none of our functions, as another SQLite tool would.
+QStringList LitAPart(const QString& chemin, const QString& sql)
+{
+    QStringList res;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "lecture-a-part");
+        db.setDatabaseName(chemin);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    res << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("lecture-a-part");
+    return res;
+}
+
+const QString IndexDeCave = "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CAVE' ORDER BY name";
+
 } // namespace
 
 class TestAccesBase : public QObject {
@@ -193,6 +215,47 @@ private slots:
 
     // The engine's codes that the open reports in French, for a file that
     // is there and writable.
+    void indexDesLectures_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("tables"); // a cellar made by another tool when given
+        QTest::addColumn<QStringList>("index");
+        QTest::newRow("première version") << "base" << QStringList{} << QStringList{"CaveTypeMillesime"};
+        QTest::newRow("6.00") << "6.00" << QStringList{} << QStringList{"CaveTypeMillesime"};
+        QTest::newRow("cave sans millésime")
+            << "" << QStringList{"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY, RelType INTEGER)",
+                                 "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY, Type TEXT)",
+                                 "CREATE TABLE CRUS (Nom TEXT)", "CREATE TABLE ANNEES (Type TEXT, Cote TEXT)"}
+            << QStringList{};
+    }
+    void indexDesLectures()
+    {
+        // The open adds the index of the large reads to a cellar that lacks
+        // it, once; another tool still reads and writes the file; a cellar
+        // where it cannot be made opens all the same.
+        QFETCH(QString, version);
+        QFETCH(QStringList, tables);
+        QFETCH(QStringList, index);
+        Fixture::FichierBase f(version.isEmpty() ? QStringLiteral("base") : version);
+        QString chemin = f.Chemin();
+        if (!tables.isEmpty()) {
+            chemin = f.Dossier() + "/Autre.mdb";
+            QVERIFY(Fixture::ExecuteAPart(chemin, tables));
+        }
+        QCOMPARE(LitAPart(chemin, IndexDeCave).filter("CaveTypeMillesime"), QStringList{});
+        for (int fois = 0; fois < 2; ++fois) {
+            CAccesBase b(chemin, 3);
+            QVERIFY(b.EstOuverte());
+            QCOMPARE(LitAPart(chemin, IndexDeCave).filter("CaveTypeMillesime"), index);
+        }
+        if (!tables.isEmpty())
+            return;
+        QVERIFY(Fixture::ExecuteAPart(chemin, {"INSERT INTO CAVE ([Nom vin], RelType, Millesime) VALUES ('Autre outil', 1, 2001)"}));
+        QCOMPARE(LitAPart(chemin, "PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(LitAPart(chemin, "SELECT count(*) FROM CAVE INDEXED BY CaveTypeMillesime WHERE RelType = 1 AND Millesime = 2001"),
+                 QStringList{"1"});
+    }
+
     void causesDesCodes_data()
     {
         QTest::addColumn<int>("code");

@@ -1,0 +1,128 @@
+// How long the print preview of the wine list takes to show its first page
+// on the generated cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS): from
+// the OK of the print order dialog to the preview's first page drawn, in
+// the whole program. Run by the "benchmark" target, never by ctest.
+#include "cavegeneree.h"
+#include "cellar/dchoiximp.h"
+#include "commun/appli.h"
+#include "commun/testmain.h"
+#include "core/app/mainframe.h"
+#include "core/app/tonnelixview.h"
+#include "core/db/horloge.h"
+
+#include <QGraphicsView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Banc;
+
+namespace {
+
+// The aim: the first page within this at 100,000 purchases.
+constexpr double ViseMs = 1000;
+constexpr int Fois = 5;
+
+// Answers the order dialog with an order, the clock started at its OK, and
+// stops the clock once the preview has drawn what it shows first.
+class Chrono : public QObject {
+public:
+    explicit Chrono(int ordre) : m_ordre(ordre) { qApp->installEventFilter(this); }
+    ~Chrono() override { qApp->removeEventFilter(this); }
+
+    double ms = -1, cpu = -1;
+    int pages = -1;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show)
+            return false;
+        if (auto* choix = qobject_cast<CDChoixImp*>(objet)) {
+            QTimer::singleShot(0, choix, [this, choix] {
+                QTest::mouseClick(choix->Radio(m_ordre), Qt::LeftButton);
+                m_debutCpu = ProcesseurMs();
+                m_chrono.start();
+                QTest::mouseClick(choix->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+            });
+        } else if (auto* apercu = qobject_cast<QPrintPreviewDialog*>(objet)) {
+            QTimer::singleShot(0, apercu, [this, apercu] {
+                QCoreApplication::processEvents();
+                auto* vue = apercu->findChild<QPrintPreviewWidget*>();
+                if (auto* scene = vue ? vue->findChild<QGraphicsView*>() : nullptr)
+                    scene->viewport()->repaint();
+                ms = m_chrono.nsecsElapsed() / 1e6;
+                cpu = ProcesseurMs() - m_debutCpu;
+                pages = vue ? vue->pageCount() : -1;
+                apercu->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    int m_ordre;
+    QElapsedTimer m_chrono;
+    double m_debutCpu = 0;
+};
+
+} // namespace
+
+class BenchApercu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dossier.isValid());
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        QLocale::setDefault(QLocale(QLocale::French));
+        QVERIFY(m_appli.Demarre());
+        GenereCave();
+        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats());
+        qInfo("%d purchases", NbAchats());
+        QPrinter* p = m_appli.Frame()->Imprimante();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(m_dossier.filePath(QStringLiteral("liste.pdf")));
+        p->setPageSize(QPageSize(QPageSize::A4));
+    }
+
+    void cleanupTestCase() { Horloge::Fixe(QDateTime()); }
+
+    void premierePage_data()
+    {
+        QTest::addColumn<int>("ordre");
+        QTest::newRow("by name") << 1;
+        QTest::newRow("by vintage") << 6;
+    }
+    void premierePage()
+    {
+        QFETCH(int, ordre);
+        QList<double> ms, cpu;
+        int pages = -1;
+        for (int i = 0; i < Fois; ++i) {
+            Chrono c(ordre);
+            m_appli.Vue()->ApercuImpression(m_appli.Frame()->Imprimante());
+            QVERIFY(c.ms >= 0);
+            ms << c.ms;
+            cpu << c.cpu;
+            pages = c.pages;
+        }
+        QVERIFY(pages > 0);
+        qInfo("print preview, %s, %d pages: OK to first page drawn %.1f ms (median %.1f), processor %.1f ms "
+              "(median %.1f)",
+              QTest::currentDataTag(), pages, Meilleur(ms), Mediane(ms), Meilleur(cpu), Mediane(cpu));
+        if (Meilleur(ms) > ViseMs * qMax(1, NbAchats() / 100000))
+            qWarning("beyond the aim of %.0f ms at 100,000 purchases", ViseMs);
+    }
+
+private:
+    QTemporaryDir m_dossier;
+    Fixture::Appli m_appli;
+};
+
+TONNELIX_TEST(BenchApercu)
+#include "bench_apercu.moc"
