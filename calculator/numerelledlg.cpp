@@ -700,8 +700,10 @@ void CNumerelleDlg::telecharge(bool dollar)
             erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
     } else if (r.ok) {
         const QList<QPair<QString, int>> taux = Telechargement::TauxTVA(r.corps);
+        Profil::Valeurs valeurs;
         for (const auto& [reglage, valeur] : taux)
-            Profil::EcritEntier(config(), reglage, valeur);
+            valeurs.append({reglage, valeur});
+        Profil::Ecrit(config(), valeurs);
         if (taux.isEmpty())
             erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
     }
