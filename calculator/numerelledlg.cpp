@@ -690,9 +690,11 @@ void CNumerelleDlg::telecharge(bool dollar)
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const Telechargement::Reponse r =
-        Telechargement::Lit(Telechargement::Adresse(site, page), dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
-    QString erreur = r.erreur;
+    const QUrl adresse = Telechargement::Adresse(site, page);
+    const Telechargement::Reponse r = Telechargement::Lit(adresse, dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
+    QString erreur = adresse.isValid() ? r.erreur
+                                       : Telechargement::TexteSansAdresse(dollar ? Reglages::Site : Reglages::SiteTVA,
+                                                                          dollar ? Reglages::Page : Reglages::PageTVA);
     if (r.ok && dollar) {
         if (const std::optional<QString> taux = Telechargement::Dollar(r.corps))
             Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux);
