@@ -263,10 +263,23 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
         throw dossierFerme(dossier);
     try {
         CopieBase::Copie(source, copie.nom(), sourceLectureSeule);
-        CopieBase::Verifie(copie.nom());
     } catch (const DbError& e) {
         throw DbError(e.numero(), QString(e.description()).replace(affiche(copie.nom()), affiche(cible)));
     }
+    // The copy is the engine's own image of the file, whatever it holds: it
+    // is checked whole, not as a cellar (a cellar that a restore would
+    // refuse is saved all the same).
+    bool entiere = false;
+    {
+        Connexion c(copie.nom(), true);
+        try {
+            entiere = c.ouverte() && c.execute("PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+        } catch (const DbError&) {
+        }
+    }
+    if (!entiere)
+        throw DbError(SQLITE_CORRUPT, QStringLiteral("La copie écrite pour %1 est endommagée ; elle a été effacée.")
+                                          .arg(affiche(cible)));
     if (crochet())
         crochet()();
     QFile::setPermissions(copie.nom(), QFileInfo(source).permissions());

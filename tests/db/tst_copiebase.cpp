@@ -383,6 +383,19 @@ private slots:
         QCOMPARE(cachees(live.Dossier()), QStringList());
     }
 
+    // A backup copies whatever the cellar holds: it is checked whole, not
+    // as a cellar a restore would take.
+    void sauvegardeDeToutFichier()
+    {
+        Fixture::BaseOuverte base;
+        g_pAccesBase->Execute("CREATE TRIGGER garde BEFORE DELETE ON CAVE BEGIN SELECT 1; END");
+        const QString cible = base.Dossier() + "/Save200611051407.mdb";
+        const CopieBase::Resultat r = CopieBase::Sauvegarde(*g_pAccesBase, cible);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(integrite(cible), QString("ok"));
+        QCOMPARE(cachees(base.Dossier()), QStringList());
+    }
+
     // A backup killed between its copy and its rename leaves nothing under
     // the backup's name; the next restore removes its hidden copy.
     void sauvegardeTueeAvantLeRenommage()
