@@ -221,13 +221,7 @@ private slots:
         for (int essai = 0; essai < 30; ++essai) {
             QProcess p;
             p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_reglages", {});
-            QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
-            QByteArray sortie;
-            while (!sortie.contains("pret") && p.waitForReadyRead(30000))
-                sortie += p.readAllStandardOutput();
-            QVERIFY2(sortie.contains("pret"), sortie.constData());
+            QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_reglages", {}, "pret"));
             QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));

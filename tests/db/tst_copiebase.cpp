@@ -359,13 +359,7 @@ private slots:
         faitBase(copie, "6.00", "Copie");
 
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_restauration", {live.Chemin(), copie});
-        QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains("copie faite") && p.waitForReadyRead(30000))
-            sortie += p.readAllStandardOutput();
-        QVERIFY2(sortie.contains("copie faite"), sortie.constData());
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {live.Chemin(), copie}, "copie faite"));
         // The copy is there beside the file, not yet in its place.
         QCOMPARE(cachees(live.Dossier()).size(), 1);
         p.kill();
@@ -407,14 +401,7 @@ private slots:
         }
         const QString cible = live.Dossier() + "/Save200611051407.mdb";
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_restauration",
-                {"sauvegarde", live.Chemin(), cible});
-        QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains("copie faite") && p.waitForReadyRead(30000))
-            sortie += p.readAllStandardOutput();
-        QVERIFY2(sortie.contains("copie faite"), sortie.constData());
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"sauvegarde", live.Chemin(), cible}, "copie faite"));
         QCOMPARE(cachees(live.Dossier()).size(), 1);
         p.kill();
         QVERIFY(p.waitForFinished(10000));
@@ -444,14 +431,7 @@ private slots:
         int copies = 0;
         for (int essai = 0; essai < 25; ++essai) {
             QProcess p;
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_restauration",
-                    {"boucle", live.Chemin(), d.path()});
-            QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
-            QByteArray sortie;
-            while (!sortie.contains("pret") && p.waitForReadyRead(30000))
-                sortie += p.readAllStandardOutput();
-            QVERIFY2(sortie.contains("pret"), sortie.constData());
+            QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"boucle", live.Chemin(), d.path()}, "pret"));
             QTest::qWait(int(QRandomGenerator::global()->bounded(60)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
