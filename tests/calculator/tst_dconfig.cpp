@@ -8,6 +8,7 @@
 #include "core/db/profil.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -225,6 +226,10 @@ private slots:
             QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
+            // A kill while Qt writes its lock file leaves it without the
+            // process number, and Qt then waits 30 s before it takes the
+            // lock as stale: the next run starts without it.
+            QFile::remove(fichier + ".lock");
 
             QSettings s(fichier, QSettings::IniFormat);
             s.beginGroup("Config");
