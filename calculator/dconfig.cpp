@@ -249,9 +249,10 @@ void CDConfig::OnHScroll(int position)
 
 void CDConfig::OnOK()
 {
-    Profil::EcritEntier(config(), QString::fromLatin1(Reglages::NDecimal), m_Curseur->value());
+    Profil::Valeurs valeurs{{QString::fromLatin1(Reglages::NDecimal), m_Curseur->value()}};
     for (int i = 0; i < NbTaux; ++i)
-        Profil::EcritTexte(config(), QString::fromLatin1(TableTaux[i].reglage), m_Taux[i]);
+        valeurs.append({QString::fromLatin1(TableTaux[i].reglage), m_Taux[i]});
+    Profil::Ecrit(config(), valeurs);
     ChargeTauxDollar();
     accept();
 }

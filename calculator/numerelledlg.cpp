@@ -710,9 +710,11 @@ void CNumerelleDlg::telecharge(bool dollar)
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const Telechargement::Reponse r =
-        Telechargement::Lit(Telechargement::Adresse(site, page), dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
-    QString erreur = r.erreur;
+    const QUrl adresse = Telechargement::Adresse(site, page);
+    const Telechargement::Reponse r = Telechargement::Lit(adresse, dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
+    QString erreur = adresse.isValid() ? r.erreur
+                                       : Telechargement::TexteSansAdresse(dollar ? Reglages::Site : Reglages::SiteTVA,
+                                                                          dollar ? Reglages::Page : Reglages::PageTVA);
     if (r.ok && dollar) {
         if (const std::optional<QString> taux = Telechargement::Dollar(r.corps))
             Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux);
@@ -720,8 +722,10 @@ void CNumerelleDlg::telecharge(bool dollar)
             erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
     } else if (r.ok) {
         const QList<QPair<QString, int>> taux = Telechargement::TauxTVA(r.corps);
+        Profil::Valeurs valeurs;
         for (const auto& [reglage, valeur] : taux)
-            Profil::EcritEntier(config(), reglage, valeur);
+            valeurs.append({reglage, valeur});
+        Profil::Ecrit(config(), valeurs);
         if (taux.isEmpty())
             erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
     }

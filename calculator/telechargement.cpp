@@ -1,12 +1,16 @@
 #include "calculator/telechargement.h"
 
-#include "calculator/monnaies.h"
+#include "core/db/profil.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSettings>
 #include <QTimer>
 #include <cmath>
 
@@ -15,7 +19,8 @@ namespace Telechargement {
 namespace {
 int g_Delai = 20000;
 
-QString cause(QNetworkReply::NetworkError e, const QString& texteQt)
+// Every cause told in French; Qt's own texts are English.
+QString cause(QNetworkReply::NetworkError e)
 {
     switch (e) {
     case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Le serveur a refusé la connexion.");
@@ -23,17 +28,80 @@ QString cause(QNetworkReply::NetworkError e, const QString& texteQt)
     case QNetworkReply::RemoteHostClosedError: return QStringLiteral("Le serveur a fermé la connexion avant la fin de la page.");
     case QNetworkReply::TimeoutError: return QStringLiteral("Le serveur n'a pas répondu à temps.");
     case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("La connexion sécurisée n'a pas pu être établie.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Le réseau n'est pas disponible.");
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("Le serveur mandataire (proxy) ne répond pas ou refuse la demande.");
-    default: return QStringLiteral("Erreur de réseau : %1").arg(texteQt);
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("Le serveur renvoie d'une adresse à l'autre sans fin.");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("Le serveur renvoie vers une adresse non sécurisée.");
+    case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("Le serveur demande un nom d'utilisateur et un mot de passe.");
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolFailure: return QStringLiteral("La réponse du serveur est mal formée ou n'a pas pu être décodée.");
+    default: return QStringLiteral("Erreur de réseau (code %1).").arg(int(e));
     }
 }
+
+// The port of an address, its scheme's when it names none.
+int port(const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); }
+
+// Kept for the whole run: a manager that goes away waits for its network
+// thread, which a download cut short may still keep busy.
+QNetworkAccessManager& acces()
+{
+    static QNetworkAccessManager* m = [] {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        return new QNetworkAccessManager(QCoreApplication::instance());
+    }();
+    return *m;
+}
+
+bool chiffre(const QByteArray& c, qsizetype i) { return i >= 0 && i < c.size() && c.at(i) >= '0' && c.at(i) <= '9'; }
+
+// The number that starts at i, by the grammar digits, then optionally "."
+// and digits; none when the text there is more than that (a sign before
+// it, a second point, a decimal comma, an exponent).
+std::optional<QByteArray> nombreEn(const QByteArray& c, qsizetype i)
+{
+    if (!chiffre(c, i) || (i > 0 && (c.at(i - 1) == '-' || c.at(i - 1) == '+' || c.at(i - 1) == '.')))
+        return std::nullopt;
+    qsizetype j = i;
+    while (chiffre(c, j))
+        ++j;
+    if (j < c.size() && c.at(j) == '.' && chiffre(c, j + 1))
+        for (++j; chiffre(c, j); ++j) {
+        }
+    if (j < c.size()) {
+        const char suite = c.at(j);
+        if ((suite == '.' || suite == ',') && chiffre(c, j + 1))
+            return std::nullopt;
+        if ((suite == 'e' || suite == 'E')
+            && (chiffre(c, j + 1) || (j + 1 < c.size() && (c.at(j + 1) == '-' || c.at(j + 1) == '+'))))
+            return std::nullopt;
+    }
+    return c.mid(i, j - i);
+}
+
+// The value of a number read by that grammar.
+double valeur(const QByteArray& nombre) { return QLocale::c().toDouble(QString::fromLatin1(nombre)); }
+
 } // namespace
 
 void FixeDelai(int ms) { g_Delai = ms; }
+
+QString TexteSansAdresse(const char* site, const char* page)
+{
+    const QString fichier = QSettings(QString::fromLatin1(Profil::Organisation), QString::fromLatin1(Profil::Application)).fileName();
+    return QStringLiteral("Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.\n"
+                          "Aucune fenêtre de Tonnelix ne la règle : indiquez le site et la page par les valeurs « %1 » "
+                          "et « %2 » du groupe [%3] du fichier\n%4\n(par exemple %1=www.exemple.fr et %2=/taux.html).")
+        .arg(QString::fromLatin1(site), QString::fromLatin1(page), QString::fromLatin1(Profil::Config),
+             QDir::toNativeSeparators(fichier));
+}
 int Delai() { return g_Delai; }
 
 QUrl Adresse(const QString& site, const QString& page)
@@ -61,26 +129,35 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent)
         r.erreur = QStringLiteral("Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.");
         return r;
     }
-    static const bool proxy = [] {
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-        return true;
-    }();
-    (void)proxy;
-
-    QNetworkAccessManager acces;
     QNetworkRequest demande(adresse);
     demande.setHeader(QNetworkRequest::UserAgentHeader, agent);
     demande.setRawHeader("Cache-Control", "no-cache");
     demande.setRawHeader("Pragma", "no-cache");
     demande.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     demande.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A redirect is followed only within the host, scheme and port of the
+    // setting.
+    demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    demande.setMaximumRedirectsAllowed(5);
 
-    QNetworkReply* reponse = acces.get(demande);
+    QNetworkReply* reponse = acces().get(demande);
     QEventLoop boucle;
     QTimer minuteur;
     minuteur.setSingleShot(true);
     bool expire = false;
     bool tropGrand = false;
+    QUrl ailleurs;
+    QObject::connect(reponse, &QNetworkReply::redirected, &boucle, [&](const QUrl& vers) {
+        const QUrl u = reponse->url().resolved(vers);
+        if (u.scheme() == adresse.scheme() && u.host().compare(adresse.host(), Qt::CaseInsensitive) == 0
+            && port(u) == port(adresse)) {
+            emit reponse->redirectAllowed();
+            return;
+        }
+        ailleurs = u;
+        reponse->abort();
+        boucle.quit();
+    });
     QObject::connect(reponse, &QNetworkReply::readyRead, &boucle, [&] {
         r.corps += reponse->readAll();
         if (r.corps.size() > TailleMax) {
@@ -89,21 +166,29 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent)
         }
     });
     QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+    // The time-out covers the whole exchange, the headers included: at its
+    // end the wait stops at once, whatever the network thread is at.
     QObject::connect(&minuteur, &QTimer::timeout, &boucle, [&] {
         expire = true;
         reponse->abort();
+        boucle.quit();
     });
     minuteur.start(g_Delai);
     if (!reponse->isFinished())
         boucle.exec(QEventLoop::ExcludeUserInputEvents);
     minuteur.stop();
-    if (!tropGrand && !expire)
+    QObject::disconnect(reponse, nullptr, &boucle, nullptr);
+    if (!tropGrand && !expire && ailleurs.isEmpty())
         r.corps += reponse->readAll();
 
     const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QString lieu = adresse.toDisplayString();
     if (expire)
-        r.erreur = cause(QNetworkReply::TimeoutError, QString());
+        r.erreur = cause(QNetworkReply::TimeoutError);
+    else if (!ailleurs.isEmpty())
+        r.erreur = QStringLiteral("Le serveur renvoie vers une autre adresse (%1), qui n'est pas suivie : seules les "
+                                  "pages du site indiqué dans la configuration sont lues.")
+                       .arg(ailleurs.toDisplayString());
     else if (tropGrand)
         r.erreur = QStringLiteral("La page dépasse %1 octets.").arg(TailleMax);
     else if (statut.isValid() && statut.toInt() != 200)
@@ -111,7 +196,7 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent)
                        .arg(statut.toInt())
                        .arg(reponse->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     else if (reponse->error() != QNetworkReply::NoError)
-        r.erreur = cause(reponse->error(), reponse->errorString());
+        r.erreur = cause(reponse->error());
     else if (!statut.isValid())
         r.erreur = QStringLiteral("La réponse n'est pas une page http.");
     reponse->deleteLater();
@@ -126,18 +211,21 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent)
 
 std::optional<QString> Dollar(const QByteArray& corps)
 {
-    const qsizetype i = corps.indexOf("US dollar");
+    const QByteArray cle("US dollar");
+    const qsizetype i = corps.indexOf(cle);
     if (i < 0)
         return std::nullopt;
-    const qsizetype point = corps.indexOf('.', i);
-    if (point < 0)
+    // The first number after the key: its first digit, or its point.
+    qsizetype debut = i + cle.size();
+    while (debut < corps.size() && !chiffre(corps, debut) && !(corps.at(debut) == '.' && chiffre(corps, debut + 1)))
+        ++debut;
+    const std::optional<QByteArray> n = nombreEn(corps, debut);
+    if (!n || n->size() > LongueurTaux)
         return std::nullopt;
-    const QString texte = QString::fromLatin1(corps.mid(point - 1, 6));
-    int longueur = 0;
-    const double v = ValeurTexte(texte, &longueur);
-    if (longueur == 0 || !(v > 0) || !std::isfinite(v))
+    const double v = valeur(*n);
+    if (!(v > 0 && v < 1000))
         return std::nullopt;
-    return texte.left(longueur).trimmed();
+    return QString::fromLatin1(*n);
 }
 
 const CleTVA ClesTVA[NbClesTVA] = {
@@ -154,9 +242,12 @@ QList<QPair<QString, int>> TauxTVA(const QByteArray& corps)
         const qsizetype i = corps.indexOf(cle);
         if (i < 0)
             continue;
-        int longueur = 0;
-        const double v = ValeurTexte(QString::fromLatin1(corps.mid(i + cle.size(), 4)), &longueur);
-        if (longueur == 0 || !(v >= 0 && v <= 100))
+        qsizetype debut = i + cle.size();
+        while (debut < corps.size() && corps.at(debut) == ' ')
+            ++debut;
+        const std::optional<QByteArray> n = nombreEn(corps, debut);
+        const double v = n ? valeur(*n) : -1;
+        if (!(v >= 0 && v <= 100))
             continue;
         trouves.append({QString::fromLatin1(c.reglage), int(std::lround(v * 100))});
     }

@@ -13,7 +13,8 @@
 namespace Telechargement {
 
 inline constexpr qint64 TailleMax = 1 << 20; // bytes of a page
-// Time allowed for the whole download, 20 s unless a test sets it.
+// Time allowed for the whole download (connection, headers and body),
+// 20 s unless a test sets it.
 void FixeDelai(int ms);
 int Delai();
 
@@ -28,13 +29,22 @@ struct Reponse {
     QString erreur;   // in French, naming the cause, when !ok
     QByteArray corps; // the whole body when ok
 };
+// The box text when the settings give no valid address: it names the two
+// values and the file they are set in.
+QString TexteSansAdresse(const char* site, const char* page);
+
 // Runs the GET and waits for its end (or the time-out) in a local event
-// loop that takes no user input.
+// loop that takes no user input. A redirect is followed only to the same
+// scheme, host and port; every cause of a failure is told in French.
 Reponse Lit(const QUrl& adresse, const QByteArray& agent);
 
-// The US dollars for one euro: after "US dollar", the number around the
-// first point that follows (at most 6 characters from one before it); only
-// a number above 0 counts.
+// The numbers of a page are read by one grammar: digits, then optionally
+// "." and digits; a sign, a second point, a decimal comma or an exponent
+// makes the text no number.
+//
+// The US dollars for one euro: the first number after "US dollar", when it
+// is above 0 and below 1000 and fits a rate text.
+inline constexpr int LongueurTaux = 29;
 std::optional<QString> Dollar(const QByteArray& corps);
 
 // The VAT keys ("France=") and the settings they fill ("TFR").
@@ -44,9 +54,9 @@ struct CleTVA {
 };
 inline constexpr int NbClesTVA = 15;
 extern const CleTVA ClesTVA[NbClesTVA];
-// Each key found (at its first place): the number in its next 4
-// characters, percent x 100 rounded (19.9 gives 1990); keys without a
-// number from 0 to 100 are left out.
+// Each key found (at its first place): the number right after it (spaces
+// allowed), percent x 100 rounded (19.9 gives 1990); keys without a number
+// from 0 to 100 are left out.
 QList<QPair<QString, int>> TauxTVA(const QByteArray& corps);
 
 } // namespace Telechargement

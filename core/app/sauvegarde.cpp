@@ -91,7 +91,7 @@ void SauvegardeBase()
                                                   .arg(QDir::toNativeSeparators(cible), r.erreur));
 }
 
-bool RestaureBase(const QString& source, const QString& live, QWidget* proprietaire)
+bool RestaureBase(const QString& source, const QString& live, QWidget* proprietaire, QString* gardee)
 {
     if (!g_pAccesBase
         || QFileInfo(live).absoluteFilePath() != QFileInfo(g_pAccesBase->Chemin()).absoluteFilePath()) {
@@ -101,6 +101,8 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
         return false;
     }
     const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, source);
+    if (gardee)
+        *gardee = r.gardee;
     if (r.fait && r.ouverte)
         mettreAJour(r.version);
     // Whatever came of it, nothing shown may keep a key of the file before.
@@ -208,8 +210,14 @@ void CDRestauration::OnOK()
     const QString nom = choisis.first()->data(0, Qt::UserRole).toString();
     const QString live = Profil::LitTexte(Profil::Config, NomBase);
     const QString source = DossierBase() + nom;
-    if (RestaureBase(source, live, this))
-        Boites::Message(this, Chaine(32813), Chaine(32784), QMessageBox::Ok, QMessageBox::Information);
+    QString gardee;
+    if (RestaureBase(source, live, this, &gardee))
+        Boites::Message(this,
+                        Chaine(32813)
+                            + QStringLiteral("\n\nLa base remplacée est gardée sous :\n%1\nPour revenir en arrière, "
+                                             "restaurez cette copie depuis cette même fenêtre.")
+                                  .arg(QDir::toNativeSeparators(gardee)),
+                        Chaine(32784), QMessageBox::Ok, QMessageBox::Information);
     accept();
 }
 

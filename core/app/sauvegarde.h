@@ -17,8 +17,10 @@ void SauvegardeBase();
 // again: the copy's schema is brought to the current one, and the program
 // shows the restored cellar. False, after the error box (owned by
 // proprietaire), when nothing was restored or the file could not be opened
-// again.
-bool RestaureBase(const QString& source, const QString& live, QWidget* proprietaire = nullptr);
+// again. gardee, when given, receives the path of the saved copy that the
+// replaced file was kept as.
+bool RestaureBase(const QString& source, const QString& live, QWidget* proprietaire = nullptr,
+                  QString* gardee = nullptr);
 
 // The folder of the file named by "Base" (with its last "/"), "" when the
 // name has no folder.

@@ -1,6 +1,7 @@
 #include "core/db/copiebase.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/horloge.h"
 #include "core/db/schema.h"
 
 #include <QDir>
@@ -8,9 +9,11 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -149,6 +152,157 @@ void soldeJournal(const QString& chemin)
             throw DbError(SQLITE_BUSY, QStringLiteral("%1%2").arg(chemin, QLatin1String(suffixe)));
 }
 
+// The hidden names a copy is written under before it takes its own.
+const QString PrefixeRestauration = QStringLiteral(".Tonnelix-restauration-");
+const QString PrefixeSauvegarde = QStringLiteral(".Tonnelix-sauvegarde-");
+
+// True when no program holds the lock of a hidden copy (it was left by a
+// program that was killed).
+bool abandonne(const QString& chemin)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno != EACCES;
+    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return libre;
+}
+
+// Removes from a folder the hidden copies (and their journals) of backups
+// and restores that a kill left behind; those a running program holds stay.
+void nettoie(const QString& dossier)
+{
+    const QDir d(dossier);
+    const QStringList noms = d.entryList({PrefixeRestauration + QLatin1Char('*'), PrefixeSauvegarde + QLatin1Char('*')},
+                                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nom : noms) {
+        QString principal = nom;
+        for (const char* suffixe : {"-journal", "-wal", "-shm"})
+            if (principal.endsWith(QLatin1String(suffixe)))
+                principal.chop(int(qstrlen(suffixe)));
+        const QString chemin = d.filePath(principal);
+        if ((QFileInfo::exists(chemin) || QFileInfo(chemin).isSymLink()) && !abandonne(chemin))
+            continue;
+        QFile::remove(d.filePath(nom));
+    }
+}
+
+// A hidden file beside a file, where its copy is written before it takes
+// the file's name; locked while this program works on it, so that the
+// cleaning of another run leaves it alone. Removed at the end unless kept.
+class Cachee {
+public:
+    Cachee(const QString& dossier, const QString& prefixe) : m_f(dossier + QLatin1Char('/') + prefixe + QStringLiteral("XXXXXX"))
+    {
+        m_ouvert = m_f.open() && ::flock(m_f.handle(), LOCK_EX | LOCK_NB) == 0;
+    }
+    ~Cachee()
+    {
+        if (!m_garde)
+            QFile::remove(m_f.fileName() + QStringLiteral("-journal"));
+    }
+    bool ouvert() const { return m_ouvert; }
+    QString nom() const { return m_f.fileName(); }
+    // It takes its new name: nothing is removed.
+    void garde()
+    {
+        m_garde = true;
+        m_f.setAutoRemove(false);
+    }
+    // It did not: removed at the end after all.
+    void annule()
+    {
+        m_garde = false;
+        m_f.setAutoRemove(true);
+    }
+
+private:
+    QTemporaryFile m_f;
+    bool m_ouvert = false;
+    bool m_garde = false;
+};
+
+DbError dossierFerme(const QString& dossier)
+{
+    return DbError(SQLITE_CANTOPEN, QStringLiteral("Le dossier %1 n'est pas accessible en écriture.").arg(affiche(dossier)));
+}
+
+// Gives the file ancien the name nouveau, which must not exist: a name
+// that is there is never replaced.
+bool renommeSansEcraser(const QString& ancien, const QString& nouveau)
+{
+    const QByteArray a = QFile::encodeName(ancien);
+    const QByteArray n = QFile::encodeName(nouveau);
+    if (::link(a.constData(), n.constData()) == 0) {
+        // The hidden name goes; were it to stay, it is a second name of
+        // the same file, which the next cleaning removes.
+        ::unlink(a.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // A file system without hard links.
+    if (QFileInfo::exists(nouveau) || QFileInfo(nouveau).isSymLink())
+        return false;
+    return std::rename(a.constData(), n.constData()) == 0;
+}
+
+// Copies the database file source into a new file cible, which appears
+// only whole and checked: written under a hidden name beside it, checked,
+// flushed, then renamed. Throws DbError with a French text.
+void copieEntiere(const QString& source, const QString& cible, bool sourceLectureSeule)
+{
+    const QString dossier = QFileInfo(cible).absolutePath();
+    if (QFileInfo::exists(cible) || QFileInfo(cible).isSymLink())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Le fichier %1 existe déjà.").arg(affiche(cible)));
+    if (!QFileInfo(dossier).isDir())
+        throw erreurCopie(DbError(SQLITE_CANTOPEN, QString()), cible);
+    nettoie(dossier);
+    Cachee copie(dossier, PrefixeSauvegarde);
+    if (!copie.ouvert())
+        throw dossierFerme(dossier);
+    try {
+        CopieBase::Copie(source, copie.nom(), sourceLectureSeule);
+    } catch (const DbError& e) {
+        throw DbError(e.numero(), QString(e.description()).replace(affiche(copie.nom()), affiche(cible)));
+    }
+    // The copy is the engine's own image of the file, whatever it holds: it
+    // is checked whole, not as a cellar (a cellar that a restore would
+    // refuse is saved all the same).
+    bool entiere = false;
+    {
+        Connexion c(copie.nom(), true);
+        try {
+            entiere = c.ouverte() && c.execute("PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+        } catch (const DbError&) {
+        }
+    }
+    if (!entiere)
+        throw DbError(SQLITE_CORRUPT, QStringLiteral("La copie écrite pour %1 est endommagée ; elle a été effacée.")
+                                          .arg(affiche(cible)));
+    if (crochet())
+        crochet()();
+    QFile::setPermissions(copie.nom(), QFileInfo(source).permissions());
+    if (!renommeSansEcraser(copie.nom(), cible))
+        throw DbError(SQLITE_CANTOPEN, QFileInfo::exists(cible)
+                                           ? QStringLiteral("Le fichier %1 existe déjà.").arg(affiche(cible))
+                                           : QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(affiche(cible)));
+    copie.garde();
+    versLeDisque(dossier, true);
+}
+
+// The name under which a restore keeps the file it replaces: a saved copy
+// of this minute that the restore dialog lists, never one that exists.
+QString nomGardee(const QString& dossier, const QDateTime& maintenant)
+{
+    const QString debut = dossier + QStringLiteral("/Save") + maintenant.toString(QStringLiteral("yyyyMMddHHmm"))
+                          + QStringLiteral("-avant-restauration");
+    QString nom = debut + QStringLiteral(".mdb");
+    for (int n = 2; QFileInfo::exists(nom) || QFileInfo(nom).isSymLink(); ++n)
+        nom = debut + QStringLiteral("-%1.mdb").arg(n);
+    return nom;
+}
+
 } // namespace
 
 namespace CopieBase {
@@ -188,9 +342,12 @@ QString Verifie(const QString& chemin)
         throw pasUneBase;
     QSet<QString> tables;
     QStringList controle;
+    QStringList etrangers; // triggers and views: the schema makes none
     try {
         for (const QString& t : c.execute("SELECT name FROM sqlite_master WHERE type = 'table'"))
             tables << t.toUpper();
+        etrangers = c.execute("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') "
+                              "ORDER BY type, name");
         controle = c.execute("PRAGMA integrity_check");
     } catch (const DbError&) {
         throw pasUneBase;
@@ -198,26 +355,62 @@ QString Verifie(const QString& chemin)
     if (controle != QStringList{QStringLiteral("ok")})
         throw DbError(SQLITE_CORRUPT, QStringLiteral("Le fichier %1 est endommagé :\n%2")
                                           .arg(nom, controle.mid(0, 3).join(QLatin1Char('\n'))));
+    const QString pasTonnelix = QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : ").arg(nom);
     for (const Schema::Table& t : Schema::TablesBase())
         if (!tables.contains(t.nom.toUpper()))
-            throw DbError(SQLITE_NOTADB, QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : il n'a pas de "
-                                                        "table %2.")
-                                             .arg(nom, t.nom));
-    if (!tables.contains(QStringLiteral("INFO")))
-        return QString();
-    QStringList version;
-    try {
-        version = c.execute("SELECT [Version Base] FROM INFO ORDER BY rowid LIMIT 1");
-    } catch (const DbError&) {
-        throw pasUneBase;
+            throw DbError(SQLITE_NOTADB, pasTonnelix + QStringLiteral("il n'a pas de table %1.").arg(t.nom));
+    if (!etrangers.isEmpty()) {
+        const QString e = etrangers.first();
+        const bool vue = e.startsWith(QLatin1String("view "));
+        const QString quoi = e.mid(e.indexOf(QLatin1Char(' ')) + 1);
+        throw DbError(SQLITE_NOTADB, pasTonnelix
+                                         + (vue ? QStringLiteral("il contient la vue « %1 », que Tonnelix ne crée pas.")
+                                                : QStringLiteral("il contient le déclencheur (trigger) « %1 », que "
+                                                                 "Tonnelix ne crée pas."))
+                                               .arg(quoi));
     }
-    if (version.isEmpty())
-        return QString();
-    const QString v = version.first().trimmed();
-    if (v == QLatin1String("base") || !Schema::Versions().contains(v))
-        throw DbError(SQLITE_NOTADB, QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne connaît "
-                                                    "pas (« %2 »).")
-                                         .arg(nom, v));
+    auto colonnes = [&](const QString& table) {
+        QSet<QString> noms;
+        try {
+            for (const QString& n : c.execute("SELECT name FROM pragma_table_info(?)", {table}))
+                noms << n.toUpper();
+        } catch (const DbError&) {
+            throw pasUneBase;
+        }
+        return noms;
+    };
+    // The version the file says it is at (the upgrade chain goes on from
+    // it): the INFO row; a file without INFO, or without its row, is of the
+    // first version.
+    QString v;
+    if (tables.contains(QStringLiteral("INFO"))) {
+        if (!colonnes(QStringLiteral("INFO")).contains(QStringLiteral("VERSION BASE")))
+            throw DbError(SQLITE_NOTADB, pasTonnelix + QStringLiteral("la table INFO n'a pas de colonne [Version Base]."));
+        QStringList version;
+        try {
+            version = c.execute("SELECT [Version Base] FROM INFO ORDER BY rowid LIMIT 1");
+        } catch (const DbError&) {
+            throw pasUneBase;
+        }
+        v = version.value(0).trimmed();
+        if (!version.isEmpty() && (v == QLatin1String("base") || !Schema::Versions().contains(v)))
+            throw DbError(SQLITE_NOTADB, QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne "
+                                                        "connaît pas (« %2 »).")
+                                             .arg(nom, v));
+    }
+    // Every table of that version with every column the schema gives it
+    // there (more columns do no harm).
+    for (const Schema::Table& t : Schema::TablesVers(v.isEmpty() ? QStringLiteral("base") : v)) {
+        if (!tables.contains(t.nom.toUpper()))
+            throw DbError(SQLITE_NOTADB, pasTonnelix + QStringLiteral("il n'a pas de table %1, que sa version (%2) "
+                                                                      "comporte.")
+                                                           .arg(t.nom, v));
+        const QSet<QString> presentes = colonnes(t.nom);
+        for (const Schema::Champ& ch : t.champs)
+            if (!presentes.contains(ch.nom.toUpper()))
+                throw DbError(SQLITE_NOTADB,
+                              pasTonnelix + QStringLiteral("la table %1 n'a pas de colonne [%2].").arg(t.nom, ch.nom));
+    }
     return v;
 }
 
@@ -227,7 +420,7 @@ Resultat Sauvegarde(CAccesBase& base, const QString& cible)
     const QString live = base.Chemin();
     base.Ferme();
     try {
-        Copie(live, cible);
+        copieEntiere(live, cible, false);
         r.fait = true;
     } catch (const DbError& e) {
         r.erreur = e.description();
@@ -240,6 +433,7 @@ Resultat Remplace(CAccesBase& base, const QString& source)
 {
     Resultat r;
     const QString live = QFileInfo(base.Chemin()).absoluteFilePath();
+    const QString dossier = QFileInfo(live).absolutePath();
     try {
         r.version = Verifie(source);
     } catch (const DbError& e) {
@@ -249,14 +443,13 @@ Resultat Remplace(CAccesBase& base, const QString& source)
 
     // The copy goes beside the file, so that the rename stays on one file
     // system; its name is hidden and is no backup's.
-    QTemporaryFile copie(QFileInfo(live).absolutePath() + QStringLiteral("/.Tonnelix-restauration-XXXXXX"));
-    if (!copie.open()) {
-        r.erreur = QStringLiteral("Le dossier %1 n'est pas accessible en écriture.")
-                       .arg(affiche(QFileInfo(live).absolutePath()));
+    nettoie(dossier);
+    Cachee copie(dossier, PrefixeRestauration);
+    if (!copie.ouvert()) {
+        r.erreur = dossierFerme(dossier).description();
         return r;
     }
-    copie.close();
-    const QString temporaire = copie.fileName();
+    const QString temporaire = copie.nom();
     try {
         Copie(source, temporaire, true);
         Verifie(temporaire);
@@ -277,16 +470,35 @@ Resultat Remplace(CAccesBase& base, const QString& source)
         rouvre(base, r);
         return r;
     }
+    // The file being replaced stays as a saved copy beside it, so that the
+    // restore can be undone from the same dialog: a second name of the same
+    // file, made before the rename (or a copy where the file system has no
+    // such names).
+    const QString gardee = nomGardee(dossier, Horloge::Maintenant());
+    if (::link(QFile::encodeName(live).constData(), QFile::encodeName(gardee).constData()) != 0) {
+        try {
+            copieEntiere(live, gardee, true);
+        } catch (const DbError& e) {
+            r.erreur = QStringLiteral("La base %1 n'a pas pu être gardée sous %2 avant d'être remplacée :\n%3\nRien "
+                                      "n'a été restauré.")
+                           .arg(affiche(live), affiche(gardee), e.description());
+            rouvre(base, r);
+            return r;
+        }
+    }
+    r.gardee = gardee;
     // The restored file keeps the access rights the old one had.
     QFile::setPermissions(temporaire, QFileInfo(live).permissions());
-    copie.setAutoRemove(false);
+    copie.garde();
     if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(live).constData()) != 0) {
-        copie.setAutoRemove(true);
+        copie.annule();
+        QFile::remove(gardee);
+        r.gardee.clear();
         r.erreur = QStringLiteral("Le fichier %1 n'a pas pu être remplacé.").arg(affiche(live));
         rouvre(base, r);
         return r;
     }
-    versLeDisque(QFileInfo(live).absolutePath(), true);
+    versLeDisque(dossier, true);
     r.fait = true;
     rouvre(base, r);
     return r;

@@ -19,6 +19,7 @@ struct Resultat {
     bool ouverte = true;   // the cellar file is open again
     QString erreur;        // in French, when !fait or !ouverte
     QString version;       // restore: the "Version Base" of the copy's INFO ("" without INFO)
+    QString gardee;        // restore: the saved copy the replaced file was kept as
 };
 
 // Copies the database file source into cible, which must not exist yet (or
@@ -27,24 +28,36 @@ struct Resultat {
 void Copie(const QString& source, const QString& cible, bool sourceLectureSeule = false);
 
 // Checks that a file is a sound cellar of this program: the engine's
-// integrity check answers "ok", the four base tables are there, and its INFO
-// row (when it has the table) holds a version the program knows. Gives that
-// version ("" for a file without INFO or without its row). Throws DbError
-// with a French text. The file is only read.
+// integrity check answers "ok", the four base tables are there, its INFO
+// row (when it has the table) holds a version the program knows, every
+// table of that version has every column the schema gives it there (the
+// first version's for a file without INFO or without its row), and it holds
+// no trigger or view (the schema makes none). Gives that version ("" for a
+// file without INFO or without its row). Throws DbError with a French text
+// naming what is wrong. The file is only read.
 QString Verifie(const QString& chemin);
 
-// Backup: closes the file open in base, copies it into cible, opens it again.
+// Backup: closes the file open in base, copies it into cible, opens it
+// again. The copy appears under its name only whole and checked (written
+// under a hidden name beside it, flushed, renamed); a name that exists is
+// never replaced.
 Resultat Sauvegarde(CAccesBase& base, const QString& cible);
 
 // Restore: checks source, copies it beside the file open in base (a hidden
 // temporary file), checks the copy, closes the file, settles its write-ahead
 // log (no "-wal" or "-shm" stays behind, so that the copy is never read
 // through the old file's log), puts the copy in place of the file by one
-// atomic rename, and opens it again. No failure at any step leaves neither
-// the old file nor the copy: until the rename the old file is untouched.
+// atomic rename, and opens it again. Before the rename the old file gets a
+// second name beside it, a saved copy of this minute that the restore dialog
+// lists ("Save" + yyyyMMddHHmm + "-avant-restauration.mdb"). No failure at
+// any step leaves neither the old file nor the copy: until the rename the
+// old file is untouched.
+//
+// Both commands first remove the hidden copies that a killed backup or
+// restore left in the folder.
 Resultat Remplace(CAccesBase& base, const QString& source);
 
-// Tests: called in Remplace between the copy and the rename.
+// Tests: called in Remplace and Sauvegarde between the copy and the rename.
 void FixeCrochetAvantRemplacement(std::function<void()> f);
 
 } // namespace CopieBase

@@ -16,8 +16,7 @@ QString LitTexte(const QString& section, const QString& nom, const QString& defa
 
 void EcritTexte(const QString& section, const QString& nom, const QString& valeur)
 {
-    QSettings s(Organisation, Application);
-    s.setValue(cle(section, nom), valeur);
+    Ecrit(section, {{nom, valeur}});
 }
 
 int LitEntier(const QString& section, const QString& nom, int defaut)
@@ -33,8 +32,7 @@ int LitEntier(const QString& section, const QString& nom, int defaut)
 
 void EcritEntier(const QString& section, const QString& nom, int valeur)
 {
-    QSettings s(Organisation, Application);
-    s.setValue(cle(section, nom), valeur);
+    Ecrit(section, {{nom, valeur}});
 }
 
 bool Existe(const QString& section, const QString& nom)
@@ -57,6 +55,17 @@ void Efface(const QString& section, const QString& nom)
 {
     QSettings s(Organisation, Application);
     s.remove(cle(section, nom));
+}
+
+bool Ecrit(const QString& section, const Valeurs& valeurs)
+{
+    // The settings file is rewritten whole under a new name and renamed
+    // over the old one at the sync: one sync, one rename.
+    QSettings s(Organisation, Application);
+    for (const auto& [nom, valeur] : valeurs)
+        s.setValue(cle(section, nom), valeur);
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 } // namespace Profil

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 // The program's settings: maker key "Quenbry Software", application key
 // "Tonnelix", sections "Config" and "Formules", value names as stored.
@@ -21,5 +24,12 @@ bool Existe(const QString& section, const QString& nom);
 // Every value of a section as text (name -> value), read at once.
 QHash<QString, QString> LitSection(const QString& section);
 void Efface(const QString& section, const QString& nom);
+
+// Several values of one section saved together (a dialog's "Ok", a
+// download): one settings object, written to the file once, so that a
+// program killed meanwhile leaves the old values or the new ones, never a
+// mix. False when the file could not be written.
+using Valeurs = QList<QPair<QString, QVariant>>;
+bool Ecrit(const QString& section, const Valeurs& valeurs);
 
 } // namespace Profil

@@ -154,6 +154,27 @@ QStringList Versions()
     return v;
 }
 
+QVector<Table> TablesVers(const QString& version)
+{
+    QVector<Table> tables = TablesBase();
+    if (version == QLatin1String("base"))
+        return tables;
+    for (const Etape& e : Etapes()) {
+        for (const Action& a : e.actions) {
+            if (a.genre == Action::CreeTable) {
+                tables << a.definition;
+            } else if (a.genre == Action::AjoutColonne) {
+                for (Table& t : tables)
+                    if (t.nom == a.table)
+                        t.champs << a.champ;
+            }
+        }
+        if (e.version == version)
+            break;
+    }
+    return tables;
+}
+
 QStringList Instructions(const QString& script)
 {
     QStringList res;

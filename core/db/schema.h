@@ -71,6 +71,10 @@ QString SqlAction(const Action& a);
 // Versions a new file can be made at: "base", "2.00", "3.00", "5.00", "6.00".
 QStringList Versions();
 
+// The tables of a file at one of those versions, each with its columns in
+// the order the steps made them.
+QVector<Table> TablesVers(const QString& version);
+
 // Makes a new file at that version (with its INFO row for 2.00 and later),
 // then runs the statements of each SQL file given, in one transaction.
 // Throws DbError; an existing file is refused.

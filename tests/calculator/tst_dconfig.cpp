@@ -8,10 +8,14 @@
 #include "core/db/profil.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -203,6 +207,43 @@ private slots:
         QCOMPARE(page.m_ValeurDollar->text(), QString("110.000000"));
         page.m_Source->setCurrentIndex(page.m_Source->findText("Etats-Unis"));
         QCOMPARE(page.m_PariteSource->text(), QString("1.1"));
+    }
+
+    // A program killed at a random moment while it saves "Ok" again and
+    // again leaves one whole set of values: the old one or the new one.
+    void tueePendantOk()
+    {
+        QTemporaryDir dossier;
+        const QString fichier = dossier.path() + "/Quenbry Software/Tonnelix.conf";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dossier.path());
+        int melanges = 0;
+        QStringList vus;
+        for (int essai = 0; essai < 30; ++essai) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_reglages", {}, "pret"));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
+            p.kill();
+            QVERIFY(p.waitForFinished(10000));
+            // A kill while Qt writes its lock file leaves it without the
+            // process number, and Qt then waits 30 s before it takes the
+            // lock as stale: the next run starts without it.
+            QFile::remove(fichier + ".lock");
+
+            QSettings s(fichier, QSettings::IniFormat);
+            s.beginGroup("Config");
+            QStringList valeurs{s.value("NDecimal").toString()};
+            for (const char* cle : Cles)
+                valeurs << s.value(cle).toString();
+            const QString texte = valeurs.join(' ');
+            if (texte == "3 1.5 2.5 3.5 4.5 5.5 6.5 7.5" || texte == "7 2.5 3.5 4.5 5.5 6.5 7.5 8.5")
+                vus << texte.left(1);
+            else
+                ++melanges, qWarning("%s", qPrintable(texte));
+        }
+        QCOMPARE(melanges, 0);
+        qInfo("ensembles trouvés : %s", qPrintable(vus.join(',')));
     }
 };
 

@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -37,6 +39,10 @@ public:
 
     QByteArray statut = "200 OK";
     QList<QByteArray> morceaux;
+    QByteArray enTetes;      // more header lines, each ending with CR LF
+    QByteArray redirection;  // the first request is sent there (302)
+    bool enTetesSansFin = false; // header lines, slowly, for ever
+    bool rapide = false;         // ... or as fast as they go
     bool muet = false;
     QList<QByteArray> requetes;
     std::function<void()> pendant; // runs while the client waits
@@ -53,11 +59,27 @@ private:
             pendant();
         if (muet)
             return;
+        if (!redirection.isEmpty()) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + redirection + "\r\nContent-Length: 0\r\n\r\n");
+            redirection.clear();
+            return;
+        }
+        if (enTetesSansFin) {
+            s->write("HTTP/1.1 200 OK\r\n");
+            auto* t = new QTimer(s);
+            const QByteArray ligne = "X-Suite: " + QByteArray(200, 'a') + "\r\n";
+            connect(t, &QTimer::timeout, s, [s, ligne, this] {
+                if (s->bytesToWrite() < (1 << 20))
+                    s->write(ligne.repeated(rapide ? 2000 : 1));
+            });
+            t->start(rapide ? 1 : 10);
+            return;
+        }
         QByteArray corps;
         for (const QByteArray& m : morceaux)
             corps += m;
-        s->write("HTTP/1.1 " + statut + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                 + QByteArray::number(corps.size()) + "\r\n\r\n");
+        s->write("HTTP/1.1 " + statut + "\r\nContent-Type: text/html\r\nConnection: close\r\n" + enTetes
+                 + "Content-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n");
         // Each part on its own, a little later than the one before.
         for (int i = 0; i < morceaux.size(); ++i) {
             const QByteArray m = morceaux[i];
@@ -126,14 +148,56 @@ private slots:
         QTest::newRow("coupé à la fin") << QByteArray("US dollar 1.2") << "1.2";
         QTest::newRow("sans US dollar") << QByteArray("Japanese yen 107.7") << "";
         QTest::newRow("sans point") << QByteArray("US dollar 1,2345") << "";
-        QTest::newRow("point hors nombre") << QByteArray("US dollar. Rate: 1.2") << "";
+        // The first number after the key, whatever its length; a text that
+        // is more than digits, a point and digits is none.
+        QTest::newRow("point avant le nombre") << QByteArray("US dollar. Rate: 1.2") << "1.2";
+        QTest::newRow("deux chiffres avant le point") << QByteArray("US dollar 12.5") << "12.5";
+        QTest::newRow("quatre décimales") << QByteArray("US dollar 10.8765 ") << "10.8765";
+        QTest::newRow("sans décimales") << QByteArray("US dollar: 2 pour un euro") << "2";
+        QTest::newRow("point final") << QByteArray("US dollar 1.") << "1";
+        QTest::newRow("unité collée") << QByteArray("US dollar 1.2345EUR") << "1.2345";
+        QTest::newRow("point en tête") << QByteArray("US dollar .5e30") << "";
+        QTest::newRow("exposant") << QByteArray("US dollar 1e308.5") << "";
+        QTest::newRow("exposant négatif") << QByteArray("US dollar 1.5e-3") << "";
+        QTest::newRow("deux points") << QByteArray("US dollar 1.2.3") << "";
+        QTest::newRow("négatif") << QByteArray("US dollar -1.2") << "";
         QTest::newRow("zéro") << QByteArray("US dollar 0.0000") << "";
+        QTest::newRow("mille") << QByteArray("US dollar 1000") << "";
+        QTest::newRow("sous mille") << QByteArray("US dollar 999.99") << "999.99";
+        QTest::newRow("trop long") << QByteArray("US dollar 1.") + QByteArray(40, '1') << "";
     }
     void dollarDansLaPage()
     {
         QFETCH(QByteArray, page);
         QFETCH(QString, dollar);
         QCOMPARE(Telechargement::Dollar(page).value_or(QString()), dollar);
+    }
+
+    // Each VAT value by the same grammar, right after its key.
+    void tvaParLaGrammaire_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("tfr"); // -1: not written
+        QTest::newRow("19.6") << QByteArray("France=19.6;") << 1960;
+        QTest::newRow("19.60") << QByteArray("France=19.60;") << 1960;
+        QTest::newRow("espace") << QByteArray("France= 5.5") << 550;
+        QTest::newRow("entier") << QByteArray("France=7") << 700;
+        QTest::newRow("cent") << QByteArray("France=100") << 10000;
+        QTest::newRow("plus de cent") << QByteArray("France=101") << -1;
+        QTest::newRow("exposant") << QByteArray("France=1e1") << -1;
+        QTest::newRow("point en tête") << QByteArray("France=.5") << -1;
+        QTest::newRow("virgule") << QByteArray("France=19,6") << -1;
+        QTest::newRow("négatif") << QByteArray("France=-4") << -1;
+        QTest::newRow("nombre plus loin") << QByteArray("France=<b>19.6</b>") << -1;
+    }
+    void tvaParLaGrammaire()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(int, tfr);
+        QList<QPair<QString, int>> attendu;
+        if (tfr >= 0)
+            attendu.append({"TFR", tfr});
+        QCOMPARE(Telechargement::TauxTVA(page), attendu);
     }
 
     void tvaDansLaPage()
@@ -221,6 +285,9 @@ private slots:
         QTest::newRow("serveur trop lent") << "muet" << true << "n'a pas répondu à temps";
         QTest::newRow("aucun site") << "sansSite" << false << "Aucune adresse";
         QTest::newRow("page trop grande") << "grande" << true << "dépasse";
+        QTest::newRow("renvoi vers un autre port") << "ailleurs" << true << "renvoie vers une autre adresse";
+        QTest::newRow("renvoi vers un autre schéma") << "https" << false << "renvoie vers une autre adresse";
+        QTest::newRow("page compressée abîmée") << "gzip" << true << "n'a pas pu être décodée";
     }
     void echecs()
     {
@@ -240,8 +307,17 @@ private slots:
             s->morceaux = {QByteArray(Telechargement::TailleMax, 'x') + "US dollar 1.5"};
         else if (cas == "ferme")
             s.reset(); // the port is closed now
+        else if (cas == "gzip")
+            s->enTetes = "Content-Encoding: gzip\r\n";
         if (cas == "404" || cas == "500")
             s->morceaux = {"US dollar 1.5 France=5.5"};
+        // Another server, on another port, whose page would be taken.
+        Serveur autre;
+        autre.morceaux = {"US dollar 1.5 France=5.5"};
+        if (cas == "ailleurs")
+            s->redirection = "http://" + autre.site().toLatin1() + "/taux";
+        else if (cas == "https")
+            s->redirection = "https://" + site.toLatin1() + "/taux";
         if (cas != "sansSite")
             Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", site);
         Profil::EcritTexte(config(), "Dollar", "0.8776");
@@ -256,11 +332,94 @@ private slots:
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
         QVERIFY2(r.boites[0].texte.contains(cause), qPrintable(r.boites[0].texte));
+        QVERIFY2(!r.boites[0].texte.contains("failed", Qt::CaseInsensitive), qPrintable(r.boites[0].texte));
+        QVERIFY(autre.requetes.isEmpty());
         QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
         QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
         QCOMPARE(g_TauxDollar, 0.8776);
         QVERIFY(bouton(&page, "1031")->isEnabled() && bouton(&page, "1145")->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A redirect within the host, scheme and port of the setting is
+    // followed.
+    void renvoiSurLeMemeSite()
+    {
+        Serveur s;
+        s.redirection = "/ailleurs.html";
+        s.morceaux = {"US dollar 1.3"};
+        Profil::EcritTexte(config(), "Site", s.site());
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        QTest::mouseClick(bouton(&page, "1031"), Qt::LeftButton);
+        QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
+        QVERIFY(s.requetes.size() >= 2);
+        QVERIFY(s.requetes.first().startsWith("GET / "));
+        QVERIFY(s.requetes.last().startsWith("GET /ailleurs.html "));
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.3"));
+    }
+
+    // Headers that never end: the download ends at the time-out, which
+    // covers the headers too.
+    void enTetesSansFin_data()
+    {
+        QTest::addColumn<bool>("rapide");
+        QTest::newRow("lentement") << false;
+        QTest::newRow("à pleine vitesse") << true;
+    }
+    void enTetesSansFin()
+    {
+        QFETCH(bool, rapide);
+        Serveur s;
+        s.enTetesSansFin = true;
+        s.rapide = rapide;
+        Profil::EcritTexte(config(), "Site", s.site());
+        Telechargement::FixeDelai(400);
+        QElapsedTimer t;
+        t.start();
+        const Telechargement::Reponse r =
+            Telechargement::Lit(Telechargement::Adresse(s.site(), "/"), "Dorvane Numerelle");
+        const qint64 duree = t.elapsed();
+        Telechargement::FixeDelai(3000);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.erreur.contains("n'a pas répondu à temps"), qPrintable(r.erreur));
+        qInfo("fin au bout de %lld ms", duree);
+        QVERIFY2(duree >= 350 && duree < 900, qPrintable(QString::number(duree)));
+    }
+
+    // No address set: the box names the two values and the file where they
+    // are set.
+    void sansAdresse_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::addColumn<QString>("valeurs");
+        QTest::newRow("dollar") << true << "« Site » et « Page »";
+        QTest::newRow("TVA") << false << "« SiteTVA » et « PageTVA »";
+    }
+    void sansAdresse()
+    {
+        QFETCH(bool, dollar);
+        QFETCH(QString, valeurs);
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        QTest::mouseClick(bouton(&page, dollar ? "1031" : "1145"), Qt::LeftButton);
+        QCOMPARE(r.boites.size(), 1);
+        const QString fichier = QSettings(Profil::Organisation, Profil::Application).fileName();
+        QVERIFY(fichier.endsWith("/Quenbry Software/Tonnelix.conf"));
+        QCOMPARE(r.boites[0].texte,
+                 "Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.\n"
+                 "Aucune fenêtre de Tonnelix ne la règle : indiquez le site et la page par les valeurs "
+                     + valeurs + " du groupe [Config] du fichier\n" + fichier + "\n(par exemple "
+                     + (dollar ? "Site=www.exemple.fr et Page=/taux.html)." : "SiteTVA=www.exemple.fr et PageTVA=/taux.html)."));
+        // The guide's calculator topic says it too.
+        QFile guide(":/aide/guide.html");
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QString texte = QString::fromUtf8(guide.readAll()).simplified();
+        const QString sujet = texte.mid(texte.indexOf("name=\"calculatrice\""));
+        QVERIFY(sujet.contains("groupe <b>[Config]</b>, par les valeurs « Site » et « Page » pour le cours du dollar, "
+                               "« SiteTVA » et « PageTVA » pour les taux de TVA"));
     }
 
     // The end box for real, answered by a timer.

@@ -291,4 +291,22 @@ void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)
     timer->start();
 }
 
+bool LanceAide(QProcess& p, const QString& programme, const QStringList& arguments, const QByteArray& signal)
+{
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + programme, arguments);
+    if (!p.waitForStarted(10000)) {
+        QTest::qFail(qPrintable(p.errorString()), __FILE__, __LINE__);
+        return false;
+    }
+    QByteArray sortie;
+    while (!sortie.contains(signal) && p.waitForReadyRead(30000))
+        sortie += p.readAllStandardOutput();
+    if (!sortie.contains(signal)) {
+        QTest::qFail(sortie.constData(), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 } // namespace Fixture

@@ -8,6 +8,7 @@
 #include "core/db/boites.h"
 
 #include <QList>
+#include <QProcess>
 #include <QQueue>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -135,5 +136,10 @@ private:
 // is QDialog) is shown; f gets it. For dialogs that the code under test runs
 // with exec().
 void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs = 5000);
+
+// Starts a helper program of the tests (in the tests' own folder) and waits
+// until it writes signal on its output: false (and a test failure) when it
+// does not.
+bool LanceAide(QProcess& p, const QString& programme, const QStringList& arguments, const QByteArray& signal);
 
 } // namespace Fixture

@@ -64,6 +64,13 @@ struct Programme {
     }
     QString dossier() const { return appli.fichier.Dossier(); }
     QString copie(const QString& nom) const { return dossier() + "/" + nom; }
+    // The box of a restore done, which names the copy the replaced file was
+    // kept as.
+    QString restauree(const QString& gardee = "Save200611051407-avant-restauration.mdb") const
+    {
+        return "Votre base à été restaurer !\n\nLa base remplacée est gardée sous :\n" + copie(gardee)
+               + "\nPour revenir en arrière, restaurez cette copie depuis cette même fenêtre.";
+    }
     bool ok = false;
     int cle = 0;
 };
@@ -153,8 +160,11 @@ private slots:
         QCOMPARE(r.Textes(), QStringList{"Votre base à été sauvé sous :\n" + p.copie("Save200611051408.mdb")});
     }
 
-    // A full disk: told, no copy left, the file open again.
-    void sauvegardeDisquePlein()
+    // The backup's name taken by a link to a device (once the way to fill
+    // the disk; the copy is now written under a hidden name, and a name that
+    // is there is never written through): told, the link left as it was, no
+    // hidden file left, the file open again.
+    void sauvegardeSurUnLien()
     {
         if (!QFile::exists("/dev/full"))
             QSKIP("no /dev/full here");
@@ -164,7 +174,9 @@ private slots:
         Fixture::Repondeur r;
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
         QCOMPARE(r.boites.size(), 1);
-        QVERIFY2(r.boites[0].texte.contains("Le disque est plein."), qPrintable(r.boites[0].texte));
+        QVERIFY2(r.boites[0].texte.contains("existe déjà"), qPrintable(r.boites[0].texte));
+        QVERIFY(QFileInfo(p.copie("Save200611051407.mdb")).isSymLink());
+        QCOMPARE(QDir(p.dossier()).entryList({".Tonnelix*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(millesimes(), QString("2015"));
     }
@@ -278,7 +290,7 @@ private slots:
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
         QCOMPARE(lignes, 1);
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites[0].texte, QString("Votre base à été restaurer !"));
+        QCOMPARE(r.boites[0].texte, p.restauree());
         QCOMPARE(r.boites[0].titre, QString("Information !"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Information);
         // Owned by the restore dialog, which waits for it.
@@ -301,6 +313,17 @@ private slots:
         QCOMPARE(g_NbEnrAnnees, annees);
         QVERIFY(annees > 0);
         QCOMPARE(Profil::LitTexte(Profil::Config, "Version Base"), QString("6.00"));
+
+        // The file replaced was kept as a saved copy, which the dialog lists:
+        // restoring it undoes the restore.
+        r.Vide();
+        repondRestauration("Save200611051407-avant-restauration.mdb", doubleClic, &lignes);
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
+        QCOMPARE(lignes, 2);
+        QCOMPARE(r.Textes(), QStringList{p.restauree("Save200611051407-avant-restauration-2.mdb")});
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
+        QVERIFY(millesimes().contains("1999"));
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("1999"));
     }
 
     // The vintage page, the statistics page and the library show the
@@ -329,7 +352,7 @@ private slots:
         int lignes = -1;
         repondRestauration("Save200611051407.mdb", false, &lignes);
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
-        QCOMPARE(r.Textes().last(), QString("Votre base à été restaurer !"));
+        QCOMPARE(r.Textes().last(), p.restauree());
 
         QCOMPARE(page3->m_ListeAnnees->topLevelItemCount(), annees);
         for (const auto& g : page4->m_Groupes) {
@@ -407,7 +430,7 @@ private slots:
         int lignes = -1;
         repondRestauration("Save200501010101.mdb", false, &lignes);
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
-        QCOMPARE(r.Textes(), QStringList{"Votre base à été restaurer !"});
+        QCOMPARE(r.Textes(), QStringList{p.restauree()});
         QCOMPARE(lances, compagnons);
         QCOMPARE(Profil::LitTexte(Profil::Config, "Version Base"), QString("6.00"));
         QCOMPARE(Fixture::Valeur("SELECT [Version Base] FROM INFO").toString(), QString("6.00"));
@@ -476,7 +499,7 @@ private slots:
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
         repondeur.stop();
         QCOMPARE(textes.size(), 2);
-        QCOMPARE(textes[1], QString("Votre base à été restaurer !"));
+        QCOMPARE(textes[1], p.restauree());
         QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("2015"));
         QVERIFY(!textesArbre(p.appli.Vue()->Arbre()).contains("1999"));
         QCOMPARE(millesimes(), QString("2015"));

@@ -228,7 +228,11 @@ private slots:
         }};
         article(f->menuBar(), "&Outils", "Restauration")->trigger();
         QVERIFY2(u.etapes.isEmpty(), qPrintable(u.vus.join(',')));
-        QCOMPARE(u.boites, QStringList{"Votre base à été restaurer !"});
+        // The box names the copy the replaced cellar was kept as.
+        QCOMPARE(u.boites.size(), 1);
+        QVERIFY2(u.boites[0].startsWith("Votre base à été restaurer !\n\nLa base remplacée est gardée sous :\n")
+                     && u.boites[0].contains("-avant-restauration.mdb\n"),
+                 qPrintable(u.boites[0]));
         QVERIFY(feuilles(arbre).filter("/1999").isEmpty());
         QCOMPARE(feuilles(arbre).filter("/2015").size(), 1);
         QCOMPARE(Fixture::Valeur("SELECT Millesime FROM CAVE WHERE [Nom vin] = ?", {QString("Zéphyr")}).toInt(), 2015);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,10 +53,66 @@ void faitBase(const QString& chemin, const QString& version, const QString& nom)
     b.Execute(QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)"), {nom});
 }
 
+// Files that hold the four base tables and yet are no cellar: tables
+// without their columns, a trigger or a view of someone else's.
+const QStringList Etrangeres = {"quatre tables vides", "CAVE sans [Nom vin]", "déclencheur", "vue",
+                                "6.00 sans PAYS", "INFO sans version"};
+
+void faitEtrangere(const QString& chemin, const QString& cas)
+{
+    if (cas == "quatre tables vides") {
+        CAccesBase::FixeDelaiOccupe(1000);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "etrangere");
+            db.setDatabaseName(chemin);
+            QVERIFY(db.open());
+            for (const char* t : {"CAVE", "TYPEVIN", "CRUS", "ANNEES"})
+                QVERIFY(QSqlQuery(db).exec(QString("CREATE TABLE %1 (x)").arg(t)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("etrangere");
+        return;
+    }
+    faitBase(chemin, "6.00", "Copie");
+    CAccesBase b(chemin, 1);
+    if (cas == "CAVE sans [Nom vin]")
+        b.Execute("ALTER TABLE CAVE DROP COLUMN [Nom vin]");
+    else if (cas == "déclencheur")
+        b.Execute("CREATE TRIGGER vide AFTER INSERT ON CAVE BEGIN DELETE FROM CAVE; DELETE FROM RAYONNAGE; END");
+    else if (cas == "vue")
+        b.Execute("CREATE VIEW tout AS SELECT * FROM CAVE");
+    else if (cas == "6.00 sans PAYS")
+        b.Execute("DROP TABLE PAYS");
+    else if (cas == "INFO sans version")
+        b.Execute("ALTER TABLE INFO DROP COLUMN [Version Base]");
+}
+
+// The part of the French refusal that names what is wrong.
+QString raisonEtrangere(const QString& cas)
+{
+    if (cas == "quatre tables vides")
+        return "n'est pas une base Tonnelix : la table CAVE n'a pas de colonne [Index].";
+    if (cas == "CAVE sans [Nom vin]")
+        return "n'est pas une base Tonnelix : la table CAVE n'a pas de colonne [Nom vin].";
+    if (cas == "déclencheur")
+        return "n'est pas une base Tonnelix : il contient le déclencheur (trigger) « vide », que Tonnelix ne crée pas.";
+    if (cas == "vue")
+        return "n'est pas une base Tonnelix : il contient la vue « tout », que Tonnelix ne crée pas.";
+    if (cas == "6.00 sans PAYS")
+        return "n'est pas une base Tonnelix : il n'a pas de table PAYS, que sa version (6.00) comporte.";
+    return "n'est pas une base Tonnelix : la table INFO n'a pas de colonne [Version Base].";
+}
+
 QByteArray contenu(const QString& chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The hidden files of a folder: copies not yet in their place.
+QStringList cachees(const QString& dossier)
+{
+    return QDir(dossier).entryList({".Tonnelix*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
 void ecrit(const QString& chemin, const QByteArray& octets)
@@ -88,6 +145,8 @@ private slots:
         QTest::newRow("une autre base") << "autre" << "" << "n'a pas de table CAVE";
         QTest::newRow("version inconnue") << "9.00" << "" << "version de base que Tonnelix ne connaît pas (« 9.00 »)";
         QTest::newRow("absent") << "absent" << "" << "introuvable";
+        for (const QString& cas : Etrangeres)
+            QTest::newRow(qPrintable(cas)) << cas << "" << raisonEtrangere(cas);
     }
     void verification()
     {
@@ -96,7 +155,9 @@ private slots:
         QFETCH(QString, erreur);
         QTemporaryDir d;
         const QString chemin = d.path() + "/Save200611051407.mdb";
-        if (Schema::Versions().contains(cas)) {
+        if (Etrangeres.contains(cas)) {
+            faitEtrangere(chemin, cas);
+        } else if (Schema::Versions().contains(cas)) {
             faitBase(chemin, cas, "Margaux");
         } else if (cas == "info vide" || cas == "9.00") {
             faitBase(chemin, "6.00", "Margaux");
@@ -232,7 +293,12 @@ private slots:
         Fixture::AjouteAchat(a);
         QCOMPARE(Fixture::Compte("CAVE"), 2);
         QCOMPARE(contenu(copie), octetsCopie);
-        QCOMPARE(QDir(base.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration"), QStringList());
+        QCOMPARE(cachees(base.Dossier()), QStringList());
+        // The file replaced stays beside it as a saved copy of this minute.
+        QCOMPARE(QFileInfo(r.gardee).fileName(), "Save" + QDateTime::currentDateTime().toString("yyyyMMddHHmm")
+                                                     + "-avant-restauration.mdb");
+        QCOMPARE(CopieBase::Verifie(r.gardee), QString("6.00"));
+        QCOMPARE(noms(r.gardee), QString("Après,Avant"));
     }
 
     // A copy refused leaves the open file as it was, open.
@@ -243,6 +309,8 @@ private slots:
         QTest::newRow("copie abîmée") << "texte" << "n'est pas une base de données Tonnelix";
         QTest::newRow("copie absente") << "absente" << "introuvable";
         QTest::newRow("base tenue par un autre programme") << "tenue" << "utilisée par un autre programme";
+        for (const QString& cas : Etrangeres)
+            QTest::newRow(qPrintable(cas)) << cas << raisonEtrangere(cas);
     }
     void remplacementRefuse()
     {
@@ -255,7 +323,9 @@ private slots:
         Fixture::AjouteAchat(a);
         const QString copie = base.Dossier() + "/Save200611051407.mdb";
         std::unique_ptr<CAccesBase> autre;
-        if (cas == "texte") {
+        if (Etrangeres.contains(cas)) {
+            faitEtrangere(copie, cas);
+        } else if (cas == "texte") {
             ecrit(copie, QByteArray("abîmé ").repeated(500));
         } else if (cas == "tenue") {
             faitBase(copie, "6.00", "Copie");
@@ -271,7 +341,8 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin]) FROM CAVE").toString(), QString("Vivant"));
         autre.reset();
         QCOMPARE(integrite(base.Chemin()), QString("ok"));
-        QCOMPARE(QDir(base.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration"), QStringList());
+        QCOMPARE(cachees(base.Dossier()), QStringList());
+        QCOMPARE(QDir(base.Dossier()).entryList({"*avant-restauration*"}), QStringList());
     }
 
     // The program killed between the copy and the rename: the live file is
@@ -288,15 +359,9 @@ private slots:
         faitBase(copie, "6.00", "Copie");
 
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_restauration", {live.Chemin(), copie});
-        QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
-        QByteArray sortie;
-        while (!sortie.contains("copie faite") && p.waitForReadyRead(30000))
-            sortie += p.readAllStandardOutput();
-        QVERIFY2(sortie.contains("copie faite"), sortie.constData());
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {live.Chemin(), copie}, "copie faite"));
         // The copy is there beside the file, not yet in its place.
-        QCOMPARE(QDir(live.Dossier()).entryList(QDir::Files | QDir::Hidden).filter("restauration").size(), 1);
+        QCOMPARE(cachees(live.Dossier()).size(), 1);
         p.kill();
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -306,6 +371,84 @@ private slots:
         QCOMPARE(noms(copie), QString("Copie"));
         CAccesBase b(live.Chemin(), 1);
         QVERIFY(b.EstOuverte());
+        // The next backup removes the hidden copy the kill left.
+        const CopieBase::Resultat r = CopieBase::Sauvegarde(b, live.Dossier() + "/Save200611051408.mdb");
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(cachees(live.Dossier()), QStringList());
+    }
+
+    // A backup copies whatever the cellar holds: it is checked whole, not
+    // as a cellar a restore would take.
+    void sauvegardeDeToutFichier()
+    {
+        Fixture::BaseOuverte base;
+        g_pAccesBase->Execute("CREATE TRIGGER garde BEFORE DELETE ON CAVE BEGIN SELECT 1; END");
+        const QString cible = base.Dossier() + "/Save200611051407.mdb";
+        const CopieBase::Resultat r = CopieBase::Sauvegarde(*g_pAccesBase, cible);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(integrite(cible), QString("ok"));
+        QCOMPARE(cachees(base.Dossier()), QStringList());
+    }
+
+    // A backup killed between its copy and its rename leaves nothing under
+    // the backup's name; the next restore removes its hidden copy.
+    void sauvegardeTueeAvantLeRenommage()
+    {
+        Fixture::FichierBase live;
+        {
+            CAccesBase b(live.Chemin(), 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Vivant', 1, 2010, 6)");
+        }
+        const QString cible = live.Dossier() + "/Save200611051407.mdb";
+        QProcess p;
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"sauvegarde", live.Chemin(), cible}, "copie faite"));
+        QCOMPARE(cachees(live.Dossier()).size(), 1);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(!QFileInfo::exists(cible));
+        QCOMPARE(cachees(live.Dossier()).size(), 1);
+
+        const QString copie = live.Dossier() + "/Save200001010000.mdb";
+        faitBase(copie, "6.00", "Copie");
+        CAccesBase b(live.Chemin(), 1);
+        const CopieBase::Resultat r = CopieBase::Remplace(b, copie);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(cachees(live.Dossier()), QStringList());
+    }
+
+    // Backups killed at random moments, many times: every file the restore
+    // dialog lists is a whole, sound copy, with no journal beside it.
+    void sauvegardesTueesAuHasard()
+    {
+        Fixture::FichierBase live;
+        {
+            CAccesBase b(live.Chemin(), 1);
+            for (int i = 0; i < 300; ++i)
+                b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)",
+                          {QString("Vin %1 ").arg(i).repeated(20)});
+        }
+        QTemporaryDir d;
+        int copies = 0;
+        for (int essai = 0; essai < 25; ++essai) {
+            QProcess p;
+            QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"boucle", live.Chemin(), d.path()}, "pret"));
+            QTest::qWait(int(QRandomGenerator::global()->bounded(60)));
+            p.kill();
+            QVERIFY(p.waitForFinished(10000));
+            const QStringList listees = QDir(d.path()).entryList({"sav*.mdb"}, QDir::Files);
+            for (const QString& nom : listees) {
+                const QString chemin = d.path() + "/" + nom;
+                QVERIFY2(!QFileInfo::exists(chemin + "-journal"), qPrintable(nom));
+                try {
+                    CopieBase::Verifie(chemin);
+                } catch (const DbError& e) {
+                    QFAIL(qPrintable(nom + " : " + e.description()));
+                }
+                QFile::remove(chemin);
+                ++copies;
+            }
+        }
+        qInfo("%d copies entières vérifiées", copies);
     }
 
     // While the file is closed, every read and write is refused: nothing
