@@ -237,7 +237,7 @@ private slots:
         QAction* restaurer = p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION);
         QVERIFY(restaurer);
         restaurer->trigger();
-        QCOMPARE(boites.Textes().constLast(), QString("Votre base à été restaurer !"));
+        QVERIFY(boites.Textes().constLast().startsWith(QString("Votre base à été restaurer !\n")));
         QVERIFY(p.Active());
         QCOMPARE(QApplication::focusWidget(), annees);
         QVERIFY(!p.Vue()->Arbre()->currentItem());
