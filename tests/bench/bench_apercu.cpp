@@ -6,13 +6,11 @@
 #include "cellar/dchoiximp.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
+#include "core/app/apercuimpression.h"
 #include "core/app/mainframe.h"
 #include "core/app/tonnelixview.h"
 #include "core/db/horloge.h"
 
-#include <QGraphicsView>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,16 +47,16 @@ protected:
                 m_chrono.start();
                 QTest::mouseClick(choix->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
             });
-        } else if (auto* apercu = qobject_cast<QPrintPreviewDialog*>(objet)) {
-            QTimer::singleShot(0, apercu, [this, apercu] {
-                QCoreApplication::processEvents();
-                auto* vue = apercu->findChild<QPrintPreviewWidget*>();
-                if (auto* scene = vue ? vue->findChild<QGraphicsView*>() : nullptr)
-                    scene->viewport()->repaint();
+        } else if (auto* apercu = qobject_cast<CApercuImpression*>(objet)) {
+            // The clock stops when the preview has drawn its first page,
+            // which it does only once that page is in view.
+            connect(apercu, &CApercuImpression::pageDessinee, apercu, [this, apercu] {
+                if (ms >= 0)
+                    return;
                 ms = m_chrono.nsecsElapsed() / 1e6;
                 cpu = ProcesseurMs() - m_debutCpu;
-                pages = vue ? vue->pageCount() : -1;
-                apercu->reject();
+                pages = apercu->NbPages();
+                QTimer::singleShot(0, apercu, &QDialog::reject);
             });
         }
         return false;
