@@ -77,8 +77,11 @@ Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
     const QFileInfo cible(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
     const QDir dossier = cible.absoluteDir();
     const QString prefixe = prefixeCache(cible.fileName());
-    for (const QString& reste : dossier.entryList({prefixe + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(dossier.filePath(reste));
+    // Compared as a text, not as a pattern: a name may hold "[", "*" or
+    // "?", and only its own case is its own.
+    for (const QString& reste : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (reste.startsWith(prefixe))
+            QFile::remove(dossier.filePath(reste));
 
     QTemporaryFile f(dossier.filePath(prefixe + QStringLiteral("XXXXXX")));
     if (!f.open())
