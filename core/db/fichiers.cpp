@@ -18,17 +18,17 @@ namespace {
 // The pattern of the hidden files written beside chemin.
 QString prefixeCache(const QString& nom) { return QStringLiteral(".%1.Tonnelix-").arg(nom); }
 
-bool versLeDisque(const QString& chemin)
+} // namespace
+
+bool VersLeDisque(const QString& chemin, bool dossier)
 {
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille)
 {
@@ -95,7 +95,7 @@ Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
     if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(cible.filePath()).constData()) != 0)
         return Ecriture::Impossible;
     f.setAutoRemove(false);
-    versLeDisque(dossier.path());
+    VersLeDisque(dossier.path(), true);
     return Ecriture::Faite;
 }
 
