@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +58,40 @@ private slots:
         QVERIFY2(!QFile::exists(reste), qPrintable(reste));
         for (const QString& r : autresRestes)
             QVERIFY2(QFile::exists(r), qPrintable(r));
+    }
+
+    // A new file gets the access rights any new file of the user gets (his
+    // umask says who may read it); a file that was there keeps its own.
+    void droitsDuFichier_data()
+    {
+        QTest::addColumn<int>("masque");
+        QTest::addColumn<bool>("existait");
+        QTest::addColumn<int>("attendus");
+        QTest::newRow("nouveau, masque 077") << 077 << false << 0600;
+        QTest::newRow("nouveau, masque 022") << 022 << false << 0644;
+        QTest::newRow("nouveau, masque 002") << 002 << false << 0664;
+        QTest::newRow("existant en 0640, masque 022") << 022 << true << 0640;
+    }
+    void droitsDuFichier()
+    {
+        QFETCH(int, masque);
+        QFETCH(bool, existait);
+        QFETCH(int, attendus);
+        QTemporaryDir d;
+        const QString chemin = d.filePath("export.txt");
+        if (existait) {
+            ecrit(chemin, "ancien");
+            QVERIFY(::chmod(QFile::encodeName(chemin).constData(), 0640) == 0);
+        }
+        const mode_t avant = ::umask(mode_t(masque));
+        const Fichiers::Ecriture e = Fichiers::EcritEntier(chemin, "nouveau");
+        ::umask(avant);
+        QCOMPARE(e, Fichiers::Ecriture::Faite);
+        QCOMPARE(contenu(chemin), QByteArray("nouveau"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(chemin).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), attendus);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
     }
 };
 
