@@ -60,6 +60,11 @@ QNetworkAccessManager& acces()
     return *m;
 }
 
+// The longest character reference skipped ("&thinsp;", "&#x202F;").
+constexpr int LongueurReference = 10;
+
+bool lettreOuChiffre(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool chiffre(const QByteArray& c, qsizetype i) { return i >= 0 && i < c.size() && c.at(i) >= '0' && c.at(i) <= '9'; }
 
 // The number that starts at i, by the grammar digits, then optionally "."
@@ -215,10 +220,30 @@ std::optional<QString> Dollar(const QByteArray& corps)
     const qsizetype i = corps.indexOf(cle);
     if (i < 0)
         return std::nullopt;
-    // The first number after the key: its first digit, or its point.
+    // The first number after the key in the page's text: its first digit,
+    // or its point. A tag ("<td width=\"50\">") or a character reference
+    // ("&#160;") is markup, whatever figures it holds.
     qsizetype debut = i + cle.size();
-    while (debut < corps.size() && !chiffre(corps, debut) && !(corps.at(debut) == '.' && chiffre(corps, debut + 1)))
+    while (debut < corps.size() && !chiffre(corps, debut) && !(corps.at(debut) == '.' && chiffre(corps, debut + 1))) {
+        if (corps.at(debut) == '<') {
+            const qsizetype fin = corps.indexOf('>', debut);
+            if (fin < 0)
+                return std::nullopt;
+            debut = fin + 1;
+            continue;
+        }
+        if (corps.at(debut) == '&') {
+            qsizetype j = debut + 1;
+            while (j < corps.size() && j - debut <= LongueurReference
+                   && (lettreOuChiffre(corps.at(j)) || corps.at(j) == '#'))
+                ++j;
+            if (j < corps.size() && j > debut + 1 && corps.at(j) == ';') {
+                debut = j + 1;
+                continue;
+            }
+        }
         ++debut;
+    }
     const std::optional<QByteArray> n = nombreEn(corps, debut);
     if (!n || n->size() > LongueurTaux)
         return std::nullopt;

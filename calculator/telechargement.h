@@ -42,8 +42,10 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent);
 // "." and digits; a sign, a second point, a decimal comma or an exponent
 // makes the text no number.
 //
-// The US dollars for one euro: the first number after "US dollar", when it
-// is above 0 and below 1000 and fits a rate text.
+// The US dollars for one euro: the first number after "US dollar" in the
+// page's text (the figures of a tag or of a character reference such as
+// "&#160;" are markup, not numbers), when it is above 0 and below 1000 and
+// fits a rate text.
 inline constexpr int LongueurTaux = 29;
 std::optional<QString> Dollar(const QByteArray& corps);
 

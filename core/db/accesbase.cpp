@@ -40,18 +40,9 @@ void FonctionPlie(sqlite3_context* ctx, int, sqlite3_value** args)
     sqlite3_result_text(ctx, plie.constData(), int(plie.size()), SQLITE_TRANSIENT);
 }
 
-// The engine's handle of a connection; null when it has none.
-sqlite3* Moteur(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
 void EnregistreFonctions(const QSqlDatabase& db)
 {
-    sqlite3* h = Moteur(db);
+    sqlite3* h = SqlInterne::Moteur(db);
     if (!h)
         return;
     sqlite3_create_function_v2(h, "PLIE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FonctionPlie, nullptr,
@@ -150,6 +141,14 @@ QString tableUnique(const QString& sql)
 // --- internals shared with the record sets ---------------------------------
 
 namespace SqlInterne {
+
+sqlite3* Moteur(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
 
 DbError Erreur(const QSqlError& e)
 {
@@ -522,7 +521,7 @@ Instruction::Instruction(const QString& sql, CAccesBase* base)
 {
     if (!base || !base->EstOuverte())
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
-    m_h = Moteur(QSqlDatabase::database(base->Connexion(), false));
+    m_h = SqlInterne::Moteur(QSqlDatabase::database(base->Connexion(), false));
     if (!m_h)
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
     const QByteArray texte = sql.toUtf8();

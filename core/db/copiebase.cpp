@@ -1,6 +1,7 @@
 #include "core/db/copiebase.h"
 
 #include "core/db/accesbase.h"
+#include "core/db/fichiers.h"
 #include "core/db/horloge.h"
 #include "core/db/schema.h"
 
@@ -103,18 +104,6 @@ DbError erreurCopie(const DbError& e, const QString& cible)
             texte = e.description();
     }
     return DbError(e.numero(), texte);
-}
-
-// Writes what the system still holds of a file (or of a folder's entries)
-// to the disk.
-bool versLeDisque(const QString& chemin, bool dossier)
-{
-    const int fd = ::open(QFile::encodeName(chemin).constData(), dossier ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // Opens the file of base again; false (and the reason) when it cannot.
@@ -288,7 +277,7 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
                                            ? QStringLiteral("Le fichier %1 existe déjà.").arg(affiche(cible))
                                            : QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(affiche(cible)));
     copie.garde();
-    versLeDisque(dossier, true);
+    Fichiers::VersLeDisque(dossier, true);
 }
 
 // The name under which a restore keeps the file it replaces: a saved copy
@@ -320,7 +309,7 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule)
             throw DbError(c.code(), c.message());
         c.execute("VACUUM INTO ?", {QFileInfo(cible).absoluteFilePath()});
         // The engine does not flush the file it wrote.
-        if (!versLeDisque(cible, false) || !versLeDisque(QFileInfo(cible).absolutePath(), true))
+        if (!Fichiers::VersLeDisque(cible, false) || !Fichiers::VersLeDisque(QFileInfo(cible).absolutePath(), true))
             throw DbError(SQLITE_IOERR, QStringLiteral("fsync"));
     } catch (const DbError& e) {
         if (!existait)
@@ -498,7 +487,7 @@ Resultat Remplace(CAccesBase& base, const QString& source)
         rouvre(base, r);
         return r;
     }
-    versLeDisque(dossier, true);
+    Fichiers::VersLeDisque(dossier, true);
     r.fait = true;
     rouvre(base, r);
     return r;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,20 +15,35 @@ namespace Fichiers {
 
 namespace {
 
-// The pattern of the hidden files written beside chemin.
+// How the names of the hidden files written beside a file named nom start.
 QString prefixeCache(const QString& nom) { return QStringLiteral(".%1.Tonnelix-").arg(nom); }
 
-bool versLeDisque(const QString& chemin)
+// Opens a new hidden file in dossier whose name starts with prefixe, made as
+// any new file of the user is (his umask applies), never over a name that
+// is there.
+bool ouvreCache(QFile& f, const QDir& dossier, const QString& prefixe)
 {
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int essai = 0; essai < 100; ++essai) {
+        f.setFileName(dossier.filePath(prefixe + QString::number(QRandomGenerator::global()->generate64(), 36)));
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo::exists(f.fileName()) && !QFileInfo(f.fileName()).isSymLink())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+bool VersLeDisque(const QString& chemin, bool dossier)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
-
-} // namespace
 
 Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille)
 {
@@ -77,22 +92,34 @@ Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
     const QFileInfo cible(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
     const QDir dossier = cible.absoluteDir();
     const QString prefixe = prefixeCache(cible.fileName());
-    for (const QString& reste : dossier.entryList({prefixe + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(dossier.filePath(reste));
+    // Compared as a text, not as a pattern: a name may hold "[", "*" or
+    // "?", and only its own case is its own.
+    for (const QString& reste : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (reste.startsWith(prefixe))
+            QFile::remove(dossier.filePath(reste));
 
-    QTemporaryFile f(dossier.filePath(prefixe + QStringLiteral("XXXXXX")));
-    if (!f.open())
+    QFile f;
+    if (!ouvreCache(f, dossier, prefixe))
         return Ecriture::Impossible;
+    // The hidden file goes unless it took the name.
+    struct Efface {
+        QFile& f;
+        bool garde = false;
+        ~Efface()
+        {
+            if (!garde)
+                QFile::remove(f.fileName());
+        }
+    } efface{f};
     if (f.write(octets) != octets.size() || !f.flush() || ::fsync(f.handle()) != 0)
         return Ecriture::Impossible;
-    f.setPermissions(info.exists() ? cible.permissions()
-                                   : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                         | QFileDevice::ReadOther);
+    if (info.exists())
+        f.setPermissions(cible.permissions());
     f.close();
     if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(cible.filePath()).constData()) != 0)
         return Ecriture::Impossible;
-    f.setAutoRemove(false);
-    versLeDisque(dossier.path());
+    efface.garde = true;
+    VersLeDisque(dossier.path(), true);
     return Ecriture::Faite;
 }
 

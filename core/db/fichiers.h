@@ -36,6 +36,10 @@ enum class Ecriture {
     Impossible,   // the folder cannot be written to, the disk is full…
 };
 
+// Writes what the system still holds of a file, or of a folder's entries
+// (dossier), to the disk; false when it cannot.
+bool VersLeDisque(const QString& chemin, bool dossier);
+
 // Writes octets as the whole content of chemin (see above). A file already
 // there keeps its access rights.
 Ecriture EcritEntier(const QString& chemin, const QByteArray& octets);

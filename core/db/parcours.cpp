@@ -2,9 +2,9 @@
 
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
+#include "core/db/sqlinterne.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <memory>
 #include <sqlite3.h>
 
@@ -37,10 +37,7 @@ sqlite3* Poignee()
 {
     if (!g_pAccesBase || !g_pAccesBase->EstOuverte())
         return nullptr;
-    const QVariant v = QSqlDatabase::database(g_pAccesBase->Connexion(), false).driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
+    return SqlInterne::Moteur(QSqlDatabase::database(g_pAccesBase->Connexion(), false));
 }
 
 bool Lie(sqlite3_stmt* s, const QVariantList& valeurs)

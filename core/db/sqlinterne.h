@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the access object and its record sets only.
+// Shared by the access object, its record sets and its readers only.
 
 #include "core/db/dberreur.h"
 
@@ -8,7 +8,13 @@
 #include <QSqlQuery>
 #include <QVariantList>
 
+struct sqlite3;
+class QSqlDatabase;
+
 namespace SqlInterne {
+
+// The engine's handle of a connection; null when it has none.
+sqlite3* Moteur(const QSqlDatabase& db);
 
 // A Qt SQL error as the program's database error.
 DbError Erreur(const QSqlError& e);

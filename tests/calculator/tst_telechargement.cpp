@@ -144,6 +144,12 @@ private slots:
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<QString>("dollar");
         QTest::newRow("balises entre") << QByteArray("<tr><td>US dollar</td><td>1.2345</td></tr>") << "1.2345";
+        // The number is read in the page's text: figures inside its markup
+        // (a tag's name or attributes, a character reference) are none.
+        QTest::newRow("balise à chiffre") << QByteArray("US dollar</h2><p>1.2345") << "1.2345";
+        QTest::newRow("attribut à chiffres") << QByteArray("US dollar</td><td width=\"50\">1.0876</td>") << "1.0876";
+        QTest::newRow("entité numérique") << QByteArray("US dollar&#160;1.0876") << "1.0876";
+        QTest::newRow("balise sans fin") << QByteArray("US dollar <td width=\"50\"") << "";
         QTest::newRow("nombre court") << QByteArray("US dollar: 0.87 EUR") << "0.87";
         QTest::newRow("coupé à la fin") << QByteArray("US dollar 1.2") << "1.2";
         QTest::newRow("sans US dollar") << QByteArray("Japanese yen 107.7") << "";

@@ -213,8 +213,6 @@ private slots:
         }
     }
 
-    // The engine's codes that the open reports in French, for a file that
-    // is there and writable.
     void indexDesLectures_data()
     {
         QTest::addColumn<QString>("version");
@@ -256,6 +254,8 @@ private slots:
                  QStringList{"1"});
     }
 
+    // The engine's codes that the open reports in French, for a file that
+    // is there and writable.
     void causesDesCodes_data()
     {
         QTest::addColumn<int>("code");

@@ -1,0 +1,99 @@
+// Files written whole under a name that others read.
+#include "commun/testmain.h"
+#include "core/db/fichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+
+namespace {
+
+void ecrit(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+}
+
+QByteArray contenu(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestFichiers : public QObject {
+    Q_OBJECT
+private slots:
+    // What a kill left of an earlier write of the same name goes at the next
+    // write, whatever the name holds (wildcard characters included); the
+    // hidden files of other names stay, those whose names differ only in
+    // case or match the name read as a pattern too.
+    void restesDuMemeNom_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QStringList>("autres"); // names of other files
+        QTest::newRow("simple") << "cave.txt" << QStringList{"Cave.txt", "cave.txt2"};
+        QTest::newRow("crochets") << "cave[1].txt" << QStringList{"cave1.txt"};
+        QTest::newRow("étoile") << "cave*.txt" << QStringList{"cave 2026.txt"};
+        QTest::newRow("point d'interrogation") << "cave?.txt" << QStringList{"caveX.txt"};
+    }
+    void restesDuMemeNom()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QStringList, autres);
+        QTemporaryDir d;
+        const QString chemin = d.filePath(nom);
+        const QString reste = d.filePath("." + nom + ".Tonnelix-AbC123");
+        ecrit(reste, "reste d'une écriture tuée");
+        QStringList autresRestes;
+        for (const QString& a : autres) {
+            autresRestes << d.filePath("." + a + ".Tonnelix-XyZ789");
+            ecrit(autresRestes.last(), "écriture d'un autre fichier");
+        }
+        QCOMPARE(Fichiers::EcritEntier(chemin, "nouveau"), Fichiers::Ecriture::Faite);
+        QCOMPARE(contenu(chemin), QByteArray("nouveau"));
+        QVERIFY2(!QFile::exists(reste), qPrintable(reste));
+        for (const QString& r : autresRestes)
+            QVERIFY2(QFile::exists(r), qPrintable(r));
+    }
+
+    // A new file gets the access rights any new file of the user gets (his
+    // umask says who may read it); a file that was there keeps its own.
+    void droitsDuFichier_data()
+    {
+        QTest::addColumn<int>("masque");
+        QTest::addColumn<bool>("existait");
+        QTest::addColumn<int>("attendus");
+        QTest::newRow("nouveau, masque 077") << 077 << false << 0600;
+        QTest::newRow("nouveau, masque 022") << 022 << false << 0644;
+        QTest::newRow("nouveau, masque 002") << 002 << false << 0664;
+        QTest::newRow("existant en 0640, masque 022") << 022 << true << 0640;
+    }
+    void droitsDuFichier()
+    {
+        QFETCH(int, masque);
+        QFETCH(bool, existait);
+        QFETCH(int, attendus);
+        QTemporaryDir d;
+        const QString chemin = d.filePath("export.txt");
+        if (existait) {
+            ecrit(chemin, "ancien");
+            QVERIFY(::chmod(QFile::encodeName(chemin).constData(), 0640) == 0);
+        }
+        const mode_t avant = ::umask(mode_t(masque));
+        const Fichiers::Ecriture e = Fichiers::EcritEntier(chemin, "nouveau");
+        ::umask(avant);
+        QCOMPARE(e, Fichiers::Ecriture::Faite);
+        QCOMPARE(contenu(chemin), QByteArray("nouveau"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(chemin).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), attendus);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.txt"});
+    }
+};
+
+TONNELIX_TEST(TestFichiers)
+#include "tst_fichiers.moc"
