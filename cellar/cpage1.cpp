@@ -306,11 +306,19 @@ void Cpage1::UpdateData(bool versMembres)
                           {&m_Garde, m_pGarde},       {&m_IndexVin, m_pIndexVin}, {&m_NbSortie, m_pNbSortie},
                           {&m_NbEntree, m_pNbEntree}, {&m_PrixEntree, m_pPrixEntree}};
     for (const Lien& l : liens) {
-        if (versMembres)
+        if (versMembres) {
             *l.texte = l.champ->text();
-        else
+        } else {
             l.champ->setText(*l.texte);
+            // A text longer than its field shows its start, not its end.
+            if (l.champ->isReadOnly())
+                l.champ->setCursorPosition(0);
+        }
     }
+    // A long name cut by its field reads whole in its tip.
+    if (!versMembres)
+        for (QLineEdit* e : {m_pNomVin, m_pCru, m_pTypeVin, m_pAppellation})
+            e->setToolTip(e->text());
     if (versMembres) {
         m_Contenance = m_pContenance->text();
         m_Pays = m_pPays->text();

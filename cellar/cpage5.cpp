@@ -38,6 +38,10 @@ QListWidget* ListeCarac(QWidget* parent, const char* nom, const QString& accessi
     // One item, the whole stored text: wrapped, unless the list scrolls sideways.
     l->setWordWrap(!defilementHorizontal);
     l->setHorizontalScrollBarPolicy(defilementHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Scrolled by the item, a single item taller than the list could never
+    // show its last lines: scroll by the pixel.
+    l->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     l->setFixedHeight(l->fontMetrics().lineSpacing() * 2 + 10);
     return l;
 }

@@ -176,6 +176,40 @@ private slots:
         QCOMPARE(b.Carac(), QString("||||||||"));
     }
 
+    // A characteristic longer than its list can be scrolled whole into view:
+    // the lines a wrapped text runs past the list's two, the end of the one
+    // that scrolls sideways.
+    void caracteristiquesEntieres()
+    {
+        Bibliotheque b;
+        // As wide as the page is in a frame on a 1024x768 screen.
+        b.page.resize(730, 620);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.page));
+        Fixe("Raisin", "Cabernet-Sauvignon, Merlot, Cabernet franc, Petit Verdot, Malbec, Carménère, Sémillon, "
+                       "Sauvignon blanc, Muscadelle");
+        Fixe("Terroir", "Croupes de graves profondes sur argile et alios, sables et calcaires à astéries des "
+                        "coteaux");
+        Fixe("Caracteres", "Puissant et racé, dominé par le Cabernet-Sauvignon, aux arômes de cassis et de cèdre");
+        Fixe("Millesimesremarquables", "1982, 1986, 1989, 1990, 1996, 2000, 2005, 2009, 2010, 2015, 2016, 2018, "
+                                       "2019, 2020, 2022");
+        QVERIFY(b.Clique("Bordeaux Rouge", "Margaux"));
+        for (QListWidget* l : {b.page.m_ListeRaisin, b.page.m_ListeTerroir, b.page.m_ListeCaracteres,
+                               b.page.m_ListeMillesimes}) {
+            QCOMPARE(l->count(), 1);
+            QTRY_VERIFY(!l->visualItemRect(l->item(0)).isEmpty());
+            // Scrolled to its far end, the item ends inside the list.
+            l->verticalScrollBar()->setValue(l->verticalScrollBar()->maximum());
+            l->horizontalScrollBar()->setValue(l->horizontalScrollBar()->maximum());
+            const QRect r = l->visualItemRect(l->item(0));
+            QVERIFY2(r.bottom() <= l->viewport()->height() && r.right() <= l->viewport()->width() + 1,
+                     qPrintable(QStringLiteral("%1 : élément %2x%3 en %4,%5, vue %6x%7")
+                                    .arg(l->objectName())
+                                    .arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y())
+                                    .arg(l->viewport()->width()).arg(l->viewport()->height())));
+        }
+        Fixture::Capture(&b.page, "page5-caracteristiques-longues");
+    }
+
     // A long appellation is cut to its column, whole in its tip; both
     // columns stay in view when its row is clicked.
     void colonnesEnVue()

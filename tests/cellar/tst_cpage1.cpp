@@ -235,6 +235,35 @@ private slots:
         QCOMPARE(g_pPage1->findChild<QLineEdit*>("m_IndexVin")->text(), QString::number(cle2));
     }
 
+    // A name longer than its read-only field shows its first letters, and
+    // whole in the field's tip; a short one after it leaves no stale tip.
+    void nomLongLuDuDebut()
+    {
+        Page1 p;
+        QVERIFY(p.ok);
+        Fixture::Achat a;
+        a.relType = ajouteType(Type());
+        a.nom = "Château Pichon-Longueville Comtesse de Lalande";
+        Fixture::AjouteAchat(a);
+        a.nom = "Latour";
+        Fixture::AjouteAchat(a);
+        g_pPage1->OnMajListeVin("Rouge", "", "2015", "", 3);
+        QCOMPARE(liste()->topLevelItemCount(), 2);
+        g_pPage1->window()->resize(g_pPage1->window()->minimumSize());
+        auto* nom = g_pPage1->findChild<QLineEdit*>("m_NomVin");
+        QVERIFY(nom);
+        const int longue = liste()->topLevelItem(0)->text(0).startsWith("Château") ? 0 : 1;
+        cliqueLigne(longue);
+        QCOMPARE(nom->text(), QString("Château Pichon-Longueville Comtesse de Lalande"));
+        QTRY_VERIFY(nom->isVisible());
+        QVERIFY2(nom->fontMetrics().horizontalAdvance(nom->text()) > nom->width(), "le nom tient : rien à vérifier");
+        QCOMPARE(nom->cursorPosition(), 0);
+        QCOMPARE(nom->toolTip(), nom->text());
+        cliqueLigne(1 - longue);
+        QCOMPARE(nom->text(), QString("Latour"));
+        QCOMPARE(nom->toolTip(), QString("Latour"));
+    }
+
     void seulUnClicMontreUnAchat()
     {
         Page1 p;
