@@ -176,12 +176,17 @@ void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString
         }
         if (plusLarge == 0)
             continue;
+        // The widest estimates are measured first, wherever their rows are.
+        std::vector<int> proches;
+        for (int i = 0; i < nbLignes; ++i)
+            if (estimes[size_t(i)] >= plusLarge * PartMesuree)
+                proches.push_back(i);
+        std::stable_sort(proches.begin(), proches.end(),
+                         [&](int a, int b) { return estimes[size_t(a)] > estimes[size_t(b)]; });
         QSet<QString> mesures;
         int largeur = 0;
-        for (int i = 0; i < nbLignes && mesures.size() < MesuresMax; ++i) {
-            if (estimes[size_t(i)] < plusLarge * PartMesuree)
-                continue;
-            const QString t = texte(i, c);
+        for (size_t k = 0; k < proches.size() && mesures.size() < MesuresMax; ++k) {
+            const QString t = texte(proches[k], c);
             if (!mesures.contains(t)) {
                 mesures.insert(t);
                 largeur = qMax(largeur, fm.horizontalAdvance(t));
