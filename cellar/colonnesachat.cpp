@@ -295,13 +295,6 @@ QString ModeleAchats::Texte(int ligne, int c) const
     return ColonnesAchat::Texte(a, c);
 }
 
-int ModeleAchats::Cle(int ligne) const
-{
-    if (ligne < 0 || ligne >= m_lignes.size() || m_lignes.at(ligne).message)
-        return 0;
-    return m_lignes.at(ligne).index;
-}
-
 int ModeleAchats::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_lignes.size());
