@@ -148,7 +148,8 @@ private:
 };
 
 // Texts whose estimate is within this share of a column's widest are
-// measured whole; at most so many of them a column.
+// measured whole: those of the widest estimates, at most so many rows a
+// column.
 constexpr double PartMesuree = 0.85;
 constexpr int MesuresMax = 256;
 
@@ -176,17 +177,18 @@ void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString
         }
         if (plusLarge == 0)
             continue;
-        // The widest estimates are measured first, wherever their rows are.
+        // The rows of the widest estimates are measured, wherever they are.
         std::vector<int> proches;
         for (int i = 0; i < nbLignes; ++i)
             if (estimes[size_t(i)] >= plusLarge * PartMesuree)
                 proches.push_back(i);
-        std::stable_sort(proches.begin(), proches.end(),
-                         [&](int a, int b) { return estimes[size_t(a)] > estimes[size_t(b)]; });
+        const auto fin = proches.begin() + qMin<qsizetype>(MesuresMax, qsizetype(proches.size()));
+        std::partial_sort(proches.begin(), fin, proches.end(),
+                          [&](int a, int b) { return estimes[size_t(a)] > estimes[size_t(b)]; });
         QSet<QString> mesures;
         int largeur = 0;
-        for (size_t k = 0; k < proches.size() && mesures.size() < MesuresMax; ++k) {
-            const QString t = texte(proches[k], c);
+        for (auto it = proches.begin(); it != fin; ++it) {
+            const QString t = texte(*it, c);
             if (!mesures.contains(t)) {
                 mesures.insert(t);
                 largeur = qMax(largeur, fm.horizontalAdvance(t));
