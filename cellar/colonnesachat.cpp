@@ -148,7 +148,8 @@ private:
 };
 
 // Texts whose estimate is within this share of a column's widest are
-// measured whole; at most so many of them a column.
+// measured whole: those of the widest estimates, at most so many rows a
+// column.
 constexpr double PartMesuree = 0.85;
 constexpr int MesuresMax = 256;
 
@@ -176,12 +177,18 @@ void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString
         }
         if (plusLarge == 0)
             continue;
+        // The rows of the widest estimates are measured, wherever they are.
+        std::vector<int> proches;
+        for (int i = 0; i < nbLignes; ++i)
+            if (estimes[size_t(i)] >= plusLarge * PartMesuree)
+                proches.push_back(i);
+        const auto fin = proches.begin() + qMin<qsizetype>(MesuresMax, qsizetype(proches.size()));
+        std::partial_sort(proches.begin(), fin, proches.end(),
+                          [&](int a, int b) { return estimes[size_t(a)] > estimes[size_t(b)]; });
         QSet<QString> mesures;
         int largeur = 0;
-        for (int i = 0; i < nbLignes && mesures.size() < MesuresMax; ++i) {
-            if (estimes[size_t(i)] < plusLarge * PartMesuree)
-                continue;
-            const QString t = texte(i, c);
+        for (auto it = proches.begin(); it != fin; ++it) {
+            const QString t = texte(*it, c);
             if (!mesures.contains(t)) {
                 mesures.insert(t);
                 largeur = qMax(largeur, fm.horizontalAdvance(t));
@@ -288,13 +295,6 @@ QString ModeleAchats::Texte(int ligne, int c) const
     a.index = l.index;
     a.cote = l.cote;
     return ColonnesAchat::Texte(a, c);
-}
-
-int ModeleAchats::Cle(int ligne) const
-{
-    if (ligne < 0 || ligne >= m_lignes.size() || m_lignes.at(ligne).message)
-        return 0;
-    return m_lignes.at(ligne).index;
 }
 
 int ModeleAchats::rowCount(const QModelIndex& parent) const

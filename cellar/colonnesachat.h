@@ -105,8 +105,6 @@ public:
 
     // What row `ligne` shows in column c (ColNom to ColContenance).
     QString Texte(int ligne, int c) const;
-    // The purchase's key (column ColIndex), 0 for a message row.
-    int Cle(int ligne) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

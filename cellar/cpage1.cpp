@@ -4,6 +4,7 @@
 #include "cellar/dassovinplat.h"
 #include "cellar/dimage.h"
 #include "cellar/dmodifvin.h"
+#include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
@@ -323,8 +324,8 @@ void Cpage1::UpdateData(bool versMembres)
         m_Contenance = m_pContenance->text();
         m_Pays = m_pPays->text();
     } else {
-        m_pContenance->setText(m_Contenance);
-        m_pPays->setText(m_Pays);
+        MontreValeur(m_pContenance, m_Contenance);
+        MontreValeur(m_pPays, m_Pays);
     }
 }
 
@@ -460,8 +461,8 @@ void Cpage1::OnClickList1()
         m_TypeVin = l->data(ColNom, RoleType).toString();
         m_Appellation = l->data(ColNom, RoleAppellation).toString();
         m_RelPlats = l->data(ColNom, RoleRelPlats).toString();
-        m_Temperature->setText(l->data(ColNom, RoleTemperature).toString());
-        m_EtatGarde->setText(EtatDeGarde(l->text(ColCote), m_Millesime, annee, &m_Garde));
+        MontreValeur(m_Temperature, l->data(ColNom, RoleTemperature).toString());
+        MontreValeur(m_EtatGarde, EtatDeGarde(l->text(ColCote), m_Millesime, annee, &m_Garde));
     }
     RechercheLibPays(m_Pays);
     UpdateData(false);

@@ -7,6 +7,7 @@
 // about the database come once the transaction is over.
 #include "cellar/cpage1.h"
 
+#include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
@@ -293,8 +294,8 @@ void Cpage1::OublieAchatMontre()
     for (QString* t : {&m_NomVin, &m_Cru, &m_TypeVin, &m_Appellation, &m_Stock, &m_Millesime, &m_Garde, &m_Contenance,
                        &m_Pays, &m_IndexVin, &m_RelPlats})
         t->clear();
-    m_EtatGarde->setText(QString());
-    m_Temperature->setText(QString());
+    MontreValeur(m_EtatGarde, QString());
+    MontreValeur(m_Temperature, QString());
     m_ItemSelectionne = -1;
     UpdateData(false);
 }

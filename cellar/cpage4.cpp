@@ -54,15 +54,6 @@ bool GroupeMontre(int mode, int g)
     }
 }
 
-// A label's accessible name says what it counts; a screen reader, which
-// then reads that name instead of the text, gets the value as its
-// description, kept with the text.
-void MontreValeur(CColorStaticST* l, const QString& texte)
-{
-    l->setText(texte);
-    l->setAccessibleDescription(texte);
-}
-
 CColorStaticST* Etiquette(const QString& texte, const char* nom)
 {
     auto* l = new CColorStaticST;

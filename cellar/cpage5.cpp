@@ -3,6 +3,7 @@
 #include "cellar/decoupageplats.h"
 #include "cellar/dmajtype.h"
 #include "cellar/dplatvin.h"
+#include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -12,14 +13,11 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,29 +58,6 @@ CColorStaticST* ChampColore(QWidget* parent, const char* nom, bool lignes)
     return c;
 }
 
-// A cell whose text is cut to its column gives the whole text as its tip.
-class DelegueTexteCoupe : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (e->type() != QEvent::ToolTip || !vue)
-            return QStyledItemDelegate::helpEvent(e, vue, option, index);
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QStyle* style = opt.widget ? opt.widget->style() : vue->style();
-        const QRect zone = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-        if (opt.fontMetrics.horizontalAdvance(opt.text) > zone.width()) {
-            QToolTip::showText(e->globalPos(), opt.text, vue->viewport(), option.rect);
-        } else {
-            QToolTip::hideText();
-            e->ignore();
-        }
-        return true;
-    }
-};
-
 QLabel* Libelle(QWidget* parent, const QString& texte, QWidget* compagnon)
 {
     auto* l = new QLabel(texte, parent);
@@ -104,7 +79,7 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
     m_ListeType->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ListeType->setColumnCount(0);
     m_ListeType->setTextElideMode(Qt::ElideRight);
-    m_ListeType->setItemDelegate(new DelegueTexteCoupe(m_ListeType));
+    m_ListeType->setItemDelegate(new CDelegueTexteCoupe(m_ListeType));
 
     m_ListeRaisin = ListeCarac(this, "m_ListeRaisin", QStringLiteral("Cépages"), false);
     m_ListeTerroir = ListeCarac(this, "m_ListeTerroir", QStringLiteral("Terroir"), false);

@@ -50,14 +50,15 @@ QString EtAutres(int autres)
     return QStringLiteral("… et %1").arg(Pluriel(autres, QStringLiteral("autre"), QStringLiteral("autres")));
 }
 
-// One refusal a line, the first few only.
-QString Liste(const QStringList& refus)
+// One refusal a line, the first few only, of `nombre` in all.
+QString Liste(const QStringList& refus, qsizetype nombre)
 {
     QStringList l = refus.mid(0, RefusMontres);
-    if (refus.size() > RefusMontres)
-        l << EtAutres(int(refus.size()) - RefusMontres);
+    if (nombre > RefusMontres)
+        l << EtAutres(int(nombre - RefusMontres));
     return l.join(QLatin1Char('\n'));
 }
+QString Liste(const QStringList& refus) { return Liste(refus, refus.size()); }
 
 // The lines refused, kept as the boxes show them: the first few and a
 // count (a file may hold millions of bad lines).
@@ -73,12 +74,7 @@ struct Refus {
         premiers << QStringLiteral("ligne %1 : %2").arg(ligne).arg(raison);
         numeros << QString::number(ligne);
     }
-    // As Liste shows a full list.
-    QString Texte() const
-    {
-        return nombre > RefusMontres ? premiers.join(QLatin1Char('\n')) + QLatin1Char('\n') + EtAutres(nombre - RefusMontres)
-                                     : premiers.join(QLatin1Char('\n'));
-    }
+    QString Texte() const { return Liste(premiers, nombre); }
     QString Numeros() const
     {
         return nombre > RefusMontres ? numeros.join(QStringLiteral(", ")) + QLatin1Char(' ') + EtAutres(nombre - RefusMontres)

@@ -251,7 +251,7 @@ bool CDMajType::OnInitDialog()
         for (const PlatNomme& p : m_PlatsAssocies)
             InserePlat(m_ListeChoix, p);
     } else {
-        m_AncienneValeur->setText(valeur);
+        MontreValeur(m_AncienneValeur, valeur);
         m_NouvelleValeur = valeur;
         m_pNouvelleValeur->setText(m_NouvelleValeur);
     }
@@ -271,7 +271,7 @@ void CDMajType::RechercheCarac()
     const QString relPlats = rs.IsEOF() ? QString() : rs.Texte(QStringLiteral("RelPlats"));
     FermeRequete();
     m_PlatsAssocies = DecoupagePlats(relPlats, QStringLiteral("CDMajType::DecoupagePlats"));
-    m_AncienneValeur->setText(NomsPlats(m_PlatsAssocies, QStringLiteral(";")));
+    MontreValeur(m_AncienneValeur, NomsPlats(m_PlatsAssocies, QStringLiteral(";")));
 }
 
 void CDMajType::InitListePlats()

@@ -104,6 +104,25 @@ bool decimal(QStringView champ, double* valeur)
     return true;
 }
 
+// Splits the line at every "/" and gives the number of its fields; the
+// first `max` of them go to champs[0 .. max - 1], as views of the line (the
+// others stay empty).
+int decoupe(QStringView ligne, QStringView* champs, int max)
+{
+    for (int i = 0; i < max; ++i)
+        champs[i] = QStringView();
+    int n = 0;
+    for (qsizetype debut = 0;;) {
+        const qsizetype fin = ligne.indexOf(Barre, debut);
+        if (n < max)
+            champs[n] = ligne.sliced(debut, (fin < 0 ? ligne.size() : fin) - debut);
+        ++n;
+        if (fin < 0)
+            return n;
+        debut = fin + 1;
+    }
+}
+
 QString deuxDecimales(double v)
 {
     // No "-0.00" for a price that rounds to nothing.
@@ -146,19 +165,13 @@ QString TypeImporte(const QString& champ) { return traduit(TableImport, champ); 
 
 int DecoupeLigne(const QString& ligne, std::array<QString, NbSorties>& sorties)
 {
-    for (QString& s : sorties)
-        s.clear();
-    int n = 0;
-    qsizetype debut = 0;
-    for (;;) {
-        const qsizetype fin = ligne.indexOf(Barre, debut);
-        if (n < NbSorties)
-            sorties[n] = ligne.mid(debut, fin < 0 ? -1 : fin - debut);
-        ++n;
-        if (fin < 0)
-            return n;
-        debut = fin + 1;
-    }
+    std::array<QStringView, NbSorties> champs;
+    const int n = decoupe(ligne, champs.data(), NbSorties);
+    std::array<QString, NbSorties> textes;
+    for (int i = 0; i < NbSorties; ++i)
+        textes[size_t(i)] = champs[size_t(i)].toString();
+    sorties = std::move(textes);
+    return n;
 }
 
 Lecteur::Lecteur(QIODevice* source) : m_source(source) {}
@@ -306,19 +319,10 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
         return Defaut::TropLongue;
     if (!codable(ligne))
         return Defaut::Caractere;
-    // The fields as views of the line: a text is made of the four texts
-    // alone, once the line is known good.
+    // The fields as DecoupeLigne splits them, as views of the line: a text
+    // is made of the four texts alone, once the line is known good.
     std::array<QStringView, NbChamps> c;
-    int n = 0;
-    for (qsizetype debut = 0;;) {
-        const qsizetype fin = ligne.indexOf(Barre, debut);
-        if (n < NbChamps)
-            c[n] = QStringView(ligne).sliced(debut, (fin < 0 ? ligne.size() : fin) - debut);
-        ++n;
-        if (fin < 0)
-            break;
-        debut = fin + 1;
-    }
+    const int n = decoupe(ligne, c.data(), NbChamps);
     if (n < NbChamps)
         return Defaut::TropCourte;
     if (n > NbChamps)

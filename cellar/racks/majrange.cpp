@@ -1,5 +1,6 @@
 #include "cellar/racks/majrange.h"
 
+#include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -14,37 +15,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QHelpEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
 constexpr int ColonneIndex = 3; // the hidden column with CAVE.Index
-
-// A cell that its column cuts shows its whole text in a tool tip.
-class DelegueTexteCoupe : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override
-    {
-        if (e->type() != QEvent::ToolTip || !index.data(Qt::ToolTipRole).isNull())
-            return QStyledItemDelegate::helpEvent(e, vue, option, index);
-        QStyleOptionViewItem o(option);
-        initStyleOption(&o, index);
-        if (sizeHint(o, index).width() > option.rect.width())
-            QToolTip::showText(e->globalPos(), o.text, vue->viewport(), option.rect);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-};
-
-} // namespace
+}
 
 CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral("Quitter"))
 {
@@ -61,7 +38,7 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     m_ListRangementMaj->setUniformRowHeights(true);
     m_ListRangementMaj->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ListRangementMaj->setIconSize(QSize(16, 16));
-    m_ListRangementMaj->setItemDelegate(new DelegueTexteCoupe(m_ListRangementMaj));
+    m_ListRangementMaj->setItemDelegate(new CDelegueTexteCoupe(m_ListRangementMaj));
     m_ListRangementMaj->setHeaderLabels(
         {QStringLiteral("Nom"), QStringLiteral("Appellation"), QStringLiteral("Millesime"), QString()});
 

@@ -177,6 +177,10 @@ private slots:
             m_audela << QStringLiteral("search %1 %2 times sqlite3").arg(QTest::currentDataTag()).arg(rapport, 0, 'f', 2);
         if (parLigne > OctetsVises)
             m_audela << QStringLiteral("search %1 %2 bytes a row").arg(QTest::currentDataTag()).arg(parLigne, 0, 'f', 0);
+        // The list is drawn within 200 ms up to 10,000 purchases, within 1 s
+        // beyond.
+        if (Meilleur(liste) > (NbAchats() <= 10000 ? 200 : 1000))
+            m_audela << QStringLiteral("search %1 %2 ms").arg(QTest::currentDataTag()).arg(Meilleur(liste), 0, 'f', 1);
     }
 
     void statistiques()

@@ -10,6 +10,7 @@
 #include "outilsachat.h"
 #include "outilsplats.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -29,6 +30,13 @@ using Fixture::Tape;
 using Fixture::Textes;
 
 namespace {
+
+// What a screen reader hears of a widget: its name, then its description.
+QString Entendu(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i ? i->text(QAccessible::Name) + " / " + i->text(QAccessible::Description) : QString("(rien)");
+}
 
 QString Colonne(const QString& colonne, const QString& type = "Bordeaux Rouge", const QString& appellation = "Margaux")
 {
@@ -379,6 +387,8 @@ private slots:
             if (!dlg)
                 return false;
             vu = dlg->windowTitle() + "|" + dlg->m_AncienneValeur->text() + "|" + dlg->m_pNouvelleValeur->text();
+            // A screen reader hears the old value too, not only its label.
+            vu += "|" + Entendu(dlg->m_AncienneValeur);
             vu += dlg->m_ListeChoix->isVisible() || dlg->m_CbTempMin->isVisible() ? "|listes" : "";
             // The field takes no more than its column holds.
             vu += "|" + QString::number(dlg->m_pNouvelleValeur->maxLength());
@@ -387,7 +397,7 @@ private slots:
             return true;
         });
         QTest::mouseClick(b.Bouton(bouton.toLatin1()), Qt::LeftButton);
-        QCOMPARE(vu, titre + "|ancienne|ancienne|" + QString::number(CDMajType::Taille(mode)));
+        QCOMPARE(vu, titre + "|ancienne|ancienne|Ancienne Valeur / ancienne|" + QString::number(CDMajType::Taille(mode)));
         QCOMPARE(Colonne(colonne), valeur);
         QCOMPARE(Fixture::Valeur(QStringLiteral("SELECT typeof(%1) FROM TYPEVIN WHERE Appellation = 'Margaux'").arg(colonne))
                      .toString(),
@@ -593,6 +603,7 @@ private slots:
                                                           "Sel; poivre", "zébu"}));
         QCOMPARE(Textes(d.dlg.m_ListeChoix), choisisAvant);
         QCOMPARE(d.dlg.m_AncienneValeur->text(), ancienne);
+        QCOMPARE(Entendu(d.dlg.m_AncienneValeur), "Ancienne Valeur / " + ancienne);
         for (const QString& a : ajoute) {
             QVERIFY(Fixture::CliquePlat(d.dlg.m_ListePlats, a.section('#', 0, 0), a.section('#', 1).toInt()));
             QTest::mouseClick(d.dlg.m_BAjouter, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "core/colorstatic.h"
 #include "core/db/horloge.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -481,6 +482,49 @@ private slots:
         cliqueLigne(0);
         QCOMPARE(texte("m_Temperature"), QString("16-18"));
         Fixture::Capture(g_pPage1, "page1");
+    }
+
+    // A screen reader hears what each value label of the details shows, not
+    // only what it stands for, and hears it change with the wine picked.
+    void lecteurDEcran()
+    {
+        Page1 p;
+        QVERIFY(p.ok);
+        Fixture::AjoutePays("FR", "FRANCE");
+        Type t;
+        t.temperature = "16-18";
+        Fixture::Achat a;
+        a.relType = ajouteType(t);
+        a.nom = "Château Pontet-Canet";
+        a.millesime = 2010;
+        a.cote = 25;
+        a.contenance = "1,5 L (Magnum)";
+        Fixture::AjouteAchat(a);
+        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->show();
+        const auto lu = [](const char* nom) {
+            auto* l = g_pPage1->findChild<QLabel*>(nom);
+            QAccessibleInterface* i = l ? QAccessible::queryAccessibleInterface(l) : nullptr;
+            return i ? QStringList{i->text(QAccessible::Name), i->text(QAccessible::Description)} : QStringList{};
+        };
+        const struct {
+            const char* nom;
+            const char* accessible;
+        } valeurs[] = {{"m_EtatGarde", "Etat de garde"},
+                       {"m_Contenance", "Contenance des bouteilles"},
+                       {"m_Pays", "Pays"},
+                       {"m_Temperature", "Température de dégustation"}};
+        cliqueLigne(0);
+        QCOMPARE(texte("m_Contenance"), QString("1,5 L (Magnum)"));
+        QCOMPARE(texte("m_Temperature"), QString("16-18"));
+        for (const auto& v : valeurs) {
+            QVERIFY2(!texte(v.nom).isEmpty(), v.nom);
+            QCOMPARE(lu(v.nom), (QStringList{QString::fromUtf8(v.accessible), texte(v.nom)}));
+        }
+        // The purchase forgotten: nothing left to hear.
+        g_pPage1->BaseRemplacee();
+        for (const auto& v : valeurs)
+            QCOMPARE(lu(v.nom), (QStringList{QString::fromUtf8(v.accessible), QString()}));
     }
 };
 

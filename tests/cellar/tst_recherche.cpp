@@ -504,6 +504,32 @@ private slots:
         Fixture::Capture(&dlg, "recherche-largeurs");
     }
 
+    void largeurParmiBeaucoupDeTextesVoisins()
+    {
+        // Many texts near the widest one, the widest coming last: it still
+        // fits its column.
+        Cave c;
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Alsace", "Riesling", "1");
+        const QString debut = QStringLiteral("Château de la Grande Maison ");
+        for (int i = 0; i < 300; ++i) {
+            a.cru = debut + QString::number(i).rightJustified(5, u'0');
+            Fixture::AjouteAchat(a);
+        }
+        const QString plusLarge = debut + QStringLiteral("WWWWW");
+        a.cru = plusLarge;
+        Fixture::AjouteAchat(a);
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Lignes(dlg.m_Liste), 301);
+        QCOMPARE(Texte(dlg.m_Liste, 300, 1), plusLarge);
+        const QFontMetrics fm = dlg.m_Liste->fontMetrics();
+        QVERIFY2(dlg.m_Liste->columnWidth(1) > fm.horizontalAdvance(plusLarge),
+                 qPrintable(QString("%1 <= %2").arg(dlg.m_Liste->columnWidth(1)).arg(fm.horizontalAdvance(plusLarge))));
+    }
+
     void capture()
     {
         Cave c;

@@ -2,6 +2,7 @@
 // and removing bottles by hand, changing racks, through the real dialog.
 #include "casiers.h"
 #include "cellar/racks/majrange.h"
+#include "cellar/racks/textecoupe.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
 #include "core/icones.h"
@@ -566,6 +567,51 @@ private slots:
         QCOMPARE(QToolTip::text(), long_);
         survole("Chablis");
         QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The tip of a cut cell, shared by the lists that cut their texts: a
+    // cell narrower than what Qt sizes it to for its contents, by however few
+    // pixels, has its whole text as its tip; a cell as wide has none. With
+    // and without an icon.
+    void bulleDesTextesCoupes_data()
+    {
+        QTest::addColumn<bool>("icone");
+        QTest::newRow("texte seul") << false;
+        QTest::newRow("avec icône") << true;
+    }
+    void bulleDesTextesCoupes()
+    {
+        QFETCH(bool, icone);
+        QTreeWidget liste;
+        liste.setColumnCount(2);
+        liste.setIconSize(QSize(16, 16));
+        liste.setItemDelegate(new CDelegueTexteCoupe(&liste));
+        liste.setHeaderHidden(true);
+        liste.header()->setStretchLastSection(false);
+        const QString texte = QStringLiteral("Château Wiltz-Lagrange, cuvée du centenaire");
+        auto* item = new QTreeWidgetItem(&liste, QStringList{texte, QStringLiteral("x")});
+        if (icone)
+            item->setIcon(0, Icone(177));
+        liste.resize(800, 200);
+        liste.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&liste));
+        liste.resizeColumnToContents(0);
+        const int besoin = liste.columnWidth(0);
+        QVERIFY(besoin > 0);
+        const auto bulle = [&] {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("(restée)");
+            const QPoint p = liste.visualItemRect(item).topLeft() + QPoint(4, 4);
+            QHelpEvent e(QEvent::ToolTip, p, liste.viewport()->mapToGlobal(p));
+            QCoreApplication::sendEvent(liste.viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)");
+        };
+        for (int largeur = besoin - 6; largeur <= besoin + 1; ++largeur) {
+            liste.setColumnWidth(0, largeur);
+            QCOMPARE(bulle(), largeur < besoin ? texte : QString("(aucune)"));
+        }
+        QToolTip::hideText();
     }
 };
 
