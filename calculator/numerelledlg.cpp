@@ -11,6 +11,7 @@
 #include "core/db/reglages.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
+#include "core/valeurlue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,14 +68,6 @@ Evaluation evalue(const QString& texte)
     r.compile = !fauteCode;
     r.erreurMath = numero == EDOM || numero == ERANGE;
     return r;
-}
-
-// A label that shows a value: its text, and the same value for a screen
-// reader, which hears the label's accessible name alone.
-void montreValeur(QLabel* l, const QString& valeur)
-{
-    l->setText(valeur);
-    l->setAccessibleDescription(valeur);
 }
 
 // The shortest text that reads back as the value; negative in parentheses.
@@ -288,7 +281,7 @@ bool CNumerelleDlg::OnInitDialog()
     // Start state: from France to the euro.
     choisit(m_Source, QStringLiteral("France"));
     choisit(m_Cible, QString::fromLatin1(NomEuro));
-    montreValeur(m_PariteSource, PariteDe(QStringLiteral("France")));
+    MontreValeur(m_PariteSource, PariteDe(QStringLiteral("France")));
     m_DrapeauCible->setPixmap(RechercheParite(QString::fromLatin1(NomEuro), 2));
     OnCbnSelchangeSource();
     ChargeTauxDollar();
@@ -529,7 +522,7 @@ QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
         parite = Profil::LitTexte(config(), QString::fromLatin1(Reglages::Dollar), QStringLiteral("0"));
     else if (nom != QLatin1String(NomEuro))
         parite = PariteDe(nom);
-    montreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
+    MontreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
     const Monnaie* m = TrouveMonnaie(nom);
     return PixmapIcone(m ? m->icone : 257);
 }

@@ -13,6 +13,7 @@
 #include "core/db/horloge.h"
 #include "core/icones.h"
 #include "core/montant.h"
+#include "core/valeurlue.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -14,6 +14,7 @@
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
 #include "core/montant.h"
+#include "core/valeurlue.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>

@@ -9,6 +9,7 @@
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
+#include "core/valeurlue.h"
 
 #include <QComboBox>
 #include <QFormLayout>

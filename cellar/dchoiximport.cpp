@@ -9,6 +9,7 @@
 #include "core/db/fichiers.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
+#include "core/valeurlue.h"
 #include "core/vuecave.h"
 
 #include <QElapsedTimer>
@@ -159,7 +160,7 @@ void CDChoixImport::OnInitDialog()
 {
     m_Chemin->FixeCouleurFond(QColor(243, 244, 186));
     m_Chemin->FixeCouleurTexte(QColor(255, 0, 0));
-    m_Chemin->setText(m_Fichier);
+    MontreValeur(m_Chemin, m_Fichier);
     m_Chemin->setToolTip(m_Fichier);
     if (m_Mode == Export) {
         m_RadioAjout->hide();
@@ -175,7 +176,6 @@ void CDChoixImport::OnInitDialog()
     m_Titre->setText(m_TexteTitre);
     // A screen reader hears the heading, then the path itself.
     m_Chemin->setAccessibleName(m_TexteTitre);
-    m_Chemin->setAccessibleDescription(m_Fichier);
 }
 
 void CDChoixImport::avance(qint64 fait, qint64 total)

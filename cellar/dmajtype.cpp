@@ -1,12 +1,13 @@
 #include "cellar/dmajtype.h"
 
-#include "cellar/tablesref.h"
 #include "cellar/dplats.h"
 #include "cellar/listesachat.h"
 #include "cellar/relplats.h"
+#include "cellar/tablesref.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
+#include "core/valeurlue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -65,12 +65,6 @@ int ChercheDebut(const QComboBox* cb, const QString& debut, int apres)
     return -1;
 }
 
-void MontreValeur(QLabel* l, const QString& texte)
-{
-    l->setText(texte);
-    l->setAccessibleDescription(texte);
-}
-
 QLabel* IconeEnTete(int id, const QString& nom)
 {
     auto* icone = new QLabel;

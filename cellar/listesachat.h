@@ -34,10 +34,5 @@ int ChercheDebut(const QComboBox* cb, const QString& debut, int apres = -1);
 // 32 x 32, with its name for screen readers.
 QLabel* IconeEnTete(int id, const QString& nom);
 
-// Shows a value on a label that has an accessible name: a screen reader,
-// which reads that name instead of the text, gets the value as the label's
-// description, kept with the text.
-void MontreValeur(QLabel* l, const QString& texte);
-
 // The value written into a text column: an empty text, never a null one.
 QVariant TexteColonne(const QString& texte);
