@@ -343,13 +343,15 @@ QString CDRecherche::RequetePlats()
 namespace {
 
 // Fills the list's rows from a walk; the walk adds them with Ajoute. The
-// columns then widen to what the rows show, as the list is laid out.
+// columns then widen to what the rows show, as the list is laid out, and the
+// list shows its first row, wherever the previous list was scrolled to.
 template <typename F>
 bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
     modele->Commence();
     const bool ok = parcours();
     modele->Termine();
+    liste->scrollToTop();
     ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
     return ok;
 }

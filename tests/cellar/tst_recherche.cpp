@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 using Fixture::Choisit;
@@ -528,6 +529,34 @@ private slots:
         const QFontMetrics fm = dlg.m_Liste->fontMetrics();
         QVERIFY2(dlg.m_Liste->columnWidth(1) > fm.horizontalAdvance(plusLarge),
                  qPrintable(QString("%1 <= %2").arg(dlg.m_Liste->columnWidth(1)).arg(fm.horizontalAdvance(plusLarge))));
+    }
+
+    // A new search shows its list from the first row, as a list filled anew
+    // does, even when the previous one was scrolled down.
+    void nouvelleRechercheEnHaut()
+    {
+        Cave c;
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Alsace", "Riesling", "1");
+        for (int i = 0; i < 200; ++i) {
+            a.nom = QStringLiteral("Vin %1").arg(i);
+            Fixture::AjouteAchat(a);
+        }
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Lignes(dlg.m_Liste), 200);
+        QApplication::processEvents();
+        dlg.m_Liste->scrollToBottom();
+        QApplication::processEvents();
+        QVERIFY(dlg.m_Liste->verticalScrollBar()->value() > 0);
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QApplication::processEvents();
+        QCOMPARE(dlg.m_Liste->verticalScrollBar()->value(), 0);
+        QCOMPARE(dlg.m_Liste->indexAt(QPoint(2, 2)).row(), 0);
     }
 
     void capture()
