@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QIODevice>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -95,11 +96,23 @@ bool decimal(QStringView champ, double* valeur)
     const qsizetype point = s.indexOf(u'.');
     if (point < 0 ? !chiffres(s) : !chiffres(s.left(point)) || !chiffres(s.mid(point + 1)))
         return false;
-    bool ok = false;
-    double v = QLocale::c().toDouble(s, &ok);
-    // All digits, too long for a double: above any cap.
-    if (!ok || !std::isfinite(v))
-        v = HUGE_VAL;
+    // Only digits and one point by now: read as C reads it, whatever the
+    // locale (std::from_chars knows none); a field is shorter than a line.
+    double v = HUGE_VAL;
+    char octets[LongueurMaxLigne];
+    if (s.size() <= qsizetype(sizeof octets)) {
+        for (qsizetype i = 0; i < s.size(); ++i)
+            octets[i] = char(s[i].unicode());
+        const auto [fin, erreur] = std::from_chars(octets, octets + s.size(), v);
+        // All digits, too long for a double: above any cap.
+        if (erreur != std::errc() || fin != octets + s.size() || !std::isfinite(v))
+            v = HUGE_VAL;
+    } else {
+        bool ok = false;
+        v = QLocale::c().toDouble(s, &ok);
+        if (!ok || !std::isfinite(v))
+            v = HUGE_VAL;
+    }
     *valeur = v;
     return true;
 }
