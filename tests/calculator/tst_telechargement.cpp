@@ -561,10 +561,8 @@ private slots:
             Telechargement::Lit(Telechargement::Adresse(bon.site(), "/"), "Dorvane Numerelle");
         QVERIFY2(r.ok, qPrintable(r.erreur));
         QCOMPARE(r.corps, QByteArray("US dollar 1.2"));
-        // A network thread still reading would keep it for as long as the
-        // server sends (30 s here); under the sanitizers on a loaded
-        // machine its own end takes up to 2 s.
-        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        // At once, not at the end of a time-out of its own.
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
     }
 
     // A program whose download was cut short by its time-out ends at once.
