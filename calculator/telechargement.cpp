@@ -2,62 +2,427 @@
 
 #include "core/db/profil.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
+#include <curl/curl.h>
+#include <map>
+#include <memory>
+#include <proxy.h>
+#include <vector>
 
 namespace Telechargement {
 
 namespace {
 int g_Delai = 20000;
 
-// Every cause told in French; Qt's own texts are English.
-QString cause(QNetworkReply::NetworkError e)
+// Every cause told in French; libcurl's own texts are English.
+QString cause(CURLcode c, bool parMandataire)
 {
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("Le serveur a refusé la connexion.");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("Le serveur est introuvable.");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("Le serveur a fermé la connexion avant la fin de la page.");
-    case QNetworkReply::TimeoutError: return QStringLiteral("Le serveur n'a pas répondu à temps.");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("La connexion sécurisée n'a pas pu être établie.");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("Le réseau n'est pas disponible.");
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError: return QStringLiteral("Le serveur mandataire (proxy) ne répond pas ou refuse la demande.");
-    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("Le serveur renvoie d'une adresse à l'autre sans fin.");
-    case QNetworkReply::InsecureRedirectError: return QStringLiteral("Le serveur renvoie vers une adresse non sécurisée.");
-    case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("Le serveur demande un nom d'utilisateur et un mot de passe.");
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-    case QNetworkReply::UnknownContentError:
-    case QNetworkReply::ProtocolFailure: return QStringLiteral("La réponse du serveur est mal formée ou n'a pas pu être décodée.");
-    default: return QStringLiteral("Erreur de réseau (code %1).").arg(int(e));
+    switch (c) {
+    case CURLE_COULDNT_CONNECT:
+        if (parMandataire)
+            return QStringLiteral("Le serveur mandataire (proxy) ne répond pas ou refuse la demande.");
+        return QStringLiteral("Le serveur a refusé la connexion.");
+    case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("Le serveur est introuvable.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY: return QStringLiteral("Le serveur mandataire (proxy) ne répond pas ou refuse la demande.");
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return QStringLiteral("Le serveur a fermé la connexion avant la fin de la page.");
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("Le serveur n'a pas répondu à temps.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return QStringLiteral("La connexion sécurisée n'a pas pu être établie.");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return QStringLiteral("La réponse du serveur est mal formée ou n'a pas pu être décodée.");
+    default: return QStringLiteral("Erreur de réseau (code %1).").arg(int(c));
     }
 }
 
 // The port of an address, its scheme's when it names none.
 int port(const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 443 : 80); }
 
-// Kept for the whole run: a manager that goes away waits for its network
-// thread, which a download cut short may still keep busy.
-QNetworkAccessManager& acces()
+bool memeSite(const QUrl& u, const QUrl& site)
 {
-    static QNetworkAccessManager* m = [] {
-        QNetworkProxyFactory::setUseSystemConfiguration(true);
-        return new QNetworkAccessManager(QCoreApplication::instance());
-    }();
-    return *m;
+    return u.scheme() == site.scheme() && u.host().compare(site.host(), Qt::CaseInsensitive) == 0 && port(u) == port(site);
+}
+
+bool renvoi(int statut) { return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308; }
+
+// The proxy of the system's configuration for this address, as libproxy
+// answers it (the desktop's settings where its modules are installed, a PAC
+// file, or the variables http_proxy, https_proxy and no_proxy, upper case
+// too, https falling back on http_proxy), the same answer that Qt's system
+// proxy took: its first http or SOCKS proxy, or a direct connection (empty)
+// when a direct one comes first or none is of those kinds.
+QByteArray mandataire(const QUrl& adresse)
+{
+    pxProxyFactory* f = px_proxy_factory_new();
+    if (!f)
+        return {};
+    char** liste = px_proxy_factory_get_proxies(f, adresse.toString(QUrl::FullyEncoded).toUtf8().constData());
+    QByteArray choisi;
+    for (char** p = liste; p && *p; ++p) {
+        const QByteArray u(*p);
+        if (u.startsWith("direct://"))
+            break;
+        if (u.startsWith("http://")) {
+            choisi = u;
+            break;
+        }
+        // The proxy resolves the names, as Qt's SOCKS5 proxy did.
+        if (u.startsWith("socks://") || u.startsWith("socks5://")) {
+            choisi = "socks5h://" + u.mid(u.indexOf("://") + 3);
+            break;
+        }
+    }
+    px_proxy_factory_free_proxies(liste);
+    px_proxy_factory_free(f);
+    return choisi;
+}
+
+// One download: libcurl's multi interface driven from a local event loop.
+// libcurl names the sockets it wants watched and the time it wants to be
+// called back; each readiness is handed back to it. It reads a bounded
+// amount at each call, so the loop stays free to run the time-out.
+class Echange {
+public:
+    Echange(const QUrl& adresse, const QByteArray& agent, int delaiMs);
+    ~Echange();
+    Echange(const Echange&) = delete;
+    Echange& operator=(const Echange&) = delete;
+    Reponse Lit();
+
+private:
+    enum class Limite { Aucune, Statut, EnTetes, Corps };
+    struct Guet {
+        std::unique_ptr<QSocketNotifier> lecture, ecriture;
+    };
+
+    CURLcode requete(const QByteArray& url);
+    void agit(curl_socket_t s, int evenement);
+    void regle(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type, bool voulu);
+    static int surSocket(CURL*, curl_socket_t s, int quoi, void* moi, void*);
+    static int surMinuteur(CURLM*, long ms, void* moi);
+    static size_t surEnTete(char* octets, size_t taille, size_t nombre, void* moi);
+    static size_t surCorps(char* octets, size_t taille, size_t nombre, void* moi);
+    static int surProgres(void* moi, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+    const QUrl m_adresse;
+    const QByteArray m_agent;
+    const QDeadlineTimer m_echeance; // from the start, the proxy's lookup included
+    const QByteArray m_mandataire;
+    CURLM* m_multi = nullptr;
+    CURL* m_facile = nullptr;
+    bool m_ajoute = false; // m_facile is in m_multi
+    curl_slist* m_enTetes = nullptr;
+    std::map<curl_socket_t, Guet> m_guets;
+    // Notifiers of sockets that libcurl let go of: kept (disabled) until the
+    // download ends, since one may be let go of from its own signal.
+    std::vector<std::unique_ptr<QSocketNotifier>> m_retires;
+    QTimer m_minuteurCurl;
+    QEventLoop m_boucle;
+
+    // The response being read.
+    QByteArray m_corps;
+    qint64 m_octetsEnTetes = 0;
+    bool m_attendStatut = true;
+    bool m_enTetesFinis = false;
+    int m_statut = 0;
+    QString m_raison;
+    Limite m_depasse = Limite::Aucune;
+    bool m_expire = false;
+    bool m_fini = false;
+    CURLcode m_code = CURLE_OK;
+};
+
+Echange::Echange(const QUrl& adresse, const QByteArray& agent, int delaiMs)
+    : m_adresse(adresse), m_agent(agent), m_echeance(delaiMs), m_mandataire(mandataire(adresse))
+{
+    m_minuteurCurl.setSingleShot(true);
+    QObject::connect(&m_minuteurCurl, &QTimer::timeout, &m_boucle, [this] { agit(CURL_SOCKET_TIMEOUT, 0); });
+}
+
+Echange::~Echange()
+{
+    // Removing a transfer that has not ended closes its connection;
+    // libcurl still calls surSocket meanwhile, so the notifiers go last.
+    if (m_ajoute)
+        curl_multi_remove_handle(m_multi, m_facile);
+    if (m_facile)
+        curl_easy_cleanup(m_facile);
+    if (m_multi)
+        curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_enTetes);
+    m_guets.clear();
+    m_retires.clear();
+}
+
+void Echange::regle(curl_socket_t s, std::unique_ptr<QSocketNotifier>& n, QSocketNotifier::Type type, bool voulu)
+{
+    if (voulu && !n) {
+        n = std::make_unique<QSocketNotifier>(qintptr(s), type);
+        const int evenement = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
+        QObject::connect(n.get(), &QSocketNotifier::activated, &m_boucle, [this, s, evenement] { agit(s, evenement); });
+    }
+    if (n)
+        n->setEnabled(voulu);
+}
+
+int Echange::surSocket(CURL*, curl_socket_t s, int quoi, void* moi, void*)
+{
+    auto* e = static_cast<Echange*>(moi);
+    if (quoi == CURL_POLL_REMOVE) {
+        const auto i = e->m_guets.find(s);
+        if (i != e->m_guets.end()) {
+            for (std::unique_ptr<QSocketNotifier>* n : {&i->second.lecture, &i->second.ecriture})
+                if (*n) {
+                    (*n)->setEnabled(false);
+                    e->m_retires.push_back(std::move(*n));
+                }
+            e->m_guets.erase(i);
+        }
+        return 0;
+    }
+    Guet& g = e->m_guets[s];
+    e->regle(s, g.lecture, QSocketNotifier::Read, quoi == CURL_POLL_IN || quoi == CURL_POLL_INOUT);
+    e->regle(s, g.ecriture, QSocketNotifier::Write, quoi == CURL_POLL_OUT || quoi == CURL_POLL_INOUT);
+    return 0;
+}
+
+int Echange::surMinuteur(CURLM*, long ms, void* moi)
+{
+    auto* e = static_cast<Echange*>(moi);
+    if (ms < 0)
+        e->m_minuteurCurl.stop();
+    else
+        e->m_minuteurCurl.start(int(std::min<long>(ms, 24L * 3600 * 1000)));
+    return 0;
+}
+
+void Echange::agit(curl_socket_t s, int evenement)
+{
+    if (m_fini)
+        return;
+    int enCours = 0;
+    curl_multi_socket_action(m_multi, s, evenement, &enCours);
+    int restants = 0;
+    while (CURLMsg* m = curl_multi_info_read(m_multi, &restants))
+        if (m->msg == CURLMSG_DONE) {
+            m_code = m->data.result;
+            m_fini = true;
+        }
+    if (m_fini)
+        m_boucle.quit();
+}
+
+// Every line of the response's header block, the status lines included.
+size_t Echange::surEnTete(char* octets, size_t taille, size_t nombre, void* moi)
+{
+    auto* e = static_cast<Echange*>(moi);
+    const size_t n = taille * nombre;
+    e->m_octetsEnTetes += qint64(n);
+    if (e->m_octetsEnTetes > TailleEnTetesMax) {
+        e->m_depasse = Limite::EnTetes;
+        return 0;
+    }
+    const QByteArrayView ligne = QByteArrayView(octets, qsizetype(n)).trimmed();
+    if (e->m_attendStatut && !e->m_enTetesFinis) {
+        if (qint64(n) > LongueurStatutMax) {
+            e->m_depasse = Limite::Statut;
+            return 0;
+        }
+        // "HTTP/1.1 404 Not Found": the code, then the reason when any.
+        e->m_attendStatut = false;
+        const qsizetype code = ligne.indexOf(' ');
+        const qsizetype raison = code < 0 ? -1 : ligne.indexOf(' ', code + 1);
+        e->m_statut = code < 0 ? 0 : (raison < 0 ? ligne.sliced(code + 1) : ligne.sliced(code + 1, raison - code - 1)).toInt();
+        e->m_raison = raison < 0 ? QString() : QString::fromLatin1(ligne.sliced(raison + 1)).trimmed();
+    } else if (ligne.isEmpty()) {
+        // The end of a header block: the page follows, or after an interim
+        // response another status line.
+        if (e->m_statut >= 200)
+            e->m_enTetesFinis = true;
+        else
+            e->m_attendStatut = true;
+    }
+    return n;
+}
+
+size_t Echange::surCorps(char* octets, size_t taille, size_t nombre, void* moi)
+{
+    auto* e = static_cast<Echange*>(moi);
+    const size_t n = taille * nombre;
+    if (e->m_corps.size() + qint64(n) > TailleMax) {
+        e->m_depasse = Limite::Corps;
+        return 0;
+    }
+    e->m_corps.append(octets, qsizetype(n));
+    return n;
+}
+
+// Called by libcurl while it works, also while bytes keep coming: the time
+// is checked there too.
+int Echange::surProgres(void* moi, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto* e = static_cast<Echange*>(moi);
+    if (e->m_echeance.hasExpired())
+        e->m_expire = true;
+    return e->m_expire ? 1 : 0;
+}
+
+// Starts the GET of url (the page, or a redirect within its site) and waits
+// for its end or for the time-out.
+CURLcode Echange::requete(const QByteArray& url)
+{
+    if (m_ajoute)
+        curl_multi_remove_handle(m_multi, m_facile);
+    m_ajoute = false;
+    m_corps.clear();
+    m_octetsEnTetes = 0;
+    m_attendStatut = true;
+    m_enTetesFinis = false;
+    m_statut = 0;
+    m_raison.clear();
+    m_fini = false;
+    m_code = CURLE_OK;
+    const qint64 reste = std::max<qint64>(1, m_echeance.remainingTime());
+    curl_easy_setopt(m_facile, CURLOPT_URL, url.constData());
+    curl_easy_setopt(m_facile, CURLOPT_TIMEOUT_MS, long(reste));
+    curl_easy_setopt(m_facile, CURLOPT_CONNECTTIMEOUT_MS, long(reste));
+    if (curl_multi_add_handle(m_multi, m_facile) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    m_ajoute = true;
+    QTimer fin;
+    fin.setSingleShot(true);
+    QObject::connect(&fin, &QTimer::timeout, &m_boucle, [this] {
+        m_expire = true;
+        m_boucle.quit();
+    });
+    fin.start(int(reste));
+    // libcurl asked for a call at once when the transfer was added.
+    if (!m_fini && !m_expire)
+        m_boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    m_minuteurCurl.stop();
+    return m_code;
+}
+
+Reponse Echange::Lit()
+{
+    Reponse r;
+    static const bool pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    m_multi = pret ? curl_multi_init() : nullptr;
+    m_facile = m_multi ? curl_easy_init() : nullptr;
+    const QString lieu = m_adresse.toDisplayString();
+    if (!m_facile) {
+        r.erreur = QStringLiteral("%1\n%2").arg(lieu, cause(CURLE_FAILED_INIT, false));
+        return r;
+    }
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &Echange::surSocket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &Echange::surMinuteur);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+
+    CURL* c = m_facile;
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L); // each redirect is checked here
+    curl_easy_setopt(c, CURLOPT_USERAGENT, m_agent.constData());
+    m_enTetes = curl_slist_append(m_enTetes, "Cache-Control: no-cache");
+    m_enTetes = curl_slist_append(m_enTetes, "Pragma: no-cache");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, m_enTetes);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, ""); // what libcurl can decode
+    // A set proxy, or none, so that libcurl reads no variable of its own.
+    // The proxy's answer to a tunnel is not the page's status line.
+    curl_easy_setopt(c, CURLOPT_PROXY, m_mandataire.constData());
+    curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(TailleMax));
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Echange::surEnTete);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Echange::surCorps);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Echange::surProgres);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
+    // A name lookup still running at the end is left to finish on its own
+    // instead of being waited for.
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
+
+    QByteArray url = m_adresse.toString(QUrl::FullyEncoded).toUtf8();
+    QString erreur;
+    for (int renvois = 0;; ++renvois) {
+        const CURLcode code = requete(url);
+        // libcurl refuses a line of the header block longer than it keeps
+        // (100 KiB) before it reaches surEnTete.
+        if (code == CURLE_OUT_OF_MEMORY && !m_enTetesFinis && m_depasse == Limite::Aucune)
+            m_depasse = m_attendStatut ? Limite::Statut : Limite::EnTetes;
+        if (m_expire || code == CURLE_OPERATION_TIMEDOUT) {
+            erreur = cause(CURLE_OPERATION_TIMEDOUT, false);
+            break;
+        }
+        if (m_depasse == Limite::Corps || code == CURLE_FILESIZE_EXCEEDED) {
+            erreur = QStringLiteral("La page dépasse %1 octets.").arg(TailleMax);
+            break;
+        }
+        if (m_depasse == Limite::Statut) {
+            erreur = QStringLiteral("La ligne d'état de la réponse dépasse %1 octets.").arg(LongueurStatutMax);
+            break;
+        }
+        if (m_depasse == Limite::EnTetes) {
+            erreur = QStringLiteral("Les en-têtes de la réponse dépassent %1 octets.").arg(TailleEnTetesMax);
+            break;
+        }
+        const bool final = m_statut >= 200;
+        if (code == CURLE_OK && renvoi(m_statut)) {
+            char* vers = nullptr;
+            curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &vers);
+            if (vers) {
+                const QUrl u(QString::fromUtf8(vers));
+                if (!memeSite(u, m_adresse)) {
+                    erreur = QStringLiteral("Le serveur renvoie vers une autre adresse (%1), qui n'est pas suivie : "
+                                            "seules les pages du site indiqué dans la configuration sont lues.")
+                                 .arg(u.toDisplayString());
+                    break;
+                }
+                if (renvois >= RenvoisMax) {
+                    erreur = QStringLiteral("Le serveur renvoie d'une adresse à l'autre sans fin.");
+                    break;
+                }
+                url = QByteArray(vers);
+                continue;
+            }
+        }
+        if (final && m_statut != 200)
+            erreur = QStringLiteral("Le serveur a répondu %1 au lieu de la page.")
+                         .arg((QString::number(m_statut) + QLatin1Char(' ') + m_raison).trimmed());
+        else if (code != CURLE_OK)
+            erreur = cause(code, !m_mandataire.isEmpty());
+        else if (!final)
+            erreur = QStringLiteral("La réponse n'est pas une page http.");
+        break;
+    }
+    if (!erreur.isEmpty()) {
+        r.erreur = QStringLiteral("%1\n%2").arg(lieu, erreur);
+        return r;
+    }
+    r.ok = true;
+    r.corps = m_corps;
+    return r;
 }
 
 // The longest character reference skipped ("&thinsp;", "&#x202F;").
@@ -107,7 +472,6 @@ QString TexteSansAdresse(const char* site, const char* page)
         .arg(QString::fromLatin1(site), QString::fromLatin1(page), QString::fromLatin1(Profil::Config),
              QDir::toNativeSeparators(fichier));
 }
-int Delai() { return g_Delai; }
 
 QUrl Adresse(const QString& site, const QString& page)
 {
@@ -129,89 +493,13 @@ QUrl Adresse(const QString& site, const QString& page)
 
 Reponse Lit(const QUrl& adresse, const QByteArray& agent)
 {
-    Reponse r;
     if (!adresse.isValid()) {
+        Reponse r;
         r.erreur = QStringLiteral("Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.");
         return r;
     }
-    QNetworkRequest demande(adresse);
-    demande.setHeader(QNetworkRequest::UserAgentHeader, agent);
-    demande.setRawHeader("Cache-Control", "no-cache");
-    demande.setRawHeader("Pragma", "no-cache");
-    demande.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    demande.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // A redirect is followed only within the host, scheme and port of the
-    // setting.
-    demande.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    demande.setMaximumRedirectsAllowed(5);
-
-    QNetworkReply* reponse = acces().get(demande);
-    QEventLoop boucle;
-    QTimer minuteur;
-    minuteur.setSingleShot(true);
-    bool expire = false;
-    bool tropGrand = false;
-    QUrl ailleurs;
-    QObject::connect(reponse, &QNetworkReply::redirected, &boucle, [&](const QUrl& vers) {
-        const QUrl u = reponse->url().resolved(vers);
-        if (u.scheme() == adresse.scheme() && u.host().compare(adresse.host(), Qt::CaseInsensitive) == 0
-            && port(u) == port(adresse)) {
-            emit reponse->redirectAllowed();
-            return;
-        }
-        ailleurs = u;
-        reponse->abort();
-        boucle.quit();
-    });
-    QObject::connect(reponse, &QNetworkReply::readyRead, &boucle, [&] {
-        r.corps += reponse->readAll();
-        if (r.corps.size() > TailleMax) {
-            tropGrand = true;
-            reponse->abort();
-        }
-    });
-    QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
-    // The time-out covers the whole exchange, the headers included: at its
-    // end the wait stops at once, whatever the network thread is at.
-    QObject::connect(&minuteur, &QTimer::timeout, &boucle, [&] {
-        expire = true;
-        reponse->abort();
-        boucle.quit();
-    });
-    minuteur.start(g_Delai);
-    if (!reponse->isFinished())
-        boucle.exec(QEventLoop::ExcludeUserInputEvents);
-    minuteur.stop();
-    QObject::disconnect(reponse, nullptr, &boucle, nullptr);
-    if (!tropGrand && !expire && ailleurs.isEmpty())
-        r.corps += reponse->readAll();
-
-    const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QString lieu = adresse.toDisplayString();
-    if (expire)
-        r.erreur = cause(QNetworkReply::TimeoutError);
-    else if (!ailleurs.isEmpty())
-        r.erreur = QStringLiteral("Le serveur renvoie vers une autre adresse (%1), qui n'est pas suivie : seules les "
-                                  "pages du site indiqué dans la configuration sont lues.")
-                       .arg(ailleurs.toDisplayString());
-    else if (tropGrand)
-        r.erreur = QStringLiteral("La page dépasse %1 octets.").arg(TailleMax);
-    else if (statut.isValid() && statut.toInt() != 200)
-        r.erreur = QStringLiteral("Le serveur a répondu %1 %2 au lieu de la page.")
-                       .arg(statut.toInt())
-                       .arg(reponse->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    else if (reponse->error() != QNetworkReply::NoError)
-        r.erreur = cause(reponse->error());
-    else if (!statut.isValid())
-        r.erreur = QStringLiteral("La réponse n'est pas une page http.");
-    reponse->deleteLater();
-    if (!r.erreur.isEmpty()) {
-        r.erreur = QStringLiteral("%1\n%2").arg(lieu, r.erreur);
-        r.corps.clear();
-        return r;
-    }
-    r.ok = true;
-    return r;
+    Echange e(adresse, agent, g_Delai);
+    return e.Lit();
 }
 
 std::optional<QString> Dollar(const QByteArray& corps)

@@ -7,16 +7,23 @@
 #include <QUrl>
 #include <optional>
 
-// The rate downloads of the calculator: one GET of a page through Qt
-// Network (the system's proxy settings, a fresh copy asked for, a time-out,
-// the body kept whole up to a size cap), and the search of the rates in it.
+// The rate downloads of the calculator: one GET of a page through libcurl
+// (the system's proxy settings, a fresh copy asked for, a time-out, hard
+// limits on what the server sends), and the search of the rates in it.
 namespace Telechargement {
 
 inline constexpr qint64 TailleMax = 1 << 20; // bytes of a page
-// Time allowed for the whole download (connection, headers and body),
-// 20 s unless a test sets it.
+// What a server may send before the page: its status line, and the whole
+// header block (status lines and headers of every response to the one
+// request, interim ones included). libcurl itself refuses any one line
+// over 100 KiB before it reaches these counts.
+inline constexpr qint64 LongueurStatutMax = 1024;
+inline constexpr qint64 TailleEnTetesMax = 64 * 1024;
+// Redirects followed within the site before the download gives up.
+inline constexpr int RenvoisMax = 5;
+// Time allowed for the whole download (connection, redirects, headers and
+// body), 20 s unless a test sets it.
 void FixeDelai(int ms);
-int Delai();
 
 // The page's address from the settings: the site may carry a scheme
 // (http or https, http when none) and a port; the page is its path, with
@@ -34,8 +41,10 @@ struct Reponse {
 QString TexteSansAdresse(const char* site, const char* page);
 
 // Runs the GET and waits for its end (or the time-out) in a local event
-// loop that takes no user input. A redirect is followed only to the same
-// scheme, host and port; every cause of a failure is told in French.
+// loop that takes no user input; libcurl is driven from that loop, on this
+// thread, and when the function returns the connection is closed and
+// nothing of the download runs any more. A redirect is followed only to the
+// same scheme, host and port; every cause of a failure is told in French.
 Reponse Lit(const QUrl& adresse, const QByteArray& agent);
 
 // The numbers of a page are read by one grammar: digits, then optionally

@@ -10,14 +10,22 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,8 +49,7 @@ public:
     QList<QByteArray> morceaux;
     QByteArray enTetes;      // more header lines, each ending with CR LF
     QByteArray redirection;  // the first request is sent there (302)
-    bool enTetesSansFin = false; // header lines, slowly, for ever
-    bool rapide = false;         // ... or as fast as they go
+    bool renvoiSansFin = false;  // every request is sent to another page
     bool muet = false;
     QList<QByteArray> requetes;
     std::function<void()> pendant; // runs while the client waits
@@ -59,20 +66,14 @@ private:
             pendant();
         if (muet)
             return;
+        if (renvoiSansFin) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: /page" + QByteArray::number(requetes.size())
+                     + "\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
         if (!redirection.isEmpty()) {
             s->write("HTTP/1.1 302 Found\r\nLocation: " + redirection + "\r\nContent-Length: 0\r\n\r\n");
             redirection.clear();
-            return;
-        }
-        if (enTetesSansFin) {
-            s->write("HTTP/1.1 200 OK\r\n");
-            auto* t = new QTimer(s);
-            const QByteArray ligne = "X-Suite: " + QByteArray(200, 'a') + "\r\n";
-            connect(t, &QTimer::timeout, s, [s, ligne, this] {
-                if (s->bytesToWrite() < (1 << 20))
-                    s->write(ligne.repeated(rapide ? 2000 : 1));
-            });
-            t->start(rapide ? 1 : 10);
             return;
         }
         QByteArray corps;
@@ -98,6 +99,131 @@ private:
     QByteArray recu;
 };
 
+// A server on 127.0.0.1 in a thread of its own, which answers every request
+// with a reply that never ends: a form of endless bytes, as fast as the
+// client takes them or a few at a time. It notes when the client goes away;
+// each connection lasts 30 s at most.
+class ServeurSansFin {
+public:
+    enum class Forme { LignesEnTete, LigneEnTete, LigneStatut, Morceaux, Provisoires };
+    ServeurSansFin(Forme forme, bool rapide) : m_forme(forme), m_rapide(rapide)
+    {
+        m_ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t longueur = sizeof a;
+        if (m_ecoute < 0 || ::bind(m_ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
+            || ::listen(m_ecoute, 4) != 0 || ::getsockname(m_ecoute, reinterpret_cast<sockaddr*>(&a), &longueur) != 0)
+            qFatal("serveur de test: %s", strerror(errno));
+        m_port = ntohs(a.sin_port);
+        m_fil = std::thread([this] { tourne(); });
+    }
+    ~ServeurSansFin()
+    {
+        m_fin = true;
+        m_fil.join();
+        ::close(m_ecoute);
+    }
+    QString site() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    bool clientParti() const { return m_parti; }
+    qint64 envoyes() const { return m_envoyes; }
+
+private:
+    // What comes first, then what repeats for ever.
+    std::pair<QByteArray, QByteArray> octets() const
+    {
+        switch (m_forme) {
+        case Forme::LignesEnTete: return {"HTTP/1.1 200 OK\r\n", "X-Suite: " + QByteArray(200, 'a') + "\r\n"};
+        case Forme::LigneEnTete: return {"HTTP/1.1 200 OK\r\nX-Sans-Fin: ", QByteArray(200, 'a')};
+        case Forme::LigneStatut: return {"HTTP/1.1 200 O", QByteArray(200, 'K')};
+        case Forme::Morceaux: return {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "1\r\na\r\n"};
+        case Forme::Provisoires: return {"", "HTTP/1.1 100 Continue\r\n\r\n"};
+        }
+        return {};
+    }
+    void tourne()
+    {
+        while (!m_fin) {
+            pollfd p{m_ecoute, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int client = ::accept4(m_ecoute, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client >= 0) {
+                sert(client);
+                ::close(client);
+            }
+        }
+    }
+    void sert(int client)
+    {
+        QElapsedTimer depuis;
+        depuis.start();
+        QByteArray requete;
+        char tampon[4096];
+        while (!requete.contains("\r\n\r\n") && !m_fin && depuis.elapsed() < 30000) {
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::recv(client, tampon, sizeof tampon, 0);
+            if (n <= 0) {
+                m_parti = true; // gone before the server's reply began
+                return;
+            }
+            requete.append(tampon, n);
+        }
+        const auto [debut, suite] = octets();
+        QByteArray aEnvoyer = debut + suite.repeated(m_rapide ? 1 + 65536 / suite.size() : 1);
+        while (!m_fin && depuis.elapsed() < 30000) {
+            pollfd p{client, short(POLLIN | POLLOUT), 0};
+            if (::poll(&p, 1, m_rapide ? 20 : 10) < 0)
+                return;
+            if (p.revents & (POLLHUP | POLLERR)) {
+                m_parti = true;
+                return;
+            }
+            if ((p.revents & POLLIN) && ::recv(client, tampon, sizeof tampon, 0) == 0) {
+                m_parti = true;
+                return;
+            }
+            if (!(p.revents & POLLOUT))
+                continue;
+            const ssize_t n = ::send(client, aEnvoyer.constData(), size_t(aEnvoyer.size()), MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                m_parti = true;
+                return;
+            }
+            if (n > 0) {
+                m_envoyes += n;
+                aEnvoyer.remove(0, n);
+            }
+            if (aEnvoyer.isEmpty())
+                aEnvoyer = suite.repeated(m_rapide ? 1 + 65536 / suite.size() : 1);
+            if (!m_rapide)
+                ::poll(nullptr, 0, 10); // a few bytes now and then
+        }
+    }
+
+    const Forme m_forme;
+    const bool m_rapide;
+    int m_ecoute = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_fin{false};
+    std::atomic<bool> m_parti{false};
+    std::atomic<qint64> m_envoyes{0};
+    std::thread m_fil;
+};
+
+// The resident memory of this process, in bytes.
+qint64 Residente()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> champs = f.readAll().split(' ');
+    return champs.size() > 1 ? champs[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
 QPushButton* bouton(QWidget* w, const char* nom) { return w->findChild<QPushButton*>(QString::fromLatin1(nom)); }
 
 } // namespace
@@ -109,7 +235,8 @@ private slots:
     {
         // Only the test's own server is ever reached: no proxy from the
         // environment.
-        for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                              "no_proxy", "NO_PROXY"})
             qunsetenv(v);
         Telechargement::FixeDelai(3000);
     }
@@ -283,7 +410,7 @@ private slots:
         QTest::addColumn<QString>("cas");
         QTest::addColumn<bool>("dollar");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("404") << "404" << true << "404";
+        QTest::newRow("404") << "404" << true << "Le serveur a répondu 404 Not Found au lieu de la page.";
         QTest::newRow("500 pour la TVA") << "500" << false << "500";
         QTest::newRow("port fermé") << "ferme" << true << "refusé la connexion";
         QTest::newRow("page sans le dollar") << "sansCle" << true << "ne donne pas la valeur du dollar US";
@@ -294,6 +421,7 @@ private slots:
         QTest::newRow("renvoi vers un autre port") << "ailleurs" << true << "renvoie vers une autre adresse";
         QTest::newRow("renvoi vers un autre schéma") << "https" << false << "renvoie vers une autre adresse";
         QTest::newRow("page compressée abîmée") << "gzip" << true << "n'a pas pu être décodée";
+        QTest::newRow("renvoi sans fin") << "boucle" << true << "Le serveur renvoie d'une adresse à l'autre sans fin.";
     }
     void echecs()
     {
@@ -315,6 +443,8 @@ private slots:
             s.reset(); // the port is closed now
         else if (cas == "gzip")
             s->enTetes = "Content-Encoding: gzip\r\n";
+        else if (cas == "boucle")
+            s->renvoiSansFin = true;
         if (cas == "404" || cas == "500")
             s->morceaux = {"US dollar 1.5 France=5.5"};
         // Another server, on another port, whose page would be taken.
@@ -340,6 +470,8 @@ private slots:
         QVERIFY2(r.boites[0].texte.contains(cause), qPrintable(r.boites[0].texte));
         QVERIFY2(!r.boites[0].texte.contains("failed", Qt::CaseInsensitive), qPrintable(r.boites[0].texte));
         QVERIFY(autre.requetes.isEmpty());
+        if (cas == "boucle")
+            QCOMPARE(s->requetes.size(), Telechargement::RenvoisMax + 1);
         QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
         QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
         QCOMPARE(g_TauxDollar, 0.8776);
@@ -366,32 +498,152 @@ private slots:
         QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.3"));
     }
 
-    // Headers that never end: the download ends at the time-out, which
-    // covers the headers too.
+    // Replies that never end: each download ends at its time-out or at a
+    // limit on what a server may send, its connection closed, its memory
+    // given back; the next download, from a good server, succeeds at once.
     void enTetesSansFin_data()
     {
+        QTest::addColumn<int>("forme");
         QTest::addColumn<bool>("rapide");
-        QTest::newRow("lentement") << false;
-        QTest::newRow("à pleine vitesse") << true;
+        QTest::addColumn<QString>("cause");
+        using F = ServeurSansFin::Forme;
+        const QString temps = "n'a pas répondu à temps";
+        const QString enTetes = "Les en-têtes de la réponse dépassent 65536 octets.";
+        QTest::newRow("lignes d'en-tête, lentement") << int(F::LignesEnTete) << false << temps;
+        QTest::newRow("lignes d'en-tête, à pleine vitesse") << int(F::LignesEnTete) << true << enTetes;
+        QTest::newRow("une ligne d'en-tête, lentement") << int(F::LigneEnTete) << false << temps;
+        QTest::newRow("une ligne d'en-tête, à pleine vitesse") << int(F::LigneEnTete) << true << enTetes;
+        QTest::newRow("ligne d'état, lentement") << int(F::LigneStatut) << false << temps;
+        QTest::newRow("ligne d'état, à pleine vitesse")
+            << int(F::LigneStatut) << true << "La ligne d'état de la réponse dépasse 1024 octets.";
+        QTest::newRow("morceaux minuscules, lentement") << int(F::Morceaux) << false << temps;
+        QTest::newRow("morceaux minuscules, à pleine vitesse") << int(F::Morceaux) << true << "La page dépasse 1048576 octets.";
+        QTest::newRow("réponses provisoires à pleine vitesse") << int(F::Provisoires) << true << enTetes;
     }
     void enTetesSansFin()
     {
+        QFETCH(int, forme);
         QFETCH(bool, rapide);
-        Serveur s;
-        s.enTetesSansFin = true;
-        s.rapide = rapide;
-        Profil::EcritTexte(config(), "Site", s.site());
-        Telechargement::FixeDelai(400);
+        QFETCH(QString, cause);
+        const bool aTemps = cause.contains("à temps");
+        const qint64 avant = Residente();
+        {
+            ServeurSansFin s(ServeurSansFin::Forme(forme), rapide);
+            // A limit ends the download long before its time-out, even on
+            // a loaded machine: 1 MiB of one-byte chunks takes 2 s there.
+            const int delai = aTemps ? 400 : 10000;
+            Telechargement::FixeDelai(delai);
+            QElapsedTimer t;
+            t.start();
+            const Telechargement::Reponse r =
+                Telechargement::Lit(Telechargement::Adresse(s.site(), "/"), "Dorvane Numerelle");
+            const qint64 duree = t.elapsed();
+            Telechargement::FixeDelai(3000);
+            QVERIFY(!r.ok);
+            QVERIFY2(r.erreur.contains(cause), qPrintable(r.erreur));
+            qInfo("fin au bout de %lld ms, %lld octets reçus", duree, s.envoyes());
+            if (aTemps)
+                QVERIFY2(duree >= 350 && duree < 900, qPrintable(QString::number(duree)));
+            // Nothing reads from the server any more.
+            QTRY_VERIFY_WITH_TIMEOUT(s.clientParti(), 2000);
+        }
+        // What the download held is bounded (a page, a header block) and
+        // given back: nothing goes on reading and keeping.
+        const qint64 apres = Residente();
+        qInfo("mémoire résidente : %lld Kio avant, %lld Kio après", avant / 1024, apres / 1024);
+        QVERIFY2(apres - avant < 32 << 20, qPrintable(QString::number((apres - avant) / 1024)));
+
+        Serveur bon;
+        bon.morceaux = {"US dollar 1.2"};
         QElapsedTimer t;
         t.start();
         const Telechargement::Reponse r =
-            Telechargement::Lit(Telechargement::Adresse(s.site(), "/"), "Dorvane Numerelle");
-        const qint64 duree = t.elapsed();
-        Telechargement::FixeDelai(3000);
-        QVERIFY(!r.ok);
-        QVERIFY2(r.erreur.contains("n'a pas répondu à temps"), qPrintable(r.erreur));
-        qInfo("fin au bout de %lld ms", duree);
-        QVERIFY2(duree >= 350 && duree < 900, qPrintable(QString::number(duree)));
+            Telechargement::Lit(Telechargement::Adresse(bon.site(), "/"), "Dorvane Numerelle");
+        QVERIFY2(r.ok, qPrintable(r.erreur));
+        QCOMPARE(r.corps, QByteArray("US dollar 1.2"));
+        // At once, not at the end of a time-out of its own.
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // A program whose download was cut short by its time-out ends at once.
+    void sortieSansAttente()
+    {
+        ServeurSansFin s(ServeurSansFin::Forme::LignesEnTete, false);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationDirPath() + "/tonnelix_aide_telechargement",
+                {"http://" + s.site() + "/", "500"});
+        QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
+        QByteArray sortie;
+        while (!sortie.contains('\n') && p.waitForReadyRead(30000))
+            sortie += p.readAllStandardOutput();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(p.waitForFinished(30000));
+        qInfo("fin du programme %lld ms après celle du téléchargement", t.elapsed());
+        QVERIFY2(QString::fromUtf8(sortie).contains("n'a pas répondu à temps"), sortie.constData());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        // A network thread still reading would keep it for as long as the
+        // server sends (30 s here); under the sanitizers on a loaded
+        // machine its own end takes up to 2 s.
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // The proxy is the system's, as libproxy reads it from the environment
+    // (no desktop settings in the tests): http_proxy or HTTP_PROXY, https
+    // falling back on http_proxy, hosts left out by no_proxy; all_proxy is
+    // not one of its variables.
+    void mandataireDuSysteme_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QByteArray>("sauf");
+        QTest::addColumn<bool>("parMandataire");
+        QTest::newRow("http_proxy") << QByteArray("http_proxy") << false << QByteArray() << true;
+        QTest::newRow("HTTP_PROXY") << QByteArray("HTTP_PROXY") << false << QByteArray() << true;
+        QTest::newRow("https par http_proxy") << QByteArray("http_proxy") << true << QByteArray() << true;
+        QTest::newRow("https_proxy") << QByteArray("https_proxy") << true << QByteArray() << true;
+        QTest::newRow("https_proxy pour http") << QByteArray("https_proxy") << false << QByteArray() << false;
+        QTest::newRow("all_proxy") << QByteArray("all_proxy") << false << QByteArray() << false;
+        QTest::newRow("no_proxy") << QByteArray("http_proxy") << false << QByteArray("localhost,127.0.0.1") << false;
+    }
+    void mandataireDuSysteme()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, https);
+        QFETCH(QByteArray, sauf);
+        QFETCH(bool, parMandataire);
+        Serveur direct, mandataire;
+        direct.morceaux = {"US dollar 1.3"};
+        mandataire.morceaux = {"US dollar 1.4"};
+        qputenv(variable.constData(), "http://" + mandataire.site().toLatin1());
+        if (!sauf.isEmpty())
+            qputenv("no_proxy", sauf);
+        const QString site = (https ? "https://" : "http://") + direct.site();
+        const Telechargement::Reponse r = Telechargement::Lit(Telechargement::Adresse(site, "/dollar"), "Dorvane Numerelle");
+        qunsetenv(variable.constData());
+        qunsetenv("no_proxy");
+        if (!parMandataire) {
+            QVERIFY(mandataire.requetes.isEmpty());
+            QVERIFY2(r.ok, qPrintable(r.erreur));
+            QCOMPARE(r.corps, QByteArray("US dollar 1.3"));
+            QVERIFY(direct.requetes.value(0).startsWith("GET /dollar HTTP/1.1\r\n"));
+            return;
+        }
+        QVERIFY(direct.requetes.isEmpty());
+        QCOMPARE(mandataire.requetes.size(), 1);
+        const QByteArray demande = mandataire.requetes[0];
+        if (https) {
+            // The tunnel is asked for; what the test's proxy then sends is
+            // no secure connection.
+            QVERIFY2(demande.startsWith("CONNECT " + direct.site().toLatin1() + " HTTP/1.1\r\n"), demande.constData());
+            QVERIFY(!r.ok);
+        } else {
+            QVERIFY2(demande.startsWith("GET " + site.toLatin1() + "/dollar HTTP/1.1\r\n"), demande.constData());
+            QVERIFY2(r.ok, qPrintable(r.erreur));
+            QCOMPARE(r.corps, QByteArray("US dollar 1.4"));
+        }
     }
 
     // No address set: the box names the two values and the file where they
