@@ -284,13 +284,15 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
     // The types are few: their keys are found first, and the purchases are
     // matched by key, with no folding of a text per purchase.
     if (!c.type.isEmpty()) {
-        const QVariantList cles = TypesDe(c.type);
-        if (cles.isEmpty()) {
+        const std::optional<QVariantList> cles = TypesDe(c.type);
+        if (!cles)
+            return QString();
+        if (cles->isEmpty()) {
             conditions << QStringLiteral("0");
         } else {
             conditions << QStringLiteral("CAVE.RelType IN (%1)")
-                              .arg(QStringList(cles.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-            *valeurs << cles;
+                              .arg(QStringList(cles->size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            *valeurs << *cles;
         }
     }
     const struct {
@@ -324,12 +326,13 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
     return sql + QStringLiteral(" ORDER BY CAVE.[Index]");
 }
 
-QVariantList CDRecherche::TypesDe(const QString& type)
+std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 {
     QVariantList cles;
-    ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
-                    QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
-                    [&](const LigneLue& l) { cles << l.Entier(0); });
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
+                         QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
+                         [&](const LigneLue& l) { cles << l.Entier(0); }))
+        return std::nullopt;
     return cles;
 }
 
@@ -390,6 +393,9 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     Criteres c{type, appellation, cru, contenance, LitEntierSaisi(debut).value_or(0), LitEntierSaisi(fin).value_or(0)};
     QVariantList valeurs;
     m_Requete = RequeteCriteres(c, &valeurs);
+    // The type's keys could not be read: the search stops after their box.
+    if (m_Requete.isEmpty())
+        return;
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
         const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,

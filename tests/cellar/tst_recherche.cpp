@@ -413,6 +413,59 @@ private slots:
         QCOMPARE(lignesPendant, 0);
     }
 
+    // The keys of the chosen type cannot be read (the column they are found
+    // by is gone, while the list of purchases could still be read): the
+    // search stops after the box of that lookup, with no row, not even the
+    // row that says nothing was found. With the responder, and with the real
+    // box of a dialog running modally.
+    void typeIntrouvable_data()
+    {
+        QTest::addColumn<bool>("reelles");
+        QTest::newRow("répondeur") << false;
+        QTest::newRow("boîtes réelles") << true;
+    }
+    void typeIntrouvable()
+    {
+        QFETCH(bool, reelles);
+        Cave c;
+        CDRecherche dlg;
+        QStringList textes;
+        int lignes = -1;
+        const auto cherche = [&] {
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            QCOMPARE(Lignes(dlg.m_Liste), 6);
+            QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+            g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME COLUMN Type TO Genre");
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            lignes = Lignes(dlg.m_Liste);
+        };
+        if (!reelles) {
+            Fixture::Repondeur r;
+            QVERIFY(dlg.OnInitDialog());
+            cherche();
+            textes = r.Textes();
+        } else {
+            Fixture::QuandDialogue([&](QWidget* w) {
+                if (w != &dlg)
+                    return false;
+                Fixture::QuandDialogue([&](QWidget* b) {
+                    auto* box = qobject_cast<QMessageBox*>(b);
+                    if (!box)
+                        return false;
+                    textes << box->text();
+                    box->button(QMessageBox::Ok)->click();
+                    return true;
+                });
+                cherche();
+                QTest::mouseClick(dlg.m_BQuitter, Qt::LeftButton);
+                return true;
+            });
+            QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(textes, QStringList{"\nCDRecherche::OnBrecherche"});
+        QCOMPARE(lignes, 0);
+    }
+
     void clicsEtDoubleClics()
     {
         Cave c;
