@@ -448,13 +448,15 @@ bool CDRecherche::eventFilter(QObject* objet, QEvent* e)
 {
     // A click once the press has moved the selection; a double-click is a
     // click first, so the row double-clicked is the one opened. Only a click
-    // on a row counts: on empty space the selection Qt may keep is not read
-    // again, and a double-click there opens nothing.
+    // on a row reads the selection: on empty space the selection Qt may keep
+    // is not read again. A double-click opens the purchase stored, wherever
+    // it lands.
     if (objet == m_Liste->viewport()
         && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)) {
         const auto* souris = static_cast<QMouseEvent*>(e);
-        if (souris->button() == Qt::LeftButton && m_Liste->indexAt(souris->position().toPoint()).isValid()) {
-            OnClickList1();
+        if (souris->button() == Qt::LeftButton) {
+            if (m_Liste->indexAt(souris->position().toPoint()).isValid())
+                OnClickList1();
             if (e->type() == QEvent::MouseButtonDblClick)
                 OnDblclkList1();
         }

@@ -497,16 +497,29 @@ private slots:
         QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, Centre(dlg.m_Liste, 1));
         QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 2);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
-        // A click on empty space keeps the purchase; a change of type
-        // forgets it, and a double-click on empty space then opens nothing.
+        // A click on empty space keeps the purchase, and a double-click
+        // opens the purchase kept, wherever it lands.
         const QPoint vide(5, vue->height() - 3);
         QVERIFY(!dlg.m_Liste->indexAt(vide).isValid());
         QTest::mouseClick(vue, Qt::LeftButton, {}, vide);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
+        DoubleClic(vue, vide);
+        QCOMPARE(rangement.appels.size(), 2);
+        QCOMPARE(rangement.appels[1].cle, c.cles[4]);
+        // Right after a click on a row, a double-click on empty space opens
+        // that row's purchase, though its first click let go of the row.
+        QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 5));
+        DoubleClic(vue, vide);
+        QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(rangement.appels.size(), 3);
+        QCOMPARE(rangement.appels[2].cle, c.cles[5]);
+        QCOMPARE(rangement.appels[2].mode, QString("Visualisation"));
+        // A change of type forgets it, and a double-click on empty space
+        // then opens nothing.
         QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
         QCOMPARE(dlg.m_IndexVin, QString());
         DoubleClic(vue, vide);
-        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(rangement.appels.size(), 3);
         // The same while the row clicked is still selected: the view lets
         // go of it only after its release, and nothing opens either.
         QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 3));
@@ -515,7 +528,7 @@ private slots:
         QCOMPARE(dlg.m_IndexVin, QString());
         QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 1);
         DoubleClic(vue, vide);
-        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(rangement.appels.size(), 3);
         QCOMPARE(dlg.m_IndexVin, QString());
         QCOMPARE(dlg.m_EIndexVin->text(), QString());
     }
