@@ -9,6 +9,7 @@
 #include "core/db/boites.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
+#include "core/ecran.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
@@ -211,6 +212,7 @@ bool CDRecherche::OnInitDialog()
     for (int c = 0; c < NbColonnesAchat; ++c)
         m_Liste->setColumnHidden(c, false);
     PoseColonnes(m_Liste);
+    Ecran::ElargitPourColonnes(this, m_Liste);
     OnInitPlats();
     return m_resultatInit = true;
 }
@@ -346,8 +348,9 @@ QString CDRecherche::RequetePlats()
 namespace {
 
 // Fills the list's rows from a walk; the walk adds them with Ajoute. The
-// columns then widen to what the rows show, as the list is laid out, and the
-// list shows its first row, wherever the previous list was scrolled to.
+// columns then widen to what the rows show, as the list is laid out, the
+// dialog widens to show them within the screen, and the list shows its
+// first row, wherever the previous list was scrolled to.
 template <typename F>
 bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
@@ -356,6 +359,7 @@ bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
     modele->Termine();
     liste->scrollToTop();
     ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
+    Ecran::ElargitPourColonnes(liste->window(), liste);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // The search: its lists, each criterion and their combinations, the dish
 // search, the result rows, clicks and double-clicks on them, and the box of
 // a dish combined with other criteria.
+#include "cellar/colonnesachat.h"
 #include "cellar/drecherche.h"
 #include "cellar/listesachat.h"
 #include "commun/fixture.h"
@@ -569,6 +570,55 @@ private slots:
             for (int col = 1; col < 8; ++col)
                 QVERIFY(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(Texte(dlg.m_Liste, i, col)));
         Fixture::Capture(&dlg, "recherche-largeurs");
+    }
+
+    // The dialog is wide enough for its columns, within the screen: it opens
+    // so, and a search whose texts widen the columns widens it, never
+    // past the screen, where a dialog that was shown at the right of the
+    // screen stays whole. "depart" narrows the dialog first (the tests'
+    // screen is 800 pixels wide); "nom" is the name of the one purchase.
+    void largeurDuDialogue_data()
+    {
+        QTest::addColumn<int>("depart");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("à l'ouverture") << 0 << QString() << true;
+        QTest::newRow("colonnes élargies") << 480 << QStringLiteral("Château Lynch-Bages")
+                                           << true;
+        QTest::newRow("nom plus large que l'écran") << 0 << QString(255, QLatin1Char('W')) << false;
+    }
+    void largeurDuDialogue()
+    {
+        QFETCH(int, depart);
+        QFETCH(QString, nom);
+        QFETCH(bool, entier);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        a.nom = nom;
+        Fixture::AjouteAchat(a);
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        if (depart)
+            dlg.resize(depart, dlg.height());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect dispo = dlg.screen()->availableGeometry();
+        dlg.move(dispo.right() - dlg.frameGeometry().width(), dispo.top());
+        QTRY_COMPARE(dlg.frameGeometry().right(), dispo.right() - 1);
+        if (!nom.isEmpty()) {
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            QCOMPARE(Texte(dlg.m_Liste, 0, 0), nom);
+        }
+        QTRY_VERIFY(dispo.contains(dlg.frameGeometry()));
+        QApplication::processEvents();
+        QHeaderView* h = dlg.m_Liste->header();
+        const int derniere = h->sectionViewportPosition(ColonnesAchat::ColMillesime) + h->sectionSize(ColonnesAchat::ColMillesime);
+        QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
+        QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
+        if (!entier)
+            QVERIFY2(dlg.frameGeometry().width() >= dispo.width() * 9 / 10, qPrintable(QString::number(dlg.width())));
+        Fixture::Capture(&dlg, entier ? QStringLiteral("recherche-largeur") : QStringLiteral("recherche-largeur-ecran"));
     }
 
     void largeurParmiBeaucoupDeTextesVoisins()
