@@ -4,6 +4,7 @@
 #include "cellar/listesachat.h"
 #include "core/db/horloge.h"
 #include "core/db/parcours.h"
+#include "core/ecran.h"
 #include "core/icones.h"
 
 #include <QDialogButtonBox>
@@ -11,8 +12,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -105,24 +104,9 @@ bool CDAboire::OnInitDialog()
         m_Liste->setColumnWidth(c, qMax(Colonnes[c].largeur, h->sectionSizeHint(c)));
 
     OnListe();
-    ajusteLargeur();
+    // Wide enough to show the six columns without scrolling, within the screen.
+    Ecran::ElargitPourColonnes(this, m_Liste);
     return m_resultatInit = true;
-}
-
-void CDAboire::ajusteLargeur()
-{
-    // Wide enough to show the six columns without scrolling, within the
-    // screen's free area (less a little for the window's frame).
-    constexpr int CadreFenetre = 16;
-    int voulu = 2 * m_Liste->frameWidth() + m_Liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_Liste);
-    for (int c = 0; c < NbColonnes; ++c)
-        voulu += m_Liste->columnWidth(c);
-    const QMargins marges = layout()->contentsMargins();
-    voulu += marges.left() + marges.right();
-    if (const QScreen* ecran = screen())
-        voulu = qMin(voulu, ecran->availableGeometry().width() - CadreFenetre);
-    if (voulu > width())
-        resize(voulu, height());
 }
 
 QString CDAboire::Requete(int anneeCourante, QVariantList* valeurs)

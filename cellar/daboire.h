@@ -34,7 +34,6 @@ public:
     QString m_Requete;
 
 private:
-    void ajusteLargeur();
     bool m_initialise = false;
     bool m_resultatInit = false;
 };

@@ -9,6 +9,7 @@
 #include "core/db/boites.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
+#include "core/ecran.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
@@ -211,6 +212,7 @@ bool CDRecherche::OnInitDialog()
     for (int c = 0; c < NbColonnesAchat; ++c)
         m_Liste->setColumnHidden(c, false);
     PoseColonnes(m_Liste);
+    Ecran::ElargitPourColonnes(this, m_Liste);
     OnInitPlats();
     return m_resultatInit = true;
 }
@@ -284,13 +286,15 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
     // The types are few: their keys are found first, and the purchases are
     // matched by key, with no folding of a text per purchase.
     if (!c.type.isEmpty()) {
-        const QVariantList cles = TypesDe(c.type);
-        if (cles.isEmpty()) {
+        const std::optional<QVariantList> cles = TypesDe(c.type);
+        if (!cles)
+            return QString();
+        if (cles->isEmpty()) {
             conditions << QStringLiteral("0");
         } else {
             conditions << QStringLiteral("CAVE.RelType IN (%1)")
-                              .arg(QStringList(cles.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-            *valeurs << cles;
+                              .arg(QStringList(cles->size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            *valeurs << *cles;
         }
     }
     const struct {
@@ -324,12 +328,13 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
     return sql + QStringLiteral(" ORDER BY CAVE.[Index]");
 }
 
-QVariantList CDRecherche::TypesDe(const QString& type)
+std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 {
     QVariantList cles;
-    ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
-                    QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
-                    [&](const LigneLue& l) { cles << l.Entier(0); });
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
+                         QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
+                         [&](const LigneLue& l) { cles << l.Entier(0); }))
+        return std::nullopt;
     return cles;
 }
 
@@ -343,8 +348,9 @@ QString CDRecherche::RequetePlats()
 namespace {
 
 // Fills the list's rows from a walk; the walk adds them with Ajoute. The
-// columns then widen to what the rows show, as the list is laid out, and the
-// list shows its first row, wherever the previous list was scrolled to.
+// columns then widen to what the rows show, as the list is laid out, the
+// dialog widens to show them within the screen, and the list shows its
+// first row, wherever the previous list was scrolled to.
 template <typename F>
 bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
@@ -353,6 +359,7 @@ bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
     modele->Termine();
     liste->scrollToTop();
     ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
+    Ecran::ElargitPourColonnes(liste->window(), liste);
     return ok;
 }
 
@@ -390,6 +397,9 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     Criteres c{type, appellation, cru, contenance, LitEntierSaisi(debut).value_or(0), LitEntierSaisi(fin).value_or(0)};
     QVariantList valeurs;
     m_Requete = RequeteCriteres(c, &valeurs);
+    // The type's keys could not be read: the search stops after their box.
+    if (m_Requete.isEmpty())
+        return;
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
         const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
@@ -442,13 +452,15 @@ bool CDRecherche::eventFilter(QObject* objet, QEvent* e)
 {
     // A click once the press has moved the selection; a double-click is a
     // click first, so the row double-clicked is the one opened. Only a click
-    // on a row counts: on empty space the selection Qt may keep is not read
-    // again, and a double-click there opens nothing.
+    // on a row reads the selection: on empty space the selection Qt may keep
+    // is not read again. A double-click opens the purchase stored, wherever
+    // it lands.
     if (objet == m_Liste->viewport()
         && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonDblClick)) {
         const auto* souris = static_cast<QMouseEvent*>(e);
-        if (souris->button() == Qt::LeftButton && m_Liste->indexAt(souris->position().toPoint()).isValid()) {
-            OnClickList1();
+        if (souris->button() == Qt::LeftButton) {
+            if (m_Liste->indexAt(souris->position().toPoint()).isValid())
+                OnClickList1();
             if (e->type() == QEvent::MouseButtonDblClick)
                 OnDblclkList1();
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <optional>
 
 class CColorStaticST;
 class QComboBox;
@@ -44,12 +45,13 @@ public:
     // The query of a criteria search and its bound values, in the order of
     // the columns the result list reads (then TYPEVIN.Etat); vintage bounds
     // count the years themselves. A type is matched by the keys of its wine
-    // types (TypesDe); without them it matches no purchase.
+    // types (TypesDe); without them it matches no purchase. An empty text
+    // when those keys cannot be read (the box has been shown).
     static QString RequeteCriteres(const Criteres& c, QVariantList* valeurs);
     // The keys of the wine types of that name, whatever the case of its
-    // letters, in key order (none when the table cannot be read: its box
+    // letters, in key order; nothing when the table cannot be read (its box
     // has been shown).
-    static QVariantList TypesDe(const QString& type);
+    static std::optional<QVariantList> TypesDe(const QString& type);
     // Every purchase with its wine type's key and dishes (the dish search).
     static QString RequetePlats();
 

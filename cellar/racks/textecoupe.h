@@ -2,9 +2,10 @@
 
 #include <QStyledItemDelegate>
 
-// The delegate of a list whose columns may cut their texts: a cell whose
-// text its column cuts shows the whole text as its tool tip; a cell shown
-// whole has none (a tip the item gives itself is kept).
+// The delegate of a list or a tree whose columns may cut their texts: a
+// cell whose text its column (after a tree's indentation) cuts shows the
+// whole text as its tool tip; a cell shown whole has none (a tip the item
+// gives itself is kept).
 class CDelegueTexteCoupe : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

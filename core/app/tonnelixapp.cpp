@@ -6,10 +6,10 @@
 #include "core/app/tonnelixview.h"
 #include "core/db/profil.h"
 #include "core/db/trace.h"
+#include "core/ecran.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QLocale>
 #include <QTranslator>
 
@@ -66,9 +66,14 @@ bool CTonnelixApp::InitInstance(const QStringList& arguments)
     qApp->installEventFilter(this);
     m_frame->Vue()->OnInitialUpdate();
 
-    // 9. The frame, maximised (also where no window manager does it).
-    if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        m_frame->setGeometry(ecran->availableGeometry());
+    // 9. The frame, maximised. Shown normal, it fills the free area of the
+    // screen with room around for its window frame, title bar included: the
+    // window manager draws the frame around the place given.
+    if (const QRect dispo = Ecran::Disponible(m_frame.get()); dispo.isValid()) {
+        QRect normal = dispo - Ecran::Cadre(m_frame.get());
+        normal.setSize(normal.size().expandedTo(m_frame->minimumSizeHint()));
+        m_frame->setGeometry(normal);
+    }
     m_frame->showMaximized();
     return true;
 }

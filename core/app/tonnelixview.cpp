@@ -7,6 +7,7 @@
 #include "cellar/cpage3.h"
 #include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
+#include "cellar/racks/textecoupe.h"
 #include "core/app/arbrecave.h"
 #include "core/app/doption.h"
 #include "core/db/accesbase.h"
@@ -45,6 +46,8 @@ CTonnelixView::CTonnelixView(QWidget* parent) : QWidget(parent)
     m_Arbre->setAccessibleName(QStringLiteral("Contenu de la cave"));
     m_Arbre->setMinimumWidth(200);
     m_Arbre->setMaximumWidth(260);
+    // A name the tree's width cuts shows whole in its tip.
+    m_Arbre->setItemDelegate(new CDelegueTexteCoupe(m_Arbre));
 
     m_GroupeAffichage = new QGroupBox(QStringLiteral("Affichage par"), this);
     m_RadioType = new QRadioButton(QStringLiteral("Type"), m_GroupeAffichage);

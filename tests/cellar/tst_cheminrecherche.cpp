@@ -58,11 +58,12 @@ struct Cave {
     }
 };
 
-// A user's double-click on a row of the list.
+// A user's double-click on a row of the list, or below its rows (-1).
 void DoubleClic(QTreeView* liste, int ligne)
 {
     QWidget* vue = liste->viewport();
-    const QPoint p = liste->visualRect(liste->model()->index(ligne, 0)).center();
+    const QPoint p = ligne >= 0 ? liste->visualRect(liste->model()->index(ligne, 0)).center()
+                                : QPoint(5, vue->height() - 3);
     QTest::mouseClick(vue, Qt::LeftButton, {}, p);
     QTest::mousePress(vue, Qt::LeftButton, {}, p);
     QTest::mouseDClick(vue, Qt::LeftButton, {}, p);
@@ -101,6 +102,7 @@ private slots:
         QStringList parType, parPlat;
         QString casier, legende;
         bool nonTrouveVisible = true;
+        QStringList ouverts;
         Fixture::QuandDialogue([&](QWidget* w) {
             auto* dlg = qobject_cast<CDRecherche*>(w);
             if (!dlg)
@@ -119,12 +121,24 @@ private slots:
                 casier = rayonnage->findChild<QComboBox*>("m_CbCasier")->currentText();
                 legende = rayonnage->findChild<QLabel*>("m_Legende")->text();
                 nonTrouveVisible = rayonnage->findChild<QWidget*>("m_NonTrouve")->isVisible();
+                ouverts << casier;
                 Fixture::Capture(rayonnage, "chemin-rangement");
                 rayonnage->reject();
                 return true;
             });
             if (dlg->m_Liste->model()->rowCount() > 0)
                 DoubleClic(dlg->m_Liste, 0);
+            // A double-click below the rows opens the same purchase again:
+            // the rack where its bottles stand.
+            Fixture::QuandDialogue([&](QWidget* r) {
+                auto* rayonnage = qobject_cast<CDRayonnage*>(r);
+                if (!rayonnage)
+                    return false;
+                ouverts << rayonnage->findChild<QComboBox*>("m_CbCasier")->currentText();
+                rayonnage->reject();
+                return true;
+            });
+            DoubleClic(dlg->m_Liste, -1);
             // Then by dish alone.
             QTest::mouseClick(dlg->m_BInit, Qt::LeftButton);
             const int agneau = dlg->m_CbPlats->findText("Agneau");
@@ -137,6 +151,7 @@ private slots:
         });
         f->Action(CMainFrame::ID_OUTILS_RECHERCHER)->trigger();
         QCOMPARE(parType, QStringList{"Château Margaux"});
+        QCOMPARE(ouverts, (QStringList{"3", "3"}));
         QCOMPARE(parPlat, (QStringList{"Château Margaux", "Château Palmer"}));
         // The rack view shows the rack where its bottles stand, found.
         QCOMPARE(legende, QString("Vin rechercher"));

@@ -1,6 +1,7 @@
 // The search: its lists, each criterion and their combinations, the dish
 // search, the result rows, clicks and double-clicks on them, and the box of
 // a dish combined with other criteria.
+#include "cellar/colonnesachat.h"
 #include "cellar/drecherche.h"
 #include "cellar/listesachat.h"
 #include "commun/fixture.h"
@@ -413,6 +414,59 @@ private slots:
         QCOMPARE(lignesPendant, 0);
     }
 
+    // The keys of the chosen type cannot be read (the column they are found
+    // by is gone, while the list of purchases could still be read): the
+    // search stops after the box of that lookup, with no row, not even the
+    // row that says nothing was found. With the responder, and with the real
+    // box of a dialog running modally.
+    void typeIntrouvable_data()
+    {
+        QTest::addColumn<bool>("reelles");
+        QTest::newRow("répondeur") << false;
+        QTest::newRow("boîtes réelles") << true;
+    }
+    void typeIntrouvable()
+    {
+        QFETCH(bool, reelles);
+        Cave c;
+        CDRecherche dlg;
+        QStringList textes;
+        int lignes = -1;
+        const auto cherche = [&] {
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            QCOMPARE(Lignes(dlg.m_Liste), 6);
+            QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+            g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME COLUMN Type TO Genre");
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            lignes = Lignes(dlg.m_Liste);
+        };
+        if (!reelles) {
+            Fixture::Repondeur r;
+            QVERIFY(dlg.OnInitDialog());
+            cherche();
+            textes = r.Textes();
+        } else {
+            Fixture::QuandDialogue([&](QWidget* w) {
+                if (w != &dlg)
+                    return false;
+                Fixture::QuandDialogue([&](QWidget* b) {
+                    auto* box = qobject_cast<QMessageBox*>(b);
+                    if (!box)
+                        return false;
+                    textes << box->text();
+                    box->button(QMessageBox::Ok)->click();
+                    return true;
+                });
+                cherche();
+                QTest::mouseClick(dlg.m_BQuitter, Qt::LeftButton);
+                return true;
+            });
+            QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(textes, QStringList{"\nCDRecherche::OnBrecherche"});
+        QCOMPARE(lignes, 0);
+    }
+
     void clicsEtDoubleClics()
     {
         Cave c;
@@ -444,16 +498,29 @@ private slots:
         QTest::mouseClick(vue, Qt::LeftButton, Qt::ControlModifier, Centre(dlg.m_Liste, 1));
         QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 2);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
-        // A click on empty space keeps the purchase; a change of type
-        // forgets it, and a double-click on empty space then opens nothing.
+        // A click on empty space keeps the purchase, and a double-click
+        // opens the purchase kept, wherever it lands.
         const QPoint vide(5, vue->height() - 3);
         QVERIFY(!dlg.m_Liste->indexAt(vide).isValid());
         QTest::mouseClick(vue, Qt::LeftButton, {}, vide);
         QCOMPARE(dlg.m_IndexVin, QString::number(c.cles[4]));
+        DoubleClic(vue, vide);
+        QCOMPARE(rangement.appels.size(), 2);
+        QCOMPARE(rangement.appels[1].cle, c.cles[4]);
+        // Right after a click on a row, a double-click on empty space opens
+        // that row's purchase, though its first click let go of the row.
+        QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 5));
+        DoubleClic(vue, vide);
+        QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 0);
+        QCOMPARE(rangement.appels.size(), 3);
+        QCOMPARE(rangement.appels[2].cle, c.cles[5]);
+        QCOMPARE(rangement.appels[2].mode, QString("Visualisation"));
+        // A change of type forgets it, and a double-click on empty space
+        // then opens nothing.
         QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
         QCOMPARE(dlg.m_IndexVin, QString());
         DoubleClic(vue, vide);
-        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(rangement.appels.size(), 3);
         // The same while the row clicked is still selected: the view lets
         // go of it only after its release, and nothing opens either.
         QTest::mouseClick(vue, Qt::LeftButton, {}, Centre(dlg.m_Liste, 3));
@@ -462,7 +529,7 @@ private slots:
         QCOMPARE(dlg.m_IndexVin, QString());
         QCOMPARE(dlg.m_Liste->selectionModel()->selectedRows().size(), 1);
         DoubleClic(vue, vide);
-        QCOMPARE(rangement.appels.size(), 1);
+        QCOMPARE(rangement.appels.size(), 3);
         QCOMPARE(dlg.m_IndexVin, QString());
         QCOMPARE(dlg.m_EIndexVin->text(), QString());
     }
@@ -503,6 +570,55 @@ private slots:
             for (int col = 1; col < 8; ++col)
                 QVERIFY(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(Texte(dlg.m_Liste, i, col)));
         Fixture::Capture(&dlg, "recherche-largeurs");
+    }
+
+    // The dialog is wide enough for its columns, within the screen: it opens
+    // so, and a search whose texts widen the columns widens it, never
+    // past the screen, where a dialog that was shown at the right of the
+    // screen stays whole. "depart" narrows the dialog first (the tests'
+    // screen is 800 pixels wide); "nom" is the name of the one purchase.
+    void largeurDuDialogue_data()
+    {
+        QTest::addColumn<int>("depart");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("à l'ouverture") << 0 << QString() << true;
+        QTest::newRow("colonnes élargies") << 480 << QStringLiteral("Château Lynch-Bages")
+                                           << true;
+        QTest::newRow("nom plus large que l'écran") << 0 << QString(255, QLatin1Char('W')) << false;
+    }
+    void largeurDuDialogue()
+    {
+        QFETCH(int, depart);
+        QFETCH(QString, nom);
+        QFETCH(bool, entier);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        a.nom = nom;
+        Fixture::AjouteAchat(a);
+        CDRecherche dlg;
+        QVERIFY(dlg.OnInitDialog());
+        if (depart)
+            dlg.resize(depart, dlg.height());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect dispo = dlg.screen()->availableGeometry();
+        dlg.move(dispo.right() - dlg.frameGeometry().width(), dispo.top());
+        QTRY_COMPARE(dlg.frameGeometry().right(), dispo.right() - 1);
+        if (!nom.isEmpty()) {
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            QCOMPARE(Texte(dlg.m_Liste, 0, 0), nom);
+        }
+        QTRY_VERIFY(dispo.contains(dlg.frameGeometry()));
+        QApplication::processEvents();
+        QHeaderView* h = dlg.m_Liste->header();
+        const int derniere = h->sectionViewportPosition(ColonnesAchat::ColMillesime) + h->sectionSize(ColonnesAchat::ColMillesime);
+        QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
+        QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
+        if (!entier)
+            QVERIFY2(dlg.frameGeometry().width() >= dispo.width() * 9 / 10, qPrintable(QString::number(dlg.width())));
+        Fixture::Capture(&dlg, entier ? QStringLiteral("recherche-largeur") : QStringLiteral("recherche-largeur-ecran"));
     }
 
     void largeurParmiBeaucoupDeTextesVoisins()

@@ -9,8 +9,10 @@
 #include "core/vuecave.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -452,6 +454,66 @@ private slots:
         Boites::FixeRepondeurMessage({});
         QCOMPARE(textes, QStringList(2, "\nCTonnelixView::OnInitDialog"));
         QCOMPARE(curseurs, QList<Qt::CursorShape>(2, Qt::WaitCursor));
+    }
+
+    // A name that the tree's width cuts shows whole in its tip, at any
+    // depth of either view; a name shown whole has none.
+    void bulleDesNomsCoupes_data()
+    {
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QString>("noeud");
+        QTest::addColumn<bool>("coupe");
+        const QString bourgogne = QStringLiteral("Rouge/FR/Bourgogne Rouge/Bourgogne Hautes-Côtes de Nuits");
+        QTest::newRow("appellation longue, par type") << false << bourgogne << true;
+        QTest::newRow("appellation courte, par type") << false << "Rouge/FR/Bordeaux Rouge/Pauillac" << false;
+        QTest::newRow("type long, par type") << false << "Blanc/FR/Vin de Savoie Roussette de Savoie" << true;
+        QTest::newRow("millésime, par type") << false << bourgogne + "/2015" << false;
+        QTest::newRow("racine") << false << "Rouge" << false;
+        QTest::newRow("appellation longue, par année")
+            << true << "Rouge/FR/2015/Bourgogne Rouge/Bourgogne Hautes-Côtes de Nuits" << true;
+        QTest::newRow("appellation courte, par année") << true << "Rouge/FR/2016/Bordeaux Rouge/Pauillac" << false;
+    }
+    void bulleDesNomsCoupes()
+    {
+        QFETCH(bool, parAnnee);
+        QFETCH(QString, noeud);
+        QFETCH(bool, coupe);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        QLocale::setDefault(QLocale(QLocale::French));
+        ajoute("0|FR|Bourgogne Rouge|Bourgogne Hautes-Côtes de Nuits|2015|A");
+        ajoute("0|FR|Bordeaux Rouge|Pauillac|2016|B");
+        ajoute("1|FR|Vin de Savoie Roussette de Savoie|Frangy|2019|C");
+        CTonnelixView* vue = a.Vue();
+        if (parAnnee)
+            vue->OnBnClickedRadioannee();
+        else
+            vue->OnBnClickedRadiotype();
+        a.Frame()->resize(1000, 700);
+        a.Frame()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(a.Frame()));
+        QTreeWidget* arbre = vue->Arbre();
+        arbre->expandAll();
+        QTreeWidgetItem* n = trouve(arbre, noeud);
+        QVERIFY(n);
+        arbre->scrollToItem(n);
+        const QRect r = arbre->visualItemRect(n);
+        const QString texte = n->text(0);
+        // What the user sees: the text alone is wider than its row, or the
+        // text, its icon and a margin fit it.
+        const int largeurTexte = arbre->fontMetrics().horizontalAdvance(texte);
+        if (coupe)
+            QVERIFY2(largeurTexte > r.width(), qPrintable(QString("%1 <= %2").arg(largeurTexte).arg(r.width())));
+        else
+            QVERIFY2(largeurTexte + arbre->iconSize().width() + 16 < r.width(),
+                     qPrintable(QString("%1 >= %2").arg(largeurTexte).arg(r.width())));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint p = r.center();
+        QHelpEvent e(QEvent::ToolTip, p, arbre->viewport()->mapToGlobal(p));
+        QCoreApplication::sendEvent(arbre->viewport(), &e);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)"), coupe ? texte : QString("(aucune)"));
+        QToolTip::hideText();
     }
 
     void recouleurParLaVue()

@@ -428,6 +428,41 @@ private slots:
         QVERIFY(f->statusBar()->currentMessage().isEmpty());
     }
 
+    // Maximised at start; shown normal, the frame with its window frame
+    // lies whole in the free area of the screen, its title bar on screen,
+    // and fills most of it. Checked in each direction in which the screen
+    // holds the frame at its minimum size (the tests' screen is 800x800).
+    void tailleNormale()
+    {
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        CMainFrame* f = appli.Frame();
+        QVERIFY(f->windowState() & Qt::WindowMaximized);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const QRect dispo = f->screen()->availableGeometry();
+        const QSize minimum = f->minimumSizeHint() + (f->frameGeometry().size() - f->size());
+        const bool hauteur = minimum.height() <= dispo.height();
+        const bool largeur = minimum.width() <= dispo.width();
+        QVERIFY(hauteur || largeur);
+        // Shown normal once the platform has moved it from its maximised place.
+        const QRect maximise = f->geometry();
+        f->showNormal();
+        QTRY_VERIFY(f->geometry() != maximise);
+        const QRect r = f->frameGeometry();
+        const QByteArray vu = QStringLiteral("%1,%2 %3x%4 dans %5x%6")
+                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                  .arg(dispo.width()).arg(dispo.height()).toUtf8();
+        if (hauteur) {
+            QVERIFY2(r.top() >= dispo.top() && r.bottom() <= dispo.bottom(), vu);
+            QVERIFY2(r.height() >= dispo.height() * 9 / 10, vu);
+        }
+        if (largeur) {
+            QVERIFY2(r.left() >= dispo.left() && r.right() <= dispo.right(), vu);
+            QVERIFY2(r.width() >= dispo.width() * 9 / 10, vu);
+        }
+        QVERIFY(!(f->windowState() & Qt::WindowMaximized));
+    }
+
     void barreDOutils()
     {
         Fixture::Appli appli;
