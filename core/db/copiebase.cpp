@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -179,35 +179,58 @@ void nettoie(const QString& dossier)
 // A hidden file beside a file, where its copy is written before it takes
 // the file's name; locked while this program works on it, so that the
 // cleaning of another run leaves it alone. Removed at the end unless kept.
+// Its descriptor is on the file that a restore makes the cellar: it is
+// closed (ferme) before the cellar is opened again, since closing any
+// descriptor of a file lets go of every POSIX lock the process holds on it,
+// the engine's included, and another program would then take the cellar's
+// journal away from under the connection. (QTemporaryFile is no help here:
+// its close keeps the descriptor until the object goes.)
 class Cachee {
 public:
-    Cachee(const QString& dossier, const QString& prefixe) : m_f(dossier + QLatin1Char('/') + prefixe + QStringLiteral("XXXXXX"))
+    Cachee(const QString& dossier, const QString& prefixe)
     {
-        m_ouvert = m_f.open() && ::flock(m_f.handle(), LOCK_EX | LOCK_NB) == 0;
+        for (int essai = 0; essai < 100 && m_fd < 0; ++essai) {
+            const QString nom = dossier + QLatin1Char('/') + prefixe
+                                + QString::number(QRandomGenerator::global()->generate64(), 36);
+            m_fd = ::open(QFile::encodeName(nom).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd >= 0)
+                m_nom = nom;
+            else if (errno != EEXIST)
+                break;
+        }
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ferme();
+            QFile::remove(m_nom);
+            m_nom.clear();
+        }
     }
     ~Cachee()
     {
-        if (!m_garde)
-            QFile::remove(m_f.fileName() + QStringLiteral("-journal"));
+        ferme();
+        if (!m_garde && !m_nom.isEmpty()) {
+            QFile::remove(m_nom);
+            QFile::remove(m_nom + QStringLiteral("-journal"));
+        }
     }
-    bool ouvert() const { return m_ouvert; }
-    QString nom() const { return m_f.fileName(); }
+    Cachee(const Cachee&) = delete;
+    Cachee& operator=(const Cachee&) = delete;
+    bool ouvert() const { return m_fd >= 0; }
+    QString nom() const { return m_nom; }
     // It takes its new name: nothing is removed.
-    void garde()
-    {
-        m_garde = true;
-        m_f.setAutoRemove(false);
-    }
+    void garde() { m_garde = true; }
     // It did not: removed at the end after all.
-    void annule()
+    void annule() { m_garde = false; }
+    // Lets go of the descriptor (and of its lock) now.
+    void ferme()
     {
-        m_garde = false;
-        m_f.setAutoRemove(true);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
-    QTemporaryFile m_f;
-    bool m_ouvert = false;
+    int m_fd = -1;
+    QString m_nom;
     bool m_garde = false;
 };
 
@@ -487,6 +510,9 @@ Resultat Remplace(CAccesBase& base, const QString& source)
         rouvre(base, r);
         return r;
     }
+    // The copy is the cellar now: its descriptor goes before the cellar is
+    // opened again, never after.
+    copie.ferme();
     Fichiers::VersLeDisque(dossier, true);
     r.fait = true;
     rouvre(base, r);

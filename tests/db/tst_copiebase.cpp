@@ -4,6 +4,8 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/copiebase.h"
+#include "core/db/fichiers.h"
+#include "core/db/programme.h"
 #include "core/db/schema.h"
 
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +123,51 @@ void ecrit(const QString& chemin, const QByteArray& octets)
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(octets);
+}
+
+// The POSIX locks (SQLite's) that process pid holds on the file chemin, as
+// the kernel lists them.
+int verrousDe(qint64 pid, const QString& chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return -1;
+    QFile f("/proc/locks");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
+    const QString inode = ":" + QString::number(qulonglong(st.st_ino));
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(l).simplified().split(' ');
+        if (c.size() >= 6 && c.at(1) == "POSIX" && c.at(4) == QString::number(pid) && c.at(5).endsWith(inode))
+            ++n;
+    }
+    return n;
+}
+
+// The files that process pid holds open although their names are gone.
+QStringList effacesOuverts(qint64 pid)
+{
+    QStringList r;
+    const QString dossier = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(dossier).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString cible = QFile::symLinkTarget(dossier + "/" + fd);
+        if (cible.endsWith(" (deleted)"))
+            r << cible;
+    }
+    return r;
+}
+
+// Sends one order to the helper that holds the file, and waits until it is
+// done.
+bool ordonne(QProcess& p, const QByteArray& ordre)
+{
+    p.write(ordre + "\n");
+    QByteArray sortie;
+    while (!sortie.contains("fait\n") && p.waitForReadyRead(30000))
+        sortie += p.readAllStandardOutput();
+    return sortie.contains("fait\n");
 }
 
 } // namespace
@@ -449,6 +497,97 @@ private slots:
             }
         }
         qInfo("%d copies entières vérifiées", copies);
+    }
+
+    // After a backup or a restore, the program holds the cellar as it did
+    // before: a reader from another program leaves its journal in place,
+    // another program is refused while it writes, and what it records then
+    // is in the file after a kill.
+    void verrousApresLaCopie_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("sans copie") << "-";
+        QTest::newRow("après une sauvegarde") << "sauvegarde";
+        QTest::newRow("après une restauration") << "restauration";
+    }
+    void verrousApresLaCopie()
+    {
+        QFETCH(QString, commande);
+        Fixture::FichierBase live;
+        {
+            CAccesBase b(live.Chemin(), 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Vivant', 1, 2010, 6)");
+        }
+        QTemporaryDir sauvegardes;
+        QString argument = commande == "sauvegarde" ? sauvegardes.path() : "-";
+        if (commande == "restauration") {
+            argument = live.Dossier() + "/Save200611051407.mdb";
+            CopieBase::Copie(live.Chemin(), argument);
+        }
+        QProcess p;
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"tient", live.Chemin(), argument}, "pret"));
+        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+
+        // Another program reads the cellar once, as sqlite3 or a second
+        // Tonnelix would.
+        QVERIFY(Fixture::ExecuteAPart(live.Chemin(), {"SELECT count(*) FROM CAVE"}));
+        QVERIFY(QFileInfo::exists(live.Chemin() + "-wal"));
+        QVERIFY(QFileInfo::exists(live.Chemin() + "-shm"));
+        QCOMPARE(effacesOuverts(p.processId()), QStringList());
+        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+
+        // What the program records now, another program reads.
+        QVERIFY(ordonne(p, "achat Après"));
+        QCOMPARE(noms(live.Chemin()), QString("Vivant,Après"));
+        // While it writes, another program that opens the cellar is refused.
+        QVERIFY(ordonne(p, "ecriture"));
+        CAccesBase::FixeDelaiOccupe(100);
+        {
+            Fixture::Repondeur r;
+            Fixture::Terminaison fin;
+            ParaDB = live.Chemin();
+            try {
+                CAccesBase b;
+                QFAIL("opened while another program writes");
+            } catch (const FinProcessus&) {
+            }
+            CAccesBase::FixeDelaiOccupe(5000);
+            QCOMPARE(r.boites.size(), 2);
+            QVERIFY2(r.boites[1].texte.startsWith("La base de données est utilisée par un autre programme"),
+                     qPrintable(r.boites[1].texte));
+        }
+        CAccesBase::FixeDelaiOccupe(5000);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(noms(live.Chemin()), QString("Vivant,Après"));
+        QCOMPARE(integrite(live.Chemin()), QString("ok"));
+    }
+
+    // The cellar open here is never opened beside the engine, by its name
+    // or through a link (a file to import chosen by the user, say): the
+    // program keeps its locks on it.
+    void baseOuverteJamaisLueACote()
+    {
+        Fixture::BaseOuverte base;
+        const qint64 moi = QCoreApplication::applicationPid();
+        QVERIFY(verrousDe(moi, base.Chemin()) > 0);
+        const QString lien = base.Dossier() + "/lien.txt";
+        const QString second = base.Dossier() + "/second.txt";
+        QVERIFY(QFile::link(base.Chemin(), lien));
+        QVERIFY(::link(QFile::encodeName(base.Chemin()).constData(), QFile::encodeName(second).constData()) == 0);
+        for (const QString& nom : {base.Chemin(), lien, second}) {
+            QFile f;
+            qint64 taille = 0;
+            QCOMPARE(Fichiers::OuvreEnLecture(f, nom, qint64(1) << 30, &taille), Fichiers::Refus::Illisible);
+            QVERIFY(!f.isOpen());
+            QVERIFY2(verrousDe(moi, base.Chemin()) > 0, qPrintable(nom));
+        }
+        // Closed, it is a file like any other.
+        g_pAccesBase->Ferme();
+        QFile f;
+        qint64 taille = 0;
+        QCOMPARE(Fichiers::OuvreEnLecture(f, lien, qint64(1) << 30, &taille), Fichiers::Refus::Aucun);
+        g_pAccesBase->Rouvre();
     }
 
     // While the file is closed, every read and write is refused: nothing
