@@ -5,6 +5,7 @@
 #include "commun/testmain.h"
 #include "core/db/copiebase.h"
 #include "core/db/fichiers.h"
+#include "core/db/horloge.h"
 #include "core/db/majbase.h"
 #include "core/db/profil.h"
 #include "core/db/programme.h"
@@ -494,6 +495,11 @@ private slots:
     // copy's rows, no temporary file stays, the copy itself is untouched.
     void remplacement()
     {
+        // The kept copy is named after the clock's minute.
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 59)));
+        const struct Remise {
+            ~Remise() { Horloge::Fixe(QDateTime()); }
+        } remise;
         Fixture::BaseOuverte base;
         Fixture::Achat a;
         a.nom = "Avant";
@@ -517,8 +523,7 @@ private slots:
         QCOMPARE(contenu(copie), octetsCopie);
         QCOMPARE(cachees(base.Dossier()), QStringList());
         // The file replaced stays beside it as a saved copy of this minute.
-        QCOMPARE(QFileInfo(r.gardee).fileName(), "Save" + QDateTime::currentDateTime().toString("yyyyMMddHHmm")
-                                                     + "-avant-restauration.mdb");
+        QCOMPARE(QFileInfo(r.gardee).fileName(), QString("Save200611051407-avant-restauration.mdb"));
         QCOMPARE(CopieBase::Verifie(r.gardee), QString("6.00"));
         QCOMPARE(noms(r.gardee), QString("Après,Avant"));
     }
@@ -654,12 +659,20 @@ private slots:
                 b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)",
                           {QString("Vin %1 ").arg(i).repeated(20)});
         }
+        // The moments of the kills come from a seed, told, that
+        // TONNELIX_GRAINE gives again.
+        bool donnee = false;
+        quint32 graine = qEnvironmentVariable("TONNELIX_GRAINE").toUInt(&donnee);
+        if (!donnee)
+            graine = QRandomGenerator::global()->generate();
+        qInfo("graine %u (TONNELIX_GRAINE=%u refait ce tirage)", graine, graine);
+        QRandomGenerator hasard(graine);
         QTemporaryDir d;
         int copies = 0;
         for (int essai = 0; essai < 25; ++essai) {
             QProcess p;
             QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"boucle", live.Chemin(), d.path()}, "pret"));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(60)));
+            QTest::qWait(int(hasard.bounded(60)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
             const QStringList listees = QDir(d.path()).entryList({"sav*.mdb"}, QDir::Files);
