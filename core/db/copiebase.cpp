@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -320,12 +321,14 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
     Fichiers::VersLeDisque(dossier, true);
 }
 
+const QString SuffixeGardee = QStringLiteral("-avant-restauration");
+
 // The name under which a restore keeps the file it replaces: a saved copy
 // of this minute that the restore dialog lists, never one that exists.
 QString nomGardee(const QString& dossier, const QDateTime& maintenant)
 {
-    const QString debut = dossier + QStringLiteral("/Save") + maintenant.toString(QStringLiteral("yyyyMMddHHmm"))
-                          + QStringLiteral("-avant-restauration");
+    const QString debut =
+        dossier + QStringLiteral("/Save") + maintenant.toString(QStringLiteral("yyyyMMddHHmm")) + SuffixeGardee;
     QString nom = debut + QStringLiteral(".mdb");
     for (int n = 2; QFileInfo::exists(nom) || QFileInfo(nom).isSymLink(); ++n)
         nom = debut + QStringLiteral("-%1.mdb").arg(n);
@@ -566,6 +569,16 @@ QString ecartValeurs(Connexion& c, const Schema::Table& t)
 namespace CopieBase {
 
 void FixeCrochetAvantRemplacement(std::function<void()> f) { crochet() = std::move(f); }
+
+int RangGardee(const QString& nomFichier)
+{
+    static const QRegularExpression motif(QStringLiteral("^Save\\d{12}%1(?:-(\\d+))?\\.mdb$").arg(SuffixeGardee),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = motif.match(nomFichier);
+    if (!m.hasMatch())
+        return 0;
+    return m.hasCaptured(1) ? m.captured(1).toInt() : 1;
+}
 
 void Copie(const QString& source, const QString& cible, bool sourceLectureSeule)
 {

@@ -57,6 +57,12 @@ Resultat Sauvegarde(CAccesBase& base, const QString& cible);
 // restore left in the folder.
 Resultat Remplace(CAccesBase& base, const QString& source);
 
+// Which of the saved copies a restore kept of the file it replaced a name
+// is ("Save" + yyyyMMddHHmm + "-avant-restauration.mdb" is the first of its
+// minute, 1; "...-avant-restauration-2.mdb" the second, 2); 0 for any other
+// name. Letters in either case.
+int RangGardee(const QString& nomFichier);
+
 // Tests: called in Remplace and Sauvegarde between the copy and the rename.
 void FixeCrochetAvantRemplacement(std::function<void()> f);
 

@@ -189,7 +189,8 @@ private slots:
         Programme p;
         QVERIFY(p.ok);
         for (const char* n : {"Save200701011230.mdb", "Save200611051407.mdb", "save200801020304.mdb", "saved.mdb",
-                              "SAVE2010.MDB", ".Save200901010101.mdb", "Tonnelix-vieux.mdb", "Save200611051407.txt"}) {
+                              "SAVE2010.MDB", ".Save200901010101.mdb", "Tonnelix-vieux.mdb", "Save200611051407.txt",
+                              "Save200611051407-avant-restauration.mdb", "Save200611051407-avant-restauration-2.mdb"}) {
             QFile f(p.copie(n));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -197,10 +198,12 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Restauration"));
         QTreeWidget* l = dlg.m_ListSauvegarde;
         QCOMPARE(l->objectName(), QString("m_ListSauvegarde"));
-        QCOMPARE(l->columnCount(), 5);
-        const QStringList titres{"Année", "Mois", "Jour", "Heure", "Minutes"};
-        const QList<bool> droite{false, true, false, true, true};
-        for (int c = 0; c < 5; ++c) {
+        // The five cells of each name, then our remark on the copies a
+        // restore kept.
+        QCOMPARE(l->columnCount(), 6);
+        const QStringList titres{"Année", "Mois", "Jour", "Heure", "Minutes", "Remarque"};
+        const QList<bool> droite{false, true, false, true, true, false};
+        for (int c = 0; c < 6; ++c) {
             QCOMPARE(l->headerItem()->text(c), titres[c]);
             QCOMPARE(bool(l->headerItem()->textAlignment(c) & Qt::AlignRight), droite[c]);
         }
@@ -208,18 +211,25 @@ private slots:
         for (int i = 0; i < l->topLevelItemCount(); ++i) {
             QTreeWidgetItem* it = l->topLevelItem(i);
             QStringList cellules;
-            for (int c = 0; c < 5; ++c)
+            for (int c = 0; c < 6; ++c)
                 cellules << it->text(c);
             vu << it->data(0, Qt::UserRole).toString() + "=" + cellules.join('|');
             QVERIFY(!it->icon(0).isNull());
         }
-        QCOMPARE(vu, (QStringList{"Save200611051407.mdb=2006|11|05|14|07", "Save200701011230.mdb=2007|01|01|12|30",
-                                  "save200801020304.mdb=2008|01|02|03|04", "SAVE2010.MDB=2010|.M|DB||",
-                                  "saved.mdb=d.md|b|||"}));
+        QCOMPARE(vu, (QStringList{"Save200611051407-avant-restauration-2.mdb=2006|11|05|14|07|Base remplacée par une "
+                                  "restauration (2)",
+                                  "Save200611051407-avant-restauration.mdb=2006|11|05|14|07|Base remplacée par une "
+                                  "restauration",
+                                  "Save200611051407.mdb=2006|11|05|14|07|", "Save200701011230.mdb=2007|01|01|12|30|",
+                                  "save200801020304.mdb=2008|01|02|03|04|", "SAVE2010.MDB=2010|.M|DB|||",
+                                  "saved.mdb=d.md|b||||"}));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             QVERIFY(l->columnWidth(c) >= l->header()->sectionSizeHint(c));
+        // The remark shows whole.
+        QVERIFY(l->columnWidth(5) > l->fontMetrics().horizontalAdvance(l->topLevelItem(0)->text(5)));
+        QVERIFY(l->viewport()->width() >= l->header()->length());
         Fixture::Capture(&dlg, "restauration");
     }
 
