@@ -341,11 +341,13 @@ QString natureFichier(const QString& chemin)
 {
     const QString nom = affiche(chemin);
     struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0) {
+        const int erreur = errno;
+        return erreur == ENOENT || erreur == ENOTDIR
                    ? QStringLiteral("Le fichier %1 est introuvable.").arg(nom)
                    : QStringLiteral("Le fichier %1 ne peut pas être lu (%2).")
-                         .arg(nom, QString::fromLocal8Bit(std::strerror(errno)));
+                         .arg(nom, QString::fromLocal8Bit(std::strerror(erreur)));
+    }
     QString quoi;
     if (S_ISREG(st.st_mode))
         return QString();
@@ -455,6 +457,8 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
             return QStringLiteral("la table %1 a une colonne [%2], que Tonnelix ne lui donne pas à cette version.")
                 .arg(t.nom, n);
     }
+    // The copy's declarations, each after ", ".
+    const QString liste = QStringLiteral(", ") + vu.mid(vu.indexOf(QLatin1Char('(')) + 1).trimmed();
     for (qsizetype i = 0; i < t.champs.size(); ++i) {
         const Schema::Champ& ch = t.champs.at(i);
         const QStringList& l = info.at(i);
@@ -477,8 +481,6 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
         // The rest of its declaration, as the program writes it.
         const QString def = forme(Schema::SqlCreeTable({t.nom, {ch}}));
         const QString sienne = def.mid(def.indexOf(QLatin1Char('(')) + 1).chopped(1);
-        const qsizetype debut = vu.indexOf(QLatin1Char('('));
-        const QString liste = QStringLiteral(", ") + vu.mid(debut + 1).trimmed();
         if (!liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(','))
             && !liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(')')))
             return col + QStringLiteral("ne porte pas les contraintes que Tonnelix lui donne (CHECK, UNIQUE, COLLATE, "
@@ -669,14 +671,14 @@ QString Verifie(const QString& chemin)
         // version when they are those of none.
         const QStringList versions = Schema::Versions();
         const QString sienne = v.isEmpty() ? QStringLiteral("base") : v;
-        QString forme;
-        for (qsizetype i = versions.indexOf(sienne); i < versions.size() && forme.isEmpty(); ++i)
+        QString semblable;
+        for (qsizetype i = versions.indexOf(sienne); i < versions.size() && semblable.isEmpty(); ++i)
             if (ecartTables(c, contenu, versions.at(i)).isEmpty())
-                forme = versions.at(i);
-        if (forme.isEmpty())
+                semblable = versions.at(i);
+        if (semblable.isEmpty())
             throw DbError(SQLITE_NOTADB, pasTonnelix + ecartTables(c, contenu, sienne));
         // And every value is of the kind its column takes, within its size.
-        for (const Schema::Table& t : Schema::TablesVers(forme)) {
+        for (const Schema::Table& t : Schema::TablesVers(semblable)) {
             const QString valeur = ecartValeurs(c, t);
             if (!valeur.isEmpty())
                 throw DbError(SQLITE_NOTADB, pasTonnelix + valeur);
