@@ -251,6 +251,10 @@ bool CDImage::OnRecherche()
 bool CDImage::ChargeImage(const QString& chemin)
 {
     m_Image = QImage();
+    // Never the cellar itself: a descriptor of it closed here would let go
+    // of the engine's locks.
+    if (EstUneBaseOuverte(chemin))
+        return false;
     // Bitmap files only, whatever their name says.
     QImageReader lecteur(chemin, "bmp");
     lecteur.setDecideFormatFromContent(false);

@@ -163,11 +163,20 @@ QVector<QString> CDRestauration::Cellules(const QString& nomFichier)
     return c;
 }
 
+QString CDRestauration::Remarque(const QString& nomFichier)
+{
+    const int rang = CopieBase::RangGardee(nomFichier);
+    if (rang == 0)
+        return QString();
+    const QString texte = QStringLiteral("Base remplacée par une restauration");
+    return rang == 1 ? texte : texte + QStringLiteral(" (%1)").arg(rang);
+}
+
 bool CDRestauration::OnInitDialog()
 {
     const QIcon icone = Icone(220);
     QTreeWidgetItem* entete = m_ListSauvegarde->headerItem();
-    m_ListSauvegarde->setColumnCount(NbColonnes);
+    m_ListSauvegarde->setColumnCount(NbColonnes + 1);
     int largeur = 0;
     for (int i = 0; i < NbColonnes; ++i) {
         const Colonne& c = Colonnes[i];
@@ -178,6 +187,14 @@ bool CDRestauration::OnInitDialog()
         m_ListSauvegarde->setColumnWidth(i, w);
         largeur += w;
     }
+    entete->setText(ColonneRemarque, QStringLiteral("Remarque"));
+    // Wide enough for the longest remark.
+    const int remarque = qMax(m_ListSauvegarde->header()->sectionSizeHint(ColonneRemarque),
+                              m_ListSauvegarde->fontMetrics().horizontalAdvance(Remarque(
+                                  QStringLiteral("Save200001010000-avant-restauration-99.mdb")))
+                                  + 16);
+    m_ListSauvegarde->setColumnWidth(ColonneRemarque, remarque);
+    largeur += remarque;
     m_ListSauvegarde->setMinimumWidth(largeur + 2 * m_ListSauvegarde->frameWidth() + 4);
 
     // The copies beside the file, whatever the case of their names; listed
@@ -195,6 +212,7 @@ bool CDRestauration::OnInitDialog()
             ligne->setText(i, cellules.at(i));
             ligne->setTextAlignment(i, (Colonnes[i].droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
+        ligne->setText(ColonneRemarque, Remarque(nom));
         ligne->setIcon(0, icone);
         // The file's real name: the cells alone lose its case and its end.
         ligne->setData(0, Qt::UserRole, nom);

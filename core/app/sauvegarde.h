@@ -27,15 +27,19 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
 QString DossierBase();
 
 // The restore dialog: the saved copies beside the file, one row each, cut
-// into year, month, day, hour and minute from their names.
+// into year, month, day, hour and minute from their names; a last column
+// marks the copies a restore kept of the file it replaced, which otherwise
+// look the same as a backup of their minute.
 class CDRestauration : public QDialog {
     Q_OBJECT
 public:
     explicit CDRestauration(QWidget* parent = nullptr);
 
-    enum { NbColonnes = 5 };
+    enum { NbColonnes = 5, ColonneRemarque = NbColonnes };
     // The texts of the five cells of a copy's file name.
     static QVector<QString> Cellules(const QString& nomFichier);
+    // What the last column says of a copy ("" for a backup).
+    static QString Remarque(const QString& nomFichier);
 
     QTreeWidget* m_ListSauvegarde = nullptr;
 

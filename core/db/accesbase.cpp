@@ -18,7 +18,9 @@
 #include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <map>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 QString ParaDB;
 CAccesBase* g_pAccesBase = nullptr;
@@ -49,6 +51,23 @@ void EnregistreFonctions(const QSqlDatabase& db)
                                nullptr, nullptr);
 }
 const QString ColonneRowid = QStringLiteral("__rowid__");
+
+// The file (device and inode) each open access object has open.
+using Identite = std::pair<dev_t, ino_t>;
+std::map<const CAccesBase*, Identite>& fichiersOuverts()
+{
+    static std::map<const CAccesBase*, Identite> f;
+    return f;
+}
+
+bool identite(const QString& chemin, Identite* id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return false;
+    *id = {st.st_dev, st.st_ino};
+    return true;
+}
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
@@ -239,6 +258,20 @@ void CAccesBase::ouvre()
         }
     }
     m_ouverte = true;
+    Identite id;
+    if (identite(m_chemin, &id))
+        fichiersOuverts()[this] = id;
+}
+
+bool EstUneBaseOuverte(const QString& chemin)
+{
+    Identite id;
+    if (!identite(chemin, &id))
+        return false;
+    for (const auto& [base, ouvert] : fichiersOuverts())
+        if (ouvert == id)
+            return true;
+    return false;
 }
 
 CAccesBase::CAccesBase()
@@ -326,6 +359,7 @@ void CAccesBase::Ferme()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connexion);
+    fichiersOuverts().erase(this);
     m_ouverte = false;
     m_profondeur = 0;
 }

@@ -87,6 +87,13 @@ private:
 
 extern CAccesBase* g_pAccesBase;
 
+// True when chemin names, through any link, a cellar file that an access
+// object of this process has open. Such a file is opened by nothing but the
+// engine while it is open: closing any other descriptor of it would let go
+// of every POSIX lock the process holds on it, the engine's included, and
+// another program would then take the cellar's journal away.
+bool EstUneBaseOuverte(const QString& chemin);
+
 struct sqlite3;
 struct sqlite3_stmt;
 

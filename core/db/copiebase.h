@@ -27,14 +27,18 @@ struct Resultat {
 // with a French text; a file it began is removed.
 void Copie(const QString& source, const QString& cible, bool sourceLectureSeule = false);
 
-// Checks that a file is a sound cellar of this program: the engine's
-// integrity check answers "ok", the four base tables are there, its INFO
-// row (when it has the table) holds a version the program knows, every
-// table of that version has every column the schema gives it there (the
-// first version's for a file without INFO or without its row), and it holds
-// no trigger or view (the schema makes none). Gives that version ("" for a
-// file without INFO or without its row). Throws DbError with a French text
-// naming what is wrong. The file is only read.
+// Checks that a file is a sound cellar of this program, one that takes
+// every write the program makes and keeps its keys: a regular file (a
+// pipe, a device or a folder is named as what it is, found without opening
+// it), which the engine's integrity check finds "ok", with the
+// four base tables and, in its INFO row (when it has the table), a version
+// the program knows. Its tables are, statement for statement, those the
+// schema makes at that version or at a later one (same columns in the same
+// order, same declared types, keys and constraints, no default; no virtual
+// table); it holds no trigger, view or index that the program does not
+// make; every value is of its column's kind and within its size. Gives the
+// INFO version ("" for a file without INFO or without its row). Throws
+// DbError with a French text naming what differs. The file is only read.
 QString Verifie(const QString& chemin);
 
 // Backup: closes the file open in base, copies it into cible, opens it
@@ -56,6 +60,12 @@ Resultat Sauvegarde(CAccesBase& base, const QString& cible);
 // Both commands first remove the hidden copies that a killed backup or
 // restore left in the folder.
 Resultat Remplace(CAccesBase& base, const QString& source);
+
+// Which of the saved copies a restore kept of the file it replaced a name
+// is ("Save" + yyyyMMddHHmm + "-avant-restauration.mdb" is the first of its
+// minute, 1; "...-avant-restauration-2.mdb" the second, 2); 0 for any other
+// name. Letters in either case.
+int RangGardee(const QString& nomFichier);
 
 // Tests: called in Remplace and Sauvegarde between the copy and the rename.
 void FixeCrochetAvantRemplacement(std::function<void()> f);

@@ -1,5 +1,7 @@
 #include "core/db/fichiers.h"
 
+#include "core/db/accesbase.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -48,6 +50,10 @@ bool VersLeDisque(const QString& chemin, bool dossier)
 Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille)
 {
     *taille = -1;
+    // The cellar open in this program is never opened beside the engine:
+    // closing that descriptor would let go of the engine's locks.
+    if (EstUneBaseOuverte(chemin))
+        return Refus::Illisible;
     // Never blocks: a pipe swapped in after a check is opened at once, then
     // refused by what it is.
     const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -21,7 +21,7 @@ enum class Refus {
     Dossier,
     PasOrdinaire, // a named pipe, a device, a socket
     TropGros,     // above the size given
-    Illisible,    // the system refuses to open it
+    Illisible,    // the system refuses to open it, or it is the cellar open here
 };
 
 // Opens chemin for reading into f; *taille: its size in bytes (when known).

@@ -112,6 +112,18 @@ const QStringList& IndexLecture()
     return i;
 }
 
+QString SqlIndexCrus() { return QStringLiteral("CREATE UNIQUE INDEX CrusNom ON CRUS (Nom)"); }
+
+QStringList IndexProgramme()
+{
+    QStringList i{SqlIndexCrus()};
+    for (const Etape& e : Etapes())
+        for (const Action& a : e.actions)
+            if (a.genre == Action::CreeIndex)
+                i << a.sql;
+    return i + IndexLecture();
+}
+
 const Etape* EtapeVers(const QString& version)
 {
     for (const Etape& e : Etapes())
@@ -224,7 +236,7 @@ void CreeBase(const QString& chemin, const QString& version, const QStringList& 
                 SqlInterne::Execute(q, SqlCreeTable(t), {});
             // Growth names are unique, without regard to case: the growth entry
             // counts on the database to refuse a second one.
-            SqlInterne::Execute(q, QStringLiteral("CREATE UNIQUE INDEX CrusNom ON CRUS (Nom)"), {});
+            SqlInterne::Execute(q, SqlIndexCrus(), {});
             const Etape* derniere = nullptr;
             if (v != QLatin1String("base")) {
                 for (const Etape& e : Etapes()) {

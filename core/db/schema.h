@@ -63,6 +63,12 @@ const QVector<NomUnique>& NomsUniques();
 // ("IF NOT EXISTS"). A file without them works as well, only slower.
 const QStringList& IndexLecture();
 
+// Every index the program makes, as its statement: the growths' unique
+// names (made with every file), those of the upgrade steps, and those of
+// the large reads. A file holds no other.
+QStringList IndexProgramme();
+QString SqlIndexCrus();
+
 // Statements for our engine.
 QString SqlCreeTable(const Table& t);
 QString SqlAjoutColonne(const QString& table, const Champ& c);

@@ -14,6 +14,7 @@
 #include "core/db/schema.h"
 #include "core/db/verrou.h"
 #include "core/tableannees.h"
+#include "cellar/outilsachat.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -188,7 +189,8 @@ private slots:
         Programme p;
         QVERIFY(p.ok);
         for (const char* n : {"Save200701011230.mdb", "Save200611051407.mdb", "save200801020304.mdb", "saved.mdb",
-                              "SAVE2010.MDB", ".Save200901010101.mdb", "Tonnelix-vieux.mdb", "Save200611051407.txt"}) {
+                              "SAVE2010.MDB", ".Save200901010101.mdb", "Tonnelix-vieux.mdb", "Save200611051407.txt",
+                              "Save200611051407-avant-restauration.mdb", "Save200611051407-avant-restauration-2.mdb"}) {
             QFile f(p.copie(n));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -196,10 +198,12 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QString("Restauration"));
         QTreeWidget* l = dlg.m_ListSauvegarde;
         QCOMPARE(l->objectName(), QString("m_ListSauvegarde"));
-        QCOMPARE(l->columnCount(), 5);
-        const QStringList titres{"Année", "Mois", "Jour", "Heure", "Minutes"};
-        const QList<bool> droite{false, true, false, true, true};
-        for (int c = 0; c < 5; ++c) {
+        // The five cells of each name, then our remark on the copies a
+        // restore kept.
+        QCOMPARE(l->columnCount(), 6);
+        const QStringList titres{"Année", "Mois", "Jour", "Heure", "Minutes", "Remarque"};
+        const QList<bool> droite{false, true, false, true, true, false};
+        for (int c = 0; c < 6; ++c) {
             QCOMPARE(l->headerItem()->text(c), titres[c]);
             QCOMPARE(bool(l->headerItem()->textAlignment(c) & Qt::AlignRight), droite[c]);
         }
@@ -207,18 +211,25 @@ private slots:
         for (int i = 0; i < l->topLevelItemCount(); ++i) {
             QTreeWidgetItem* it = l->topLevelItem(i);
             QStringList cellules;
-            for (int c = 0; c < 5; ++c)
+            for (int c = 0; c < 6; ++c)
                 cellules << it->text(c);
             vu << it->data(0, Qt::UserRole).toString() + "=" + cellules.join('|');
             QVERIFY(!it->icon(0).isNull());
         }
-        QCOMPARE(vu, (QStringList{"Save200611051407.mdb=2006|11|05|14|07", "Save200701011230.mdb=2007|01|01|12|30",
-                                  "save200801020304.mdb=2008|01|02|03|04", "SAVE2010.MDB=2010|.M|DB||",
-                                  "saved.mdb=d.md|b|||"}));
+        QCOMPARE(vu, (QStringList{"Save200611051407-avant-restauration-2.mdb=2006|11|05|14|07|Base remplacée par une "
+                                  "restauration (2)",
+                                  "Save200611051407-avant-restauration.mdb=2006|11|05|14|07|Base remplacée par une "
+                                  "restauration",
+                                  "Save200611051407.mdb=2006|11|05|14|07|", "Save200701011230.mdb=2007|01|01|12|30|",
+                                  "save200801020304.mdb=2008|01|02|03|04|", "SAVE2010.MDB=2010|.M|DB|||",
+                                  "saved.mdb=d.md|b||||"}));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             QVERIFY(l->columnWidth(c) >= l->header()->sectionSizeHint(c));
+        // The remark shows whole.
+        QVERIFY(l->columnWidth(5) > l->fontMetrics().horizontalAdvance(l->topLevelItem(0)->text(5)));
+        QVERIFY(l->viewport()->width() >= l->header()->length());
         Fixture::Capture(&dlg, "restauration");
     }
 
@@ -469,6 +480,94 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Execute("DELETE FROM CAVE"));
         QDir().rmdir(p.appli.fichier.Chemin());
         QFile::rename(p.copie("ailleurs.mdb"), p.appli.fichier.Chemin());
+    }
+
+    // A copy whose tables would not take the program's writes, restored
+    // from the menu with real boxes: refused with what differs, the cellar
+    // as it was, and two purchases typed on page 2 are recorded with their
+    // keys.
+    void copieRefuseeVraiesBoites_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("[Index] déclaré TEXT")
+            << "cle" << "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER ».";
+        QTest::newRow("index unique à elle")
+            << "index" << "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas.";
+        QTest::newRow("texte dans Stock") << "stock"
+                                          << "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), "
+                                             "quand elle n'attend que des nombres entiers.";
+    }
+    void copieRefuseeVraiesBoites()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, raison);
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save200611051407.mdb");
+        CopieBase::Copie(p.appli.fichier.Chemin(), copie);
+        {
+            CAccesBase b(copie, 1);
+            if (cas == "cle") {
+                const QString sql = b.Valeur("SELECT sql FROM sqlite_master WHERE name = 'CAVE'").toString();
+                b.Execute("ALTER TABLE CAVE RENAME TO ancienne");
+                b.Execute(QString(sql).replace("[Index] INTEGER PRIMARY KEY AUTOINCREMENT", "[Index] TEXT PRIMARY KEY"));
+                b.Execute("INSERT INTO CAVE SELECT * FROM ancienne");
+                b.Execute("DROP TABLE ancienne");
+            } else if (cas == "index") {
+                b.Execute("CREATE UNIQUE INDEX UnParAn ON CAVE (Millesime)");
+            } else {
+                b.Execute("UPDATE CAVE SET Stock = 'beaucoup'");
+            }
+        }
+        const int avant = Fixture::Compte("CAVE");
+        const int derniere = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
+
+        Fixture::BoitesReelles boites;
+        int lignes = -1;
+        repondRestauration("Save200611051407.mdb", false, &lignes);
+        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+        QCOMPARE(lignes, 1);
+        // The dialog, then its one box.
+        QCOMPARE(boites.vues.size(), 2);
+        QCOMPARE(boites.vues[1].titre, QString("Erreur"));
+        QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
+        QCOMPARE(boites.vues[1].texte, "Votre base n'a pas été restaurée à partir de :\n" + copie
+                                           + "\n\nLe fichier " + copie + " n'est pas une base Tonnelix : " + raison);
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(millesimes(), QString("2015"));
+        QCOMPARE(QDir(p.dossier()).entryList({"*avant-restauration*"}), QStringList());
+
+        // Two purchases typed on page 2 (the clock is in 2006), the rack
+        // question answered no.
+        Fixture::AjoutePays("FR", "FRANCE");
+        g_pPage2->BaseRemplacee();
+        p.appli.Vue()->ActivePage(1);
+        for (const char* nom : {"Premier achat", "Second achat"}) {
+            CPage2* p2 = g_pPage2;
+            QVERIFY(Fixture::Choisit(p2->m_CbPays, "FR - FRANCE"));
+            QVERIFY(Fixture::Choisit(p2->m_CbVin, "Jura"));
+            QVERIFY(Fixture::Choisit(p2->m_CbAppellation, "L'Étoile"));
+            QVERIFY(Fixture::Choisit(p2->m_CbMillesime, "2005"));
+            Fixture::Tape(p2->m_CbNom->lineEdit(), nom);
+            Fixture::Tape(p2->m_NbBouteilles, "6");
+            Fixture::Tape(p2->m_Montant, "12.50");
+            Fixture::Tape(p2->m_Jour, "5");
+            Fixture::Tape(p2->m_Mois, "11");
+            Fixture::Tape(p2->m_Annee, "2006");
+            boites.reponses << QMessageBox::No;
+            const qsizetype vues = boites.vues.size();
+            QTest::mouseClick(g_pPage2->m_BEnreg, Qt::LeftButton);
+            QTRY_COMPARE(boites.vues.size(), vues + 1);
+            QCOMPARE(boites.vues.constLast().texte,
+                     QString("Votre enregistrement a été effectué !\nVoulez vous positionner vos bouteilles dans "
+                             "votre cave"));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+        QCOMPARE(Fixture::Compte("CAVE"), avant + 2);
+        QCOMPARE(Fixture::Valeur("SELECT group_concat([Index]) FROM CAVE WHERE [Nom vin] LIKE '% achat'").toString(),
+                 QString("%1,%2").arg(derniere + 1).arg(derniere + 2));
+        QCOMPARE(boites.vues.size(), 4);
     }
 
     // The same road with real boxes, answered by a timer: backup, change,

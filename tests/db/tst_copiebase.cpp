@@ -4,6 +4,11 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/copiebase.h"
+#include "core/db/fichiers.h"
+#include "core/db/horloge.h"
+#include "core/db/majbase.h"
+#include "core/db/profil.h"
+#include "core/db/programme.h"
 #include "core/db/schema.h"
 
 #include <QFile>
@@ -13,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,9 +60,52 @@ void faitBase(const QString& chemin, const QString& version, const QString& nom)
 }
 
 // Files that hold the four base tables and yet are no cellar: tables
-// without their columns, a trigger or a view of someone else's.
-const QStringList Etrangeres = {"quatre tables vides", "CAVE sans [Nom vin]", "déclencheur", "vue",
-                                "6.00 sans PAYS", "INFO sans version"};
+// without their columns, a trigger or a view of someone else's; tables
+// whose columns bear the program's names but that would not take its
+// writes or keep its keys; values of the wrong kind.
+const QStringList Etrangeres = {"quatre tables vides",
+                                "CAVE sans [Nom vin]",
+                                "déclencheur",
+                                "vue",
+                                "6.00 sans PAYS",
+                                "INFO sans version",
+                                "[Index] déclaré TEXT",
+                                "CAVE virtuelle",
+                                "NOT NULL sans défaut",
+                                "valeur par défaut",
+                                "CHECK qui refuse",
+                                "contrainte de table",
+                                "ANNEES STRICT",
+                                "colonne en trop",
+                                "index unique à elle",
+                                "3.00 avec PLATS",
+                                "texte dans Stock",
+                                "texte trop long",
+                                "données binaires"};
+
+// Makes the table anew from its statement with avant replaced by apres,
+// its rows kept.
+void refaitTable(CAccesBase& b, const QString& table, const QString& avant, const QString& apres)
+{
+    const QString sql = b.Valeur("SELECT sql FROM sqlite_master WHERE name = ?", {table}).toString();
+    QVERIFY2(sql.contains(avant), qPrintable(sql));
+    b.Execute(QString("ALTER TABLE %1 RENAME TO ancienne").arg(table));
+    b.Execute(QString(sql).replace(avant, apres));
+    b.Execute(QString("INSERT INTO %1 SELECT * FROM ancienne").arg(table));
+    b.Execute("DROP TABLE ancienne");
+}
+
+void faitEtrangere(const QString& chemin, const QString& cas);
+
+// The same, with the engine's refusal told as the test's failure.
+void faitEtrangereOuEchec(const QString& chemin, const QString& cas)
+{
+    try {
+        faitEtrangere(chemin, cas);
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(cas + " : " + e.description()));
+    }
+}
 
 void faitEtrangere(const QString& chemin, const QString& cas)
 {
@@ -73,9 +122,47 @@ void faitEtrangere(const QString& chemin, const QString& cas)
         QSqlDatabase::removeDatabase("etrangere");
         return;
     }
+    if (cas == "3.00 avec PLATS") {
+        faitBase(chemin, "3.00", "Copie");
+        CAccesBase b(chemin, 1);
+        for (const Schema::Table& t : Schema::TablesVers("5.00"))
+            if (t.nom == "PLATS")
+                b.Execute(Schema::SqlCreeTable(t));
+        return;
+    }
     faitBase(chemin, "6.00", "Copie");
     CAccesBase b(chemin, 1);
-    if (cas == "CAVE sans [Nom vin]")
+    if (cas == "[Index] déclaré TEXT")
+        refaitTable(b, "CAVE", "[Index] INTEGER PRIMARY KEY AUTOINCREMENT", "[Index] TEXT PRIMARY KEY");
+    else if (cas == "CAVE virtuelle") {
+        QStringList colonnes;
+        for (const QString& c : b.Colonnes("CAVE"))
+            colonnes << "\"" + c + "\"";
+        b.Execute("DROP TABLE CAVE");
+        b.Execute("CREATE VIRTUAL TABLE CAVE USING fts4(" + colonnes.join(", ") + ")");
+    } else if (cas == "NOT NULL sans défaut") {
+        b.Execute("UPDATE CAVE SET Cepage = ''");
+        refaitTable(b, "CAVE", "[Cepage] TEXT COLLATE NOCASE", "[Cepage] TEXT NOT NULL COLLATE NOCASE");
+    } else if (cas == "valeur par défaut")
+        refaitTable(b, "CAVE", "[Stock] INTEGER", "[Stock] INTEGER DEFAULT 12");
+    else if (cas == "CHECK qui refuse")
+        refaitTable(b, "CAVE", "[Millesime] INTEGER", "[Millesime] INTEGER CHECK([Millesime] < 2015)");
+    else if (cas == "contrainte de table")
+        refaitTable(b, "CAVE", "<= 255))", "<= 255), CHECK([Nom vin] <> 'Nouveau 1'))");
+    else if (cas == "ANNEES STRICT")
+        refaitTable(b, "ANNEES", "<= 10))", "<= 10)) STRICT");
+    else if (cas == "colonne en trop")
+        b.Execute("ALTER TABLE CAVE ADD COLUMN Note TEXT");
+    else if (cas == "index unique à elle")
+        b.Execute("CREATE UNIQUE INDEX UnParAn ON CAVE (Millesime)");
+    else if (cas == "texte dans Stock")
+        b.Execute("UPDATE CAVE SET Stock = 'beaucoup'");
+    else if (cas == "texte trop long") {
+        b.Execute("PRAGMA ignore_check_constraints = 1");
+        b.Execute("UPDATE CAVE SET [Nom vin] = ?", {QString(300, QChar(u'é'))});
+    } else if (cas == "données binaires")
+        b.Execute("UPDATE CAVE SET Cru = ?", {QByteArray("\x01\x02\x03", 3)});
+    else if (cas == "CAVE sans [Nom vin]")
         b.Execute("ALTER TABLE CAVE DROP COLUMN [Nom vin]");
     else if (cas == "déclencheur")
         b.Execute("CREATE TRIGGER vide AFTER INSERT ON CAVE BEGIN DELETE FROM CAVE; DELETE FROM RAYONNAGE; END");
@@ -90,17 +177,66 @@ void faitEtrangere(const QString& chemin, const QString& cas)
 // The part of the French refusal that names what is wrong.
 QString raisonEtrangere(const QString& cas)
 {
-    if (cas == "quatre tables vides")
-        return "n'est pas une base Tonnelix : la table CAVE n'a pas de colonne [Index].";
-    if (cas == "CAVE sans [Nom vin]")
-        return "n'est pas une base Tonnelix : la table CAVE n'a pas de colonne [Nom vin].";
-    if (cas == "déclencheur")
-        return "n'est pas une base Tonnelix : il contient le déclencheur (trigger) « vide », que Tonnelix ne crée pas.";
-    if (cas == "vue")
-        return "n'est pas une base Tonnelix : il contient la vue « tout », que Tonnelix ne crée pas.";
-    if (cas == "6.00 sans PAYS")
-        return "n'est pas une base Tonnelix : il n'a pas de table PAYS, que sa version (6.00) comporte.";
-    return "n'est pas une base Tonnelix : la table INFO n'a pas de colonne [Version Base].";
+    static const QHash<QString, QString> raisons = {
+        {"quatre tables vides", "la table CAVE n'a pas de colonne [Index]."},
+        {"CAVE sans [Nom vin]", "la table CAVE n'a pas de colonne [Nom vin]."},
+        {"déclencheur", "il contient le déclencheur (trigger) « vide », que Tonnelix ne crée pas."},
+        {"vue", "il contient la vue « tout », que Tonnelix ne crée pas."},
+        {"6.00 sans PAYS", "il n'a pas de table PAYS, que sa version (6.00) comporte."},
+        {"INFO sans version", "la table INFO n'a pas de colonne [Version Base]."},
+        {"[Index] déclaré TEXT", "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER »."},
+        {"CAVE virtuelle", "la table CAVE est une table virtuelle, que Tonnelix ne crée pas."},
+        {"NOT NULL sans défaut", "la colonne [Cepage] de la table CAVE refuse les valeurs vides (NOT NULL)."},
+        {"valeur par défaut", "la colonne [Stock] de la table CAVE a une valeur par défaut (12)."},
+        {"CHECK qui refuse", "la colonne [Millesime] de la table CAVE ne porte pas les contraintes que Tonnelix lui "
+                             "donne (CHECK, UNIQUE, COLLATE, AUTOINCREMENT…)."},
+        {"contrainte de table", "la table CAVE porte une contrainte ou une option que Tonnelix ne lui donne pas"},
+        {"ANNEES STRICT", "la table ANNEES porte une contrainte ou une option que Tonnelix ne lui donne pas"},
+        {"colonne en trop", "la table CAVE a une colonne [Note], que Tonnelix ne lui donne pas à cette version."},
+        {"index unique à elle", "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas."},
+        {"3.00 avec PLATS", "il a une table PLATS, que sa version (3.00) ne comporte pas."},
+        {"texte dans Stock", "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), quand elle "
+                             "n'attend que des nombres entiers."},
+        {"texte trop long", "la colonne [Nom vin] de la table CAVE contient un texte de 300 caractères (ligne 1), "
+                            "quand elle n'en prend que 255."},
+        {"données binaires", "la colonne [Cru] de la table CAVE contient des données binaires (ligne 1), quand elle "
+                             "n'attend que du texte."},
+    };
+    return "n'est pas une base Tonnelix : " + raisons.value(cas);
+}
+
+// Two purchases recorded as page 2 records one (the key read from the new
+// row before it is written); gives their keys, read back from the file.
+QList<int> deuxAchats()
+{
+    QList<int> cles;
+    for (const char* nom : {"Nouveau 1", "Nouveau 2"}) {
+        if (!OuvreTable("Test::Achat", "CAVE"))
+            return {};
+        Recordset& rs = *g_pAccesBase->m_pRecordset;
+        rs.AddNew();
+        const QVariant cle = rs.GetFieldValue("Index");
+        rs.SetFieldValue("Nom vin", QString(nom));
+        rs.SetFieldValue("RelType", 1);
+        rs.SetFieldValue("Millesime", 2020);
+        rs.SetFieldValue("Stock", 6);
+        rs.SetFieldValue("Nbr Achat", 6.0);
+        rs.SetFieldValue("Prix Achat", 60.0);
+        rs.SetFieldValue("Cote", 10);
+        try {
+            rs.Update();
+        } catch (const DbError& e) {
+            FermeTable();
+            qWarning("%s", qPrintable(e.description()));
+            return {};
+        }
+        FermeTable();
+        const QVariant lue = g_pAccesBase->Valeur("SELECT [Index] FROM CAVE WHERE [Nom vin] = ?", {QString(nom)});
+        if (lue.isNull() || lue.toInt() != cle.toInt() || cle.toInt() <= 0)
+            return {};
+        cles << cle.toInt();
+    }
+    return cles;
 }
 
 QByteArray contenu(const QString& chemin)
@@ -122,6 +258,51 @@ void ecrit(const QString& chemin, const QByteArray& octets)
     f.write(octets);
 }
 
+// The POSIX locks (SQLite's) that process pid holds on the file chemin, as
+// the kernel lists them.
+int verrousDe(qint64 pid, const QString& chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return -1;
+    QFile f("/proc/locks");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
+    const QString inode = ":" + QString::number(qulonglong(st.st_ino));
+    int n = 0;
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(l).simplified().split(' ');
+        if (c.size() >= 6 && c.at(1) == "POSIX" && c.at(4) == QString::number(pid) && c.at(5).endsWith(inode))
+            ++n;
+    }
+    return n;
+}
+
+// The files that process pid holds open although their names are gone.
+QStringList effacesOuverts(qint64 pid)
+{
+    QStringList r;
+    const QString dossier = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(dossier).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString cible = QFile::symLinkTarget(dossier + "/" + fd);
+        if (cible.endsWith(" (deleted)"))
+            r << cible;
+    }
+    return r;
+}
+
+// Sends one order to the helper that holds the file, and waits until it is
+// done.
+bool ordonne(QProcess& p, const QByteArray& ordre)
+{
+    p.write(ordre + "\n");
+    QByteArray sortie;
+    while (!sortie.contains("fait\n") && p.waitForReadyRead(30000))
+        sortie += p.readAllStandardOutput();
+    return sortie.contains("fait\n");
+}
+
 } // namespace
 
 class TestCopieBase : public QObject {
@@ -134,6 +315,7 @@ private slots:
         QTest::addColumn<QString>("version"); // when sound
         QTest::addColumn<QString>("erreur");  // part of the French text, when refused
         QTest::newRow("6.00") << "6.00" << "6.00" << "";
+        QTest::newRow("5.00") << "5.00" << "5.00" << "";
         QTest::newRow("3.00") << "3.00" << "3.00" << "";
         QTest::newRow("2.00") << "2.00" << "2.00" << "";
         QTest::newRow("première version, sans INFO") << "base" << "" << "";
@@ -144,7 +326,20 @@ private slots:
         QTest::newRow("page abîmée") << "abime" << "" << "endommagé";
         QTest::newRow("une autre base") << "autre" << "" << "n'a pas de table CAVE";
         QTest::newRow("version inconnue") << "9.00" << "" << "version de base que Tonnelix ne connaît pas (« 9.00 »)";
-        QTest::newRow("absent") << "absent" << "" << "introuvable";
+        // A file the upgrade chain brought from the first version to the
+        // last, copied by the engine as a backup is.
+        QTest::newRow("mise à jour depuis la première version") << "chaîne" << "6.00" << "";
+        // The one the build puts beside the program, made the same way.
+        QTest::newRow("cave de départ") << "départ" << "6.00" << "";
+        // The last step's INFO row not written: its tables are those of
+        // 5.00, its version 3.00 (the chain goes on from there).
+        QTest::newRow("tables de 5.00, INFO de 3.00") << "INFO en retard" << "3.00" << "";
+        QTest::newRow("absent") << "absent" << "" << "Save200611051407.mdb est introuvable.";
+        QTest::newRow("dossier") << "dossier" << "" << "Save200611051407.mdb est un dossier, pas une copie de la base.";
+        QTest::newRow("tube") << "tube" << "" << "Save200611051407.mdb est un tube nommé, pas une copie de la base.";
+        QTest::newRow("lien vers un périphérique")
+            << "périphérique" << "" << "Save200611051407.mdb est un périphérique, pas une copie de la base.";
+        QTest::newRow("lien vers rien") << "lien perdu" << "" << "Save200611051407.mdb est introuvable.";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << "" << raisonEtrangere(cas);
     }
@@ -156,9 +351,35 @@ private slots:
         QTemporaryDir d;
         const QString chemin = d.path() + "/Save200611051407.mdb";
         if (Etrangeres.contains(cas)) {
-            faitEtrangere(chemin, cas);
+            faitEtrangereOuEchec(chemin, cas);
+            if (QTest::currentTestFailed())
+                return;
         } else if (Schema::Versions().contains(cas)) {
             faitBase(chemin, cas, "Margaux");
+        } else if (cas == "chaîne") {
+            Fixture::BaseOuverte vieille("base");
+            Profil::EcritTexte(Profil::Config, "Version Base", "");
+            ChaineMiseAJourBase();
+            ChaineMiseAJourBase();
+            QCOMPARE(Fixture::Valeur("SELECT [Version Base] FROM INFO").toString(), QString("6.00"));
+            CopieBase::Copie(vieille.Chemin(), chemin);
+        } else if (cas == "départ") {
+            const QString depart = QCoreApplication::applicationDirPath() + "/../bin/Tonnelix.mdb";
+            if (!QFileInfo::exists(depart))
+                QSKIP("no starter cellar built");
+            QVERIFY(QFile::copy(depart, chemin));
+        } else if (cas == "INFO en retard") {
+            faitBase(chemin, "5.00", "Margaux");
+            CAccesBase b(chemin, 1);
+            b.Execute("UPDATE INFO SET [Version Base] = '3.00'");
+        } else if (cas == "dossier") {
+            QVERIFY(QDir().mkdir(chemin));
+        } else if (cas == "tube") {
+            QVERIFY(::mkfifo(QFile::encodeName(chemin).constData(), 0600) == 0);
+        } else if (cas == "périphérique") {
+            QVERIFY(QFile::link("/dev/zero", chemin));
+        } else if (cas == "lien perdu") {
+            QVERIFY(QFile::link(d.path() + "/parti.mdb", chemin));
         } else if (cas == "info vide" || cas == "9.00") {
             faitBase(chemin, "6.00", "Margaux");
             CAccesBase b(chemin, 1);
@@ -192,7 +413,8 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("autre");
         }
-        const QByteArray avant = contenu(chemin);
+        const bool ordinaire = QFileInfo(chemin).isFile();
+        const QByteArray avant = ordinaire ? contenu(chemin) : QByteArray();
         try {
             const QString v = CopieBase::Verifie(chemin);
             QVERIFY2(erreur.isEmpty(), qPrintable("accepted: " + v));
@@ -202,7 +424,8 @@ private slots:
             QVERIFY2(e.description().contains(erreur), qPrintable(e.description()));
         }
         // The check only reads.
-        QCOMPARE(contenu(chemin), avant);
+        if (ordinaire)
+            QCOMPARE(contenu(chemin), avant);
     }
 
     // The copy is made by the engine, from what the open file holds (its
@@ -272,6 +495,11 @@ private slots:
     // copy's rows, no temporary file stays, the copy itself is untouched.
     void remplacement()
     {
+        // The kept copy is named after the clock's minute.
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 59)));
+        const struct Remise {
+            ~Remise() { Horloge::Fixe(QDateTime()); }
+        } remise;
         Fixture::BaseOuverte base;
         Fixture::Achat a;
         a.nom = "Avant";
@@ -289,14 +517,13 @@ private slots:
         QCOMPARE(r.version, QString("6.00"));
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin]) FROM CAVE").toString(), QString("Avant"));
-        // Writes go to the restored file.
-        Fixture::AjouteAchat(a);
-        QCOMPARE(Fixture::Compte("CAVE"), 2);
+        // Writes go to the restored file, and new purchases get their keys.
+        QCOMPARE(deuxAchats().size(), 2);
+        QCOMPARE(Fixture::Compte("CAVE"), 3);
         QCOMPARE(contenu(copie), octetsCopie);
         QCOMPARE(cachees(base.Dossier()), QStringList());
         // The file replaced stays beside it as a saved copy of this minute.
-        QCOMPARE(QFileInfo(r.gardee).fileName(), "Save" + QDateTime::currentDateTime().toString("yyyyMMddHHmm")
-                                                     + "-avant-restauration.mdb");
+        QCOMPARE(QFileInfo(r.gardee).fileName(), QString("Save200611051407-avant-restauration.mdb"));
         QCOMPARE(CopieBase::Verifie(r.gardee), QString("6.00"));
         QCOMPARE(noms(r.gardee), QString("Après,Avant"));
     }
@@ -324,7 +551,9 @@ private slots:
         const QString copie = base.Dossier() + "/Save200611051407.mdb";
         std::unique_ptr<CAccesBase> autre;
         if (Etrangeres.contains(cas)) {
-            faitEtrangere(copie, cas);
+            faitEtrangereOuEchec(copie, cas);
+            if (QTest::currentTestFailed())
+                return;
         } else if (cas == "texte") {
             ecrit(copie, QByteArray("abîmé ").repeated(500));
         } else if (cas == "tenue") {
@@ -341,6 +570,9 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin]) FROM CAVE").toString(), QString("Vivant"));
         autre.reset();
         QCOMPARE(integrite(base.Chemin()), QString("ok"));
+        // The cellar takes the program's writes as before.
+        const int derniere = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
+        QCOMPARE(deuxAchats(), (QList<int>{derniere + 1, derniere + 2}));
         QCOMPARE(cachees(base.Dossier()), QStringList());
         QCOMPARE(QDir(base.Dossier()).entryList({"*avant-restauration*"}), QStringList());
     }
@@ -427,12 +659,20 @@ private slots:
                 b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)",
                           {QString("Vin %1 ").arg(i).repeated(20)});
         }
+        // The moments of the kills come from a seed, told, that
+        // TONNELIX_GRAINE gives again.
+        bool donnee = false;
+        quint32 graine = qEnvironmentVariable("TONNELIX_GRAINE").toUInt(&donnee);
+        if (!donnee)
+            graine = QRandomGenerator::global()->generate();
+        qInfo("graine %u (TONNELIX_GRAINE=%u refait ce tirage)", graine, graine);
+        QRandomGenerator hasard(graine);
         QTemporaryDir d;
         int copies = 0;
         for (int essai = 0; essai < 25; ++essai) {
             QProcess p;
             QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"boucle", live.Chemin(), d.path()}, "pret"));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(60)));
+            QTest::qWait(int(hasard.bounded(60)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
             const QStringList listees = QDir(d.path()).entryList({"sav*.mdb"}, QDir::Files);
@@ -449,6 +689,97 @@ private slots:
             }
         }
         qInfo("%d copies entières vérifiées", copies);
+    }
+
+    // After a backup or a restore, the program holds the cellar as it did
+    // before: a reader from another program leaves its journal in place,
+    // another program is refused while it writes, and what it records then
+    // is in the file after a kill.
+    void verrousApresLaCopie_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::newRow("sans copie") << "-";
+        QTest::newRow("après une sauvegarde") << "sauvegarde";
+        QTest::newRow("après une restauration") << "restauration";
+    }
+    void verrousApresLaCopie()
+    {
+        QFETCH(QString, commande);
+        Fixture::FichierBase live;
+        {
+            CAccesBase b(live.Chemin(), 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Vivant', 1, 2010, 6)");
+        }
+        QTemporaryDir sauvegardes;
+        QString argument = commande == "sauvegarde" ? sauvegardes.path() : "-";
+        if (commande == "restauration") {
+            argument = live.Dossier() + "/Save200611051407.mdb";
+            CopieBase::Copie(live.Chemin(), argument);
+        }
+        QProcess p;
+        QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"tient", live.Chemin(), argument}, "pret"));
+        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+
+        // Another program reads the cellar once, as sqlite3 or a second
+        // Tonnelix would.
+        QVERIFY(Fixture::ExecuteAPart(live.Chemin(), {"SELECT count(*) FROM CAVE"}));
+        QVERIFY(QFileInfo::exists(live.Chemin() + "-wal"));
+        QVERIFY(QFileInfo::exists(live.Chemin() + "-shm"));
+        QCOMPARE(effacesOuverts(p.processId()), QStringList());
+        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+
+        // What the program records now, another program reads.
+        QVERIFY(ordonne(p, "achat Après"));
+        QCOMPARE(noms(live.Chemin()), QString("Vivant,Après"));
+        // While it writes, another program that opens the cellar is refused.
+        QVERIFY(ordonne(p, "ecriture"));
+        CAccesBase::FixeDelaiOccupe(100);
+        {
+            Fixture::Repondeur r;
+            Fixture::Terminaison fin;
+            ParaDB = live.Chemin();
+            try {
+                CAccesBase b;
+                QFAIL("opened while another program writes");
+            } catch (const FinProcessus&) {
+            }
+            CAccesBase::FixeDelaiOccupe(5000);
+            QCOMPARE(r.boites.size(), 2);
+            QVERIFY2(r.boites[1].texte.startsWith("La base de données est utilisée par un autre programme"),
+                     qPrintable(r.boites[1].texte));
+        }
+        CAccesBase::FixeDelaiOccupe(5000);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(noms(live.Chemin()), QString("Vivant,Après"));
+        QCOMPARE(integrite(live.Chemin()), QString("ok"));
+    }
+
+    // The cellar open here is never opened beside the engine, by its name
+    // or through a link (a file to import chosen by the user, say): the
+    // program keeps its locks on it.
+    void baseOuverteJamaisLueACote()
+    {
+        Fixture::BaseOuverte base;
+        const qint64 moi = QCoreApplication::applicationPid();
+        QVERIFY(verrousDe(moi, base.Chemin()) > 0);
+        const QString lien = base.Dossier() + "/lien.txt";
+        const QString second = base.Dossier() + "/second.txt";
+        QVERIFY(QFile::link(base.Chemin(), lien));
+        QVERIFY(::link(QFile::encodeName(base.Chemin()).constData(), QFile::encodeName(second).constData()) == 0);
+        for (const QString& nom : {base.Chemin(), lien, second}) {
+            QFile f;
+            qint64 taille = 0;
+            QCOMPARE(Fichiers::OuvreEnLecture(f, nom, qint64(1) << 30, &taille), Fichiers::Refus::Illisible);
+            QVERIFY(!f.isOpen());
+            QVERIFY2(verrousDe(moi, base.Chemin()) > 0, qPrintable(nom));
+        }
+        // Closed, it is a file like any other.
+        g_pAccesBase->Ferme();
+        QFile f;
+        qint64 taille = 0;
+        QCOMPARE(Fichiers::OuvreEnLecture(f, lien, qint64(1) << 30, &taille), Fichiers::Refus::Aucun);
+        g_pAccesBase->Rouvre();
     }
 
     // While the file is closed, every read and write is refused: nothing
