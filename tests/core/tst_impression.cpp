@@ -570,8 +570,7 @@ private slots:
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Next page"))->trigger();
             QCOMPARE(dlg->PageCourante(), 2);
             QCOMPARE(dlg->findChild<QLineEdit*>("numeroPage")->text(), QString("2"));
-            QTest::qWait(50);
-            QVERIFY(dlg->Dessins().value(1) > 0);
+            QTRY_VERIFY(dlg->Dessins().value(1) > 0);
             Fixture::Capture(dlg, "apercu_impression");
         });
         QCOMPARE(nbPages, imp.appli.Vue()->NbPagesImpression());
@@ -591,29 +590,26 @@ private slots:
         imp.apercu(1, [&](CApercuImpression* dlg) {
             dlg->resize(800, 600);
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(0) > 0);
             const int n = dlg->NbPages();
             QVERIFY2(n > 15, qPrintable(QString::number(n)));
             QCOMPARE(n, imp.appli.Vue()->NbPagesImpression());
-            QVERIFY(dlg->Dessins().value(0) > 0);
             QVERIFY2(pagesDessinees(dlg).size() <= 3, qPrintable(QString::number(pagesDessinees(dlg).size())));
             dlg->FixeZoom(dlg->Zoom() * 2);
             dlg->AllerPage(n);
-            QTest::qWait(50);
             QCOMPARE(dlg->PageCourante(), n);
-            QVERIFY(dlg->Dessins().value(n - 1) > 0);
+            QTRY_VERIFY(dlg->Dessins().value(n - 1) > 0);
             QVERIFY(pagesDessinees(dlg).size() <= 6);
             // Landscape: the pages laid out again, for the new page.
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))->trigger();
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(dlg->PageCourante() - 1) > 0);
             QCOMPARE(p->pageLayout().orientation(), QPageLayout::Landscape);
             QVERIFY(dlg->NbPages() > n);
             QCOMPARE(dlg->NbPages(), imp.appli.Vue()->NbPagesImpression());
             QVERIFY(pagesDessinees(dlg).size() <= 4);
             // Every page in view draws every page, once each at least.
             dlg->FixeMode(CApercuImpression::ToutesLesPages);
-            QTest::qWait(50);
-            QCOMPARE(pagesDessinees(dlg).size(), dlg->NbPages());
+            QTRY_COMPARE(pagesDessinees(dlg).size(), dlg->NbPages());
         });
     }
 
@@ -631,7 +627,7 @@ private slots:
         imp.apercu(1, [&](CApercuImpression* dlg) {
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->AllerPage(dlg->NbPages());
-            QTest::qWait(20);
+            QTRY_VERIFY(dlg->Dessins().value(dlg->NbPages() - 1) > 0);
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Print"))->trigger();
             ferme = !dlg->isVisible();
         });
@@ -699,7 +695,7 @@ private slots:
         imp.apercu(2, [&](CApercuImpression* dlg) {
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->AjustePage();
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(0) > 0);
             Fixture::Capture(dlg, "apercu_textes_longs");
             // The page as the preview draws it, on a device of its own:
             // nothing dark right of the rule's end.
