@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QVector>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -136,6 +137,11 @@ private:
         QString type;
     };
     bool imprimeListe(QPrinter* imprimante);
+    // Whether every letter of the text is at most a column wide in the
+    // body's font (the answer for each letter kept until the next lay-out).
+    bool lettresEtroites(const QString& texte);
+    enum : std::uint8_t { Inconnue, Etroite, Large };
+    std::vector<std::uint8_t> m_LettresEtroites;
     QFont policeSur(const QFont& f, const QPainter& dc) const;
     int m_OrdreImpression = 1;
     QFont m_PoliceCorps;

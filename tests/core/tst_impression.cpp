@@ -731,6 +731,42 @@ private slots:
         });
     }
 
+    // Letters wider than a column (ideographs, drawn by a fallback font or
+    // as boxes) are measured: the text is cut to its place, and the next
+    // field is printed after it, within the rule.
+    void lettresLarges()
+    {
+        Impression imp;
+        Fixture::Achat a;
+        a.nom = QString::fromUtf8("葡萄酒").repeated(10);
+        a.cru = "Village";
+        a.proprietaire = QString::fromUtf8("東京").repeated(30);
+        a.stock = 7;
+        a.relType = Fixture::AjouteType("Bordeaux", "Pauillac", "0");
+        Fixture::AjouteAchat(a);
+        const QStringList pages = imp.imprime(1);
+        QCOMPARE(pages.size(), 1);
+        const QList<Mot> mots = motsPdf(imp.pdf);
+        double fin = 0;
+        const Mot* village = nullptr;
+        for (const Mot& m : mots) {
+            if (m.texte == "1/1")
+                fin = m.x + m.largeur;
+            if (m.texte == "Village")
+                village = &m;
+        }
+        QVERIFY(fin > 0);
+        QVERIFY(village);
+        for (const Mot& m : mots) {
+            QVERIFY2(m.x + m.largeur <= fin + 0.5, qPrintable(m.texte));
+            // The cut name ends before the growth.
+            if (m.texte.startsWith(QString::fromUtf8("葡")))
+                QVERIFY2(m.x + m.largeur <= village->x, qPrintable(m.texte));
+        }
+        const QStringList l = lignes(pages[0]);
+        QVERIFY2(l.value(3).endsWith(" 7"), qPrintable(l.value(3)));
+    }
+
     // The order by name sorts with each name's collation key as the
     // French comparison does, names differing only in case included.
     void ordreFrancaisParCles()
