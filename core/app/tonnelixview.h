@@ -136,7 +136,9 @@ private:
         QString millesime;
         QString type;
     };
-    bool imprimeListe(QPrinter* imprimante);
+    // The print dialog, then the pages, with their progress over the
+    // window the print comes from; true when every page was printed.
+    bool imprimeListe(QPrinter* imprimante, QWidget* proprietaire);
     // Whether every letter of the text is at most a column wide in the
     // body's font (the answer for each letter kept until the next lay-out).
     bool lettresEtroites(const QString& texte);

@@ -2,6 +2,7 @@
 #include "core/app/tonnelixview.h"
 
 #include "core/app/apercuimpression.h"
+#include "core/app/suiviimpression.h"
 #include "cellar/dchoiximp.h"
 #include "core/db/boites.h"
 #include "core/db/parcours.h"
@@ -355,11 +356,11 @@ void CTonnelixView::Imprime(QPrinter* imprimante)
 {
     if (!OnPreparePrinting())
         return;
-    imprimeListe(imprimante);
+    imprimeListe(imprimante, window());
     OnEndPrinting();
 }
 
-bool CTonnelixView::imprimeListe(QPrinter* imprimante)
+bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
 {
     // Every print starts with all the pages, as this printer would hold
     // them, for the dialog's range.
@@ -390,20 +391,31 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante)
         de = std::max(1, imprimante->fromPage());
         a = std::min(m_NbPages, imprimante->toPage() > 0 ? imprimante->toPage() : m_NbPages);
     }
+    // The page being printed, and a way to stop, as the print goes on.
+    CSuiviImpression suivi(proprietaire, TitreImpression(m_OrdreImpression), de, a, m_NbPages);
     for (int page = de; page <= a; ++page) {
+        if (!suivi.Page(page))
+            break;
         if (page > de)
             imprimante->newPage();
         OnPrint(dc, page);
     }
-    dc.end();
-    return true;
+    if (suivi.Annule()) {
+        // The job is given up where the printer can; where it cannot (a
+        // PDF file, Qt's CUPS engine), it ends with the pages already
+        // printed, none after.
+        imprimante->abort();
+    }
+    if (dc.isActive())
+        dc.end();
+    return !suivi.Annule();
 }
 
 CApercuImpression::Source CTonnelixView::SourceApercu()
 {
     return {[this](QPrinter* p) { return MiseEnPageImpression(p); },
             [this](QPainter& dc, int page) { OnPrint(dc, page); },
-            [this](QPrinter* p) { return imprimeListe(p); }};
+            [this](QPrinter* p, QWidget* proprietaire) { return imprimeListe(p, proprietaire); }};
 }
 
 void CTonnelixView::ApercuImpression(QPrinter* imprimante)
