@@ -214,9 +214,17 @@ void Cpage1::OnBsortie2()
                                       "dépasser %2 bouteilles.")
                     .arg(b, 0, 'f', 0)
                     .arg(CompteMax);
+            const double p = rs.Reel(QStringLiteral("Prix Achat")) + *prix;
+            // The sum obeys the cap of a typed amount, as the exchange file
+            // does, so that every purchase stays exportable. A price stored
+            // above it before is left as it is by an entry at no cost.
+            if (*prix > 0 && !(p <= MontantMax))
+                return QStringLiteral("Cette entrée porterait le prix d'achat de ce vin à %1 : le montant ne peut "
+                                      "dépasser %2.")
+                    .arg(TexteMontant(p), TexteMontant(MontantMax));
             stock = int(s);
             achetees = int(b);
-            prixAchat = rs.Reel(QStringLiteral("Prix Achat")) + *prix;
+            prixAchat = p;
             valeurs << qMakePair(QStringLiteral("Stock"), QVariant(stock))
                     << qMakePair(QStringLiteral("Nbr Achat"), QVariant(double(achetees)))
                     << qMakePair(QStringLiteral("Prix Achat"), QVariant(prixAchat));

@@ -388,11 +388,15 @@ void CPage2::OnEnChangeEnbr() { affichePrixBouteille(); }
 
 void CPage2::affichePrixBouteille()
 {
+    // While the amount or the count is still to be typed, the price shown
+    // stays: emptying one to type it again does not lose the last price.
+    if (m_Montant->text().trimmed().isEmpty() || m_NbBouteilles->text().trimmed().isEmpty())
+        return;
     // The price of one bottle, read as the recording reads the amount and
-    // the count; nothing shown while either is missing or not a number.
+    // the count; nothing shown while either is not a number.
     const std::optional<double> montant = LitMontant(m_Montant->text());
     const std::optional<int> nb = LitEntierSaisi(m_NbBouteilles->text());
-    if (m_Montant->text().trimmed().isEmpty() || !montant || !nb || *nb < 1 || *nb > CompteMax) {
+    if (!montant || !nb || *nb < 1 || *nb > CompteMax) {
         m_PrixBouteille->clear();
         return;
     }

@@ -229,10 +229,9 @@ QString CPage4::anneePeriode() const { return m_Periode == ToutesLesAnnees() ? Q
 
 void CPage4::OnSelchangeCbperiode()
 {
+    // The groups then count every growth of the period; the growth lists
+    // keep what they show, ready to be chosen again.
     m_Periode = m_CbPeriode->currentText();
-    // The groups then count every growth: no growth stays shown as chosen.
-    for (Champs& c : m_Groupes)
-        c.cru->setCurrentIndex(-1);
     const QString annee = anneePeriode();
     RempliStats(annee.isEmpty() ? 1 : 5, annee, QString());
 }

@@ -2,7 +2,9 @@
 
 #include "cellar/cpage2.h"
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 #include "core/db/texte.h"
+#include "core/listetriee.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,6 +24,13 @@ const QString TexteDouble = QStringLiteral("Déja présent dans les CRUS");
 const QString EchecCru = QStringLiteral("Impossible d'écrire l'enregistrement CRU");
 const QString EchecAppellation = QStringLiteral("Impossible d'écrire l'enregistrement Applelation");
 const QString Succes = QStringLiteral("Votre enregistrement a été effectué !");
+
+// The growths and the appellations are shown for reference only: each row
+// its item, in French order, as stored (two rows of one name show twice).
+bool AjouteChaqueLigne(QComboBox* cb, const QString& label, const QString& sql, const QVariantList& valeurs = {})
+{
+    return ParcourtRequete(label, sql, valeurs, [cb](const LigneLue& l) { ListeTriee::Insere(cb, l.Texte(0)); });
+}
 } // namespace
 
 CDAjout::CDAjout(QWidget* parent, int mode) : CDialogueTable(parent), m_Mode(mode)
@@ -85,7 +94,7 @@ bool CDAjout::Initialise()
         m_Libelle->setText(QStringLiteral("Cru à ajouter"));
         setWindowTitle(TitreCru);
         m_Requete = QStringLiteral("SELECT Nom FROM CRUS");
-        if (!AjouteNoms(m_CbCru, label, m_Requete, QStringLiteral("Nom")))
+        if (!AjouteChaqueLigne(m_CbCru, label, m_Requete))
             return false;
         m_CbCru->setCurrentIndex(m_CbCru->count() > 0 ? 0 : -1);
     } else {
@@ -108,8 +117,8 @@ void CDAjout::OnSelchangeCbvin()
     if (m_CbVin->currentIndex() < 0)
         return;
     m_Requete = QStringLiteral("SELECT Appellation FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
-    if (!AjouteNoms(m_CbAppellation, QStringLiteral("CDAjout::OnSelchangeCbvin"), m_Requete,
-                    QStringLiteral("Appellation"), {m_CbVin->currentText()}))
+    if (!AjouteChaqueLigne(m_CbAppellation, QStringLiteral("CDAjout::OnSelchangeCbvin"), m_Requete,
+                           {m_CbVin->currentText()}))
         return;
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
 }

@@ -400,7 +400,7 @@ void CApercuImpression::pageSetup()
 
 void CApercuImpression::imprime()
 {
-    if (m_source.imprime && m_source.imprime(m_imprimante))
+    if (m_source.imprime && m_source.imprime(m_imprimante, this))
         accept();
 }
 

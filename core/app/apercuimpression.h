@@ -28,8 +28,9 @@ public:
         std::function<int(QPrinter*)> miseEnPage;
         // Draws page n (1..count) in the printer's device units.
         std::function<void(QPainter&, int)> dessinePage;
-        // Prints (the print dialog, then the pages); true when printed.
-        std::function<bool(QPrinter*)> imprime;
+        // Prints (the print dialog, then the pages, their progress over the
+        // window given); true when printed.
+        std::function<bool(QPrinter*, QWidget*)> imprime;
     };
 
     enum Mode { UnePage, PagesEnRegard, ToutesLesPages };

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QVector>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -135,7 +136,14 @@ private:
         QString millesime;
         QString type;
     };
-    bool imprimeListe(QPrinter* imprimante);
+    // The print dialog, then the pages, with their progress over the
+    // window the print comes from; true when every page was printed.
+    bool imprimeListe(QPrinter* imprimante, QWidget* proprietaire);
+    // Whether every letter of the text is at most a column wide in the
+    // body's font (the answer for each letter kept until the next lay-out).
+    bool lettresEtroites(const QString& texte);
+    enum : std::uint8_t { Inconnue, Etroite, Large };
+    std::vector<std::uint8_t> m_LettresEtroites;
     QFont policeSur(const QFont& f, const QPainter& dc) const;
     int m_OrdreImpression = 1;
     QFont m_PoliceCorps;

@@ -2,6 +2,7 @@
 #include "core/app/tonnelixview.h"
 
 #include "core/app/apercuimpression.h"
+#include "core/app/suiviimpression.h"
 #include "cellar/dchoiximp.h"
 #include "core/db/boites.h"
 #include "core/db/parcours.h"
@@ -205,6 +206,7 @@ int CTonnelixView::MiseEnPageImpression(QPaintDevice* d)
     m_MesureCorps.emplace(m_PoliceCorps, d);
     m_MesureTitre.emplace(m_PoliceTitre, d);
     m_Chasse = m_MesureCorps->horizontalAdvance(Regle.left(Colonnes)) / Colonnes;
+    m_LettresEtroites.assign(0x10000, Inconnue);
     m_HauteurLigne = std::max(1, qRound(m_MesureCorps->lineSpacing()));
     m_HauteurTitre = std::max(1, qRound(m_MesureTitre->lineSpacing()));
     // Five title lines above the body, two body lines left below it.
@@ -269,14 +271,37 @@ void CTonnelixView::ImprimeCorps(QPainter& dc, int page)
         // Each field at its column, within its place: a letter wider than
         // the font's columns never pushes the next field nor the margin.
         for (const MorceauLigne& m : MorceauxLigne(n)) {
+            // A field is never longer than its place: only a letter wider
+            // than a column can make it overflow, and only then is it measured.
             const qreal place = m.place * m_Chasse;
-            const QString texte = fm.horizontalAdvance(m.texte) > place + 0.5
+            const QString texte = !lettresEtroites(m.texte) && fm.horizontalAdvance(m.texte) > place + 0.5
                                       ? fm.elidedText(m.texte, Qt::ElideRight, place)
                                       : m.texte;
             dc.drawText(QPointF(m_MargeGauche + m.colonne * m_Chasse, haut), texte);
         }
     }
     dc.restore();
+}
+
+bool CTonnelixView::lettresEtroites(const QString& texte)
+{
+    if (m_LettresEtroites.empty())
+        return false;
+    for (const QChar c : texte) {
+        std::uint8_t& lettre = m_LettresEtroites[c.unicode()];
+        if (lettre == Inconnue) {
+            // A text of letters each at most a column wide (give or take
+            // the half unit over 80 columns that the measure allows) fits
+            // in as many columns. Marks, surrogate halves and invisible
+            // characters change the shaping of their neighbours: a text
+            // that holds one is measured.
+            const bool seule = c.isPrint() && !c.isMark() && !c.isSurrogate();
+            lettre = seule && m_MesureCorps->horizontalAdvance(c) <= m_Chasse + 0.5 / Colonnes ? Etroite : Large;
+        }
+        if (lettre != Etroite)
+            return false;
+    }
+    return true;
 }
 
 std::vector<CTonnelixView::MorceauLigne> CTonnelixView::MorceauxLigne(int n) const
@@ -331,11 +356,11 @@ void CTonnelixView::Imprime(QPrinter* imprimante)
 {
     if (!OnPreparePrinting())
         return;
-    imprimeListe(imprimante);
+    imprimeListe(imprimante, window());
     OnEndPrinting();
 }
 
-bool CTonnelixView::imprimeListe(QPrinter* imprimante)
+bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
 {
     // Every print starts with all the pages, as this printer would hold
     // them, for the dialog's range.
@@ -366,20 +391,31 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante)
         de = std::max(1, imprimante->fromPage());
         a = std::min(m_NbPages, imprimante->toPage() > 0 ? imprimante->toPage() : m_NbPages);
     }
+    // The page being printed, and a way to stop, as the print goes on.
+    CSuiviImpression suivi(proprietaire, TitreImpression(m_OrdreImpression), de, a, m_NbPages);
     for (int page = de; page <= a; ++page) {
+        if (!suivi.Page(page))
+            break;
         if (page > de)
             imprimante->newPage();
         OnPrint(dc, page);
     }
-    dc.end();
-    return true;
+    if (suivi.Annule()) {
+        // The job is given up where the printer can; where it cannot (a
+        // PDF file, Qt's CUPS engine), it ends with the pages already
+        // printed, none after.
+        imprimante->abort();
+    }
+    if (dc.isActive())
+        dc.end();
+    return !suivi.Annule();
 }
 
 CApercuImpression::Source CTonnelixView::SourceApercu()
 {
     return {[this](QPrinter* p) { return MiseEnPageImpression(p); },
             [this](QPainter& dc, int page) { OnPrint(dc, page); },
-            [this](QPrinter* p) { return imprimeListe(p); }};
+            [this](QPrinter* p, QWidget* proprietaire) { return imprimeListe(p, proprietaire); }};
 }
 
 void CTonnelixView::ApercuImpression(QPrinter* imprimante)

@@ -1,7 +1,9 @@
 // How long the print preview of the wine list takes to show its first page
 // on the generated cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS): from
 // the OK of the print order dialog to the preview's first page drawn, in
-// the whole program. Run by the "benchmark" target, never by ctest.
+// the whole program; and how long the whole list takes to print to a PDF
+// file, from that OK to the file written. Run by the "benchmark" target,
+// never by ctest.
 #include "cavegeneree.h"
 #include "cellar/dchoiximp.h"
 #include "commun/appli.h"
@@ -24,6 +26,7 @@ namespace {
 // The aim: the first page within this at 100,000 purchases.
 constexpr double ViseMs = 1000;
 constexpr int Fois = 5;
+constexpr int FoisImpression = 3;
 
 // Answers the order dialog with an order, the clock started at its OK, and
 // stops the clock once the preview has drawn what it shows first.
@@ -34,6 +37,9 @@ public:
 
     double ms = -1, cpu = -1;
     int pages = -1;
+    // Since the OK of the order dialog.
+    double Ecoule() const { return m_chrono.nsecsElapsed() / 1e6; }
+    double ProcesseurEcoule() const { return ProcesseurMs() - m_debutCpu; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override
@@ -115,6 +121,27 @@ private slots:
               QTest::currentDataTag(), pages, Meilleur(ms), Mediane(ms), Meilleur(cpu), Mediane(cpu));
         if (Meilleur(ms) > ViseMs * qMax(1, NbAchats() / 100000))
             qWarning("beyond the aim of %.0f ms at 100,000 purchases", ViseMs);
+    }
+
+    // The whole list printed to the PDF file, every page.
+    void impressionPdf()
+    {
+        CTonnelixView::FixeDialogueImpression([](QPrinter*, int) { return true; });
+        const QString pdf = m_dossier.filePath(QStringLiteral("liste.pdf"));
+        QList<double> ms, cpu;
+        for (int i = 0; i < FoisImpression; ++i) {
+            QFile::remove(pdf);
+            Chrono c(1);
+            m_appli.Vue()->Imprime(m_appli.Frame()->Imprimante());
+            ms << c.Ecoule();
+            cpu << c.ProcesseurEcoule();
+            QVERIFY(QFileInfo(pdf).size() > 0);
+        }
+        CTonnelixView::FixeDialogueImpression({});
+        qInfo("print to PDF, by name, %d pages, %.1f MB: OK to file written %.1f ms (median %.1f), processor %.1f ms "
+              "(median %.1f)",
+              m_appli.Vue()->NbPagesImpression(), QFileInfo(pdf).size() / 1e6, Meilleur(ms), Mediane(ms),
+              Meilleur(cpu), Mediane(cpu));
     }
 
 private:

@@ -286,7 +286,10 @@ private slots:
         QTest::newRow("aucune bouteille") << "100" << "0" << "";
         QTest::newRow("nombre de bouteilles en lettres") << "100" << "six" << "";
         QTest::newRow("montant en lettres") << "cent" << "6" << "";
-        QTest::newRow("sans montant") << "" << "6" << "";
+        // While the amount or the count is empty, the price last shown stays.
+        QTest::newRow("sans montant") << "" << "6" << "999,00";
+        QTest::newRow("montant de blancs") << "  " << "6" << "999,00";
+        QTest::newRow("sans bouteilles") << "100" << "" << "100,00";
     }
     void prixBouteille()
     {

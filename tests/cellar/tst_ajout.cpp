@@ -81,6 +81,41 @@ private slots:
         Fixture::Capture(&dlg, mode == 1 ? "ajout-cru" : "ajout-appellation");
     }
 
+    // The growths and the appellations are listed as stored, a row an item;
+    // only the wine types are listed once whatever the case of their letters.
+    void listesCommeEnregistrees_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("crus") << 1;
+        QTest::newRow("appellations") << 2;
+    }
+    void listesCommeEnregistrees()
+    {
+        QFETCH(int, mode);
+        Fixture::CaveRef base;
+        // The growths' index folds ASCII letters only: both rows are stored.
+        for (const char* cru : {"CHÂTEAU DU ROY", "Château du Roy"})
+            g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {QString::fromUtf8(cru)});
+        Fixture::AjouteType("Jura", "Arbois", "1");
+        Fixture::AjouteType("JURA", "Arbois", "1");
+        CDAjout dlg(nullptr, mode);
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        if (mode == 1) {
+            const QStringList crus = Fixture::Elements(dlg.m_CbCru);
+            QCOMPARE(crus.size(), Fixture::Compte("CRUS"));
+            QCOMPARE(crus.count("CHÂTEAU DU ROY") + crus.count("Château du Roy"), 2);
+        } else {
+            QCOMPARE(Fixture::Elements(dlg.m_CbVin).filter(QRegularExpression("^jura$", QRegularExpression::CaseInsensitiveOption)),
+                     QStringList{"Jura"});
+            QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+            const QStringList app = Fixture::Elements(dlg.m_CbAppellation);
+            QCOMPARE(app.size(), Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type IN ('Jura', 'JURA')").toInt());
+            QCOMPARE(app.count("Arbois"), Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Appellation = 'Arbois'").toInt());
+            QVERIFY(app.count("Arbois") >= 2);
+        }
+    }
+
     void ajouteCru_data()
     {
         QTest::addColumn<QString>("tape");

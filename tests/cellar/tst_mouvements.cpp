@@ -63,6 +63,12 @@ QString montre()
 }
 
 // The stored columns that the movements change: "stock|bought|price".
+// The stored price of the purchase, to the cent.
+QString prixStocke(int cle)
+{
+    return QString::number(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 'f', 2);
+}
+
 QString stocke(int cle)
 {
     const QVariant stock = Fixture::Valeur("SELECT Stock FROM CAVE WHERE [Index] = ?", {cle});
@@ -375,6 +381,7 @@ private slots:
             << 0 << 6.5 << 65.0 << "3" << "" << "3|9|65" << "7,22";
         QTest::newRow("jusqu'à 32767") << 32760 << 32760.0 << 0.0 << "7" << "" << "32767|32767|0" << "0,00";
         QTest::newRow("centimes exacts") << 6 << 6.0 << 0.1 << "1" << "0.2" << "7|7|0.3" << "0,04";
+
     }
     void entrees()
     {
@@ -492,6 +499,11 @@ private slots:
                "bouteilles."});
         ligne("entrée énorme", "1072", "99999", "", "", {"Cette entrée porterait votre stock de ce vin à 100005 "
                                                           "bouteilles : il ne peut dépasser 32767 bouteilles."});
+        const QString plafond = "Cette entrée porterait le prix d'achat de ce vin à %1 : le montant ne peut dépasser "
+                                "999999999,99.";
+        ligne("prix d'achat au-delà du plafond", "1072", "1", "10", "prix999999999.99", {plafond.arg("1000000009,99")});
+        ligne("prix d'achat d'un centime au-delà", "1072", "1", "0,01", "prix999999999.99",
+              {plafond.arg("1000000000,00")});
         ligne("sortie sans achat montré", "1070", "1", "", "aucun",
               {"Vous ne pouvez enregistrer une sortie vin sans selectionner un vin"});
         ligne("entrée sans achat montré", "1072", "1", "", "aucun",
@@ -522,6 +534,8 @@ private slots:
         const int cle = cave.Cle("P");
         if (avant == "stock32760")
             g_pAccesBase->Execute("UPDATE CAVE SET Stock = 32760, [Nbr Achat] = 32760 WHERE [Index] = ?", {cle});
+        if (avant == "prix999999999.99")
+            g_pAccesBase->Execute("UPDATE CAVE SET [Prix Achat] = 999999999.99 WHERE [Index] = ?", {cle});
         if (avant == "achat32767")
             g_pAccesBase->Execute("UPDATE CAVE SET [Nbr Achat] = 32767 WHERE [Index] = ?", {cle});
         g_pPage1->OnMajListeVin("Type P", "Appellation P", "", "", 1);
@@ -624,6 +638,64 @@ private slots:
         if (bouton == "1075")
             QCOMPARE(cave.Placements(), QStringList{});
         QCOMPARE(g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES ('Après')"), 1);
+    }
+
+    // The price of a purchase after an entry may reach the cap of an
+    // amount, not go beyond it; a price stored above it before stays as it
+    // is when the bottles come at no cost.
+    void prixJusquAuPlafond_data()
+    {
+        QTest::addColumn<double>("prix");
+        QTest::addColumn<QString>("prixEntree");
+        QTest::addColumn<QString>("apres");
+        QTest::newRow("jusqu'au plafond") << 999999000.0 << "999,99" << "999999999.99";
+        QTest::newRow("au plafond, sans coût") << 999999999.99 << "" << "999999999.99";
+        QTest::newRow("au-delà déjà, sans coût") << 2e9 << "" << "2000000000.00";
+    }
+    void prixJusquAuPlafond()
+    {
+        QFETCH(double, prix);
+        QFETCH(QString, prixEntree);
+        QFETCH(QString, apres);
+        AchatMontre a(6, 6, prix);
+        QVERIFY(a.ok);
+        Fixture::EspionRangement rangement;
+        Fixture::Repondeur r;
+        r.reponses << QMessageBox::No;
+        Tape(g_pPage1->m_pNbEntree, "1");
+        Tape(g_pPage1->m_pPrixEntree, prixEntree);
+        QTest::mouseClick(bouton("1072"), Qt::LeftButton);
+        QCOMPARE(r.Textes(), QStringList{QuestionEntree});
+        QCOMPARE(prixStocke(a.cle), apres);
+        QCOMPARE(stocke(a.cle).section('|', 0, 1), QString("7|7"));
+    }
+
+    // An entry that would carry the purchase's price above the cap of an
+    // amount, with real boxes: refused, the purchase as it was, what was
+    // typed kept; the same bottles at no cost then go in.
+    void prixAuDelaDuPlafondVraiesBoites()
+    {
+        AchatMontre a(6, 6, 999999999.99);
+        QVERIFY(a.ok);
+        Fixture::EspionRangement rangement;
+        Fixture::BoitesReelles boites;
+        boites.reponses << QMessageBox::Ok << QMessageBox::No;
+        Tape(g_pPage1->m_pNbEntree, "1");
+        Tape(g_pPage1->m_pPrixEntree, "10");
+        QTest::mouseClick(bouton("1072"), Qt::LeftButton);
+        QCOMPARE(boites.Textes(), QStringList{"Cette entrée porterait le prix d'achat de ce vin à 1000000009,99 : le "
+                                              "montant ne peut dépasser 999999999,99."});
+        QCOMPARE(boites.vues.last().titre, Erreur);
+        QCOMPARE(stocke(a.cle).section('|', 0, 1), QString("6|6"));
+        QCOMPARE(prixStocke(a.cle), QString("999999999.99"));
+        QCOMPARE(g_pPage1->m_pPrixEntree->text(), QString("10"));
+        Tape(g_pPage1->m_pPrixEntree, "");
+        QTest::mouseClick(bouton("1072"), Qt::LeftButton);
+        QCOMPARE(boites.Textes().size(), 2);
+        QCOMPARE(boites.Textes().last(), QuestionEntree);
+        QCOMPARE(stocke(a.cle).section('|', 0, 1), QString("7|7"));
+        QCOMPARE(prixStocke(a.cle), QString("999999999.99"));
+        QVERIFY(rangement.appels.isEmpty());
     }
 
     // The list rows a movement changes are those of the purchase, found by

@@ -178,10 +178,17 @@ private slots:
         QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
         QVERIFY(Choisit(p.page.m_Groupes[CPage4::Rouge].cru, "Premier Cru"));
         QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("6"));
-        // Another period counts every growth: no growth stays shown chosen.
+        QVERIFY(Choisit(p.page.m_Groupes[CPage4::Blanc].cru, "Grand Cru"));
+        // Another period counts every growth of that year; the three growth
+        // lists keep what they show.
         QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2005"));
         QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("13"));
-        QCOMPARE(p.page.m_Groupes[CPage4::Rouge].cru->currentIndex(), -1);
+        QCOMPARE(p.page.m_Groupes[CPage4::Rouge].cru->currentText(), QString("Premier Cru"));
+        QCOMPARE(p.page.m_Groupes[CPage4::Blanc].cru->currentText(), QString("Grand Cru"));
+        QCOMPARE(p.page.m_Groupes[CPage4::Rose].cru->currentIndex(), -1);
+        // The growth shown, chosen again, counts within the new period.
+        QVERIFY(Choisit(p.page.m_Groupes[CPage4::Rouge].cru, "Premier Cru"));
+        QCOMPARE(p.groupe(CPage4::Rouge)[0], QString("12"));
         // Shown again: the whole cellar, and the next growth counts every year.
         QVERIFY(Choisit(p.page.m_CbPeriode, "Pour l'année 2004"));
         p.page.OnSetActive();

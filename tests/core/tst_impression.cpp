@@ -4,6 +4,7 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/app/apercuimpression.h"
+#include "core/app/suiviimpression.h"
 #include "core/db/texte.h"
 
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -193,6 +195,49 @@ void achatsNumerotes(int n)
         Fixture::AjouteAchat(a);
     }
     t.Valide();
+}
+
+// What the progress of a print showed when the user stopped it.
+struct Arret {
+    bool vu = false;
+    int page = 0;        // the page shown then, not printed
+    QString texte;       // its text
+    int barre = -1;      // the pages printed, as the bar shows them
+    int barreMax = -1;
+    QWidget* proprietaire = nullptr;
+    bool modal = false;
+    QString titre;
+    QString liste;
+};
+
+// Once the print's progress shows page `apres` or a later one, stops it
+// the way given: a click on "Annuler", Escape, or its window closed.
+void arreteApres(int apres, const QString& facon, std::shared_ptr<Arret> arret)
+{
+    Fixture::QuandDialogue(
+        [=](QWidget* w) {
+            auto* suivi = qobject_cast<CSuiviImpression*>(w);
+            if (!suivi || suivi->PageMontree() < apres)
+                return false;
+            arret->vu = true;
+            arret->page = suivi->PageMontree();
+            arret->texte = suivi->m_Page->text();
+            arret->barre = suivi->m_Barre->value();
+            arret->barreMax = suivi->m_Barre->maximum();
+            arret->proprietaire = suivi->parentWidget();
+            arret->modal = suivi->isModal();
+            arret->titre = suivi->windowTitle();
+            arret->liste = suivi->m_Liste->text();
+            Fixture::Capture(suivi, "suivi_impression");
+            if (facon == "Annuler")
+                QTest::mouseClick(suivi->m_Annuler, Qt::LeftButton);
+            else if (facon == "Echap")
+                QTest::keyClick(suivi, Qt::Key_Escape);
+            else
+                suivi->close();
+            return true;
+        },
+        60000);
 }
 
 // The pages a preview has drawn.
@@ -486,6 +531,78 @@ private slots:
         QCOMPARE(imp.imprime(1).size(), toutes.size());
     }
 
+    // While the list prints, its progress shows the page over the frame;
+    // stopped by the user, the print writes no page after the one shown
+    // (the PDF engine cannot give the job up: it ends with the pages
+    // printed before), and the next print prints every page again.
+    void annulation_data()
+    {
+        QTest::addColumn<QString>("facon");
+        QTest::newRow("clic sur Annuler") << "Annuler";
+        QTest::newRow("Echap") << "Echap";
+        QTest::newRow("fenêtre fermée") << "Fermer";
+    }
+    void annulation()
+    {
+        QFETCH(QString, facon);
+        Impression imp;
+        imp.appli.Frame()->Imprimante()->setPageSize(QPageSize(QPageSize::A6));
+        achatsNumerotes(300);
+        const QStringList toutes = imp.imprime(3);
+        const int nbPages = imp.appli.Vue()->NbPagesImpression();
+        QCOMPARE(toutes.size(), nbPages);
+        QVERIFY2(nbPages > 12, qPrintable(QString::number(nbPages)));
+
+        auto arret = std::make_shared<Arret>();
+        arreteApres(3, facon, arret);
+        const QStringList pages = imp.imprime(3);
+        QVERIFY(arret->vu);
+        QCOMPARE(arret->titre, QString("Impression"));
+        QCOMPARE(arret->liste, QString("LISTE DES VINS (par Type)"));
+        QCOMPARE(arret->texte, QString("Page %1 sur %2").arg(arret->page).arg(nbPages));
+        QCOMPARE(arret->barre, arret->page - 1);
+        QCOMPARE(arret->barreMax, nbPages);
+        QCOMPARE(arret->proprietaire, static_cast<QWidget*>(imp.appli.Frame()));
+        QVERIFY(arret->modal);
+        QVERIFY2(arret->page < nbPages, qPrintable(QString::number(arret->page)));
+        // The pages before the one shown, as the whole print has them.
+        QCOMPARE(pages.size(), arret->page - 1);
+        QCOMPARE(pages, toutes.mid(0, arret->page - 1));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+        QCOMPARE(imp.imprime(3), toutes);
+    }
+
+    // Printed from the preview, the progress shows over the preview; a print
+    // stopped there leaves the preview open, to print again.
+    void annulationDepuisLApercu()
+    {
+        Impression imp;
+        imp.appli.Frame()->Imprimante()->setPageSize(QPageSize(QPageSize::A6));
+        achatsNumerotes(300);
+        auto arret = std::make_shared<Arret>();
+        bool ouvert = false;
+        QWidget* apercu = nullptr;
+        QStringList arretees, entieres;
+        imp.apercu(1, [&](CApercuImpression* dlg) {
+            QVERIFY(QTest::qWaitForWindowExposed(dlg));
+            apercu = dlg;
+            arreteApres(2, "Annuler", arret);
+            QAction* imprimer = action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Print"));
+            imprimer->trigger();
+            ouvert = dlg->isVisible();
+            arretees = pagesPdf(imp.pdf);
+            imprimer->trigger();
+            entieres = pagesPdf(imp.pdf);
+        });
+        QVERIFY(arret->vu);
+        QCOMPARE(arret->proprietaire, apercu);
+        QVERIFY(ouvert);
+        QCOMPARE(arretees.size(), arret->page - 1);
+        QCOMPARE(entieres.size(), imp.appli.Vue()->NbPagesImpression());
+        QCOMPARE(arretees, entieres.mid(0, arret->page - 1));
+    }
+
     // An empty cellar prints one page: the title, "Page 1/1", the rule.
     void caveVide()
     {
@@ -570,8 +687,7 @@ private slots:
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Next page"))->trigger();
             QCOMPARE(dlg->PageCourante(), 2);
             QCOMPARE(dlg->findChild<QLineEdit*>("numeroPage")->text(), QString("2"));
-            QTest::qWait(50);
-            QVERIFY(dlg->Dessins().value(1) > 0);
+            QTRY_VERIFY(dlg->Dessins().value(1) > 0);
             Fixture::Capture(dlg, "apercu_impression");
         });
         QCOMPARE(nbPages, imp.appli.Vue()->NbPagesImpression());
@@ -591,29 +707,26 @@ private slots:
         imp.apercu(1, [&](CApercuImpression* dlg) {
             dlg->resize(800, 600);
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(0) > 0);
             const int n = dlg->NbPages();
             QVERIFY2(n > 15, qPrintable(QString::number(n)));
             QCOMPARE(n, imp.appli.Vue()->NbPagesImpression());
-            QVERIFY(dlg->Dessins().value(0) > 0);
             QVERIFY2(pagesDessinees(dlg).size() <= 3, qPrintable(QString::number(pagesDessinees(dlg).size())));
             dlg->FixeZoom(dlg->Zoom() * 2);
             dlg->AllerPage(n);
-            QTest::qWait(50);
             QCOMPARE(dlg->PageCourante(), n);
-            QVERIFY(dlg->Dessins().value(n - 1) > 0);
+            QTRY_VERIFY(dlg->Dessins().value(n - 1) > 0);
             QVERIFY(pagesDessinees(dlg).size() <= 6);
             // Landscape: the pages laid out again, for the new page.
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Landscape"))->trigger();
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(dlg->PageCourante() - 1) > 0);
             QCOMPARE(p->pageLayout().orientation(), QPageLayout::Landscape);
             QVERIFY(dlg->NbPages() > n);
             QCOMPARE(dlg->NbPages(), imp.appli.Vue()->NbPagesImpression());
             QVERIFY(pagesDessinees(dlg).size() <= 4);
             // Every page in view draws every page, once each at least.
             dlg->FixeMode(CApercuImpression::ToutesLesPages);
-            QTest::qWait(50);
-            QCOMPARE(pagesDessinees(dlg).size(), dlg->NbPages());
+            QTRY_COMPARE(pagesDessinees(dlg).size(), dlg->NbPages());
         });
     }
 
@@ -631,7 +744,7 @@ private slots:
         imp.apercu(1, [&](CApercuImpression* dlg) {
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->AllerPage(dlg->NbPages());
-            QTest::qWait(20);
+            QTRY_VERIFY(dlg->Dessins().value(dlg->NbPages() - 1) > 0);
             action(dlg, QCoreApplication::translate("QPrintPreviewDialog", "Print"))->trigger();
             ferme = !dlg->isVisible();
         });
@@ -699,7 +812,7 @@ private slots:
         imp.apercu(2, [&](CApercuImpression* dlg) {
             QVERIFY(QTest::qWaitForWindowExposed(dlg));
             dlg->AjustePage();
-            QTest::qWait(50);
+            QTRY_VERIFY(dlg->Dessins().value(0) > 0);
             Fixture::Capture(dlg, "apercu_textes_longs");
             // The page as the preview draws it, on a device of its own:
             // nothing dark right of the rule's end.
@@ -733,6 +846,42 @@ private slots:
             QVERIFY(plusLongue > image.width() / 2);
             QVERIFY2(droite <= finRegle + 1, qPrintable(QString("%1 > %2").arg(droite).arg(finRegle)));
         });
+    }
+
+    // Letters wider than a column (ideographs, drawn by a fallback font or
+    // as boxes) are measured: the text is cut to its place, and the next
+    // field is printed after it, within the rule.
+    void lettresLarges()
+    {
+        Impression imp;
+        Fixture::Achat a;
+        a.nom = QString::fromUtf8("葡萄酒").repeated(10);
+        a.cru = "Village";
+        a.proprietaire = QString::fromUtf8("東京").repeated(30);
+        a.stock = 7;
+        a.relType = Fixture::AjouteType("Bordeaux", "Pauillac", "0");
+        Fixture::AjouteAchat(a);
+        const QStringList pages = imp.imprime(1);
+        QCOMPARE(pages.size(), 1);
+        const QList<Mot> mots = motsPdf(imp.pdf);
+        double fin = 0;
+        const Mot* village = nullptr;
+        for (const Mot& m : mots) {
+            if (m.texte == "1/1")
+                fin = m.x + m.largeur;
+            if (m.texte == "Village")
+                village = &m;
+        }
+        QVERIFY(fin > 0);
+        QVERIFY(village);
+        for (const Mot& m : mots) {
+            QVERIFY2(m.x + m.largeur <= fin + 0.5, qPrintable(m.texte));
+            // The cut name ends before the growth.
+            if (m.texte.startsWith(QString::fromUtf8("葡")))
+                QVERIFY2(m.x + m.largeur <= village->x, qPrintable(m.texte));
+        }
+        const QStringList l = lignes(pages[0]);
+        QVERIFY2(l.value(3).endsWith(" 7"), qPrintable(l.value(3)));
     }
 
     // The order by name sorts with each name's collation key as the
