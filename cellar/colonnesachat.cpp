@@ -202,52 +202,15 @@ void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString
     }
 }
 
-ModeleAchats::ModeleAchats(QObject* parent) : QAbstractTableModel(parent) {}
-
-void ModeleAchats::FixeImages(const QVector<QIcon>& images) { m_images = images; }
-
-void ModeleAchats::Vide()
-{
-    Commence();
-    Termine();
-}
-
-void ModeleAchats::Commence()
-{
-    if (!m_enCours)
-        beginResetModel();
-    m_enCours = true;
-    m_lignes.clear();
-    m_lignes.squeeze();
-    m_textes.clear();
-    m_textes.squeeze();
-}
-
-void ModeleAchats::Termine()
-{
-    if (!m_enCours)
-        return;
-    // What the fill reserved beyond its rows is given back.
-    m_lignes.squeeze();
-    m_textes.squeeze();
-    m_enCours = false;
-    endResetModel();
-}
-
-void ModeleAchats::AjouteTexte(Ligne& l, int rang, QByteArrayView texte)
-{
-    l.longueurs[rang] = quint32(texte.size());
-    m_textes.append(texte);
-}
+ModeleAchats::ModeleAchats(QObject* parent) : ModeleCompact(NbColonnesAchat, Titre, Alignement, parent) {}
 
 // Columns of the five texts, in their order in the block.
-constexpr int ColonnesTextes[] = {ColNom, ColCru, ColProprietaire, ColDateAchat, ColContenance};
+constexpr int ColonnesTextes[NbTextesAchat] = {ColNom, ColCru, ColProprietaire, ColDateAchat, ColContenance};
 
 void ModeleAchats::Ajoute(const LigneLue& lue, int image)
 {
-    Ligne l;
-    l.debut = quint32(m_textes.size());
-    for (int rang = 0; rang < NbTextes; ++rang)
+    EnrAchat l = NouvelleLigne(image);
+    for (int rang = 0; rang < NbTextesAchat; ++rang)
         AjouteTexte(l, rang, lue.Octets(ColonnesTextes[rang]));
     l.stock = lue.Entier(ColStock);
     l.nbAchat = lue.Reel(ColNbrAchat);
@@ -255,33 +218,22 @@ void ModeleAchats::Ajoute(const LigneLue& lue, int image)
     l.millesime = lue.Entier(ColMillesime);
     l.index = lue.Entier(ColIndex);
     l.cote = lue.Entier(ColCote);
-    l.image = qint16(image);
     m_lignes.append(l);
 }
 
 void ModeleAchats::AjouteMessage(const QString& texte, int image)
 {
-    Ligne l;
-    l.debut = quint32(m_textes.size());
+    EnrAchat l = NouvelleLigne(image);
     AjouteTexte(l, 0, texte.toUtf8());
-    l.image = qint16(image);
     l.message = true;
     m_lignes.append(l);
-}
-
-QString ModeleAchats::TexteDe(const Ligne& l, int rang) const
-{
-    quint32 debut = l.debut;
-    for (int r = 0; r < rang; ++r)
-        debut += l.longueurs[r];
-    return QString::fromUtf8(m_textes.constData() + debut, qsizetype(l.longueurs[rang]));
 }
 
 QString ModeleAchats::Texte(int ligne, int c) const
 {
     if (ligne < 0 || ligne >= m_lignes.size())
         return QString();
-    const Ligne& l = m_lignes.at(ligne);
+    const EnrAchat& l = m_lignes.at(ligne);
     if (l.message)
         return c == ColNom ? TexteDe(l, 0) : QString();
     const auto* rang = std::find(std::begin(ColonnesTextes), std::end(ColonnesTextes), c);
@@ -295,44 +247,6 @@ QString ModeleAchats::Texte(int ligne, int c) const
     a.index = l.index;
     a.cote = l.cote;
     return ColonnesAchat::Texte(a, c);
-}
-
-int ModeleAchats::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_lignes.size());
-}
-
-int ModeleAchats::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : NbColonnesAchat; }
-
-QVariant ModeleAchats::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_lignes.size())
-        return QVariant();
-    switch (role) {
-    case Qt::DisplayRole:
-        return Texte(index.row(), index.column());
-    case Qt::DecorationRole:
-        if (index.column() == ColNom) {
-            const int image = m_lignes.at(index.row()).image;
-            return image >= 0 && image < m_images.size() ? m_images.at(image) : QIcon();
-        }
-        return QVariant();
-    case Qt::TextAlignmentRole:
-        return int(Alignement(index.column()));
-    default:
-        return QVariant();
-    }
-}
-
-QVariant ModeleAchats::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return Titre(section);
-    if (role == Qt::TextAlignmentRole)
-        return int(Alignement(section));
-    return QVariant();
 }
 
 } // namespace ColonnesAchat

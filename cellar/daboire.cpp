@@ -2,6 +2,7 @@
 
 #include "cellar/colonnesachat.h"
 #include "cellar/listesachat.h"
+#include "cellar/racks/textecoupe.h"
 #include "core/db/horloge.h"
 #include "core/db/parcours.h"
 #include "core/ecran.h"
@@ -9,10 +10,11 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,23 +32,115 @@ constexpr DefColonne Colonnes[CDAboire::NbColonnes] = {
     {"Millesime", 55, false}, {"Stock", 55, false}, {"Garde", 45, false},
 };
 
+QString Titre(int c) { return QString::fromUtf8(Colonnes[c].titre); }
+
 Qt::Alignment Alignement(int c) { return (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter; }
 
+// The columns of the query, in its order.
+enum { LuNom, LuType, LuAppellation, LuMillesime, LuStock, LuCote, LuEtat };
+
+// A row of the list: the name, type and appellation in the block, then the
+// numbers.
+struct EnrAboire {
+    quint32 debut = 0;
+    quint32 longueurs[3] {};
+    qint32 millesime = 0, stock = 0, cote = 0;
+    qint16 image = -1;
+};
+
 } // namespace
+
+// The delegate of the list: the tip of a cut cell, and while the columns
+// are widened, each text's size measured once a column (the list shows the
+// same types, appellations and numbers thousands of times over).
+class DelegueAboire : public CDelegueTexteCoupe {
+public:
+    using CDelegueTexteCoupe::CDelegueTexteCoupe;
+    void Memorise(bool oui)
+    {
+        m_memorise = oui;
+        m_tailles.clear();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_memorise)
+            return CDelegueTexteCoupe::sizeHint(option, index);
+        const QIcon icone = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+        const Cle cle{index.column(), icone.isNull() ? 0 : icone.cacheKey(), index.data().toString()};
+        auto it = m_tailles.constFind(cle);
+        if (it == m_tailles.cend())
+            it = m_tailles.insert(cle, CDelegueTexteCoupe::sizeHint(option, index));
+        return *it;
+    }
+
+private:
+    struct Cle {
+        int colonne;
+        qint64 icone;
+        QString texte;
+        bool operator==(const Cle& autre) const
+        {
+            return colonne == autre.colonne && icone == autre.icone && texte == autre.texte;
+        }
+    };
+    friend size_t qHash(const Cle& c, size_t graine) { return qHashMulti(graine, c.colonne, c.icone, c.texte); }
+    bool m_memorise = false;
+    mutable QHash<Cle, QSize> m_tailles;
+};
+
+// The wines to drink as read, one compact record a row.
+class ModeleAboire : public ColonnesAchat::ModeleCompact<EnrAboire> {
+public:
+    explicit ModeleAboire(QObject* parent) : ModeleCompact(CDAboire::NbColonnes, Titre, Alignement, parent) {}
+
+    // A row of the query, with image `image` (-1: none).
+    void Ajoute(const LigneLue& lue, int image)
+    {
+        EnrAboire l = NouvelleLigne(image);
+        for (int rang = 0; rang < 3; ++rang)
+            AjouteTexte(l, rang, lue.Octets(LuNom + rang));
+        l.millesime = lue.Entier(LuMillesime);
+        l.stock = lue.Entier(LuStock);
+        l.cote = lue.Entier(LuCote);
+        m_lignes.append(l);
+    }
+
+    QString Texte(int ligne, int c) const override
+    {
+        if (ligne < 0 || ligne >= m_lignes.size())
+            return QString();
+        const EnrAboire& l = m_lignes.at(ligne);
+        switch (c) {
+        case CDAboire::ColNom:
+        case CDAboire::ColType:
+        case CDAboire::ColAppellation: return TexteDe(l, c); // the block holds them in this order
+        case CDAboire::ColMillesime: return QString::number(l.millesime);
+        case CDAboire::ColStock: return QString::number(l.stock);
+        case CDAboire::ColGarde: return QString::number(l.cote);
+        }
+        return QString();
+    }
+};
 
 CDAboire::CDAboire(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CDAboire"));
     setWindowTitle(QStringLiteral("Liste de vos vins étant arrivés a la fin de leur garde"));
 
-    m_Liste = new QTreeWidget;
+    m_Liste = new QTreeView;
+    m_Modele = new ModeleAboire(this);
+    m_Liste->setModel(m_Modele);
+    m_Delegue = new DelegueAboire(m_Liste);
+    m_Liste->setItemDelegate(m_Delegue);
     m_Liste->setObjectName(QStringLiteral("1111"));
     m_Liste->setAccessibleName(QStringLiteral("Vins arrivés à la fin de leur garde"));
     m_Liste->setRootIsDecorated(false);
     m_Liste->setUniformRowHeights(true);
     m_Liste->setAllColumnsShowFocus(true);
     m_Liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Liste->setColumnCount(0);
+    // No column shows until the images are there.
+    for (int c = 0; c < NbColonnes; ++c)
+        m_Liste->setColumnHidden(c, true);
 
     auto* texte1 = new QLabel(QStringLiteral("Cette liste vous permet de voir les vins à consomer "));
     auto* texte2 = new QLabel(QStringLiteral("Vous devez avoir rentré des gardes sur les vins"));
@@ -92,16 +186,13 @@ bool CDAboire::OnInitDialog()
     if (m_ImageList.size() < NbIconesListe)
         return m_resultatInit = false;
 
-    m_Liste->setColumnCount(NbColonnes);
-    QTreeWidgetItem* entete = m_Liste->headerItem();
+    m_Modele->FixeImages(m_ImageList);
     QHeaderView* h = m_Liste->header();
     h->setStretchLastSection(false);
     for (int c = 0; c < NbColonnes; ++c) {
-        entete->setText(c, QString::fromUtf8(Colonnes[c].titre));
-        entete->setTextAlignment(c, Alignement(c));
-    }
-    for (int c = 0; c < NbColonnes; ++c)
+        m_Liste->setColumnHidden(c, false);
         m_Liste->setColumnWidth(c, qMax(Colonnes[c].largeur, h->sectionSizeHint(c)));
+    }
 
     OnListe();
     // Wide enough to show the six columns without scrolling, within the screen.
@@ -125,26 +216,18 @@ void CDAboire::OnListe()
     const int annee = aujourdhui.isValid() ? aujourdhui.year() : 0;
     QVariantList valeurs;
     m_Requete = Requete(annee, &valeurs);
-    QList<QTreeWidgetItem*> lignes;
-    ParcourtRequete(QStringLiteral("CDAboire::OnListe"), m_Requete, valeurs, [&](const LigneLue& l) {
-        auto* ligne = new QTreeWidgetItem;
-        ligne->setIcon(ColNom, m_ImageList.value(ColonnesAchat::ImageEtat(l.Texte(6), int(m_ImageList.size()))));
-        ligne->setText(ColNom, l.Texte(0));
-        ligne->setText(ColType, l.Texte(1));
-        ligne->setText(ColAppellation, l.Texte(2));
-        ligne->setText(ColMillesime, QString::number(l.Entier(3)));
-        ligne->setText(ColStock, QString::number(l.Entier(4)));
-        ligne->setText(ColGarde, QString::number(l.Entier(5)));
-        for (int c = 0; c < NbColonnes; ++c)
-            ligne->setTextAlignment(c, Alignement(c));
-        lignes << ligne;
-    });
+    const int nb = int(m_ImageList.size());
+    m_Modele->Commence();
+    ParcourtRequete(QStringLiteral("CDAboire::OnListe"), m_Requete, valeurs,
+                    [&](const LigneLue& l) { m_Modele->Ajoute(l, ColonnesAchat::ImageEtat(l.Texte(LuEtat), nb)); });
+    m_Modele->Termine();
     m_Liste->setUpdatesEnabled(false);
-    m_Liste->addTopLevelItems(lignes);
+    m_Delegue->Memorise(true);
     for (int c = 0; c < NbColonnes; ++c) {
         const int avant = m_Liste->columnWidth(c);
         m_Liste->resizeColumnToContents(c);
         m_Liste->setColumnWidth(c, qMax(avant, m_Liste->columnWidth(c)));
     }
+    m_Delegue->Memorise(false);
     m_Liste->setUpdatesEnabled(true);
 }

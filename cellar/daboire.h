@@ -6,7 +6,9 @@
 #include <QVariantList>
 #include <QVector>
 
-class QTreeWidget;
+class DelegueAboire;
+class ModeleAboire;
+class QTreeView;
 
 // "Liste de vos vins étant arrivés a la fin de leur garde": the purchases
 // still in the cellar whose vintage plus keeping years is not later than the
@@ -29,11 +31,13 @@ public:
     bool OnInitDialog();
     virtual void OnListe();
 
-    QTreeWidget* m_Liste = nullptr; // 1111
+    QTreeView* m_Liste = nullptr; // 1111
+    ModeleAboire* m_Modele = nullptr; // its rows
     QVector<QIcon> m_ImageList;
     QString m_Requete;
 
 private:
+    DelegueAboire* m_Delegue = nullptr;
     bool m_initialise = false;
     bool m_resultatInit = false;
 };

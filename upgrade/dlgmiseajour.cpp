@@ -179,8 +179,8 @@ bool CDlgMiseAJour::ouvreJeu(const QString& label, const QString& table, const Q
 
 bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
 {
-    // The table stays open from one row to the next of the same file: the
-    // set reads every row of the table when it opens.
+    // The table stays open from one row to the next of the same file: each
+    // open asks the file for the table's name, columns and key again.
     if (m_tableOuverte != l.table || !g_pAccesBase->m_pRecordset) {
         fermeTable();
         if (!ouvreJeu(l.label, l.table))

@@ -382,7 +382,7 @@ std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
     const QString nom = nomTable(table);
     if (nom.isEmpty())
         throw DbError(3078, QStringLiteral("La table « %1 » est introuvable.").arg(table));
-    return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom);
+    return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom, true);
 }
 
 std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetRequete(const QString& sql, const QVariantList& valeurs)
@@ -392,7 +392,7 @@ std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetRequete(const QString& sql,
 }
 
 std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVariantList& valeurs,
-                                                const QString& tableReelle)
+                                                const QString& tableReelle, bool lignesALaDemande)
 {
     if (!m_ouverte)
         throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
@@ -410,7 +410,9 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
 
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
-    SqlInterne::Execute(q, requete, valeurs);
+    // A set read on demand reads its first row now, to know whether it has
+    // any (an empty one is read whole at once).
+    SqlInterne::Execute(q, lignesALaDemande ? requete + QStringLiteral(" LIMIT 1") : requete, valeurs);
     const QSqlRecord rec = q.record();
     int colRowid = -1;
     for (int i = 0; i < rec.count(); ++i) {
@@ -427,18 +429,11 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
         if (!origine.isEmpty())
             rs->m_index.insert((origine + QLatin1Char('.') + nom).toLower(), idx);
     }
-    const int nbChamps = rec.count();
-    while (q.next()) {
-        Recordset::Ligne l;
-        l.valeurs.reserve(rs->m_noms.size());
-        for (int i = 0; i < nbChamps; ++i) {
-            if (i == colRowid)
-                l.rowid = q.value(i).toLongLong();
-            else
-                l.valeurs << q.value(i);
-        }
-        rs->m_lignes.push_back(std::move(l));
-    }
+    rs->m_colonneRowid = colRowid;
+    if (!lignesALaDemande)
+        rs->ajouteLignes(q);
+    else if (q.next())
+        rs->m_requeteLignes = requete;
     if (colRowid >= 0) {
         rs->m_table = tableReelle;
         // The key column, when the table has an INTEGER PRIMARY KEY.

@@ -77,8 +77,10 @@ private:
     static QString ConnexionPour(const QString& chemin);
     // The table's name as the file spells it; "" when the file has none.
     QString nomTable(const QString& table);
-    // The rows of a query; updatable when tableReelle names its one table.
-    std::unique_ptr<Recordset> ouvreJeu(const QString& sql, const QVariantList& valeurs, const QString& tableReelle);
+    // The rows of a query; updatable when tableReelle names its one table;
+    // read when first needed with lignesALaDemande.
+    std::unique_ptr<Recordset> ouvreJeu(const QString& sql, const QVariantList& valeurs, const QString& tableReelle,
+                                        bool lignesALaDemande = false);
     QString m_chemin;
     QString m_connexion;
     bool m_ouverte = false;

@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 DbError pasDeLigne()
@@ -18,9 +19,44 @@ Recordset::~Recordset() = default;
 void Recordset::Close()
 {
     m_ouvert = false;
+    m_requeteLignes.clear();
     m_lignes.clear();
     m_pos = -1;
     m_mode = Mode::Lecture;
+}
+
+void Recordset::ajouteLignes(QSqlQuery& q) const
+{
+    const int nbChamps = q.record().count();
+    while (q.next()) {
+        Ligne l;
+        l.valeurs.reserve(m_noms.size());
+        for (int i = 0; i < nbChamps; ++i) {
+            if (i == m_colonneRowid)
+                l.rowid = q.value(i).toLongLong();
+            else
+                l.valeurs << q.value(i);
+        }
+        m_lignes.push_back(std::move(l));
+    }
+}
+
+void Recordset::litLignes() const
+{
+    if (m_requeteLignes.isEmpty())
+        return;
+    if (!m_ouvert)
+        throw DbError(3420, QStringLiteral("L'objet n'est plus valide."));
+    const QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+    if (!db.isOpen())
+        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+    // The rows written through this set since it was opened are in the
+    // table already: they come with the others, in their place.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    SqlInterne::Execute(q, m_requeteLignes, {});
+    m_requeteLignes.clear();
+    ajouteLignes(q);
 }
 
 int Recordset::suivant(int depuis, int pas) const
@@ -31,7 +67,11 @@ int Recordset::suivant(int depuis, int pas) const
     return i;
 }
 
-int Recordset::GetRecordCount() const { return int(m_lignes.size()) - m_nbSupprimees; }
+int Recordset::GetRecordCount() const
+{
+    litLignes();
+    return int(m_lignes.size()) - m_nbSupprimees;
+}
 
 bool Recordset::IsEOF() const { return GetRecordCount() == 0 || m_pos >= int(m_lignes.size()); }
 
@@ -81,6 +121,7 @@ int Recordset::indexChampOuErreur(const QString& nom) const
 
 const Recordset::Ligne& Recordset::ligneCourante() const
 {
+    litLignes();
     if (m_pos < 0 || m_pos >= int(m_lignes.size()))
         throw pasDeLigne();
     const Ligne& l = m_lignes[size_t(m_pos)];
@@ -203,13 +244,16 @@ void Recordset::Update()
                       .arg(SqlInterne::Crochets(m_table), colonnes.join(QLatin1Char(',')),
                            QStringList(colonnes.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         SqlInterne::Execute(q, sql, valeurs);
-        Ligne l;
-        l.valeurs = m_tampon;
-        l.rowid = q.lastInsertId().toLongLong();
-        const bool enFin = m_pos >= int(m_lignes.size());
-        m_lignes.push_back(l);
-        if (enFin)
-            m_pos = int(m_lignes.size());
+        // Rows not read yet are read with this one among them.
+        if (m_requeteLignes.isEmpty()) {
+            Ligne l;
+            l.valeurs = m_tampon;
+            l.rowid = q.lastInsertId().toLongLong();
+            const bool enFin = m_pos >= int(m_lignes.size());
+            m_lignes.push_back(l);
+            if (enFin)
+                m_pos = int(m_lignes.size());
+        }
     } else {
         Ligne& l = m_lignes[size_t(m_pos)];
         if (!colonnes.isEmpty()) {

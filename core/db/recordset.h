@@ -11,8 +11,10 @@ class QSqlQuery;
 
 // A record set: the rows of one query or one table, with a current row.
 //
-// Rows are read when the set is opened. A table-type set (OuvreTable) and a
-// query on a single table (SELECT ... FROM table [WHERE ...] [ORDER BY ...])
+// A query's rows are read when the set is opened; a table-type set
+// (OuvreTable) reads its rows only when it is first read or moved, so that
+// a table opened to add rows reads none. A table-type set and a query on a
+// single table (SELECT ... FROM table [WHERE ...] [ORDER BY ...])
 // can be updated: AddNew, Edit, SetFieldValue, Update and Delete write
 // through to the database at once. Queries over joins are read-only.
 //
@@ -70,6 +72,10 @@ private:
     };
     enum class Mode { Lecture, Ajout, Edition };
 
+    // Reads the rows a table-type set has not read yet (throws DbError).
+    void litLignes() const;
+    // The rows of q, from its next one on.
+    void ajouteLignes(QSqlQuery& q) const;
     int indexChamp(const QString& nom) const;
     int indexChampOuErreur(const QString& nom) const;
     const Ligne& ligneCourante() const;
@@ -86,7 +92,10 @@ private:
     bool m_autoIncrement = false;
     QStringList m_noms;
     QHash<QString, int> m_index;
-    std::vector<Ligne> m_lignes;
+    int m_colonneRowid = -1; // in the query's columns; -1 when it has none
+    // Rows not read yet: the query that reads them, empty once it has run.
+    mutable QString m_requeteLignes;
+    mutable std::vector<Ligne> m_lignes;
     int m_pos = -1;
     int m_nbSupprimees = 0;
 

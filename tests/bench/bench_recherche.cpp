@@ -1,18 +1,22 @@
-// How long the search and the statistics page take on the generated cellar
-// (10,000 purchases, or TONNELIX_BENCH_ACHATS), beside the time the sqlite3
-// command-line program takes to print the same rows, or the same sums, from
-// the same file. Run by the "benchmark" target, never by ctest.
+// How long the search, the statistics page and the wines to drink take on
+// the generated cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS), beside
+// the time the sqlite3 command-line program takes to print the same rows,
+// or the same sums, from the same file. Run by the "benchmark" target,
+// never by ctest.
 #include "cavegeneree.h"
 #include "cellar/cpage4.h"
 #include "cellar/colonnesachat.h"
+#include "cellar/daboire.h"
 #include "cellar/drecherche.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
 #include "core/db/horloge.h"
 #include "core/db/parcours.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <malloc.h>
 #include <memory>
@@ -40,7 +44,7 @@ qint64 Tas()
     return qint64(m.uordblks + m.hblkhd);
 }
 
-// The aim of the search list's memory, in bytes a row.
+// The aim of a list's memory, in bytes a row.
 constexpr double OctetsVises = 300;
 
 // The statistics' query turned into the sums a reader of the engine
@@ -237,7 +241,115 @@ private slots:
         QCOMPARE(page.m_Total->text(), QString("0 bouteilles dans la cave"));
     }
 
+    void aboire()
+    {
+        CPage4 page;
+        QVERIFY(page.Initialise());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVariantList valeurs;
+        const QString sql = CDAboire::Requete(Horloge::Aujourdhui().year(), &valeurs);
+        QList<double> moteur, moteurCpu;
+        if (!Sqlite3(m_base->Chemin(), {SansParametres(sql, valeurs)}, NbMesures, moteur, moteurCpu))
+            QSKIP("the sqlite3 program is not installed");
+
+        // The same dialog listing nothing (in a year when no wine is due
+        // yet): what the rows add to it is theirs.
+        const QDateTime aujourdhui = Horloge::Maintenant();
+        Horloge::Fixe(QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
+        const Ouvertures vide = ouvreAboire(page, 5);
+        Horloge::Fixe(aujourdhui);
+        QCOMPARE(vide.lignes, 0);
+        const Ouvertures liste = ouvreAboire(page, NbMesures);
+        QVERIFY(liste.lignes > 0);
+        const int n = liste.lignes;
+        qInfo("wines to drink, %d purchases listed: sqlite3 printing them %.1f ms (median %.1f), processor %.1f ms", n,
+              Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
+        qInfo("  first opening: %.1f ms, processor %.1f ms; %.2f times sqlite3 (processor %.2f)", liste.premier,
+              liste.premierCpu, liste.premier / qMax(Meilleur(moteur), 0.001),
+              liste.premierCpu / qMax(Meilleur(moteurCpu), 0.001));
+        const double rapport = Dit("click to list drawn", liste.ms, liste.cpu, moteur, moteurCpu);
+        qInfo("  the same dialog listing nothing: %.1f ms (median %.1f), processor %.1f ms (median %.1f)",
+              Meilleur(vide.ms), Mediane(vide.ms), Meilleur(vide.cpu), Mediane(vide.cpu));
+        const double tas = double(liste.tas - vide.tas) / n;
+        // The dialog's own first costs came with the empty list's openings.
+        const double pic = double(liste.pic) / n;
+        qInfo("  the list's memory, beyond the dialog's own: %.0f bytes a row on the heap (%.1f MB); the resident "
+              "memory's peak up %.0f bytes a row at its first opening (%.1f MB); %.1f MB more resident once it is "
+              "closed",
+              tas, tas * n / 1e6, pic, pic * n / 1e6, liste.reste / 1e6);
+        if (rapport > RapportVise)
+            m_audela << QStringLiteral("wines to drink %1 times sqlite3").arg(rapport, 0, 'f', 2);
+        if (qMax(tas, pic) > OctetsVises)
+            m_audela << QStringLiteral("wines to drink %1 bytes a row").arg(qMax(tas, pic), 0, 'f', 0);
+        if (Meilleur(liste.ms) > (NbAchats() <= 10000 ? 200 : 1000))
+            m_audela << QStringLiteral("wines to drink %1 ms").arg(Meilleur(liste.ms), 0, 'f', 1);
+    }
+
 private:
+    // Openings of the wines to drink from the page's button: the first one
+    // apart (it finds nothing made yet), then `fois` more; the rise of the
+    // resident memory's peak at the first, the most the heap held with the
+    // list drawn in the others, and the most the resident memory stayed up
+    // once the dialog was closed.
+    struct Ouvertures {
+        double premier = 0, premierCpu = 0;
+        QList<double> ms, cpu;
+        int lignes = -1;
+        qint64 tas = 0, pic = 0, reste = 0;
+    };
+    // From the click on "Liste des vins pouvant être bus ?" to the list
+    // drawn: the dialog made, its rows read, its columns widened, the
+    // dialog shown and its list painted. A zero timer set before the click
+    // runs once the dialog's modal loop has begun; it closes the dialog.
+    Ouvertures ouvreAboire(CPage4& page, int fois)
+    {
+        Ouvertures o;
+        for (int i = 0; i <= fois; ++i) {
+            const qint64 tasAvant = Tas();
+            const qint64 residente = Residente();
+            RemetPic();
+            QElapsedTimer chrono;
+            double debutCpu = 0, t = -1, c = -1;
+            int essais = 0;
+            std::function<void()> dessine;
+            dessine = [&] {
+                auto* dlg = qobject_cast<CDAboire*>(QApplication::activeModalWidget());
+                if (!dlg || !dlg->isVisible()) {
+                    if (++essais < 10000)
+                        QTimer::singleShot(0, dessine);
+                    return;
+                }
+                dlg->m_Liste->viewport()->repaint();
+                t = chrono.nsecsElapsed() / 1e6;
+                c = ProcesseurMs() - debutCpu;
+                o.lignes = dlg->m_Liste->model()->rowCount();
+                if (i == 0)
+                    o.pic = PicResidente() - residente;
+                else
+                    o.tas = qMax(o.tas, Tas() - tasAvant);
+                dlg->accept();
+            };
+            QTimer::singleShot(0, dessine);
+            debutCpu = ProcesseurMs();
+            chrono.start();
+            QTest::mouseClick(page.m_BAboire, Qt::LeftButton);
+            if (t < 0) {
+                QTest::qFail("the list was not drawn", __FILE__, __LINE__);
+                return o;
+            }
+            o.reste = qMax(o.reste, Residente() - residente);
+            if (i == 0) {
+                o.premier = t;
+                o.premierCpu = c;
+            } else {
+                o.ms << t;
+                o.cpu << c;
+            }
+        }
+        return o;
+    }
+
     std::unique_ptr<Fixture::BaseOuverte> m_base;
     QStringList m_audela;
 };

@@ -8,6 +8,7 @@
 #include "commun/fixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -49,6 +50,28 @@ inline double ProcesseurMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The process's resident memory now, and its peak since the last
+// RemetPic(), in bytes (Linux's own counts; 0 where they cannot be read).
+inline qint64 LigneStatut(const char* nom)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(nom))
+            return l.mid(qstrlen(nom)).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+inline qint64 Residente() { return LigneStatut("VmRSS:"); }
+inline qint64 PicResidente() { return LigneStatut("VmHWM:"); }
+// The peak is brought down to the resident memory of now.
+inline void RemetPic()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 // Times the call NbMesures times: wall clock and processor time, in ms.
 template <typename F>
 void Mesure(F f, QList<double>& horloge, QList<double>& processeur, int fois = NbMesures)
@@ -64,9 +87,9 @@ void Mesure(F f, QList<double>& horloge, QList<double>& processeur, int fois = N
 }
 
 // The cellar open as g_pAccesBase (the starter's) given countries on its
-// wine types, dishes on them, growths, sizes and NbAchats() purchases of
+// wine types, dishes on them, growths, sizes and `nb` purchases of
 // vintages 1970 to 2023. Always the same cellar for one number.
-inline void GenereCave()
+inline void GenereCave(int nb = NbAchats())
 {
     const QStringList pays{"FR", "FR", "FR", "FR", "IT", "ES", "DE", "PT", "ZA", "AU", "CH", "US", ""};
     const QStringList crus{"", "", "", "Premier Cru", "Grand Cru", "Cru Bourgeois", "Cru d'exception"};
@@ -91,7 +114,6 @@ inline void GenereCave()
             plats += QStringLiteral("*%1,").arg(1 + alea.bounded(NbPlats));
         g_pAccesBase->Execute(QStringLiteral("UPDATE TYPEVIN SET RelPlats = ? WHERE [Index] = ?"), {plats, cle});
     }
-    const int nb = NbAchats();
     for (int i = 0; i < nb; ++i) {
         Fixture::Achat a;
         a.nom = QStringLiteral("Achat %1").arg(i);

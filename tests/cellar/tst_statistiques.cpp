@@ -16,12 +16,23 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QToolTip>
+#include <QTreeView>
 
 using Fixture::Choisit;
 using Fixture::Elements;
 
 namespace {
+
+// What row `ligne` of a list shows in column c, and its icon.
+QString Cellule(const QAbstractItemView* liste, int ligne, int c)
+{
+    return liste->model()->index(ligne, c).data().toString();
+}
+QIcon Icone(const QAbstractItemView* liste, int ligne)
+{
+    return qvariant_cast<QIcon>(liste->model()->index(ligne, 0).data(Qt::DecorationRole));
+}
 
 struct Page {
     Fixture::BaseOuverte base{QStringLiteral("6.00"), false};
@@ -280,11 +291,11 @@ private slots:
         CDAboire dlg;
         QVERIFY(dlg.OnInitDialog());
         Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
-        QCOMPARE(dlg.m_Liste->topLevelItemCount(), listee ? 1 : 0);
+        QCOMPARE(dlg.m_Liste->model()->rowCount(), listee ? 1 : 0);
         if (listee) {
             QStringList t;
             for (int c = 0; c < CDAboire::NbColonnes; ++c)
-                t << dlg.m_Liste->topLevelItem(0)->text(c);
+                t << Cellule(dlg.m_Liste, 0, c);
             QCOMPARE(t, (QStringList{"Château Talbot", "Bordeaux Rouge", "Saint-Julien", QString::number(millesime),
                                      QString::number(stock), QString::number(cote)}));
         }
@@ -298,7 +309,7 @@ private slots:
             Fixture::Repondeur r;
             CDAboire dlg;
             QVERIFY(dlg.OnInitDialog());
-            QCOMPARE(dlg.m_Liste->topLevelItemCount(), 0);
+            QCOMPARE(dlg.m_Liste->model()->rowCount(), 0);
             QCOMPARE(r.boites.size(), 0);
         }
         const char* etats[] = {"3", "0", "1", "2"};
@@ -314,18 +325,18 @@ private slots:
         QVERIFY(dlg.OnInitDialog());
         QCOMPARE(dlg.windowTitle(), QString("Liste de vos vins étant arrivés a la fin de leur garde"));
         QStringList noms, entetes;
-        for (int i = 0; i < dlg.m_Liste->topLevelItemCount(); ++i)
-            noms << dlg.m_Liste->topLevelItem(i)->text(0);
+        for (int i = 0; i < dlg.m_Liste->model()->rowCount(); ++i)
+            noms << Cellule(dlg.m_Liste, i, 0);
         for (int c = 0; c < CDAboire::NbColonnes; ++c)
-            entetes << dlg.m_Liste->headerItem()->text(c);
+            entetes << dlg.m_Liste->model()->headerData(c, Qt::Horizontal).toString();
         // In the order of the purchases, each with the image of its colour.
         QCOMPARE(noms, (QStringList{"Etat 3", "Etat 0", "Etat 1", "Etat 2"}));
         QCOMPARE(entetes, (QStringList{"Nom", "Type", "Appellation", "Millesime", "Stock", "Garde"}));
         const auto image = [](const QIcon& i) { return i.pixmap(16, 16).toImage(); };
-        QCOMPARE(image(dlg.m_Liste->topLevelItem(1)->icon(0)), image(dlg.m_ImageList[0]));
-        QCOMPARE(image(dlg.m_Liste->topLevelItem(2)->icon(0)), image(dlg.m_ImageList[1]));
-        QCOMPARE(image(dlg.m_Liste->topLevelItem(3)->icon(0)), image(dlg.m_ImageList[2]));
-        QCOMPARE(image(dlg.m_Liste->topLevelItem(0)->icon(0)), image(dlg.m_ImageList[2]));
+        QCOMPARE(image(Icone(dlg.m_Liste, 1)), image(dlg.m_ImageList[0]));
+        QCOMPARE(image(Icone(dlg.m_Liste, 2)), image(dlg.m_ImageList[1]));
+        QCOMPARE(image(Icone(dlg.m_Liste, 3)), image(dlg.m_ImageList[2]));
+        QCOMPARE(image(Icone(dlg.m_Liste, 0)), image(dlg.m_ImageList[2]));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         Fixture::Capture(&dlg, "vins-a-boire");
@@ -362,11 +373,192 @@ private slots:
         QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
         QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
         if (entier) {
-            QCOMPARE(dlg.m_Liste->topLevelItem(0)->text(CDAboire::ColNom), nom);
+            QCOMPARE(Cellule(dlg.m_Liste, 0, CDAboire::ColNom), nom);
             QVERIFY(h->sectionSize(CDAboire::ColNom)
                     >= dlg.m_Liste->fontMetrics().horizontalAdvance(nom) + dlg.m_Liste->iconSize().width());
             Fixture::Capture(&dlg, "vins-a-boire-large");
         }
+    }
+
+    // The image of each colour code: red, white, the rosé's for rosé and
+    // the others; a text that is no number is red, a code past the images
+    // has none.
+    void aboireImages_data()
+    {
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<int>("image");
+        QTest::newRow("rouge") << "0" << 0;
+        QTest::newRow("blanc") << "1" << 1;
+        QTest::newRow("rosé") << "2" << 2;
+        QTest::newRow("autre") << "3" << 3;
+        QTest::newRow("code inconnu") << "7" << -1;
+        QTest::newRow("pas un nombre") << "x" << 0;
+    }
+    void aboireImages()
+    {
+        QFETCH(QString, etat);
+        QFETCH(int, image);
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Type", "Appellation", etat);
+        a.millesime = 2000;
+        a.cote = 5;
+        Fixture::AjouteAchat(a);
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QCOMPARE(dlg.m_Liste->model()->rowCount(), 1);
+        const QIcon icone = Icone(dlg.m_Liste, 0);
+        if (image < 0) {
+            QVERIFY(icone.isNull());
+        } else {
+            QVERIFY(!icone.isNull());
+            QCOMPARE(icone.pixmap(16, 16).toImage(), dlg.m_ImageList[image].pixmap(16, 16).toImage());
+        }
+        // Only the first column has an image.
+        for (int c = 1; c < CDAboire::NbColonnes; ++c)
+            QVERIFY(!dlg.m_Liste->model()->index(0, c).data(Qt::DecorationRole).isValid());
+    }
+
+    void aboireColonnes()
+    {
+        // Each column aligned as its header, at least as wide as the
+        // dialog's own widths; a name left empty in the file reads empty;
+        // the list has its name for a screen reader.
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        Fixture::Achat a;
+        a.relType = Fixture::AjouteType("Côtes du Rhône", "Châteauneuf-du-Pape", "0");
+        a.millesime = 1998;
+        a.stock = 11;
+        a.cote = 20;
+        const int cle = Fixture::AjouteAchat(a);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = NULL WHERE [Index] = ?", {cle});
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QAbstractItemModel* m = dlg.m_Liste->model();
+        QCOMPARE(m->columnCount(), int(CDAboire::NbColonnes));
+        QStringList t;
+        for (int c = 0; c < CDAboire::NbColonnes; ++c)
+            t << Cellule(dlg.m_Liste, 0, c);
+        QCOMPARE(t, (QStringList{"", "Côtes du Rhône", "Châteauneuf-du-Pape", "1998", "11", "20"}));
+        const int gauche = int(Qt::AlignLeft | Qt::AlignVCenter);
+        const int droite = int(Qt::AlignRight | Qt::AlignVCenter);
+        const QList<int> alignements{gauche, droite, gauche, droite, droite, droite};
+        const QList<int> largeurs{110, 75, 75, 55, 55, 45};
+        for (int c = 0; c < CDAboire::NbColonnes; ++c) {
+            QCOMPARE(m->index(0, c).data(Qt::TextAlignmentRole).toInt(), alignements[c]);
+            QCOMPARE(m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), alignements[c]);
+            QVERIFY(!dlg.m_Liste->isColumnHidden(c));
+            QVERIFY(dlg.m_Liste->columnWidth(c) >= largeurs[c]);
+        }
+        QCOMPARE(dlg.m_Liste->accessibleName(), QString("Vins arrivés à la fin de leur garde"));
+        QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(dlg.m_Liste);
+        QVERIFY(acc);
+        QCOMPARE(acc->text(QAccessible::Name), QString("Vins arrivés à la fin de leur garde"));
+    }
+
+    void aboireLargeursMesureesCommeLaVue()
+    {
+        // Each column as wide as its widest text measured by the list
+        // itself (and never narrower than its header or its own width),
+        // though the list measures each text only once.
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        const QList<int> types{Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0"),
+                               Fixture::AjouteType("Côtes du Rhône Villages", "Châteauneuf-du-Pape", "2"),
+                               Fixture::AjouteType("Alsace", "Gewurztraminer Vendanges Tardives", "1"),
+                               Fixture::AjouteType("Vin de table", "Vin de table", "7")};
+        {
+            Transaction t;
+            for (int i = 0; i < 300; ++i) {
+                Fixture::Achat a;
+                a.nom = QStringLiteral("Château %1").arg(QString(i % 37, QLatin1Char(i % 2 ? 'W' : 'i')));
+                a.relType = types[i % types.size()];
+                a.millesime = 1950 + i % 60;
+                a.stock = 1 + i * 7 % 1500;
+                a.cote = i % 40;
+                Fixture::AjouteAchat(a);
+            }
+            t.Valide();
+        }
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.m_Liste->model()->rowCount() > 100);
+        QHeaderView* h = dlg.m_Liste->header();
+        const QAbstractItemView* vue = dlg.m_Liste;
+        const QList<int> largeurs{110, 75, 75, 55, 55, 45};
+        for (int c = 0; c < CDAboire::NbColonnes; ++c)
+            QCOMPARE(dlg.m_Liste->columnWidth(c), qMax(qMax(largeurs[c], h->sectionSizeHint(c)), vue->sizeHintForColumn(c)));
+    }
+
+    void aboireBulleDesCellulesCoupees()
+    {
+        // A column the user narrows cuts its texts: a cut cell's tip shows
+        // its text whole; a cell read whole has none.
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        const QString nom = QStringLiteral("Château Lynch-Bages");
+        Fixture::Achat a;
+        a.nom = nom;
+        a.relType = Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        a.millesime = 2000;
+        a.cote = 5;
+        Fixture::AjouteAchat(a);
+        CDAboire dlg;
+        QVERIFY(dlg.OnInitDialog());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTreeView* l = dlg.m_Liste;
+        l->header()->resizeSection(CDAboire::ColNom, l->fontMetrics().horizontalAdvance(nom) / 2);
+        const auto bulle = [&](int c) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("(toujours là)");
+            const QModelIndex i = l->model()->index(0, c);
+            l->scrollTo(i);
+            const QRect r = l->visualRect(i).intersected(l->viewport()->rect());
+            QHelpEvent e(QEvent::ToolTip, r.center(), l->viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(l->viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)");
+        };
+        QCOMPARE(bulle(CDAboire::ColNom), nom);
+        QCOMPARE(bulle(CDAboire::ColType), QString("(aucune)"));
+        QToolTip::hideText();
+    }
+
+    void aboireRequeteRateeBoitesReelles()
+    {
+        // The list's query fails (a file whose wine types lack their colour):
+        // its box, then the dialog with its columns and no row; OK closes it.
+        // Real boxes and a real modal dialog, from the page's button.
+        Page p;
+        p.achat(p.rouge, 2000, "", 6, 6, 60);
+        QVERIFY(p.demarre());
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME COLUMN Etat TO Couleur");
+        Fixture::BoitesReelles boites;
+        int lignes = -1;
+        int colonnes = -1;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDAboire*>(w);
+            if (!dlg)
+                return false;
+            lignes = dlg->m_Liste->model()->rowCount();
+            colonnes = 0;
+            for (int c = 0; c < CDAboire::NbColonnes; ++c)
+                colonnes += !dlg->m_Liste->isColumnHidden(c);
+            QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            return true;
+        });
+        QTest::mouseClick(p.page.m_BAboire, Qt::LeftButton);
+        // One box (the real boxes may have seen the dialog too, without text).
+        QStringList textes = boites.Textes();
+        textes.removeAll(QString());
+        QCOMPARE(textes, QStringList{"\nCDAboire::OnListe"});
+        QCOMPARE(lignes, 0);
+        QCOMPARE(colonnes, int(CDAboire::NbColonnes));
     }
 
     void boutonAboire()
@@ -380,7 +572,7 @@ private slots:
             auto* dlg = qobject_cast<CDAboire*>(w);
             if (!dlg)
                 return false;
-            lignes = dlg->m_Liste->topLevelItemCount();
+            lignes = dlg->m_Liste->model()->rowCount();
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
             return true;
         });

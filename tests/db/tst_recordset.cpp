@@ -1,6 +1,46 @@
 // The record sets and the routines around the current one.
 #include "commun/fixture.h"
 #include "commun/testmain.h"
+#include "core/db/sqlinterne.h"
+
+#include <QSqlDatabase>
+#include <sqlite3.h>
+
+namespace {
+
+// Counts the rows the engine hands out on the program's connection while
+// it lives, whatever statement asks for them.
+class LignesLues {
+public:
+    LignesLues() : m_h(SqlInterne::Moteur(QSqlDatabase::database(g_pAccesBase->Connexion(), false)))
+    {
+        sqlite3_trace_v2(m_h, SQLITE_TRACE_ROW, &LignesLues::ligne, this);
+    }
+    ~LignesLues() { sqlite3_trace_v2(m_h, 0, nullptr, nullptr); }
+    int nombre = 0;
+
+private:
+    static int ligne(unsigned, void* moi, void*, void*)
+    {
+        ++static_cast<LignesLues*>(moi)->nombre;
+        return 0;
+    }
+    sqlite3* m_h;
+};
+
+// So many purchases named "Achat 0", "Achat 1"..., in one transaction.
+void AjouteAchats(int n)
+{
+    Transaction t;
+    for (int i = 0; i < n; ++i) {
+        Fixture::Achat a;
+        a.nom = QStringLiteral("Achat %1").arg(i);
+        Fixture::AjouteAchat(a);
+    }
+    t.Valide();
+}
+
+} // namespace
 
 class TestRecordset : public QObject {
     Q_OBJECT
@@ -112,6 +152,92 @@ private slots:
         rs->CancelUpdate();
         FermeTable();
         QCOMPARE(Fixture::Compte("CAVE"), 1);
+    }
+
+    void tableOuvertePourAjouterNeLitRien()
+    {
+        // One row added to a cellar of many reads none of the others: the
+        // engine hands out a few rows of the schema, not the table's.
+        Fixture::BaseOuverte b;
+        constexpr int Achats = 2000;
+        AjouteAchats(Achats);
+        LignesLues lues;
+        QVERIFY(OuvreTable("t", "CAVE"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        rs->AddNew();
+        const int cle = rs->Entier("Index");
+        rs->SetFieldValue("Nom vin", "Clos de l'Oratoire");
+        rs->Update();
+        FermeTable();
+        QVERIFY2(lues.nombre < 100, qPrintable(QString::number(lues.nombre)));
+        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(),
+                 QString("Clos de l'Oratoire"));
+        QCOMPARE(Fixture::Compte("CAVE"), Achats + 1);
+    }
+
+    // A table opened, rows added, then read: it holds the rows it had and
+    // those added, in the order they were written, and stands where it
+    // stood: on its first row, or past the end of a table that was empty.
+    void tableLueApresSesAjouts_data()
+    {
+        QTest::addColumn<int>("avant");
+        QTest::newRow("table vide") << 0;
+        QTest::newRow("une ligne") << 1;
+        QTest::newRow("trois lignes") << 3;
+    }
+    void tableLueApresSesAjouts()
+    {
+        QFETCH(int, avant);
+        Fixture::BaseOuverte b;
+        AjouteAchats(avant);
+        QVERIFY(OuvreTable("t", "CAVE"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        QStringList attendus;
+        for (int i = 0; i < avant; ++i)
+            attendus << QStringLiteral("Achat %1").arg(i);
+        for (const QString nom : {"Nouveau 1", "Nouveau 2"}) {
+            rs->AddNew();
+            rs->SetFieldValue("Nom vin", nom);
+            rs->Update();
+            attendus << nom;
+        }
+        QCOMPARE(rs->IsEOF(), avant == 0);
+        if (avant > 0)
+            QCOMPARE(rs->Texte("Nom vin"), attendus.first());
+        QCOMPARE(rs->GetRecordCount(), int(attendus.size()));
+        QStringList lus;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext())
+            lus << rs->Texte("Nom vin");
+        QCOMPARE(lus, attendus);
+        // The last row read can be changed, then deleted.
+        rs->MoveLast();
+        rs->Edit();
+        rs->SetFieldValue("Stock", 2);
+        rs->Update();
+        QCOMPARE(Fixture::Valeur("SELECT Stock FROM CAVE WHERE [Nom vin] = 'Nouveau 2'").toInt(), 2);
+        rs->Delete();
+        FermeTable();
+        QCOMPARE(Fixture::Compte("CAVE"), avant + 1);
+    }
+
+    void tableLueApresLaFermetureDeLaBase()
+    {
+        // The file closed (a backup, a restore) before a table's rows were
+        // read: the read fails as any read of a closed file, nothing else.
+        Fixture::BaseOuverte b;
+        AjouteAchats(2);
+        auto rs = g_pAccesBase->OuvreRecordsetTable("CAVE");
+        g_pAccesBase->Ferme();
+        try {
+            rs->MoveFirst();
+            QFAIL("read from a closed file");
+        } catch (const DbError& e) {
+            QCOMPARE(e.numero(), 3420);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->AddNew());
+        rs.reset();
+        g_pAccesBase->Rouvre();
+        QCOMPARE(Fixture::Compte("CAVE"), 2);
     }
 
     void modificationEtSuppressionDeLaLigneCourante()
