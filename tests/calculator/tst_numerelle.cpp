@@ -73,6 +73,24 @@ struct Page {
     CNumerelleDlg page;
 };
 
+// A web page of our own on this machine: every request gets the body.
+struct ServeurDeTaux : QTcpServer {
+    explicit ServeurDeTaux(const QByteArray& corps)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, corps] {
+            QTcpSocket* s = nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [s, corps] {
+                s->readAll();
+                s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    // The host and port, as the settings "Site" and "SiteTVA" take them.
+    QString Site() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
+};
+
 } // namespace
 
 class TestNumerelle : public QObject {
@@ -532,6 +550,68 @@ private slots:
         QVERIFY(q.page.m_Arrondi->isChecked());
     }
 
+    // A rounding choice that cannot be saved is told; it holds until the
+    // program ends, and the settings keep the one before.
+    void arrondiNonEnregistre()
+    {
+        Profil::EcritEntier(config(), "ArrondiEuro", 0);
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        Page p;
+        p.tape("655.957");
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].proprietaire, p.page.window());
+        QVERIFY(p.page.m_Arrondi->isChecked());
+        QCOMPARE(p.page.m_Converti->text(), QString("100.00"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
+        // The next save that works does not carry it.
+        QVERIFY(Profil::EcritTexte(config(), "Yen", "100"));
+        QVERIFY(Fixture::FichierReglages().contains("ArrondiEuro=0"));
+    }
+
+    // Rates downloaded that cannot be saved: the download's box says so in
+    // place of its end, and the old rates stay in use.
+    void telechargementNonEnregistre_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::newRow("dollar") << true;
+        QTest::newRow("TVA") << false;
+    }
+    void telechargementNonEnregistre()
+    {
+        QFETCH(bool, dollar);
+        ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td><p>France=21.2</p>");
+        QVERIFY(serveur.isListening());
+        Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", serveur.Site());
+        Profil::EcritTexte(config(), dollar ? "Page" : "PageTVA", "/taux.html");
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(config(), "TFR", 1960);
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        Page p;
+        {
+            Fixture::DisquePlein plein;
+            p.clique(dollar ? "1031" : "1145");
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec(dollar ? "La valeur du dollar US téléchargée n'est pas enregistrée."
+                                                                   : "Les taux de TVA téléchargés ne sont pas enregistrés.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QCOMPARE(g_TauxDollar, 0.8776);
+        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        p.choisit(p.page.m_Source, "Allemagne");
+        p.choisit(p.page.m_Source, "France");
+        QCOMPARE(p.page.m_TauxTVA->text(), QString("19.60"));
+    }
+
     // What a screen reader reaches: each parity label's name and its value,
     // kept current; the rounding box stored however its state changes.
     void accessibilite()
@@ -740,18 +820,9 @@ private slots:
         QCOMPARE(page->m_Resultat->text(), QString("105.408"));
 
         // The dollar rate downloaded from a page of our own.
-        QTcpServer serveur;
-        QVERIFY(serveur.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&serveur, &QTcpServer::newConnection, &serveur, [&serveur] {
-            QTcpSocket* s = serveur.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                s->readAll();
-                const QByteArray corps = "<td>US dollar</td><td>1.0500</td>";
-                s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps);
-                s->disconnectFromHost();
-            });
-        });
-        Profil::EcritTexte(config(), "Site", QStringLiteral("127.0.0.1:%1").arg(serveur.serverPort()));
+        ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td>");
+        QVERIFY(serveur.isListening());
+        Profil::EcritTexte(config(), "Site", serveur.Site());
         Profil::EcritTexte(config(), "Page", "/dollar.html");
         clique("1031");
         QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
