@@ -343,8 +343,8 @@ void CNumerelleDlg::OnEnChangeFormule()
         m_Formule->setCursorPosition(curseur);
     }
     if (e.endsWith(QLatin1String("/0")) || e.endsWith(QLatin1String("/0."))) {
+        // As for a formula that fails: the amounts stay as they were.
         videResultat();
-        videMontants();
         m_Resultat->setText(QStringLiteral("Division par 0 impossible"));
         return;
     }

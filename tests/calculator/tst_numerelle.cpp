@@ -189,12 +189,37 @@ private slots:
         QCOMPARE(p.formule(), formule);
         QCOMPARE(p.resultat(), resultat);
         QVERIFY(r.boites.isEmpty());
-        if (resultat.isEmpty() || resultat.startsWith("Division")) {
-            QCOMPARE(p.page.m_Converti->text(), QString());
-            QCOMPARE(p.page.m_ValeurDollar->text(), QString());
-        }
         // Reading the decimals never writes them.
         QCOMPARE(Profil::LitTexte(config(), "NDecimal"), decimales.isValid() ? decimales.toString() : QString());
+    }
+
+    // A division by a zero literal, key by key: the text says so and the
+    // amounts of the last result stay, as for a formula that fails.
+    void divisionParZero()
+    {
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Fixture::Repondeur r;
+        Page p;
+        p.touches("12");
+        QCOMPARE(p.resultat(), QString("12.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("1.829388"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("1.605471"));
+        for (const char* touche : {"/0", ","}) {
+            p.touches(touche);
+            QCOMPARE(p.resultat(), QString("Division par 0 impossible"));
+            QCOMPARE(p.page.m_Converti->text(), QString("1.829388"));
+            QCOMPARE(p.page.m_ValeurDollar->text(), QString("1.605471"));
+        }
+        QCOMPARE(p.formule(), QString("12/0."));
+        p.touches("5");
+        QCOMPARE(p.resultat(), QString("24.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("3.658776"));
+        // "&Convertir" on the text converts 0, the value it holds.
+        p.touches("/0");
+        p.clique("1179");
+        QCOMPARE(p.page.m_Converti->text(), QString("0.000000"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("0.000000"));
+        QVERIFY(r.boites.isEmpty());
     }
 
     void erreurMathematique()
