@@ -422,16 +422,18 @@ void CNumerelleDlg::OnBnClickedMc()
     m_IndicateurMemoire->setPixmap(PixmapIcone(148));
 }
 
+// The memory keys take the result as shown, to its decimals ("3.33" after
+// 10/3 with 2 decimals); a text that holds no number counts 0.
 void CNumerelleDlg::OnBnClickedMs()
 {
-    m_Memoire = m_ValeurValide ? m_Valeur : 0;
+    m_Memoire = ValeurTexte(m_Resultat->text());
     m_IconeMemoire = 149;
     m_IndicateurMemoire->setPixmap(PixmapIcone(149));
 }
 
 void CNumerelleDlg::OnBnClickedMplus()
 {
-    m_Memoire += m_ValeurValide ? m_Valeur : 0;
+    m_Memoire += ValeurTexte(m_Resultat->text());
     m_IconeMemoire = 149;
     m_IndicateurMemoire->setPixmap(PixmapIcone(149));
 }

@@ -382,10 +382,10 @@ private slots:
         p.clique("m_BoutonMR");
         QCOMPARE(p.formule(), QString("12.500000+1"));
         QCOMPARE(p.resultat(), QString("13.50"));
-        // M+ adds the exact value, not its rounded text.
+        // M+ adds the result as shown.
         p.page.m_Formule->setText("1/3");
         p.clique("m_BoutonMPlus");
-        QCOMPARE(p.page.Memoire(), 12.5 + 1.0 / 3);
+        QCOMPARE(p.page.Memoire(), 12.5 + 0.33);
         // A negative memory goes in parentheses.
         p.page.m_Formule->setText("-3");
         p.clique("m_BoutonMS");
@@ -393,10 +393,13 @@ private slots:
         p.clique("m_BoutonMR");
         QCOMPARE(p.formule(), QString("10*(-3.000000)"));
         QCOMPARE(p.resultat(), QString("-30.00"));
-        // A small memory keeps its digits.
+        // A small memory keeps its digits (shown with ten decimals).
+        Profil::EcritEntier(config(), "NDecimal", 10);
         p.page.m_Formule->setText("1E-7");
-        QCOMPARE(p.resultat(), QString("0.00"));
+        QCOMPARE(p.resultat(), QString("0.0000001000"));
         p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), 1E-7);
+        Profil::EcritEntier(config(), "NDecimal", 2);
         p.page.m_Formule->setText("1E7*");
         p.clique("m_BoutonMR");
         QCOMPARE(p.resultat(), QString("1.00"));
@@ -430,6 +433,41 @@ private slots:
         p.clique("m_BoutonMC");
         QCOMPARE(p.page.Memoire(), 0.0);
         QCOMPARE(p.page.IconeMemoire(), 148);
+    }
+
+    // MS and M+ take the result as shown, to its decimals, clicked as a
+    // user does.
+    void memoireDuResultatAffiche_data()
+    {
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QString>("affiche");
+        QTest::addColumn<double>("stockee");
+        QTest::addColumn<QString>("rappel"); // MR after MS and M+
+        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3" << "3.33" << 3.33 << "6.660000";
+        QTest::newRow("10/3 sans décimale") << 0 << "10/3" << "3" << 3.0 << "6.000000";
+        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3" << "0.6667" << 0.6667 << "1.333400";
+        QTest::newRow("négatif") << 2 << "0-7/3" << "-2.33" << -2.33 << "(-4.660000)";
+        QTest::newRow("division par 0") << 2 << "7/0" << "Division par 0 impossible" << 0.0 << "0.000000";
+    }
+    void memoireDuResultatAffiche()
+    {
+        QFETCH(int, decimales);
+        QFETCH(QString, touches);
+        QFETCH(QString, affiche);
+        QFETCH(double, stockee);
+        QFETCH(QString, rappel);
+        Profil::EcritEntier(config(), "NDecimal", decimales);
+        Page p;
+        p.touches(touches);
+        QCOMPARE(p.resultat(), affiche);
+        p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), stockee);
+        p.clique("m_BoutonMPlus");
+        QCOMPARE(p.page.Memoire(), stockee + stockee);
+        p.efface();
+        p.clique("m_BoutonMR");
+        QCOMPARE(p.formule(), rappel);
     }
 
     void pourcent_data()
