@@ -327,21 +327,40 @@ private slots:
 
     // A program killed at a random moment while it saves "Ok" again and
     // again leaves one whole set of values: the old one or the new one.
+    // The helper brackets each save with "(" and ")" on its output, so the
+    // test knows which kills landed inside one. The waits before the kills
+    // come from a seed, printed; TONNELIX_GRAINE sets it to run the same
+    // waits again.
     void tueePendantOk()
     {
+        quint32 graine = QRandomGenerator::system()->generate();
+        if (qEnvironmentVariableIsSet("TONNELIX_GRAINE")) {
+            bool lue = false;
+            graine = qgetenv("TONNELIX_GRAINE").toUInt(&lue);
+            QVERIFY2(lue, "TONNELIX_GRAINE n'est pas un nombre");
+        }
+        qInfo("graine : TONNELIX_GRAINE=%u", graine);
+        QRandomGenerator hasard(graine);
         QTemporaryDir dossier;
         const QString fichier = dossier.path() + "/Quenbry Software/Tonnelix.conf";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dossier.path());
         int melanges = 0;
+        int pendant = 0;
         QStringList vus;
-        for (int essai = 0; essai < 30; ++essai) {
+        // Thirty kills, and more while none has landed in a save: on a
+        // loaded machine most can land while the dialog is being built.
+        int essai = 0;
+        for (; essai < 30 || (pendant == 0 && essai < 150); ++essai) {
             QProcess p;
             p.setProcessEnvironment(env);
             QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_reglages", {}, "pret"));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
+            QTest::qWait(int(hasard.bounded(40)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
+            const QByteArray sortie = p.readAllStandardOutput();
+            if (sortie.lastIndexOf('(') > sortie.lastIndexOf(')'))
+                ++pendant;
             // A kill while Qt writes its lock file leaves it without the
             // process number, and Qt then waits 30 s before it takes the
             // lock as stale: the next run starts without it.
@@ -358,8 +377,10 @@ private slots:
             else
                 ++melanges, qWarning("%s", qPrintable(texte));
         }
+        qInfo("ensembles trouvés : %s ; %d tués sur %d pendant une sauvegarde", qPrintable(vus.join(',')), pendant,
+              essai);
         QCOMPARE(melanges, 0);
-        qInfo("ensembles trouvés : %s", qPrintable(vus.join(',')));
+        QVERIFY2(pendant > 0, "aucun arrêt n'est tombé pendant une sauvegarde");
     }
 };
 
