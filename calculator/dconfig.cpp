@@ -252,7 +252,9 @@ void CDConfig::OnOK()
     Profil::Valeurs valeurs{{QString::fromLatin1(Reglages::NDecimal), m_Curseur->value()}};
     for (int i = 0; i < NbTaux; ++i)
         valeurs.append({QString::fromLatin1(TableTaux[i].reglage), m_Taux[i]});
-    Profil::Ecrit(config(), valeurs);
+    // Not saved: the dialog stays open with what was typed.
+    if (!Profil::Enregistre(this, config(), valeurs))
+        return;
     ChargeTauxDollar();
     accept();
 }

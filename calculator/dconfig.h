@@ -12,7 +12,8 @@ class QTreeWidgetItem;
 // zone (edited in place; the US dollar's is the calculator's), the number
 // of decimals of the calculator's results, and, read-only, the euro
 // parities and stored VAT rates of fifteen countries. "Ok" stores the rates
-// and the decimals; Escape closes without writing anything.
+// and the decimals (a save that fails is told, and the dialog stays open);
+// Escape closes without writing anything.
 class CDConfig : public QDialog {
     Q_OBJECT
 public:

@@ -17,18 +17,16 @@ QString section() { return QString::fromLatin1(Profil::Formules); }
 
 QString Lit(int place) { return Profil::LitTexte(section(), QString::number(place)); }
 
-void Efface(int place) { Profil::EcritTexte(section(), QString::number(place), QString()); }
+bool Efface(int place) { return Profil::EcritTexte(section(), QString::number(place), QString()); }
 
 int Stocke(const QString& formule)
 {
     const QHash<QString, QString> stockees = Profil::LitSection(section());
     for (int i = 0; i < NbPlaces; ++i) {
-        if (stockees.value(QString::number(i)).isEmpty()) {
-            Profil::EcritTexte(section(), QString::number(i), formule);
-            return i;
-        }
+        if (stockees.value(QString::number(i)).isEmpty())
+            return Profil::EcritTexte(section(), QString::number(i), formule) ? i : NonEcrite;
     }
-    return -1;
+    return Pleines;
 }
 
 } // namespace FormulesStockees
@@ -103,7 +101,10 @@ void CDStockFormule::OnBnClickedEffacer()
         Boites::Message(this, TexteSansChoix(), windowTitle());
         return;
     }
-    FormulesStockees::Efface(ligne->data(Qt::UserRole).toInt());
+    if (!FormulesStockees::Efface(ligne->data(Qt::UserRole).toInt())) {
+        Profil::SignaleEchec(this);
+        return;
+    }
     delete ligne;
     m_Liste->setCurrentRow(-1);
 }

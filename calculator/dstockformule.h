@@ -13,15 +13,19 @@ extern QString g_FormuleChoisie;
 // formula or empty (a free slot).
 namespace FormulesStockees {
 inline constexpr int NbPlaces = 1000;
-// Writes the formula into the first free slot; gives its number, -1 when
-// all are taken.
+inline constexpr int Pleines = -1;    // every slot holds a formula
+inline constexpr int NonEcrite = -2;  // the settings could not be written
+// Writes the formula into the first free slot; gives its number, or
+// Pleines or NonEcrite.
 int Stocke(const QString& formule);
 QString Lit(int place);
-void Efface(int place);
+// False when the settings could not be written (the slot keeps its formula).
+bool Efface(int place);
 } // namespace FormulesStockees
 
 // "Formules enregistrées": the stored formulas in slot order; OK (or a
-// double click) picks one, "&Effacer" empties the chosen one's slot.
+// double click) picks one, "&Effacer" empties the chosen one's slot (a line
+// whose slot could not be emptied stays, after the box that says so).
 // Each line keeps its slot number, so that of two equal formulas the one
 // chosen is the one deleted.
 class CDStockFormule : public QDialog {

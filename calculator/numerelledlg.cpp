@@ -343,8 +343,8 @@ void CNumerelleDlg::OnEnChangeFormule()
         m_Formule->setCursorPosition(curseur);
     }
     if (e.endsWith(QLatin1String("/0")) || e.endsWith(QLatin1String("/0."))) {
+        // As for a formula that fails: the amounts stay as they were.
         videResultat();
-        videMontants();
         m_Resultat->setText(QStringLiteral("Division par 0 impossible"));
         return;
     }
@@ -422,16 +422,18 @@ void CNumerelleDlg::OnBnClickedMc()
     m_IndicateurMemoire->setPixmap(PixmapIcone(148));
 }
 
+// The memory keys take the result as shown, to its decimals ("3.33" after
+// 10/3 with 2 decimals); a text that holds no number counts 0.
 void CNumerelleDlg::OnBnClickedMs()
 {
-    m_Memoire = m_ValeurValide ? m_Valeur : 0;
+    m_Memoire = ValeurTexte(m_Resultat->text());
     m_IconeMemoire = 149;
     m_IndicateurMemoire->setPixmap(PixmapIcone(149));
 }
 
 void CNumerelleDlg::OnBnClickedMplus()
 {
-    m_Memoire += m_ValeurValide ? m_Valeur : 0;
+    m_Memoire += ValeurTexte(m_Resultat->text());
     m_IconeMemoire = 149;
     m_IndicateurMemoire->setPixmap(PixmapIcone(149));
 }
@@ -646,7 +648,9 @@ void CNumerelleDlg::OnBnClickedConvertir()
 
 void CNumerelleDlg::OnBnClickedArrondi()
 {
-    Profil::EcritEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), m_Arrondi->isChecked() ? 1 : 0);
+    // Not saved, the box's state still holds until the program ends.
+    Profil::Enregistre(window(), config(), {{QString::fromLatin1(Reglages::ArrondiEuro), m_Arrondi->isChecked() ? 1 : 0}},
+                       QStringLiteral("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix."));
     OnBnClickedConvertir();
 }
 
@@ -672,9 +676,12 @@ QString CNumerelleDlg::TexteFormulesPleines()
 
 void CNumerelleDlg::OnBnClickedStocke()
 {
-    if (FormulesStockees::Stocke(m_Formule->text()) < 0)
+    const int place = FormulesStockees::Stocke(m_Formule->text());
+    if (place == FormulesStockees::Pleines)
         Boites::Message(window(), TexteFormulesPleines(), QStringLiteral("Formules enregistrées"), QMessageBox::Ok,
                         QMessageBox::Warning);
+    else if (place == FormulesStockees::NonEcrite)
+        Profil::SignaleEchec(window(), QStringLiteral("La formule n'est pas enregistrée."));
     CurseurEnFin();
 }
 
@@ -708,19 +715,26 @@ void CNumerelleDlg::telecharge(bool dollar)
     QString erreur = adresse.isValid() ? r.erreur
                                        : Telechargement::TexteSansAdresse(dollar ? Reglages::Site : Reglages::SiteTVA,
                                                                           dollar ? Reglages::Page : Reglages::PageTVA);
+    // Rates downloaded but not saved: the old ones stay in use, and the
+    // box says why in place of the end of the download.
+    const QString nonEnregistres = dollar ? QStringLiteral("La valeur du dollar US téléchargée n'est pas enregistrée.")
+                                          : QStringLiteral("Les taux de TVA téléchargés ne sont pas enregistrés.");
     if (r.ok && dollar) {
-        if (const std::optional<QString> taux = Telechargement::Dollar(r.corps))
-            Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux);
-        else
+        if (const std::optional<QString> taux = Telechargement::Dollar(r.corps)) {
+            if (!Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux))
+                erreur = Profil::TexteEchec(nonEnregistres);
+        } else {
             erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
+        }
     } else if (r.ok) {
         const QList<QPair<QString, int>> taux = Telechargement::TauxTVA(r.corps);
         Profil::Valeurs valeurs;
         for (const auto& [reglage, valeur] : taux)
             valeurs.append({reglage, valeur});
-        Profil::Ecrit(config(), valeurs);
         if (taux.isEmpty())
             erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
+        else if (!Profil::Ecrit(config(), valeurs))
+            erreur = Profil::TexteEchec(nonEnregistres);
     }
     ChargeTauxDollar();
 

@@ -19,12 +19,13 @@ class QPushButton;
 // database; its settings are in section "Config".
 //
 // Every number the page reads or writes uses a point and no grouping,
-// whatever the locale. The value of the last evaluation is kept exactly:
-// the conversion, the memory and the percent key work on it, never on the
-// rounded text shown. A formula that does not compile or fails (a domain or
+// whatever the locale. The value of the last evaluation is kept exactly,
+// and the conversion works on it; the memory keys take the result as shown,
+// to its decimals. A formula that does not compile or fails (a domain or
 // range error, told in a box) leaves the last result and its amounts shown;
-// a division by a zero literal shows "Division par 0 impossible" and clears
-// the amounts, and so does an empty formula.
+// a division by a zero literal shows "Division par 0 impossible" and leaves
+// the amounts as they were; an empty formula clears the result and the
+// amounts.
 //
 // Controls are public for the tests; each objectName is its member name, or
 // its control number for the keys ("1013" is "0", "1" is "=").

@@ -31,9 +31,9 @@ QString LitTaille(int casier)
     return Profil::LitTexte(Profil::Config, NomReglage(casier), QString::fromLatin1(TailleDefaut));
 }
 
-void EcritTaille(int casier, const QString& colonnes, const QString& rangees)
+bool EcritTaille(int casier, const QString& colonnes, const QString& rangees)
 {
-    Profil::EcritTexte(Profil::Config, NomReglage(casier), colonnes + QLatin1Char('-') + rangees);
+    return Profil::EcritTexte(Profil::Config, NomReglage(casier), colonnes + QLatin1Char('-') + rangees);
 }
 
 Taille DecoupeTaille(const QString& texte) { return {texte.left(2), texte.right(2)}; }
@@ -508,7 +508,9 @@ void CDialogueGrille::SelectionneCasier(int casier)
 
 void CDialogueGrille::EnregistreTaille(int casier)
 {
-    Casier::EcritTaille(casier, m_CbColonne->currentText(), m_CbRangee->currentText());
+    // The size lists keep what was chosen; the rack keeps its stored size.
+    if (!Casier::EcritTaille(casier, m_CbColonne->currentText(), m_CbRangee->currentText()))
+        Profil::SignaleEchec(this, QStringLiteral("La taille du casier %1 n'est pas enregistrée.").arg(casier));
 }
 
 void CDialogueGrille::OnSelchangeCbcolonne() { m_Cadre->FixeNbColonnes(Casier::NombreSelectionne(m_CbColonne)); }

@@ -35,8 +35,9 @@ inline constexpr const char* TailleDefaut = "14-14";
 QString NomReglage(int casier);
 // The stored size text of a rack, "14-14" when none is stored.
 QString LitTaille(int casier);
-// Writes "<columns>-<rows>" as the two list texts give them ("12-08").
-void EcritTaille(int casier, const QString& colonnes, const QString& rangees);
+// Writes "<columns>-<rows>" as the two list texts give them ("12-08");
+// false when the settings could not be written.
+bool EcritTaille(int casier, const QString& colonnes, const QString& rangees);
 
 // The parts of a size text: the first two characters are the columns, the
 // last two the rows ("10-05" gives "10" and "05").
@@ -213,7 +214,8 @@ protected:
     int CasierSelectionne() const { return Casier::NombreSelectionne(m_CbCasier); }
     // Selects the rack in the rack list without telling the dialog.
     void SelectionneCasier(int casier);
-    // Writes the size shown as the stored size of the rack.
+    // Writes the size shown as the stored size of the rack; a save that
+    // fails is told in a box owned by the dialog.
     void EnregistreTaille(int casier);
 
     virtual void OnSelchangeCbcasier() = 0;

@@ -109,10 +109,12 @@ bool CDOption::OnInitDialog()
 
 void CDOption::accept()
 {
-    // With no radio button on, nothing is written.
+    // With no radio button on, nothing is written; a save that fails keeps
+    // the dialog open, the colour chosen, the tree as it was.
     for (int i = 0; i < NbCouleurs; ++i)
         if (m_Radios[i]->isChecked()) {
-            Profil::EcritEntier(Profil::Config, NomReglage, i);
+            if (!Profil::Enregistre(this, Profil::Config, {{NomReglage, i}}))
+                return;
             break;
         }
     if (g_CView)

@@ -49,13 +49,16 @@ void montreBase()
 
 // The state of the upgrade chain for a file whose INFO says version: the
 // chain then brings it to the current schema as a start would. A file at
-// "3.00" needs the chain twice (the second run goes on from "4.00").
-void mettreAJour(const QString& version)
+// "3.00" needs the chain twice (the second run goes on from "4.00"). False
+// when that state could not be saved: the chain, keyed on it, has not run.
+bool mettreAJour(const QString& version)
 {
-    Profil::EcritTexte(Profil::Config, NomVersion, version);
+    if (!Profil::EcritTexte(Profil::Config, NomVersion, version))
+        return false;
     ChaineMiseAJourBase();
     if (Profil::LitTexte(Profil::Config, NomVersion) == QLatin1String("4.00"))
         ChaineMiseAJourBase();
+    return true;
 }
 
 } // namespace
@@ -103,11 +106,13 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
     const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, source);
     if (gardee)
         *gardee = r.gardee;
-    if (r.fait && r.ouverte)
-        mettreAJour(r.version);
+    const bool aJour = !(r.fait && r.ouverte) || mettreAJour(r.version);
     // Whatever came of it, nothing shown may keep a key of the file before.
     if (r.fait || !r.ouverte)
         montreBase();
+    if (!aJour)
+        Profil::SignaleEchec(proprietaire, QStringLiteral("La base restaurée n'a pas été mise à jour : restaurez-la de "
+                                                          "nouveau quand les réglages pourront être enregistrés."));
     if (!r.erreur.isEmpty()) {
         Boites::Erreur(proprietaire, r.fait ? r.erreur
                                             : QStringLiteral("Votre base n'a pas été restaurée à partir de :\n%1\n\n%2")

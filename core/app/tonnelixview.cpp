@@ -11,6 +11,7 @@
 #include "core/app/arbrecave.h"
 #include "core/app/doption.h"
 #include "core/db/accesbase.h"
+#include "core/db/boites.h"
 #include "core/db/majbase.h"
 #include "core/db/profil.h"
 #include "core/db/trace.h"
@@ -168,7 +169,11 @@ void CTonnelixView::OnInitialUpdate()
     // written back whatever way it was found.
     ParaDB = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::Base));
     g_pAccesBase = new CAccesBase;
-    Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::Base), ParaDB);
+    // Not saved, the cellar is open all the same; only the next start may
+    // have to look for it again.
+    if (!Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::Base), ParaDB))
+        Profil::SignaleEchec(Boites::FenetreActive(),
+                             QStringLiteral("Le chemin de la base n'est pas retenu pour le prochain démarrage."));
     EcritTrace("J'ai ecrit la base dans regedit %s", qUtf8Printable(ParaDB));
 
     ChaineMiseAJourBase();

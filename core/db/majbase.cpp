@@ -208,7 +208,15 @@ void ChaineMiseAJourBase()
             if (Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase)) != QLatin1String(t.avant))
                 continue;
             t.etape();
-            Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase), QString::fromLatin1(t.apres));
+            // Not saved: the chain stops here, and the next start does this
+            // step again (a step done before stops at once).
+            if (!Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase),
+                                    QString::fromLatin1(t.apres))) {
+                Profil::SignaleEchec(Boites::FenetreActive(),
+                                     QStringLiteral("La mise à jour de la base s'est arrêtée ; elle reprendra au "
+                                                    "prochain démarrage."));
+                break;
+            }
         }
         relanceCompagnons();
     } catch (const ErreurCreationTable& e) {

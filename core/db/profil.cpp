@@ -1,5 +1,8 @@
 #include "core/db/profil.h"
 
+#include "core/db/boites.h"
+
+#include <QDir>
 #include <QSettings>
 
 namespace {
@@ -14,9 +17,9 @@ QString LitTexte(const QString& section, const QString& nom, const QString& defa
     return s.value(cle(section, nom), defaut).toString();
 }
 
-void EcritTexte(const QString& section, const QString& nom, const QString& valeur)
+bool EcritTexte(const QString& section, const QString& nom, const QString& valeur)
 {
-    Ecrit(section, {{nom, valeur}});
+    return Ecrit(section, {{nom, valeur}});
 }
 
 int LitEntier(const QString& section, const QString& nom, int defaut)
@@ -30,9 +33,9 @@ int LitEntier(const QString& section, const QString& nom, int defaut)
     return ok ? n : defaut;
 }
 
-void EcritEntier(const QString& section, const QString& nom, int valeur)
+bool EcritEntier(const QString& section, const QString& nom, int valeur)
 {
-    Ecrit(section, {{nom, valeur}});
+    return Ecrit(section, {{nom, valeur}});
 }
 
 bool Existe(const QString& section, const QString& nom)
@@ -62,10 +65,54 @@ bool Ecrit(const QString& section, const Valeurs& valeurs)
     // The settings file is rewritten whole under a new name and renamed
     // over the old one at the sync: one sync, one rename.
     QSettings s(Organisation, Application);
-    for (const auto& [nom, valeur] : valeurs)
-        s.setValue(cle(section, nom), valeur);
+    QList<QVariant> avant; // invalid: the value was not there
+    bool change = false;
+    for (const auto& [nom, valeur] : valeurs) {
+        const QString c = cle(section, nom);
+        avant << (s.contains(c) ? s.value(c) : QVariant());
+        change = change || !avant.last().isValid() || avant.last().toString() != valeur.toString();
+    }
+    // The file holds these values already: nothing to write (nor to fail).
+    if (!change)
+        return true;
+    for (qsizetype i = 0; i < valeurs.size(); ++i)
+        s.setValue(cle(section, valeurs[i].first), valeurs[i].second);
     s.sync();
-    return s.status() == QSettings::NoError;
+    if (s.status() == QSettings::NoError)
+        return true;
+    // Every settings object of this program shares what was set, unsaved:
+    // later readers would see these values, and the next save that works,
+    // of any value, would write them too. Put back what was there (last
+    // first, for a name given twice).
+    for (qsizetype i = valeurs.size() - 1; i >= 0; --i) {
+        const QString c = cle(section, valeurs[i].first);
+        if (avant[i].isValid())
+            s.setValue(c, avant[i]);
+        else
+            s.remove(c);
+    }
+    return false;
+}
+
+QString TexteEchec(const QString& suite)
+{
+    const QString fichier = QDir::toNativeSeparators(QSettings(Organisation, Application).fileName());
+    QString texte = QStringLiteral("Les réglages n'ont pas pu être enregistrés dans le fichier :\n%1\n"
+                                   "(disque plein ou dossier protégé ?)")
+                        .arg(fichier);
+    if (!suite.isEmpty())
+        texte += QStringLiteral("\n\n") + suite;
+    return texte;
+}
+
+void SignaleEchec(QWidget* proprietaire, const QString& suite) { Boites::Erreur(proprietaire, TexteEchec(suite)); }
+
+bool Enregistre(QWidget* proprietaire, const QString& section, const Valeurs& valeurs, const QString& suite)
+{
+    if (Ecrit(section, valeurs))
+        return true;
+    SignaleEchec(proprietaire, suite);
+    return false;
 }
 
 } // namespace Profil

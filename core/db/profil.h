@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 // The program's settings: maker key "Quenbry Software", application key
 // "Tonnelix", sections "Config" and "Formules", value names as stored.
 namespace Profil {
@@ -16,10 +18,11 @@ inline constexpr const char* Config = "Config";
 inline constexpr const char* Formules = "Formules";
 
 QString LitTexte(const QString& section, const QString& nom, const QString& defaut = QString());
-void EcritTexte(const QString& section, const QString& nom, const QString& valeur);
+// One value saved alone, as Ecrit below.
+bool EcritTexte(const QString& section, const QString& nom, const QString& valeur);
 // A value that is missing or is not a whole number gives the default.
 int LitEntier(const QString& section, const QString& nom, int defaut = 0);
-void EcritEntier(const QString& section, const QString& nom, int valeur);
+bool EcritEntier(const QString& section, const QString& nom, int valeur);
 bool Existe(const QString& section, const QString& nom);
 // Every value of a section as text (name -> value), read at once.
 QHash<QString, QString> LitSection(const QString& section);
@@ -28,8 +31,20 @@ void Efface(const QString& section, const QString& nom);
 // Several values of one section saved together (a dialog's "Ok", a
 // download): one settings object, written to the file once, so that a
 // program killed meanwhile leaves the old values or the new ones, never a
-// mix. False when the file could not be written.
+// mix. Values the file holds already are not written again. False when the
+// file could not be written (a full disk, a folder that cannot be made): the
+// values then stay as they were, for this program too.
 using Valeurs = QList<QPair<QString, QVariant>>;
 bool Ecrit(const QString& section, const Valeurs& valeurs);
+
+// The text of a save that failed, naming the settings file; suite (what
+// this failure means where it happened) follows it.
+QString TexteEchec(const QString& suite = QString());
+// The error box of a save that failed, owned by the window where the user
+// acted.
+void SignaleEchec(QWidget* proprietaire, const QString& suite = QString());
+// Ecrit, then the error box when it failed: true when the values are saved.
+bool Enregistre(QWidget* proprietaire, const QString& section, const Valeurs& valeurs,
+                const QString& suite = QString());
 
 } // namespace Profil

@@ -1,7 +1,8 @@
 // A program that saves "Valeur des monnaies" over and over, for the test
 // that kills it at a random moment: each "Ok" stores one of two sets of
 // rates and decimals in turn. It tells "pret" on its output after the first
-// save. The settings file is the one of XDG_CONFIG_HOME, set by the test.
+// save, and writes "(" before each "Ok" and ")" after it. The settings file
+// is the one of XDG_CONFIG_HOME, set by the test.
 #include "calculator/dconfig.h"
 
 #include <QApplication>
@@ -23,10 +24,10 @@ int main(int argc, char** argv)
             d.OnLvnEndlabeleditParites(ligne, 0);
         }
         d.m_Curseur->setValue(b ? 7 : 3);
+        std::fputc('(', stdout);
+        std::fflush(stdout);
         d.OnOK();
-        if (n == 0) {
-            std::fputs("pret\n", stdout);
-            std::fflush(stdout);
-        }
+        std::fputs(n == 0 ? ")pret\n" : ")", stdout);
+        std::fflush(stdout);
     }
 }

@@ -7,6 +7,7 @@
 #include "commun/testmain.h"
 #include "core/db/profil.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -48,6 +49,20 @@ void editeTaux(CDConfig& d, int ligne, const QString& texte)
     // The view commits the edit from its event queue.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// Answers the next real box with a click on OK; its caption and text go
+// to vues.
+void repondBoite(QStringList* vues)
+{
+    Fixture::QuandDialogue([vues](QWidget* b) {
+        auto* boite = qobject_cast<QMessageBox*>(b);
+        if (!boite)
+            return false;
+        *vues << boite->windowTitle() + "|" + boite->text();
+        QTest::mouseClick(boite->button(QMessageBox::Ok), Qt::LeftButton);
+        return true;
+    });
 }
 
 const char* const Cles[] = {"Dollar", "Yen", "DollarCana", "livre", "FrancSUISSE", "Australian", "African"};
@@ -186,14 +201,7 @@ private slots:
             auto* d = qobject_cast<CDConfig*>(w);
             if (!d)
                 return false;
-            Fixture::QuandDialogue([&vues](QWidget* b) {
-                auto* boite = qobject_cast<QMessageBox*>(b);
-                if (!boite)
-                    return false;
-                vues << boite->text();
-                boite->button(QMessageBox::Ok)->click();
-                return true;
-            });
+            repondBoite(&vues);
             editeTaux(*d, 0, "abc");
             editeTaux(*d, 0, "1.1");
             d->m_Curseur->setValue(3);
@@ -201,7 +209,7 @@ private slots:
             return true;
         });
         QTest::mouseClick(page.findChild<QPushButton*>("1021"), Qt::LeftButton);
-        QCOMPARE(vues, QStringList{CDConfig::TexteTauxRefuse()});
+        QCOMPARE(vues, QStringList{"Valeur des monnaies|" + CDConfig::TexteTauxRefuse()});
         QCOMPARE(g_TauxDollar, 1.1);
         QCOMPARE(page.m_Resultat->text(), QString("655.957"));
         QCOMPARE(page.m_ValeurDollar->text(), QString("110.000000"));
@@ -209,23 +217,150 @@ private slots:
         QCOMPARE(page.m_PariteSource->text(), QString("1.1"));
     }
 
+    // "Ok" on a full disk: the box says so, the dialog stays open with what
+    // was typed, the file and the rates in use stay as they were, and no
+    // later save writes what was refused. Once it can be written, "Ok"
+    // saves.
+    void okNonEnregistre()
+    {
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(config(), "NDecimal", 4);
+        ChargeTauxDollar();
+        const QByteArray avant = Fixture::FichierReglages();
+        QVERIFY(avant.contains("Dollar=0.8776"));
+        Fixture::Repondeur r;
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        editeTaux(d, 0, "1,25");
+        editeTaux(d, 1, "120");
+        d.m_Curseur->setValue(6);
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        }
+        const QString fichier = QSettings(Profil::Organisation, Profil::Application).fileName();
+        QCOMPARE(r.Textes(), QStringList{"Les réglages n'ont pas pu être enregistrés dans le fichier :\n" + fichier
+                                         + "\n(disque plein ou dossier protégé ?)"});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
+        QCOMPARE(r.boites[0].proprietaire, &d);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), 0);
+        QCOMPARE(d.m_Parites->topLevelItem(0)->text(0), QString("1.25"));
+        QCOMPARE(d.m_Parites->topLevelItem(1)->text(0), QString("120"));
+        QCOMPARE(d.m_Curseur->value(), 6);
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QVERIFY(!Profil::Existe(config(), "Yen"));
+        QCOMPARE(Profil::LitEntier(config(), "NDecimal"), 4);
+        QCOMPARE(g_TauxDollar, 0.8776);
+        // Another value saved later carries none of them.
+        QVERIFY(Profil::EcritTexte(config(), "SiteTVA", "www.exemple.fr"));
+        const QByteArray apres = Fixture::FichierReglages();
+        QVERIFY(apres.contains("Dollar=0.8776") && apres.contains("NDecimal=4") && !apres.contains("Yen"));
+
+        QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.25"));
+        QCOMPARE(Profil::LitTexte(config(), "Yen"), QString("120"));
+        QCOMPARE(Profil::LitEntier(config(), "NDecimal"), 6);
+        QCOMPARE(g_TauxDollar, 1.25);
+        QCOMPARE(r.boites.size(), 1);
+    }
+
+    // "Ok" with nothing changed writes nothing, so a full disk does not
+    // stop it.
+    void okSansChangementSurDisquePlein()
+    {
+        {
+            CDConfig d;
+            d.OnInitDialog();
+            d.OnOK();
+        }
+        const QByteArray avant = Fixture::FichierReglages();
+        QVERIFY(avant.contains("Dollar=0.8776"));
+        Fixture::Repondeur r;
+        CDConfig d;
+        d.OnInitDialog();
+        d.show();
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+        }
+        QCOMPARE(r.Textes(), QStringList());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+    }
+
+    // The same from the page with its boxes for real, the settings folder
+    // being a file: "Ok" keeps the dialog, Escape then leaves the page on
+    // the rate it had.
+    void okNonEnregistreDepuisLaPage()
+    {
+        Fixture::ReglagesBloques bloques;
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        QStringList vues;
+        QString tauxVu;
+        bool resteOuvert = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* d = qobject_cast<CDConfig*>(w);
+            if (!d)
+                return false;
+            repondBoite(&vues);
+            editeTaux(*d, 0, "1.1");
+            QTest::mouseClick(d->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
+            resteOuvert = d->isVisible() && QApplication::activeModalWidget() == d;
+            tauxVu = d->m_Parites->topLevelItem(0)->text(0);
+            QTest::keyClick(d, Qt::Key_Escape);
+            return true;
+        });
+        QTest::mouseClick(page.findChild<QPushButton*>("1021"), Qt::LeftButton);
+        QCOMPARE(vues, QStringList{"Erreur|" + Profil::TexteEchec()});
+        QVERIFY(resteOuvert);
+        QCOMPARE(tauxVu, QString("1.1"));
+        QCOMPARE(g_TauxDollar, 0.0);
+        QVERIFY(!Profil::Existe(config(), "Dollar"));
+    }
+
     // A program killed at a random moment while it saves "Ok" again and
     // again leaves one whole set of values: the old one or the new one.
+    // The helper brackets each save with "(" and ")" on its output, so the
+    // test knows which kills landed inside one. The waits before the kills
+    // come from a seed, printed; TONNELIX_GRAINE sets it to run the same
+    // waits again.
     void tueePendantOk()
     {
+        quint32 graine = QRandomGenerator::system()->generate();
+        if (qEnvironmentVariableIsSet("TONNELIX_GRAINE")) {
+            bool lue = false;
+            graine = qgetenv("TONNELIX_GRAINE").toUInt(&lue);
+            QVERIFY2(lue, "TONNELIX_GRAINE n'est pas un nombre");
+        }
+        qInfo("graine : TONNELIX_GRAINE=%u", graine);
+        QRandomGenerator hasard(graine);
         QTemporaryDir dossier;
         const QString fichier = dossier.path() + "/Quenbry Software/Tonnelix.conf";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", dossier.path());
         int melanges = 0;
+        int pendant = 0;
         QStringList vus;
-        for (int essai = 0; essai < 30; ++essai) {
+        // Thirty kills, and more while none has landed in a save: on a
+        // loaded machine most can land while the dialog is being built.
+        int essai = 0;
+        for (; essai < 30 || (pendant == 0 && essai < 150); ++essai) {
             QProcess p;
             p.setProcessEnvironment(env);
             QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_reglages", {}, "pret"));
-            QTest::qWait(int(QRandomGenerator::global()->bounded(40)));
+            QTest::qWait(int(hasard.bounded(40)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
+            const QByteArray sortie = p.readAllStandardOutput();
+            if (sortie.lastIndexOf('(') > sortie.lastIndexOf(')'))
+                ++pendant;
             // A kill while Qt writes its lock file leaves it without the
             // process number, and Qt then waits 30 s before it takes the
             // lock as stale: the next run starts without it.
@@ -242,8 +377,10 @@ private slots:
             else
                 ++melanges, qWarning("%s", qPrintable(texte));
         }
+        qInfo("ensembles trouvés : %s ; %d tués sur %d pendant une sauvegarde", qPrintable(vus.join(',')), pendant,
+              essai);
         QCOMPARE(melanges, 0);
-        qInfo("ensembles trouvés : %s", qPrintable(vus.join(',')));
+        QVERIFY2(pendant > 0, "aucun arrêt n'est tombé pendant une sauvegarde");
     }
 };
 

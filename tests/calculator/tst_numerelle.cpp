@@ -73,6 +73,24 @@ struct Page {
     CNumerelleDlg page;
 };
 
+// A web page of our own on this machine: every request gets the body.
+struct ServeurDeTaux : QTcpServer {
+    explicit ServeurDeTaux(const QByteArray& corps)
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this, corps] {
+            QTcpSocket* s = nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [s, corps] {
+                s->readAll();
+                s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    // The host and port, as the settings "Site" and "SiteTVA" take them.
+    QString Site() const { return QStringLiteral("127.0.0.1:%1").arg(serverPort()); }
+};
+
 } // namespace
 
 class TestNumerelle : public QObject {
@@ -171,12 +189,37 @@ private slots:
         QCOMPARE(p.formule(), formule);
         QCOMPARE(p.resultat(), resultat);
         QVERIFY(r.boites.isEmpty());
-        if (resultat.isEmpty() || resultat.startsWith("Division")) {
-            QCOMPARE(p.page.m_Converti->text(), QString());
-            QCOMPARE(p.page.m_ValeurDollar->text(), QString());
-        }
         // Reading the decimals never writes them.
         QCOMPARE(Profil::LitTexte(config(), "NDecimal"), decimales.isValid() ? decimales.toString() : QString());
+    }
+
+    // A division by a zero literal, key by key: the text says so and the
+    // amounts of the last result stay, as for a formula that fails.
+    void divisionParZero()
+    {
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Fixture::Repondeur r;
+        Page p;
+        p.touches("12");
+        QCOMPARE(p.resultat(), QString("12.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("1.829388"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("1.605471"));
+        for (const char* touche : {"/0", ","}) {
+            p.touches(touche);
+            QCOMPARE(p.resultat(), QString("Division par 0 impossible"));
+            QCOMPARE(p.page.m_Converti->text(), QString("1.829388"));
+            QCOMPARE(p.page.m_ValeurDollar->text(), QString("1.605471"));
+        }
+        QCOMPARE(p.formule(), QString("12/0."));
+        p.touches("5");
+        QCOMPARE(p.resultat(), QString("24.00"));
+        QCOMPARE(p.page.m_Converti->text(), QString("3.658776"));
+        // "&Convertir" on the text converts 0, the value it holds.
+        p.touches("/0");
+        p.clique("1179");
+        QCOMPARE(p.page.m_Converti->text(), QString("0.000000"));
+        QCOMPARE(p.page.m_ValeurDollar->text(), QString("0.000000"));
+        QVERIFY(r.boites.isEmpty());
     }
 
     void erreurMathematique()
@@ -339,10 +382,10 @@ private slots:
         p.clique("m_BoutonMR");
         QCOMPARE(p.formule(), QString("12.500000+1"));
         QCOMPARE(p.resultat(), QString("13.50"));
-        // M+ adds the exact value, not its rounded text.
+        // M+ adds the result as shown.
         p.page.m_Formule->setText("1/3");
         p.clique("m_BoutonMPlus");
-        QCOMPARE(p.page.Memoire(), 12.5 + 1.0 / 3);
+        QCOMPARE(p.page.Memoire(), 12.5 + 0.33);
         // A negative memory goes in parentheses.
         p.page.m_Formule->setText("-3");
         p.clique("m_BoutonMS");
@@ -350,10 +393,13 @@ private slots:
         p.clique("m_BoutonMR");
         QCOMPARE(p.formule(), QString("10*(-3.000000)"));
         QCOMPARE(p.resultat(), QString("-30.00"));
-        // A small memory keeps its digits.
+        // A small memory keeps its digits (shown with ten decimals).
+        Profil::EcritEntier(config(), "NDecimal", 10);
         p.page.m_Formule->setText("1E-7");
-        QCOMPARE(p.resultat(), QString("0.00"));
+        QCOMPARE(p.resultat(), QString("0.0000001000"));
         p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), 1E-7);
+        Profil::EcritEntier(config(), "NDecimal", 2);
         p.page.m_Formule->setText("1E7*");
         p.clique("m_BoutonMR");
         QCOMPARE(p.resultat(), QString("1.00"));
@@ -387,6 +433,41 @@ private slots:
         p.clique("m_BoutonMC");
         QCOMPARE(p.page.Memoire(), 0.0);
         QCOMPARE(p.page.IconeMemoire(), 148);
+    }
+
+    // MS and M+ take the result as shown, to its decimals, clicked as a
+    // user does.
+    void memoireDuResultatAffiche_data()
+    {
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QString>("affiche");
+        QTest::addColumn<double>("stockee");
+        QTest::addColumn<QString>("rappel"); // MR after MS and M+
+        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3" << "3.33" << 3.33 << "6.660000";
+        QTest::newRow("10/3 sans décimale") << 0 << "10/3" << "3" << 3.0 << "6.000000";
+        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3" << "0.6667" << 0.6667 << "1.333400";
+        QTest::newRow("négatif") << 2 << "0-7/3" << "-2.33" << -2.33 << "(-4.660000)";
+        QTest::newRow("division par 0") << 2 << "7/0" << "Division par 0 impossible" << 0.0 << "0.000000";
+    }
+    void memoireDuResultatAffiche()
+    {
+        QFETCH(int, decimales);
+        QFETCH(QString, touches);
+        QFETCH(QString, affiche);
+        QFETCH(double, stockee);
+        QFETCH(QString, rappel);
+        Profil::EcritEntier(config(), "NDecimal", decimales);
+        Page p;
+        p.touches(touches);
+        QCOMPARE(p.resultat(), affiche);
+        p.clique("m_BoutonMS");
+        QCOMPARE(p.page.Memoire(), stockee);
+        p.clique("m_BoutonMPlus");
+        QCOMPARE(p.page.Memoire(), stockee + stockee);
+        p.efface();
+        p.clique("m_BoutonMR");
+        QCOMPARE(p.formule(), rappel);
     }
 
     void pourcent_data()
@@ -530,6 +611,68 @@ private slots:
         Profil::EcritEntier(config(), "ArrondiEuro", 1);
         Page q;
         QVERIFY(q.page.m_Arrondi->isChecked());
+    }
+
+    // A rounding choice that cannot be saved is told; it holds until the
+    // program ends, and the settings keep the one before.
+    void arrondiNonEnregistre()
+    {
+        Profil::EcritEntier(config(), "ArrondiEuro", 0);
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        Page p;
+        p.tape("655.957");
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].proprietaire, p.page.window());
+        QVERIFY(p.page.m_Arrondi->isChecked());
+        QCOMPARE(p.page.m_Converti->text(), QString("100.00"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
+        // The next save that works does not carry it.
+        QVERIFY(Profil::EcritTexte(config(), "Yen", "100"));
+        QVERIFY(Fixture::FichierReglages().contains("ArrondiEuro=0"));
+    }
+
+    // Rates downloaded that cannot be saved: the download's box says so in
+    // place of its end, and the old rates stay in use.
+    void telechargementNonEnregistre_data()
+    {
+        QTest::addColumn<bool>("dollar");
+        QTest::newRow("dollar") << true;
+        QTest::newRow("TVA") << false;
+    }
+    void telechargementNonEnregistre()
+    {
+        QFETCH(bool, dollar);
+        ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td><p>France=21.2</p>");
+        QVERIFY(serveur.isListening());
+        Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", serveur.Site());
+        Profil::EcritTexte(config(), dollar ? "Page" : "PageTVA", "/taux.html");
+        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(config(), "TFR", 1960);
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        Page p;
+        {
+            Fixture::DisquePlein plein;
+            p.clique(dollar ? "1031" : "1145");
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec(dollar ? "La valeur du dollar US téléchargée n'est pas enregistrée."
+                                                                   : "Les taux de TVA téléchargés ne sont pas enregistrés.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QCOMPARE(g_TauxDollar, 0.8776);
+        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        p.choisit(p.page.m_Source, "Allemagne");
+        p.choisit(p.page.m_Source, "France");
+        QCOMPARE(p.page.m_TauxTVA->text(), QString("19.60"));
     }
 
     // What a screen reader reaches: each parity label's name and its value,
@@ -740,18 +883,9 @@ private slots:
         QCOMPARE(page->m_Resultat->text(), QString("105.408"));
 
         // The dollar rate downloaded from a page of our own.
-        QTcpServer serveur;
-        QVERIFY(serveur.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&serveur, &QTcpServer::newConnection, &serveur, [&serveur] {
-            QTcpSocket* s = serveur.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                s->readAll();
-                const QByteArray corps = "<td>US dollar</td><td>1.0500</td>";
-                s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(corps.size()) + "\r\n\r\n" + corps);
-                s->disconnectFromHost();
-            });
-        });
-        Profil::EcritTexte(config(), "Site", QStringLiteral("127.0.0.1:%1").arg(serveur.serverPort()));
+        ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td>");
+        QVERIFY(serveur.isListening());
+        Profil::EcritTexte(config(), "Site", serveur.Site());
         Profil::EcritTexte(config(), "Page", "/dollar.html");
         clique("1031");
         QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});

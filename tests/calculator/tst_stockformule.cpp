@@ -125,6 +125,44 @@ private slots:
         QCOMPARE(lignes(d), QStringList{"9"});
     }
 
+    // A slot that cannot be written: "&Stocke" and "&Effacer" say so, the
+    // formula stays in the expression, the line in the list, the file as
+    // it was.
+    void nonEnregistree()
+    {
+        ecrit(0, "1+1");
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        page.m_Formule->setText("5*5");
+        CDStockFormule d;
+        d.OnInitDialog();
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(bouton(&page, "1086"), Qt::LeftButton);
+            d.m_Liste->setCurrentRow(0);
+            QTest::mouseClick(bouton(&d, "1130"), Qt::LeftButton);
+        }
+        QCOMPARE(r.Textes(), (QStringList{Profil::TexteEchec("La formule n'est pas enregistrée."), Profil::TexteEchec()}));
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
+        QCOMPARE(r.boites[0].proprietaire, page.window());
+        QCOMPARE(r.boites[1].proprietaire, &d);
+        QCOMPARE(page.m_Formule->text(), QString("5*5"));
+        QCOMPARE(lignes(d), QStringList{"1+1"});
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(valeur(0), QString("1+1"));
+        QVERIFY(!Profil::Existe(section(), "1"));
+        // Once it can be written, both work.
+        QTest::mouseClick(bouton(&page, "1086"), Qt::LeftButton);
+        QCOMPARE(valeur(1), QString("5*5"));
+        QTest::mouseClick(bouton(&d, "1130"), Qt::LeftButton);
+        QCOMPARE(valeur(0), QString());
+        QCOMPARE(lignes(d), QStringList{});
+        QCOMPARE(r.boites.size(), 2);
+    }
+
     void sansChoix_data()
     {
         QTest::addColumn<QByteArray>("bouton");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace Fixture {
 
@@ -29,6 +32,47 @@ void EffaceReglages()
     QSettings s(Profil::Organisation, Profil::Application);
     s.clear();
     s.sync();
+}
+
+QByteArray FichierReglages()
+{
+    QFile f(QSettings(Profil::Organisation, Profil::Application).fileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ReglagesBloques::ReglagesBloques()
+    : m_dossier(QFileInfo(QSettings(Profil::Organisation, Profil::Application).fileName()).absolutePath())
+{
+    EffaceReglages();
+    QDir(m_dossier).removeRecursively();
+    QDir().mkpath(QFileInfo(m_dossier).absolutePath());
+    QFile bouchon(m_dossier);
+    if (!bouchon.open(QIODevice::WriteOnly))
+        qFatal("ReglagesBloques: %s", qPrintable(bouchon.errorString()));
+}
+
+ReglagesBloques::~ReglagesBloques() { QFile::remove(m_dossier); }
+
+DisquePlein::DisquePlein()
+{
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    m_limite = l.rlim_cur;
+    // Beyond the limit a write fails with EFBIG instead of killing the
+    // process.
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    l.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &l) != 0)
+        qFatal("DisquePlein: setrlimit");
+}
+
+DisquePlein::~DisquePlein()
+{
+    rlimit l{};
+    getrlimit(RLIMIT_FSIZE, &l);
+    l.rlim_cur = rlim_t(m_limite);
+    setrlimit(RLIMIT_FSIZE, &l);
+    std::signal(SIGXFSZ, m_signal);
 }
 
 namespace {

@@ -22,6 +22,38 @@ namespace Fixture {
 // Removes every setting of the program (the tests' own settings folder).
 void EffaceReglages();
 
+// The settings file as it is on disk ("" when there is none).
+QByteArray FichierReglages();
+
+// While it lives, the settings folder is a file: no save of settings can be
+// made (root included) and no value is read. The folder comes back empty.
+class ReglagesBloques {
+public:
+    ReglagesBloques();
+    ~ReglagesBloques();
+    ReglagesBloques(const ReglagesBloques&) = delete;
+    ReglagesBloques& operator=(const ReglagesBloques&) = delete;
+
+private:
+    QString m_dossier;
+};
+
+// While it lives, every write of this process to a regular file fails as on
+// a full disk (its file-size limit at 0, root included): the settings file,
+// like every other, keeps what it holds. Pipes, so the test's output
+// through ctest, are not concerned.
+class DisquePlein {
+public:
+    DisquePlein();
+    ~DisquePlein();
+    DisquePlein(const DisquePlein&) = delete;
+    DisquePlein& operator=(const DisquePlein&) = delete;
+
+private:
+    unsigned long long m_limite;
+    void (*m_signal)(int);
+};
+
 // A new cellar file at a schema version ("base", "2.00", "3.00", "5.00",
 // "6.00"), in its own temporary folder. With depart = true it also holds
 // the starter data (wine types, growths, vintage ratings).

@@ -213,6 +213,32 @@ private slots:
         QCOMPARE(tracesDeLaChaine(), traces);
     }
 
+    // "Version Base" that cannot be saved: the chain stops after the step
+    // it ran, with one box; the next start goes on from there.
+    void etatNonEnregistre()
+    {
+        Fixture::BaseOuverte b("base");
+        Fixture::Repondeur r;
+        {
+            Fixture::ReglagesBloques bloques;
+            ChaineMiseAJourBase();
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec(
+                                 "La mise à jour de la base s'est arrêtée ; elle reprendra au prochain démarrage.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(schemaDuFichier(), QString("2.00"));
+        QCOMPARE(tracesDeLaChaine(), (QStringList{D02, F02}));
+        QCOMPARE(m_programmes, QStringList());
+        r.Vide();
+        ChaineMiseAJourBase();
+        QCOMPARE(r.Textes(), QStringList());
+        QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString("4.00"));
+        QCOMPARE(schemaDuFichier(), QString("5.00"));
+        QCOMPARE(tracesDeLaChaine(), (QStringList{D02, F02, D02, D23, F23, D34, F34}));
+        QCOMPARE(m_programmes, QStringList{"Quentrel"});
+        QCOMPARE(ligneInfo(), QString("5.00|01/01/2006|Dorvane"));
+    }
+
     void deuxDemarrages_data()
     {
         QTest::addColumn<QString>("fichier");

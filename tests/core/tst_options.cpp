@@ -5,6 +5,7 @@
 #include "core/app/doption.h"
 #include "core/colorstatic.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -85,6 +86,47 @@ private slots:
         else
             QVERIFY(!Profil::Existe(Profil::Config, "Couleur"));
         QCOMPARE(tree->palette().color(QPalette::Base), arbre.isValid() ? arbre : couleurPropre);
+    }
+
+    // "Enregistrer" on a full disk: the box, owned by the dialog, which
+    // stays open on the colour chosen; the setting and the tree keep theirs.
+    void enregistrerQuiEchoue()
+    {
+        Fixture::Appli appli;
+        Profil::EcritEntier(Profil::Config, "Couleur", 1);
+        QVERIFY(appli.Demarre());
+        QTreeWidget* tree = appli.Vue()->Arbre();
+        const QByteArray avant = Fixture::FichierReglages();
+        Fixture::Repondeur r;
+        bool resteOuvert = false;
+        bool blancChoisi = false;
+        QWidget* proprietaire = nullptr;
+        QWidget* attendu = nullptr;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDOption*>(w);
+            if (!dlg)
+                return false;
+            QTest::mouseClick(dlg->Radio(2), Qt::LeftButton);
+            {
+                Fixture::DisquePlein plein;
+                QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+            }
+            resteOuvert = dlg->isVisible() && dlg->result() == 0;
+            blancChoisi = dlg->Radio(2)->isChecked();
+            proprietaire = r.boites.size() == 1 ? r.boites[0].proprietaire : nullptr;
+            attendu = dlg;
+            QTest::mouseClick(dlg->findChild<QPushButton*>("2"), Qt::LeftButton);
+            return true;
+        });
+        appli.Frame()->ExecuteCommande(CMainFrame::ID_FICHIER_OPTIONS);
+        QVERIFY(resteOuvert);
+        QVERIFY(blancChoisi);
+        QVERIFY(attendu && proprietaire == attendu);
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec()});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "Couleur"), 1);
+        QCOMPARE(tree->palette().color(QPalette::Base), CDOption::Couleur(1));
     }
 
     void presentation()

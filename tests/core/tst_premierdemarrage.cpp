@@ -15,6 +15,7 @@
 #include "core/db/programme.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -148,6 +149,37 @@ private slots:
         QCOMPARE(reelles.vues.size(), boites.size());
         if (versionApres == "4.00")
             QCOMPARE(lances, QStringList{"Quentrel"});
+    }
+
+    // Settings that cannot be saved at start: the cellar beside the program
+    // opens all the same; one box for its path, one for the upgrade chain
+    // (real ones, with the splash showing), and the program runs on it.
+    void reglagesNonEnregistres()
+    {
+        Fixture::FichierBase f;
+        Programme::FixeChemin(f.Dossier() + "/Tonnelix");
+        const auto remet = qScopeGuard([] { Programme::FixeChemin(QString()); });
+        Fixture::ReglagesBloques bloques;
+        Fixture::BoitesReelles reelles;
+        {
+            CTonnelixApp app;
+            QVERIFY(app.InitInstance({"Tonnelix"}));
+            QVERIFY(app.Frame()->isVisible());
+            QCOMPARE(reelles.Textes(),
+                     (QStringList{Profil::TexteEchec("Le chemin de la base n'est pas retenu pour le prochain démarrage."),
+                                  Profil::TexteEchec("La mise à jour de la base s'est arrêtée ; elle reprendra au "
+                                                     "prochain démarrage.")}));
+            for (const auto& v : reelles.vues) {
+                QCOMPARE(v.titre, QString("Erreur"));
+                QVERIFY(v.classeProprietaire != "CSplashWnd");
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(CSplashWnd::Courant() == nullptr, 3000);
+            QVERIFY(g_pAccesBase && g_pAccesBase->EstOuverte());
+            QCOMPARE(g_pAccesBase->Chemin(), f.Chemin());
+            QVERIFY(g_CView == app.Frame()->Vue());
+            QVERIFY(app.Frame()->Vue()->Arbre()->topLevelItemCount() > 0);
+        }
+        QCOMPARE(reelles.vues.size(), 2);
     }
 
     // A file that is no cellar: the two boxes of a failed open (real ones,

@@ -449,6 +449,48 @@ private slots:
         QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains("1985"));
     }
 
+    // A restore whose upgrade state cannot be saved: the copy is in place
+    // but not brought to the schema, and the box says to restore it again;
+    // restored again once the settings can be written, it is.
+    void versionNonEnregistree()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save200501010101.mdb");
+        Schema::CreeBase(copie, "5.00", {QStringLiteral(TONNELIX_STARTER_DIR "/typevin.sql")});
+        {
+            CAccesBase b(copie, 1);
+            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES ('Ancien', 1, 1985, 2)");
+            b.Execute("INSERT INTO PLATS (Plat) VALUES ('Gigot')");
+        }
+        QStringList lances;
+        MajBase::FixeLanceur([&](const QString& programme, const QString&) {
+            lances << QFileInfo(programme).fileName();
+            return true;
+        });
+        Fixture::Repondeur r;
+        bool fait = false;
+        {
+            Fixture::ReglagesBloques bloques;
+            fait = RestaureBase(copie, p.appli.fichier.Chemin(), p.appli.Frame());
+        }
+        QVERIFY(fait);
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("La base restaurée n'a pas été mise à jour : restaurez-la "
+                                                            "de nouveau quand les réglages pourront être enregistrés.")});
+        QCOMPARE(r.boites[0].proprietaire, p.appli.Frame());
+        QCOMPARE(millesimes(), QString("1985"));
+        QVERIFY(!g_pAccesBase->Colonnes("TYPEVIN").contains("Nic", Qt::CaseInsensitive));
+        QCOMPARE(lances, QStringList());
+
+        r.Vide();
+        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 8, 31)));
+        QVERIFY(RestaureBase(copie, p.appli.fichier.Chemin(), p.appli.Frame()));
+        QCOMPARE(r.Textes(), QStringList());
+        QCOMPARE(lances, QStringList{"Mivorel"});
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Version Base"), QString("6.00"));
+        QVERIFY(g_pAccesBase->Colonnes("TYPEVIN").contains("Nic", Qt::CaseInsensitive));
+    }
+
     // The file cannot be opened again after the restore: told; the tree and
     // the pages are empty, nothing writes to the closed file.
     void rouvertureRatee()

@@ -335,6 +335,28 @@ private slots:
         QCOMPARE(m.colonnes->toolTip(), QString("Nb de colonne de votre casier"));
     }
 
+    // The size button on a full disk: the box, owned by the dialog; the
+    // lists keep the size chosen, the settings the one stored.
+    void boutonDeTailleNonEnregistre()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::CaveTroisVins cave;
+        Profil::EcritTexte(Profil::Config, "Casier1", "10-05");
+        const QByteArray avant = Fixture::FichierReglages();
+        Maj m;
+        Casiers::Choisit(m.colonnes, "12");
+        {
+            Fixture::DisquePlein plein;
+            QTest::mouseClick(m.dlg.findChild<QPushButton*>("m_BEnregConfig"), Qt::LeftButton);
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("La taille du casier 1 n'est pas enregistrée.")});
+        QCOMPARE(r.boites[0].proprietaire, &m.dlg);
+        QCOMPARE(m.colonnes->currentText(), QString("12"));
+        QCOMPARE(Casiers::Reglage(1), QString("10-05"));
+        QCOMPARE(Fixture::FichierReglages(), avant);
+    }
+
     void listeDesAchats()
     {
         Fixture::BaseOuverte b;

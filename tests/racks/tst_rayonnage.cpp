@@ -586,6 +586,31 @@ private slots:
         QCOMPARE(cave.Placements(), QStringList{"P@2:A1"});
     }
 
+    // Bottles placed while the settings cannot be written: the box, owned
+    // by the dialog, says the size is not saved; the placements are, and
+    // the dialog ends as after any save.
+    void tailleNonEnregistree()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Cave cave;
+        cave.Ajoute("P", "Château Pétrus", "0");
+        Vue v(cave.Cle("P"), "Création", 1);
+        Casiers::Choisit(v.casier, "2");
+        Casiers::Choisit(v.colonnes, "12");
+        Casiers::Clique(v.grille, "A1");
+        {
+            Fixture::ReglagesBloques bloques;
+            QTest::mouseClick(v.enregistrer, Qt::LeftButton);
+        }
+        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("La taille du casier 2 n'est pas enregistrée.")});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QCOMPARE(r.boites[0].proprietaire, &v.dlg);
+        QCOMPARE(v.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(cave.Placements(), QStringList{"P@2:A1"});
+        QCOMPARE(Casiers::Reglage(2), QString("(aucun)"));
+    }
+
     // The fill works on the point of the last right-button release: beside
     // the grid, or before any release, nothing is filled.
     void remplissageHorsDeLaGrille()
