@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -124,6 +126,57 @@ struct Cave {
 const QString Ligne1 = "20040305/2001/Languedoc Rouge/Corbières//Domaine X/6/0/10.00/60.00/Euro";
 const QString Ligne2 = "19991231/1990/Bordeaux/MARGAUX/Grand Cru/Château d'Yquem/12/3/10288.07/123456.78/Euro";
 const QString Ligne3 = "20200201/2019/Alsace Blanc/Alsace Riesling//Cuvée €/3/3/5.00/15.00/Euro";
+
+// A user at the real boxes, from a timer: presses the first button of the
+// import and export dialog once (after avant, when given), and answers each
+// box once, Yes or else OK (after surBoite, when given). Whatever happens,
+// every dialog still open after a minute is closed, so that the test ends.
+class Utilisateur {
+public:
+    explicit Utilisateur(std::function<void(CDChoixImport*)> avant = {},
+                         std::function<void(QMessageBox*)> surBoite = {})
+    {
+        m_clics.setInterval(20);
+        QObject::connect(&m_clics, &QTimer::timeout, [this, avant, surBoite] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || m_vus.contains(modal))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_vus << box;
+                vues << box->windowTitle() + ": " + box->text();
+                if (surBoite)
+                    surBoite(box);
+                QAbstractButton* b = box->button(QMessageBox::Yes);
+                clic(b ? b : box->button(QMessageBox::Ok));
+            } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal)) {
+                m_vus << dlg;
+                if (avant)
+                    avant(dlg);
+                clic(dlg->m_BOk);
+            }
+        });
+        m_clics.start();
+        m_fin.setSingleShot(true);
+        QObject::connect(&m_fin, &QTimer::timeout, [] {
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(0);
+        });
+        m_fin.start(60000);
+    }
+    // "caption: text" of each box, in order.
+    QStringList vues;
+
+private:
+    // Each click waits for the timer's slot to return: a box opened by the
+    // click runs its own loop, where this timer fires again.
+    static void clic(QAbstractButton* b)
+    {
+        QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+    }
+    QTimer m_clics;
+    QTimer m_fin;
+    QList<QPointer<QWidget>> m_vus;
+};
 
 // The two answers to the question the case asks: "oui" true, then false.
 void Reponses(const char* oui, const char* non)
@@ -954,49 +1007,21 @@ private slots:
         QVERIFY(Ecrit(c.fichier, Fichier(QStringList{Ligne2} + QStringList(mauvaises, "") + QStringList{Ligne3})));
         const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
         QStringList horsEcran;
-        QStringList vues;
-        bool fini = false;
-        bool clique = false;
-        QList<QPointer<QWidget>> vus;
-        // Each click waits for the timer's slot to return: a box opened by
-        // the click runs its own loop, where this timer fires again.
-        const auto clic = [](QAbstractButton* b) {
-            QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
-        };
-        QTimer t;
-        t.setInterval(20);
-        connect(&t, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || vus.contains(modal))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                vus << box;
-                vues << box->windowTitle() + ": " + box->text();
+        int rang = 0;
+        Utilisateur u(
+            [&](CDChoixImport* dlg) {
+                if (mode == 1)
+                    dlg->m_RadioRemplacement->click();
+            },
+            [&](QMessageBox* box) {
                 if (box->height() > ecran.height() || box->width() > ecran.width())
                     horsEcran << box->windowTitle();
                 if (mauvaises > 1)
-                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(vus.size()));
-                QAbstractButton* b = box->button(QMessageBox::Yes);
-                clic(b ? b : box->button(QMessageBox::Ok));
-            } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal); dlg && !clique) {
-                clique = true;
-                if (mode == 1)
-                    dlg->m_RadioRemplacement->click();
-                clic(dlg->m_BOk);
-            }
-        });
-        t.start();
-        // Whatever happens, the test ends.
-        QTimer::singleShot(10000, [&] {
-            if (fini)
-                return;
-            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->done(0);
-        });
+                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(++rang));
+            });
         CDChoixImport dlg(nullptr, c.fichier, mode);
         const int res = dlg.exec();
-        fini = true;
-        t.stop();
+        const QStringList& vues = u.vues;
         QCOMPARE(res, int(QDialog::Accepted));
         if (mode == 2) {
             QCOMPARE(vues.size(), 2);
