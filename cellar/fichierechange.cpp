@@ -166,7 +166,6 @@ QString Raison(Defaut d)
     case Defaut::Caractere: return QStringLiteral("un texte contient un caractère que le fichier ne peut pas contenir");
     case Defaut::Montant:
         return QStringLiteral("prix trop élevé : le montant ne peut dépasser %1").arg(TexteMontant(MontantMax));
-    case Defaut::StockAuDela: return QStringLiteral("plus de bouteilles en stock que de bouteilles achetées");
     case Defaut::Codage: return QStringLiteral("des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)");
     case Defaut::Utf16: return QStringLiteral("le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8");
     }
@@ -358,8 +357,6 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
     a.nbAchat = nb;
     if (!entier(c[7], 0, &a.stock))
         return Defaut::Stock;
-    if (a.stock > nb)
-        return Defaut::StockAuDela;
     double unitaire = 0;
     if (!decimal(c[8], &unitaire))
         return Defaut::PrixUnitaire;

@@ -74,7 +74,6 @@ enum class Defaut {
     Barre,        // writing: a text holds a "/", which would shift the fields
     Caractere,    // a control character, or one that Windows-1252 cannot hold
     Montant,      // a price above the cap of the purchase page (MontantMax)
-    StockAuDela,  // more bottles in stock than bought
     Codage,       // reading: bytes that are no text in the file's code
     Utf16,        // reading: a file in UTF-16 (its first line only)
 };
@@ -159,8 +158,9 @@ QStringList Lignes(const QByteArray& octets);
 // Checks one line (without its line end) and reads it into *achat: eleven
 // fields exactly (a "/" inside a text would shift every later one), only
 // characters that a line written may hold, an eight-digit date of a real day
-// or none, a vintage above 0, whole counts with no more in stock than
-// bought, prices with a point up to MontantMax. The stock may be 0.
+// or none, a vintage above 0, whole counts, prices with a point up to
+// MontantMax. The stock may be 0, and above the bottles bought: the two are
+// kept apart.
 Defaut LitLigne(const QString& ligne, Achat* achat);
 // The same for a line of the reader (a fault of its bytes comes first).
 Defaut LitLigne(const LigneLue& ligne, Achat* achat);

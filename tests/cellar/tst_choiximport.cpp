@@ -265,14 +265,16 @@ private slots:
     {
         Cave c;
         const QStringList avant = Achats();
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne1, Ligne2, Ligne3, Ligne3})));
+        // The last: more bottles in stock than bought, which the two fields
+        // allow (bottles added to a purchase raise its stock alone).
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne1, Ligne2, Ligne3, Ligne3, QString(Ligne3).replace("/3/3/", "/3/5/")})));
         // The format's own type name, and the cellar's under another case.
         const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
         dlg.show();
         Clique(dlg);
-        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n4 achats importés."});
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n5 achats importés."});
         QCOMPARE(r.boites[0].titre, QString("Information"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Information);
         QCOMPARE(r.boites[0].proprietaire, &dlg);
@@ -284,7 +286,8 @@ private slots:
                      "Bordeaux Rouge ; Margaux ; Château d'Yquem ; Grand Cru ; 1990 ; 12 ; 3 ; 123456.78 ; "
                      "31/12/1999 ; |99",
                      "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
-                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99"};
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 5 ; 15.00 ; 01/02/2020 ; |99"};
         QCOMPARE(Achats(), avant + nouveaux);
         QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = 'Domaine X'").toInt(), languedoc);
         const QVariantList yquem{"Château d'Yquem"};
@@ -380,8 +383,6 @@ private slots:
         QTest::newRow("prix unitaire au-delà du plafond")
             << ligne1("/10288.07/", "/1000000000.00/") << false
             << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
-        QTest::newRow("stock au-delà des achats") << ligne1("/12/3/", "/12/13/") << false
-                                                  << "ligne 1 : plus de bouteilles en stock que de bouteilles achetées";
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
                                 << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
     }
@@ -697,6 +698,9 @@ private slots:
                 {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0,
                  32767, "15/08/2024", 999999999.99},
                 {"", CleType("Bordeaux Rouge", "Bordeaux"), 2010, "", 3.0, 2, sansDate, 0.01},
+                // More in stock than bought: the two fields are apart.
+                {"Clos des Ajouts", CleType("Bordeaux Rouge", "Margaux"), 2016, "", 6.0, 18, "10/10/2020", 90.0},
+                {"Sans achat", CleType("Bordeaux Rouge", "Margaux"), 2017, "", 0.0, 32767, "11/10/2020", 0.0},
             };
             for (QVariantList a : achats) {
                 a.insert(2, "");
@@ -714,12 +718,12 @@ private slots:
             Fixture::EspionVue vue;
             remplit();
             parti = Rangees();
-            QCOMPARE(parti.size(), 6);
+            QCOMPARE(parti.size(), 8);
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
             CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
             Clique(dlg);
-            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n6 achats exportés."});
+            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n8 achats exportés."});
             octets = Lit(fichier);
         }
         QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c" "il/6/0/9.05/54.30/Euro\r\r\n"),
@@ -731,7 +735,7 @@ private slots:
         Fixture::AjouteType("Cahors", "Cahors", "0");
         Fixture::AjouteAchat({});
         QCOMPARE(ImporteEnRemplacement(arrivee, octets).value(1),
-                 QString("Votre importation a été effectuée !\n6 achats importés."));
+                 QString("Votre importation a été effectuée !\n8 achats importés."));
         QCOMPARE(Rangees(), parti);
     }
 

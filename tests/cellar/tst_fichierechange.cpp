@@ -222,7 +222,9 @@ private slots:
         QTest::newRow("prix total au-delà") << champ(9, "1000000000.00") << Defaut::Montant;
         QTest::newRow("prix total de quarante 9") << champ(9, QString(40, '9')) << Defaut::Montant;
         QTest::newRow("prix unitaire au-delà") << champ(8, "999999999.991") << Defaut::Montant;
-        QTest::newRow("stock au-delà des achats") << champ(7, "7") << Defaut::StockAuDela;
+        // Stock and bottles bought are kept apart: neither bounds the other.
+        QTest::newRow("stock au-delà des achats") << champ(7, "7") << Defaut::Aucun;
+        QTest::newRow("stock sans achat") << champ(6, "0") << Defaut::Aucun;
         QTest::newRow("stock égal aux achats") << champ(7, "6") << Defaut::Aucun;
     }
     void refusLecture()
@@ -358,7 +360,7 @@ private slots:
         QTest::addColumn<Defaut>("defaut");
         QTest::newRow("au plafond") << 2001 << 1.0 << 1 << 999999999.99 << "X" << Defaut::Aucun;
         QTest::newRow("au-delà du plafond") << 2001 << 6.0 << 4 << 1e10 << "X" << Defaut::Montant;
-        QTest::newRow("stock au-delà des achats") << 2001 << 6.0 << 7 << 60.0 << "X" << Defaut::StockAuDela;
+        QTest::newRow("stock au-delà des achats") << 2001 << 6.0 << 7 << 60.0 << "X" << Defaut::Aucun;
         QTest::newRow("millésime 0") << 0 << 6.0 << 4 << 60.0 << "X" << Defaut::Millesime;
         QTest::newRow("DEL") << 2001 << 6.0 << 4 << 60.0 << "A\x7f" << Defaut::Caractere;
         QTest::newRow("contrôle C1") << 2001 << 6.0 << 4 << 60.0 << QString("A") + QChar(0x81) << Defaut::Caractere;
