@@ -298,14 +298,25 @@ private slots:
         QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
     }
 
+    // After an import or an export, the tree is rebuilt as the view shows
+    // it: by year when its " Année" button is checked.
+    void arbreParAnnee_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("import") << int(CDChoixImport::Import);
+        QTest::newRow("export") << int(CDChoixImport::Export);
+    }
     void arbreParAnnee()
     {
+        QFETCH(int, mode);
         Cave c;
         c.vue.annee = true;
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
+        if (mode == CDChoixImport::Import)
+            QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, mode);
         Clique(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(c.vue.parAnnee, 1);
         QCOMPARE(c.vue.parType, 0);
     }
@@ -583,9 +594,8 @@ private slots:
             QCOMPARE(r.boites.last().titre, QString("Information"));
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(Lit(c.fichier), attendu);
-            // The export changes nothing in the cellar: the tree is not
-            // rebuilt.
-            QCOMPARE(c.vue.parType, 0);
+            // The tree is rebuilt after each export, as after an import.
+            QCOMPARE(c.vue.parType, fois);
         }
         // Not replaced: the file and the dialog stay.
         QVERIFY(Ecrit(c.fichier, "ancien"));
@@ -598,17 +608,20 @@ private slots:
         QCOMPARE(r.boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(Lit(c.fichier), QByteArray("ancien"));
         QVERIFY(dlg.isVisible());
+        QCOMPARE(c.vue.parType, 2);
     }
 
     void exporteCaveVide()
     {
         Fixture::BaseOuverte base("6.00", true);
+        Fixture::EspionVue vue;
         const QString fichier = base.Dossier() + "/vide.txt";
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n0 achat exporté."});
         QCOMPARE(Lit(fichier), QByteArray());
+        QCOMPARE(vue.parType, 1);
     }
 
     void exporteRefus_data() { Reponses("les autres exportés", "rien d'exporté"); }
