@@ -190,18 +190,21 @@ Lecteur::Lecteur(QIODevice* source) : m_source(source) {}
 
 bool Lecteur::remplit()
 {
-    m_tampon.resize(TailleTampon);
-    qint64 n = m_source->read(m_tampon.data(), TailleTampon);
+    // Made once and kept for every read: a small file needs no more room
+    // than itself, and one byte more shows its end in the same read.
+    if (m_tampon.isEmpty())
+        m_tampon.resize(qBound<qint64>(4096, m_source->size() + 1, TailleTampon));
+    qint64 n = m_source->read(m_tampon.data(), m_tampon.size());
     m_pos = 0;
     if (n < 0) {
         m_erreur = true;
         n = 0;
     }
-    m_tampon.resize(n);
+    m_remplis = n;
     m_lus += n;
     if (m_lus > TailleMax)
         m_erreur = true;
-    m_empreinte.addData(m_tampon);
+    m_empreinte.addData(QByteArrayView(m_tampon.constData(), m_remplis));
     return n > 0 && !m_erreur;
 }
 
@@ -212,7 +215,7 @@ bool Lecteur::Prepare()
         return false;
     Codage::Detection detection;
     while (remplit())
-        detection.Ajoute(m_tampon);
+        detection.Ajoute(QByteArrayView(m_tampon.constData(), m_remplis));
     if (m_erreur)
         return false;
     m_code = detection.Resultat();
@@ -224,9 +227,9 @@ bool Lecteur::Prepare()
 
 bool Lecteur::Debut()
 {
-    m_tampon.clear();
+    m_remplis = 0;
     m_pos = 0;
-    m_ligne.clear();
+    m_ligne.resize(0);
     m_fin = false;
     m_erreur = false;
     m_lus = 0;
@@ -250,16 +253,16 @@ bool Lecteur::Suivante(LigneLue* ligne)
 {
     if (m_fin || m_erreur)
         return false;
-    m_ligne.clear();
+    m_ligne.resize(0); // keeps its room
     bool tropLongue = false;
     bool finDeLigne = false;
     bool rien = true; // nothing of the line read yet
     for (;;) {
-        if (m_pos >= m_tampon.size() && !remplit())
+        if (m_pos >= m_remplis && !remplit())
             break;
         rien = false;
         const char* debut = m_tampon.constData() + m_pos;
-        const qsizetype reste = m_tampon.size() - m_pos;
+        const qsizetype reste = m_remplis - m_pos;
         const void* lf = std::memchr(debut, '\n', size_t(reste));
         const qsizetype n = lf ? static_cast<const char*>(lf) - debut : reste;
         if (!tropLongue) {

@@ -141,7 +141,8 @@ private:
     Codage::Code m_code = Codage::Code::Ascii;
     bool m_marque = false;
     Codage::Decodeur m_decodeur{Codage::Code::Ascii};
-    QByteArray m_tampon;
+    QByteArray m_tampon;    // the pieces read, m_remplis bytes of it
+    qsizetype m_remplis = 0;
     qsizetype m_pos = 0;
     QByteArray m_ligne;
     bool m_fin = false;
