@@ -167,6 +167,7 @@ QString Raison(Defaut d)
     case Defaut::Montant:
         return QStringLiteral("prix trop élevé : le montant ne peut dépasser %1").arg(TexteMontant(MontantMax));
     case Defaut::Codage: return QStringLiteral("des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)");
+    case Defaut::Utf8: return QStringLiteral("des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8");
     case Defaut::Utf16: return QStringLiteral("le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8");
     }
     return QString();
@@ -300,7 +301,7 @@ bool Lecteur::Suivante(LigneLue* ligne)
     switch (m_decodeur.Decode(m_ligne, &ligne->texte).genre) {
     case Codage::Defaut::Aucun: break;
     case Codage::Defaut::Controle: ligne->defaut = Defaut::Caractere; break;
-    case Codage::Defaut::Utf8Invalide:
+    case Codage::Defaut::Utf8Invalide: ligne->defaut = Defaut::Utf8; break;
     case Codage::Defaut::OctetIndefini: ligne->defaut = Defaut::Codage; break;
     }
     return true;

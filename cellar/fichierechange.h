@@ -13,10 +13,11 @@
 //
 // Reading: the file is read as a stream, one line at a time, in the code
 // its bytes show (core/db/codage.h): UTF-8 when it starts with the UTF-8
-// mark or is valid UTF-8 beyond ASCII, else Windows-1252. Writing is always
-// Windows-1252. A line read holds what a line written may hold: the same
-// characters, fields, dates, amounts and counts, so that whatever the
-// export writes the import reads back as the same purchase.
+// mark or holds valid UTF-8 beyond ASCII (a line of it that is not UTF-8 is
+// refused), else Windows-1252. Writing is always Windows-1252. A line read
+// holds what a line written may hold: the same characters, fields, dates,
+// amounts and counts, so that whatever the export writes the import reads
+// back as the same purchase.
 
 #include "core/db/codage.h"
 
@@ -74,7 +75,8 @@ enum class Defaut {
     Barre,        // writing: a text holds a "/", which would shift the fields
     Caractere,    // a control character, or one that Windows-1252 cannot hold
     Montant,      // a price above the cap of the purchase page (MontantMax)
-    Codage,       // reading: bytes that are no text in the file's code
+    Codage,       // reading: a byte of no character in Windows-1252
+    Utf8,         // reading: bytes that are not UTF-8, in a file read as UTF-8
     Utf16,        // reading: a file in UTF-16 (its first line only)
 };
 
@@ -100,7 +102,7 @@ int DecoupeLigne(const QString& ligne, std::array<QString, NbSorties>& sorties);
 struct LigneLue {
     int numero = 0;
     QString texte;
-    Defaut defaut = Defaut::Aucun; // Codage, Caractere, TropLongue or Utf16
+    Defaut defaut = Defaut::Aucun; // Codage, Utf8, Caractere, TropLongue or Utf16
 };
 
 // Reads the lines of an exchange file as a stream: each line ends at LF,

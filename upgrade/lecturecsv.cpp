@@ -87,8 +87,11 @@ Lecture LitOctets(const QByteArray& octets)
         case Codage::Defaut::Aucun:
             break;
         case Codage::Defaut::Utf8Invalide:
-            return refus(i + 1, QStringLiteral("elle n'est pas en UTF-8, alors que le fichier commence par la "
-                                               "marque UTF-8."));
+            return refus(i + 1, QStringLiteral("la suite d'octets qui commence par 0x%1 n'est pas de l'UTF-8, alors "
+                                               "que le fichier est en UTF-8 (%2).")
+                                    .arg(Codage::Hexa(d.valeur, 2),
+                                         detection.Marque() ? QStringLiteral("il commence par la marque UTF-8")
+                                                            : QStringLiteral("il contient des caractères UTF-8")));
         case Codage::Defaut::OctetIndefini:
             return refus(i + 1, QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
                                                "fichier n'est ni en Windows-1252 ni en UTF-8).")

@@ -7,11 +7,12 @@
 // The data files of the companion programs: one record a line, fields
 // separated by ";".
 //
-// Text: a file that starts with the UTF-8 mark, or that is valid UTF-8 and
-// holds characters beyond ASCII, is read as UTF-8; any other as
-// Windows-1252, whose five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D)
-// are refused. Control characters are refused in either. Lines: CR, LF and
-// CR LF each end a line; the last line may have no line end.
+// Text: a file that starts with the UTF-8 mark, or that holds valid UTF-8
+// beyond ASCII, is read as UTF-8 (a line of it that is not UTF-8 is
+// refused); any other as Windows-1252, whose five undefined bytes (0x81,
+// 0x8D, 0x8F, 0x90, 0x9D) are refused. Control characters are refused in
+// either. Lines: CR, LF and CR LF each end a line; the last line may have no
+// line end.
 namespace Csv {
 
 // The result of reading a file.

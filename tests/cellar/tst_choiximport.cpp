@@ -178,6 +178,18 @@ private:
     QList<QPointer<QWidget>> m_vus;
 };
 
+// "Château Lumière" on "Corbières" in UTF-8, then "Château Latour" with
+// bytes that are no UTF-8: 0xC0 0xAF, or its line in Windows-1252.
+QByteArray FichierLumiere(bool ligne1252)
+{
+    const QString lumiere = "20040305/2001/Languedoc Rouge/Corbières//Château Lumière/6/4/10.00/60.00/Euro";
+    const QString latour = "20050101/2005/Languedoc Rouge/Corbières//Château Latour/12/12/8.00/96.00/Euro";
+    QByteArray b = lumiere.toUtf8() + "\r\r\n";
+    if (ligne1252)
+        return b + Fichier({latour});
+    return b + latour.toUtf8().replace(" Latour", " Latour \xC0\xAF") + "\r\r\n";
+}
+
 // The two answers to the question the case asks: "oui" true, then false.
 void Reponses(const char* oui, const char* non)
 {
@@ -396,6 +408,12 @@ private slots:
             << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
                                 << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
+        // "Ã©" in Windows-1252 is the bytes of "é" in UTF-8: one valid UTF-8
+        // sequence makes the file UTF-8, and the "è" of its first line
+        // (0xE8 alone) is no UTF-8.
+        QTest::newRow("Windows-1252 qui contient de l'UTF-8")
+            << Fichier({QString(Ligne1).replace("Domaine X", "DomÃ©ne X"), Ligne3}) << false
+            << "ligne 1 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8";
     }
     void structureMauvaise()
     {
@@ -763,10 +781,6 @@ private slots:
         QTest::newRow("UTF-8") << ligne.toUtf8() + ligne.toUtf8() << "Château Test";
         QTest::newRow("UTF-8 avec sa marque") << "\xEF\xBB\xBF" + ligne.toUtf8() + ligne.toUtf8() << "Château Test";
         QTest::newRow("Windows-1252") << Fichier({ligne.trimmed(), ligne.trimmed()}) << "Château Test";
-        // Valid UTF-8 only by chance: "Ã©" in Windows-1252, 0xC3 0xA9, then
-        // "é" alone (0xE9) makes it Windows-1252.
-        QTest::newRow("Windows-1252 qui commence comme de l'UTF-8")
-            << Fichier({QString(ligne.trimmed()).replace("Château", "ChÃ©teau"), ligne.trimmed()}) << "ChÃ©teau Test";
     }
     void codes()
     {
@@ -782,6 +796,48 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Cru, '|') FROM CAVE WHERE Millesime = 2001").toString(),
                  QString("Premier Grand Cru Classé|Premier Grand Cru Classé"));
         QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE Millesime = 2001 ORDER BY rowid").toString(), nom);
+    }
+
+    // A file that holds valid UTF-8 is read as UTF-8: a line with bytes that
+    // are not UTF-8 is refused alone, and the others are imported as
+    // written (not garbled as Windows-1252, nor refused for a wine type
+    // that "CorbiÃ¨res" is not).
+    void utf8MalForme_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("remplace");
+        QTest::newRow("C0 AF, ajout") << FichierLumiere(false) << false;
+        QTest::newRow("C0 AF, remplacement") << FichierLumiere(false) << true;
+        QTest::newRow("une ligne en Windows-1252") << FichierLumiere(true) << false;
+    }
+    void utf8MalForme()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, remplace);
+        Cave c(false);
+        const int corbieres = Fixture::AjouteType("Languedoc", "Corbières", "0");
+        QVERIFY(Ecrit(c.fichier, octets));
+        Fixture::Repondeur r;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.show();
+        if (remplace)
+            dlg.m_RadioRemplacement->click();
+        Clique(dlg);
+        QStringList textes{QString("1 ligne du fichier « %1 » ne peut pas être importée :\nligne 2 : des octets qui ne "
+                                   "sont pas de l'UTF-8, dans un fichier en UTF-8\n\nUne ligne peut l'être. Importer "
+                                   "ces achats sans la ligne refusée ?")
+                               .arg(c.fichier),
+                           "Votre importation a été effectuée !\n1 achat importé.\nLigne refusée : 2."};
+        if (remplace)
+            textes.insert(1, "Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
+                             "supprimés, puis remplacés par l'achat du fichier.\nVoulez-vous continuer ?");
+        QCOMPARE(r.Textes(), textes);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] = ? AND RelType = ?",
+                                 {"Château Lumière", corbieres})
+                     .toInt(),
+                 1);
+        QCOMPARE(Fixture::Compte("CAVE"), remplace ? 1 : 3);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] LIKE '%Latour%'").toInt(), 0);
     }
 
     // Neither a pipe nor an endless device is read: refused before it is
@@ -1063,6 +1119,46 @@ private slots:
         QCOMPARE(Fixture::Compte("CAVE"), 2);
         const QVariantList anciens{c.cle1, c.cle2};
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
+    }
+
+    // The whole program with its real boxes: a UTF-8 file whose second line
+    // holds bytes that are no UTF-8, imported from the menu; the user
+    // imports the other line and finds it in the tree as written.
+    void programmeEntierUtf8()
+    {
+        QTemporaryDir dossier;
+        const QString fichier = dossier.path() + "/cave.txt";
+        QVERIFY(Ecrit(fichier, FichierLumiere(false)));
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        Boites::FixeRepondeurFichier([&](const Boites::DemandeFichier&) { return fichier; });
+        QStringList vues;
+        {
+            Utilisateur u;
+            appli.Frame()->ExecuteCommande(32777);
+            vues = u.vues;
+        }
+        Boites::FixeRepondeurFichier({});
+        QCOMPARE(vues, (QStringList{QString("Question !: 1 ligne du fichier « %1 » ne peut pas être importée :\nligne "
+                                            "2 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8\n\n"
+                                            "Une ligne peut l'être. Importer ces achats sans la ligne refusée ?")
+                                        .arg(fichier),
+                                    "Information: Votre importation a été effectuée !\n1 achat importé.\nLigne "
+                                    "refusée : 2."}));
+        QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin] || '|' || Cru) FROM CAVE").toString(),
+                 QString("Château Lumière|"));
+        QCOMPARE(Fixture::Valeur("SELECT TYPEVIN.Appellation FROM CAVE JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType")
+                     .toString(),
+                 QString("Corbières"));
+        // In the tree, by type: Rouge, FR, Languedoc Rouge, Corbières, 2001.
+        QTreeWidgetItem* corbieres = nullptr;
+        for (QTreeWidgetItemIterator it(appli.Vue()->Arbre()); *it; ++it)
+            if ((*it)->text(0) == "Corbières")
+                corbieres = *it;
+        QVERIFY(corbieres);
+        QCOMPARE(corbieres->childCount(), 1);
+        QCOMPARE(corbieres->child(0)->text(0), QString("2001"));
+        QCOMPARE(corbieres->parent()->text(0), QString("Languedoc Rouge"));
     }
 
     // The whole program: the cellar exported from the menu, read into a new

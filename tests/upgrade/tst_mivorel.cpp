@@ -95,6 +95,13 @@ private slots:
         QTest::newRow("UTF-8 sans marque")
             << Fichiers{{"PAYS.csv", QString("\"CÔTE D'IVOIRE\";\"CI\"\n\"ÎLES ÅLAND\";\"AX\"\n").toUtf8()}} << true
             << CodeSortie::Reussite << QStringList() << QStringList{"CÔTE D'IVOIRE|CI", "ÎLES ÅLAND|AX"} << france;
+        // One sequence that is not UTF-8 makes its line wrong, not the whole
+        // file Windows-1252 ("CÃ”TE D'IVOIRE").
+        QTest::newRow("UTF-8, puis une séquence mal formée")
+            << Fichiers{{"PAYS.csv", QString("\"CÔTE D'IVOIRE\";\"CI\"\n").toUtf8() + "\"\xC0\xAF\";\"AX\"\n"}} << true
+            << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 2", "la suite d'octets qui commence par 0xC0 n'est pas de l'UTF-8"}
+            << QStringList() << avant;
         QTest::newRow("UTF-8 avec marque")
             << Fichiers{{"PAYS.csv", "\xEF\xBB\xBF\"FRANCE\";\"FR\"\n"}} << true << CodeSortie::Reussite
             << QStringList() << QStringList{"FRANCE|FR"} << france;

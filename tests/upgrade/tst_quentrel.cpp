@@ -165,6 +165,13 @@ private slots:
             << Fichiers{{"PLATS.csv", "\"Agneau\";\n\"Canard\x90\";\n"}, {"DOMAINES.csv", ""}, {"TYPEVIN.csv", ""}}
             << 0 << CodeSortie::FichierInvalide << QStringList{"« PLATS.csv », ligne 2", "0x90"} << rien << rien
             << rien;
+        QTest::newRow("UTF-8, puis une séquence mal formée")
+            << Fichiers{{"PLATS.csv", Plats.toUtf8()},
+                        {"DOMAINES.csv",
+                         QString("\"Château Lumière\";\"Corbières\"\n").toUtf8() + "\"\xC0\xAF\";\"X\"\n"},
+                        {"TYPEVIN.csv", TypeVin.toUtf8()}}
+            << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« DOMAINES.csv », ligne 2", "0xC0 n'est pas de l'UTF-8"} << rien << rien << rien;
         QTest::newRow("onze champs") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,;1500\n") << 0
                                      << CodeSortie::FichierInvalide
                                      << QStringList{"« TYPEVIN.csv », ligne 1", "12 champs", "elle en a 11"} << rien
