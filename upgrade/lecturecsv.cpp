@@ -1,6 +1,7 @@
 #include "upgrade/lecturecsv.h"
 
 #include "core/db/codage.h"
+#include "core/db/fichiers.h"
 
 #include <QFile>
 
@@ -49,16 +50,39 @@ void FixeCodage8Bits(const QByteArray& nom) { codage8Bits() = nom; }
 
 Lecture LitFichier(const QString& chemin)
 {
-    QFile f(chemin);
+    QFile f;
     Lecture l;
-    if (!f.open(QIODevice::ReadOnly)) {
+    switch (Fichiers::OuvreEnLecture(f, chemin, TailleMax, &l.taille)) {
+    case Fichiers::Refus::Aucun:
+        break;
+    case Fichiers::Refus::PasOrdinaire:
+        l.etat = Lecture::PasOrdinaire;
+        return l;
+    case Fichiers::Refus::TropGros:
+        l.etat = Lecture::TropGros;
+        return l;
+    case Fichiers::Refus::Absent:
+    case Fichiers::Refus::Dossier:
+    case Fichiers::Refus::Illisible:
         l.etat = Lecture::Illisible;
         return l;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        l.etat = Lecture::Illisible;
-        return l;
+    // Never more than the limit, even of a file that grows while it is read.
+    QByteArray octets;
+    for (;;) {
+        const QByteArray morceau = f.read(64 * 1024);
+        if (f.error() != QFileDevice::NoError) {
+            l.etat = Lecture::Illisible;
+            return l;
+        }
+        if (morceau.isEmpty())
+            break;
+        octets += morceau;
+        if (octets.size() > TailleMax) {
+            l.etat = Lecture::TropGros;
+            l.taille = octets.size();
+            return l;
+        }
     }
     return LitOctets(octets);
 }

@@ -4,7 +4,10 @@
 #include "commun/testmain.h"
 #include "upgrade/lecturecsv.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Csv::Forme;
 using Csv::Lecture;
@@ -117,11 +120,54 @@ private slots:
         QVERIFY(etat != Lecture::Lue || l.lignes.size() == 1);
     }
 
-    void fichierIllisible()
+    // Only a regular file of a bounded size is read: a named pipe, a device
+    // or a huge file is refused at once, without a byte read (a pipe would
+    // block the reader, /dev/zero never ends).
+    void fichiers_data()
     {
+        QTest::addColumn<QString>("nom"); // in the test's folder, or a path
+        QTest::addColumn<int>("etat");
+        QTest::newRow("absent") << "absent.csv" << int(Lecture::Illisible);
+        QTest::newRow("dossier") << "dossier" << int(Lecture::Illisible);
+        QTest::newRow("tube nommé") << "tube" << int(Lecture::PasOrdinaire);
+        QTest::newRow("lien vers un tube") << "lien-tube" << int(Lecture::PasOrdinaire);
+        QTest::newRow("/dev/zero") << "/dev/zero" << int(Lecture::PasOrdinaire);
+        QTest::newRow("lien vers /dev/zero") << "lien-zero" << int(Lecture::PasOrdinaire);
+        QTest::newRow("trop gros") << "gros.csv" << int(Lecture::TropGros);
+        QTest::newRow("énorme") << "enorme.csv" << int(Lecture::TropGros);
+        // At the limit the file is read whole: its line 2 is its zeros.
+        QTest::newRow("à la limite") << "limite.csv" << int(Lecture::Refusee);
+    }
+    void fichiers()
+    {
+        QFETCH(QString, nom);
+        QFETCH(int, etat);
         QTemporaryDir d;
-        QCOMPARE(Csv::LitFichier(d.path() + "/absent.csv").etat, Lecture::Illisible);
-        QCOMPARE(Csv::LitFichier(d.path()).etat, Lecture::Illisible); // a folder
+        const QString tube = d.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, d.filePath("lien-tube")));
+        QVERIFY(QFile::link("/dev/zero", d.filePath("lien-zero")));
+        QVERIFY(QDir(d.path()).mkdir("dossier"));
+        // Sparse files, made at once.
+        const QList<QPair<QString, qint64>> tailles{
+            {"gros.csv", Csv::TailleMax + 1}, {"enorme.csv", qint64(4) << 30}, {"limite.csv", Csv::TailleMax}};
+        for (const auto& [fichier, taille] : tailles) {
+            QFile f(d.filePath(fichier));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("\"FRANCE\";\"FR\"\n") > 0 && f.resize(taille));
+        }
+        const QString chemin = nom.startsWith('/') ? nom : d.filePath(nom);
+        QElapsedTimer chrono;
+        chrono.start();
+        const Lecture l = Csv::LitFichier(chemin);
+        QCOMPARE(int(l.etat), etat);
+        if (etat == Lecture::PasOrdinaire || etat == Lecture::TropGros)
+            QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        if (etat == Lecture::TropGros)
+            QCOMPARE(l.taille, QFileInfo(chemin).size());
+        if (etat == Lecture::Refusee) {
+            QCOMPARE(l.ligne, 2);
+            QVERIFY2(l.raison.contains("U+0000"), qPrintable(l.raison));
+        }
     }
 
     // A line and its file's form: its fields, or why it is refused.

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace ProgrammesMaj;
 
 namespace {
@@ -233,20 +235,30 @@ private slots:
     void boiteApresLAnnulation_data()
     {
         QTest::addColumn<QByteArray>("contenu"); // of PAYS.csv; "" for none
+        QTest::addColumn<QString>("lien");       // PAYS.csv a link to it instead
         QTest::addColumn<QString>("texte");
-        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "ligne 2";
-        QTest::newRow("fichier absent") << QByteArray() << "introuvable";
-        QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n")
+        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "" << "ligne 2";
+        QTest::newRow("fichier absent") << QByteArray() << "" << "introuvable";
+        QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n") << ""
                                           << "Impossible d'écrire l'enregistrement Pays";
+        QTest::newRow("tube nommé") << QByteArray() << "tube" << "n'est pas un fichier ordinaire";
+        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero" << "n'est pas un fichier ordinaire";
     }
     void boiteApresLAnnulation()
     {
         QFETCH(QByteArray, contenu);
+        QFETCH(QString, lien);
         QFETCH(QString, texte);
         Fixture::BaseOuverte b("6.00");
         Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0", "");
         if (!contenu.isEmpty())
             EcritFichiers(b.Dossier(), {{"PAYS.csv", contenu}});
+        if (lien == "tube") {
+            lien = b.Dossier() + "/tube";
+            QCOMPARE(::mkfifo(QFile::encodeName(lien).constData(), 0600), 0);
+        }
+        if (!lien.isEmpty())
+            QVERIFY(QFile::link(lien, b.Dossier() + "/PAYS.csv"));
         g_Repertoire = b.Dossier() + "/";
 
         QString vu, ecriture = "pas essayé";
