@@ -913,7 +913,14 @@ private slots:
         const qint64 ms = chrono.elapsed();
         struct rusage apres {};
         getrusage(RUSAGE_SELF, &apres);
-        qInfo("10 MB file: %lld ms, peak memory %ld MB (before %ld MB)", ms, apres.ru_maxrss / 1024,
+        // CPU time, not the clock: on a loaded machine the clock also counts
+        // the time other programs had.
+        const auto msCpu = [](const struct rusage& u) {
+            return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000
+                   + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+        };
+        const qint64 cpu = msCpu(apres) - msCpu(avant);
+        qInfo("10 MB file: %lld ms (CPU %lld ms), peak memory %ld MB (before %ld MB)", ms, cpu, apres.ru_maxrss / 1024,
               avant.ru_maxrss / 1024);
         QStringList premieres;
         QStringList numeros;
@@ -933,7 +940,7 @@ private slots:
                                   .arg(nbX - 15)}));
         QCOMPARE(Fixture::Compte("CAVE"), 3);
         // Generous: the sanitizers slow every line down many times.
-        QVERIFY2(ms < 120000, qPrintable(QString::number(ms)));
+        QVERIFY2(cpu < 120000, qPrintable(QString::number(cpu)));
         // The file is never held whole, nor its lines. (The address
         // sanitizer keeps freed memory aside: its figures say nothing.)
 #ifndef __SANITIZE_ADDRESS__
