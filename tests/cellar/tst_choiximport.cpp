@@ -200,16 +200,18 @@ void Reponses(const char* oui, const char* non)
 
 void Clique(CDChoixImport& dlg) { QTest::mouseClick(dlg.m_BOk, Qt::LeftButton); }
 
-// The bytes imported into the cellar open, in place of its purchases: the
-// texts of the boxes shown.
-QStringList ImporteEnRemplacement(Fixture::BaseOuverte& base, const QByteArray& octets)
+// The bytes imported, as the file RetourTxt of the folder, into the cellar
+// open (in place of its purchases when remplace): the texts of the boxes
+// shown, each answered Yes or OK.
+const QString RetourTxt = "/retour.txt";
+QStringList Importe(const QString& dossier, const QByteArray& octets, bool remplace = true)
 {
-    const QString fichier = base.Dossier() + "/retour.txt";
+    const QString fichier = dossier + RetourTxt;
     if (!Ecrit(fichier, octets))
         return {"(non écrit)"};
     Fixture::Repondeur r;
     CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
-    dlg.m_RadioRemplacement->setChecked(true);
+    dlg.m_RadioRemplacement->setChecked(remplace);
     Clique(dlg);
     return r.Textes();
 }
@@ -705,7 +707,7 @@ private slots:
         }
         Fixture::BaseOuverte arrivee("6.00", true);
         Fixture::EspionVue vue;
-        QCOMPARE(ImporteEnRemplacement(arrivee, octets).size(), 2);
+        QCOMPARE(Importe(arrivee.Dossier(), octets).size(), 2);
         QCOMPARE(Achats(), parti);
         QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
     }
@@ -765,7 +767,7 @@ private slots:
         Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::AjouteType("Cahors", "Cahors", "0");
         Fixture::AjouteAchat({});
-        QCOMPARE(ImporteEnRemplacement(arrivee, octets).value(1),
+        QCOMPARE(Importe(arrivee.Dossier(), octets).value(1),
                  QString("Votre importation a été effectuée !\n8 achats importés."));
         QCOMPARE(Rangees(), parti);
     }
@@ -816,22 +818,16 @@ private slots:
         QFETCH(bool, remplace);
         Cave c(false);
         const int corbieres = Fixture::AjouteType("Languedoc", "Corbières", "0");
-        QVERIFY(Ecrit(c.fichier, octets));
-        Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
-        dlg.show();
-        if (remplace)
-            dlg.m_RadioRemplacement->click();
-        Clique(dlg);
+        const QStringList vues = Importe(c.dossier, octets, remplace);
         QStringList textes{QString("1 ligne du fichier « %1 » ne peut pas être importée :\nligne 2 : des octets qui ne "
                                    "sont pas de l'UTF-8, dans un fichier en UTF-8\n\nUne ligne peut l'être. Importer "
                                    "ces achats sans la ligne refusée ?")
-                               .arg(c.fichier),
+                               .arg(c.dossier + RetourTxt),
                            "Votre importation a été effectuée !\n1 achat importé.\nLigne refusée : 2."};
         if (remplace)
             textes.insert(1, "Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
                              "supprimés, puis remplacés par l'achat du fichier.\nVoulez-vous continuer ?");
-        QCOMPARE(r.Textes(), textes);
+        QCOMPARE(vues, textes);
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] = ? AND RelType = ?",
                                  {"Château Lumière", corbieres})
                      .toInt(),

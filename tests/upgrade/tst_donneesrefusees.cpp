@@ -77,13 +77,9 @@ private slots:
         // runs, each write waiting 2 s at most for the lock (the companion
         // takes it only for an instant, when it opens the cellar).
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(VariableSansAttente), QStringLiteral("1"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
         QElapsedTimer chrono;
         chrono.start();
-        p.start(chemin);
+        Demarre(p, chemin);
         QVERIFY(p.waitForStarted());
         int ecritures = 0;
         QString refus;
