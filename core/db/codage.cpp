@@ -111,6 +111,8 @@ void Detection::Ajoute(QByteArrayView morceau)
     // One valid sequence decides: the bytes after it are not looked at.
     for (qsizetype i = 0; i < morceau.size() && !m_utf8; ++i) {
         const auto o = static_cast<unsigned char>(morceau[i]);
+        if (o < 0x80 && m_sequence.attendus == 0)
+            continue; // ASCII between sequences: nothing to follow
         if (o >= 0x80)
             m_ascii = false;
         m_utf8 = avance(m_sequence, o) == Pas::Complete;
