@@ -1137,7 +1137,10 @@ private slots:
         Boites::FixeRepondeurFichier([&](const Boites::DemandeFichier&) { return fichier; });
         QStringList vues;
         {
-            Utilisateur u;
+            int rang = 0;
+            Utilisateur u({}, [&](QMessageBox* box) {
+                Fixture::Capture(box, QStringLiteral("choiximport-utf8-%1").arg(++rang));
+            });
             appli.Frame()->ExecuteCommande(32777);
             vues = u.vues;
         }

@@ -269,6 +269,7 @@ private slots:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* boite = qobject_cast<QMessageBox*>(modal); boite && vu.isEmpty()) {
                 vu = boite->text();
+                Fixture::Capture(boite, "mivorel-boite-" + QString(QTest::currentDataTag()).replace('/', '-'));
                 // A second connection, as another program would: it may
                 // write at once (it waits 200 ms at most for a lock).
                 {
