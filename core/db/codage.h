@@ -6,12 +6,11 @@
 // its own.
 //
 // A file that starts with the UTF-8 mark, or that holds one valid UTF-8
-// sequence beyond ASCII, is read as UTF-8, and a line of it with a sequence
-// that is not UTF-8 is refused (one such byte does not make the whole file
-// Windows-1252); one of ASCII alone is read as ASCII; any other as
-// Windows-1252, whose five undefined bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are
-// no characters. Control characters (C0, DEL, C1) have no place in a line in
-// any code.
+// sequence beyond ASCII, is read as UTF-8: a line of it with a sequence that
+// is not UTF-8 is refused alone, the others are read as UTF-8. One of ASCII
+// alone is read as ASCII; any other as Windows-1252, whose five undefined
+// bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters. Control characters
+// (C0, DEL, C1) have no place in a line in any code.
 
 #include <QByteArray>
 #include <QByteArrayView>
