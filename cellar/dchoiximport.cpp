@@ -206,9 +206,9 @@ void CDChoixImport::OnOK()
         m_Progression->setValue(0);
         return;
     }
-    // An export changes nothing in the cellar: the tree stays as it is.
-    if (m_Mode != Export)
-        ReconstruitArbre();
+    // The tree is rebuilt after either road, by year or by type as the view
+    // shows it.
+    ReconstruitArbre();
     accept();
 }
 

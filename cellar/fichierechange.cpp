@@ -166,8 +166,8 @@ QString Raison(Defaut d)
     case Defaut::Caractere: return QStringLiteral("un texte contient un caractère que le fichier ne peut pas contenir");
     case Defaut::Montant:
         return QStringLiteral("prix trop élevé : le montant ne peut dépasser %1").arg(TexteMontant(MontantMax));
-    case Defaut::StockAuDela: return QStringLiteral("plus de bouteilles en stock que de bouteilles achetées");
     case Defaut::Codage: return QStringLiteral("des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)");
+    case Defaut::Utf8: return QStringLiteral("des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8");
     case Defaut::Utf16: return QStringLiteral("le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8");
     }
     return QString();
@@ -191,18 +191,21 @@ Lecteur::Lecteur(QIODevice* source) : m_source(source) {}
 
 bool Lecteur::remplit()
 {
-    m_tampon.resize(TailleTampon);
-    qint64 n = m_source->read(m_tampon.data(), TailleTampon);
+    // Made once and kept for every read: a small file needs no more room
+    // than itself, and one byte more shows its end in the same read.
+    if (m_tampon.isEmpty())
+        m_tampon.resize(qBound<qint64>(4096, m_source->size() + 1, TailleTampon));
+    qint64 n = m_source->read(m_tampon.data(), m_tampon.size());
     m_pos = 0;
     if (n < 0) {
         m_erreur = true;
         n = 0;
     }
-    m_tampon.resize(n);
+    m_remplis = n;
     m_lus += n;
     if (m_lus > TailleMax)
         m_erreur = true;
-    m_empreinte.addData(m_tampon);
+    m_empreinte.addData(QByteArrayView(m_tampon.constData(), m_remplis));
     return n > 0 && !m_erreur;
 }
 
@@ -213,7 +216,7 @@ bool Lecteur::Prepare()
         return false;
     Codage::Detection detection;
     while (remplit())
-        detection.Ajoute(m_tampon);
+        detection.Ajoute(QByteArrayView(m_tampon.constData(), m_remplis));
     if (m_erreur)
         return false;
     m_code = detection.Resultat();
@@ -225,9 +228,9 @@ bool Lecteur::Prepare()
 
 bool Lecteur::Debut()
 {
-    m_tampon.clear();
+    m_remplis = 0;
     m_pos = 0;
-    m_ligne.clear();
+    m_ligne.resize(0);
     m_fin = false;
     m_erreur = false;
     m_lus = 0;
@@ -251,16 +254,16 @@ bool Lecteur::Suivante(LigneLue* ligne)
 {
     if (m_fin || m_erreur)
         return false;
-    m_ligne.clear();
+    m_ligne.resize(0); // keeps its room
     bool tropLongue = false;
     bool finDeLigne = false;
     bool rien = true; // nothing of the line read yet
     for (;;) {
-        if (m_pos >= m_tampon.size() && !remplit())
+        if (m_pos >= m_remplis && !remplit())
             break;
         rien = false;
         const char* debut = m_tampon.constData() + m_pos;
-        const qsizetype reste = m_tampon.size() - m_pos;
+        const qsizetype reste = m_remplis - m_pos;
         const void* lf = std::memchr(debut, '\n', size_t(reste));
         const qsizetype n = lf ? static_cast<const char*>(lf) - debut : reste;
         if (!tropLongue) {
@@ -298,7 +301,7 @@ bool Lecteur::Suivante(LigneLue* ligne)
     switch (m_decodeur.Decode(m_ligne, &ligne->texte).genre) {
     case Codage::Defaut::Aucun: break;
     case Codage::Defaut::Controle: ligne->defaut = Defaut::Caractere; break;
-    case Codage::Defaut::Utf8Invalide:
+    case Codage::Defaut::Utf8Invalide: ligne->defaut = Defaut::Utf8; break;
     case Codage::Defaut::OctetIndefini: ligne->defaut = Defaut::Codage; break;
     }
     return true;
@@ -358,8 +361,6 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
     a.nbAchat = nb;
     if (!entier(c[7], 0, &a.stock))
         return Defaut::Stock;
-    if (a.stock > nb)
-        return Defaut::StockAuDela;
     double unitaire = 0;
     if (!decimal(c[8], &unitaire))
         return Defaut::PrixUnitaire;

@@ -13,10 +13,11 @@
 //
 // Reading: the file is read as a stream, one line at a time, in the code
 // its bytes show (core/db/codage.h): UTF-8 when it starts with the UTF-8
-// mark or is valid UTF-8 beyond ASCII, else Windows-1252. Writing is always
-// Windows-1252. A line read holds what a line written may hold: the same
-// characters, fields, dates, amounts and counts, so that whatever the
-// export writes the import reads back as the same purchase.
+// mark or holds valid UTF-8 beyond ASCII (a line of it that is not UTF-8 is
+// refused), else Windows-1252. Writing is always Windows-1252. A line read
+// holds what a line written may hold: the same characters, fields, dates,
+// amounts and counts, so that whatever the export writes the import reads
+// back as the same purchase.
 
 #include "core/db/codage.h"
 
@@ -74,8 +75,8 @@ enum class Defaut {
     Barre,        // writing: a text holds a "/", which would shift the fields
     Caractere,    // a control character, or one that Windows-1252 cannot hold
     Montant,      // a price above the cap of the purchase page (MontantMax)
-    StockAuDela,  // more bottles in stock than bought
-    Codage,       // reading: bytes that are no text in the file's code
+    Codage,       // reading: a byte of no character in Windows-1252
+    Utf8,         // reading: bytes that are not UTF-8, in a file read as UTF-8
     Utf16,        // reading: a file in UTF-16 (its first line only)
 };
 
@@ -101,7 +102,7 @@ int DecoupeLigne(const QString& ligne, std::array<QString, NbSorties>& sorties);
 struct LigneLue {
     int numero = 0;
     QString texte;
-    Defaut defaut = Defaut::Aucun; // Codage, Caractere, TropLongue or Utf16
+    Defaut defaut = Defaut::Aucun; // Codage, Utf8, Caractere, TropLongue or Utf16
 };
 
 // Reads the lines of an exchange file as a stream: each line ends at LF,
@@ -142,7 +143,8 @@ private:
     Codage::Code m_code = Codage::Code::Ascii;
     bool m_marque = false;
     Codage::Decodeur m_decodeur{Codage::Code::Ascii};
-    QByteArray m_tampon;
+    QByteArray m_tampon;    // the pieces read, m_remplis bytes of it
+    qsizetype m_remplis = 0;
     qsizetype m_pos = 0;
     QByteArray m_ligne;
     bool m_fin = false;
@@ -159,8 +161,9 @@ QStringList Lignes(const QByteArray& octets);
 // Checks one line (without its line end) and reads it into *achat: eleven
 // fields exactly (a "/" inside a text would shift every later one), only
 // characters that a line written may hold, an eight-digit date of a real day
-// or none, a vintage above 0, whole counts with no more in stock than
-// bought, prices with a point up to MontantMax. The stock may be 0.
+// or none, a vintage above 0, whole counts, prices with a point up to
+// MontantMax. The stock may be 0, and above the bottles bought: the two are
+// kept apart.
 Defaut LitLigne(const QString& ligne, Achat* achat);
 // The same for a line of the reader (a fault of its bytes comes first).
 Defaut LitLigne(const LigneLue& ligne, Achat* achat);

@@ -3,6 +3,7 @@
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/dberreur.h"
+#include "core/db/fichiers.h"
 #include "core/icones.h"
 #include "upgrade/codesortie.h"
 #include "upgrade/lecturecsv.h"
@@ -118,12 +119,13 @@ bool CDlgMiseAJour::LigneInvalide(const QString& raison)
 }
 
 bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme& forme, const QString& modele,
-                               const std::function<bool(const QStringList&)>& traite)
+                               FichierLu* lu)
 {
     const QString chemin = g_Repertoire + nom;
-    const Csv::Lecture lecture = Csv::LitFichier(chemin);
+    Csv::Lecture lecture = Csv::LitFichier(chemin);
     m_fichierCourant = nom;
     m_numeroLigne = 0;
+    lu->nom = nom;
     switch (lecture.etat) {
     case Csv::Lecture::Lue:
         break;
@@ -131,6 +133,16 @@ bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme&
         Erreur(QStringLiteral("Le fichier de données « %1 » est introuvable ou illisible :\n%2")
                    .arg(nom, QDir::toNativeSeparators(chemin)));
         return Arret(CodeSortie::FichierAbsent);
+    case Csv::Lecture::PasOrdinaire:
+        Erreur(QStringLiteral("Le fichier de données « %1 » n'est pas un fichier ordinaire (c'est un tube, un "
+                              "périphérique ou une prise) : la mise à jour ne peut pas le lire.\n%2")
+                   .arg(nom, QDir::toNativeSeparators(chemin)));
+        return Arret(CodeSortie::FichierInvalide);
+    case Csv::Lecture::TropGros:
+        Erreur(QStringLiteral("Le fichier de données « %1 » fait %2 : un fichier de données ne dépasse pas %3.\n%4")
+                   .arg(nom, Fichiers::TexteTaille(lecture.taille), Fichiers::TexteTaille(Csv::TailleMax),
+                        QDir::toNativeSeparators(chemin)));
+        return Arret(CodeSortie::FichierInvalide);
     case Csv::Lecture::Convertisseur:
         Erreur(QStringLiteral("Le fichier de données « %1 » est en Windows-1252, mais le convertisseur de ce jeu de "
                               "caractères n'a pas pu être créé : la mise à jour ne peut pas le lire.")
@@ -140,25 +152,36 @@ bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme&
         m_numeroLigne = lecture.ligne;
         return LigneInvalide(lecture.raison);
     }
-    const int longueurMax = tampon - 2;
-    bool lu = true;
-    for (int i = 0; lu && i < lecture.lignes.size(); ++i) {
+    lu->tampon = tampon;
+    lu->forme = forme;
+    lu->modele = modele;
+    lu->lignes = std::move(lecture.lignes);
+    return true;
+}
+
+bool CDlgMiseAJour::Traite(const FichierLu& lu, const std::function<bool(const QStringList&)>& traite)
+{
+    m_fichierCourant = lu.nom;
+    const int longueurMax = lu.tampon - 2;
+    bool fait = true;
+    for (int i = 0; fait && i < lu.lignes.size(); ++i) {
         m_numeroLigne = i + 1;
         m_Progression->setValue(qMin(++m_lignesLues, m_Progression->maximum()));
-        const QString& ligne = lecture.lignes.at(i);
+        const QString& ligne = lu.lignes.at(i);
         QStringList champs;
         QString raison;
         if (ligne.size() > longueurMax)
-            lu = LigneInvalide(QStringLiteral("la ligne est trop longue (%1 caractères, %2 au plus).")
-                                   .arg(ligne.size())
-                                   .arg(longueurMax));
-        else if (!Csv::Champs(ligne, forme, &champs, &raison))
-            lu = LigneInvalide(modele.isEmpty() ? raison : raison + QStringLiteral(" Forme attendue : %1").arg(modele));
+            fait = LigneInvalide(QStringLiteral("la ligne est trop longue (%1 caractères, %2 au plus).")
+                                     .arg(ligne.size())
+                                     .arg(longueurMax));
+        else if (!Csv::Champs(ligne, lu.forme, &champs, &raison))
+            fait = LigneInvalide(lu.modele.isEmpty() ? raison
+                                                     : raison + QStringLiteral(" Forme attendue : %1").arg(lu.modele));
         else if (!traite(champs))
-            lu = m_code == CodeSortie::Reussite ? Arret(CodeSortie::EcritureRefusee) : false;
+            fait = m_code == CodeSortie::Reussite ? Arret(CodeSortie::EcritureRefusee) : false;
     }
     fermeTable();
-    return lu;
+    return fait;
 }
 
 bool CDlgMiseAJour::ouvreJeu(const QString& label, const QString& table, const QString& sql,

@@ -27,9 +27,10 @@ extern QString g_Repertoire;
 // Enter or Escape, and the database is as it was before.
 //
 // The work runs in one transaction, which holds the database's write lock:
-// every box the work asks for waits until the work is over (committed or
-// taken back), so that no box ever keeps the other programs from writing
-// while it waits for its user.
+// its data files are all read before it begins, and every box
+// the work asks for waits until the work is over (committed or taken back),
+// so that neither a file nor a box waiting for its user ever keeps the
+// other programs from writing.
 class CDlgMiseAJour : public QDialog {
     Q_OBJECT
 public:
@@ -53,16 +54,26 @@ protected:
 
     void EndDialog(int resultat);
 
-    // Reads g_Repertoire + nom (Csv::LitFichier) line after line: one
-    // progress step a line, then traite(the fields of the line). A line
-    // longer than the line buffer allows (tampon - 2 characters, its line
-    // end not counted) or not of the file's form is refused; modele shows
-    // the form in the message ("" when the reason says enough). A missing
-    // file, a file that is not text or a refused line stops the work with
-    // its message; so does traite returning false, having said why (Arret,
+    // A data file read, with the shape of its lines.
+    struct FichierLu {
+        QString nom;
+        int tampon = 0;
+        Csv::Forme forme{};
+        QString modele;
+        QStringList lignes;
+    };
+    // Reads g_Repertoire + nom (Csv::LitFichier) into *lu, before the work
+    // writes anything. A file that is missing, no regular file, too large or
+    // not text stops the work with its message.
+    bool LitFichier(const QString& nom, int tampon, const Csv::Forme& forme, const QString& modele, FichierLu* lu);
+    // Hands the lines of a file read on: one progress step a line, then
+    // traite(the fields of the line). A line longer than the line buffer
+    // allows (tampon - 2 characters, its line end not counted) or not of the
+    // file's form is refused; modele shows the form in the message ("" when
+    // the reason says enough). A refused line stops the work with its
+    // message; so does traite returning false, having said why (Arret,
     // LigneInvalide). True when the whole file was handed on.
-    bool LitFichier(const QString& nom, int tampon, const Csv::Forme& forme, const QString& modele,
-                    const std::function<bool(const QStringList& champs)>& traite);
+    bool Traite(const FichierLu& lu, const std::function<bool(const QStringList& champs)>& traite);
     // The line being handed on (from 1).
     int NumeroLigne() const { return m_numeroLigne; }
 

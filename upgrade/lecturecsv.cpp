@@ -1,6 +1,7 @@
 #include "upgrade/lecturecsv.h"
 
 #include "core/db/codage.h"
+#include "core/db/fichiers.h"
 
 #include <QFile>
 
@@ -49,16 +50,39 @@ void FixeCodage8Bits(const QByteArray& nom) { codage8Bits() = nom; }
 
 Lecture LitFichier(const QString& chemin)
 {
-    QFile f(chemin);
+    QFile f;
     Lecture l;
-    if (!f.open(QIODevice::ReadOnly)) {
+    switch (Fichiers::OuvreEnLecture(f, chemin, TailleMax, &l.taille)) {
+    case Fichiers::Refus::Aucun:
+        break;
+    case Fichiers::Refus::PasOrdinaire:
+        l.etat = Lecture::PasOrdinaire;
+        return l;
+    case Fichiers::Refus::TropGros:
+        l.etat = Lecture::TropGros;
+        return l;
+    case Fichiers::Refus::Absent:
+    case Fichiers::Refus::Dossier:
+    case Fichiers::Refus::Illisible:
         l.etat = Lecture::Illisible;
         return l;
     }
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        l.etat = Lecture::Illisible;
-        return l;
+    // Never more than the limit, even of a file that grows while it is read.
+    QByteArray octets;
+    for (;;) {
+        const QByteArray morceau = f.read(64 * 1024);
+        if (f.error() != QFileDevice::NoError) {
+            l.etat = Lecture::Illisible;
+            return l;
+        }
+        if (morceau.isEmpty())
+            break;
+        octets += morceau;
+        if (octets.size() > TailleMax) {
+            l.etat = Lecture::TropGros;
+            l.taille = octets.size();
+            return l;
+        }
     }
     return LitOctets(octets);
 }
@@ -87,8 +111,11 @@ Lecture LitOctets(const QByteArray& octets)
         case Codage::Defaut::Aucun:
             break;
         case Codage::Defaut::Utf8Invalide:
-            return refus(i + 1, QStringLiteral("elle n'est pas en UTF-8, alors que le fichier commence par la "
-                                               "marque UTF-8."));
+            return refus(i + 1, QStringLiteral("la suite d'octets qui commence par 0x%1 n'est pas de l'UTF-8, alors "
+                                               "que le fichier est en UTF-8 (%2).")
+                                    .arg(Codage::Hexa(d.valeur, 2),
+                                         detection.Marque() ? QStringLiteral("il commence par la marque UTF-8")
+                                                            : QStringLiteral("il contient des caractères UTF-8")));
         case Codage::Defaut::OctetIndefini:
             return refus(i + 1, QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
                                                "fichier n'est ni en Windows-1252 ni en UTF-8).")

@@ -9,6 +9,11 @@ CMivorelDlg::CMivorelDlg() : CDlgMiseAJour(QStringLiteral("Mivorel")) { setObjec
 
 void CMivorelDlg::MajFichiers()
 {
+    // The file is read before anything holds the database.
+    FichierLu fichier;
+    if (!LitFichier(QStringLiteral("PAYS.csv"), 500, {2, true, Csv::Forme::Rien}, QStringLiteral("\"pays\";\"code\""),
+                    &fichier))
+        return;
     // All or nothing: a stop leaves the database as it was, so that the
     // program can simply be run again.
     Transaction t;
@@ -19,12 +24,9 @@ void CMivorelDlg::MajFichiers()
         m_Noms.insert(Texte::Plie(rs->Texte(QStringLiteral("Pays"))));
         m_Codes.insert(Texte::Plie(rs->Texte(QStringLiteral("Nic"))));
     }
-    const Csv::Forme forme{2, true, Csv::Forme::Rien};
-    const bool lu = LitFichier(QStringLiteral("PAYS.csv"), 500, forme, QStringLiteral("\"pays\";\"code\""),
-                               [this](const QStringList& champs) {
-                                   return MajPays(champs.at(0), champs.at(1)) || Arret(CodeSortie::EcritureRefusee);
-                               });
-    if (!lu)
+    if (!Traite(fichier, [this](const QStringList& champs) {
+            return MajPays(champs.at(0), champs.at(1)) || Arret(CodeSortie::EcritureRefusee);
+        }))
         return;
     MajTypeVin();
     if (CodeDeSortie() != CodeSortie::Reussite)

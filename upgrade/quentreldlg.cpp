@@ -47,6 +47,15 @@ CQuentrelDlg::CQuentrelDlg() : CDlgMiseAJour(QStringLiteral("Quentrel")) { setOb
 
 void CQuentrelDlg::MajFichiers()
 {
+    // The three files are read before anything holds the database.
+    FichierLu plats, domaines, typevin;
+    if (!LitFichier(QStringLiteral("PLATS.csv"), 150, {1, true, Csv::Forme::PointVirgule}, QStringLiteral("\"plat\";"),
+                    &plats)
+        || !LitFichier(QStringLiteral("DOMAINES.csv"), 500, {2, true, Csv::Forme::Rien},
+                       QStringLiteral("\"domaine\";\"type de vin\""), &domaines)
+        || !LitFichier(QStringLiteral("TYPEVIN.csv"), 1600, {NbChampsTypeVin, false, Csv::Forme::PointVirguleLibre},
+                       QString(), &typevin))
+        return;
     // All or nothing: a stop leaves the database as it was, so that the
     // program can simply be run again.
     Transaction t;
@@ -64,18 +73,15 @@ void CQuentrelDlg::MajFichiers()
          !rs->IsEOF(); rs->MoveNext())
         m_DomainesConnus.insert(cleDomaine(rs->Texte(QStringLiteral("Type")), rs->Texte(QStringLiteral("Domaine"))));
 
-    if (!LitFichier(QStringLiteral("PLATS.csv"), 150, {1, true, Csv::Forme::PointVirgule}, QStringLiteral("\"plat\";"),
-                    [this](const QStringList& champs) {
-                        return MajBase(champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
-                    }))
+    if (!Traite(plats, [this](const QStringList& champs) {
+            return MajBase(champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
+        }))
         return;
-    if (!LitFichier(QStringLiteral("DOMAINES.csv"), 500, {2, true, Csv::Forme::Rien},
-                    QStringLiteral("\"domaine\";\"type de vin\""), [this](const QStringList& champs) {
-                        return MajDomaines(champs.at(1), champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
-                    }))
+    if (!Traite(domaines, [this](const QStringList& champs) {
+            return MajDomaines(champs.at(1), champs.at(0)) || Arret(CodeSortie::EcritureRefusee);
+        }))
         return;
-    if (!LitFichier(QStringLiteral("TYPEVIN.csv"), 1600, {NbChampsTypeVin, false, Csv::Forme::PointVirguleLibre},
-                    QString(), [this](const QStringList& champs) { return MajTypeVin(champs); }))
+    if (!Traite(typevin, [this](const QStringList& champs) { return MajTypeVin(champs); }))
         return;
     t.Valide();
     if (!m_LignesSansType.isEmpty()) {

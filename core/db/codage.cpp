@@ -42,6 +42,56 @@ const Inverse& inverse()
     return *inv;
 }
 
+// What one more byte makes of the UTF-8 sequence under way (RFC 3629: no
+// overlong form, no surrogate, nothing above U+10FFFF).
+enum class Pas {
+    Ascii,    // a byte alone
+    Debut,    // the first byte of a sequence
+    Milieu,   // a byte inside a sequence, more to come
+    Complete, // the last byte of a sequence of two bytes or more
+    Rompue,   // the sequence under way is broken (this byte starts anew)
+    Invalide, // a byte that starts no sequence
+};
+
+Pas premierOctet(SequenceUtf8& s, unsigned char o)
+{
+    s.bas = 0x80;
+    s.haut = 0xBF;
+    if (o < 0x80)
+        return Pas::Ascii;
+    if (o >= 0xC2 && o <= 0xDF)
+        s.attendus = 1;
+    else if (o >= 0xE0 && o <= 0xEF) {
+        s.attendus = 2;
+        if (o == 0xE0)
+            s.bas = 0xA0; // below: an overlong form
+        else if (o == 0xED)
+            s.haut = 0x9F; // above: a surrogate
+    } else if (o >= 0xF0 && o <= 0xF4) {
+        s.attendus = 3;
+        if (o == 0xF0)
+            s.bas = 0x90;
+        else if (o == 0xF4)
+            s.haut = 0x8F; // above: beyond U+10FFFF
+    } else
+        return Pas::Invalide;
+    return Pas::Debut;
+}
+
+Pas avance(SequenceUtf8& s, unsigned char o)
+{
+    if (s.attendus == 0)
+        return premierOctet(s, o);
+    if (o < s.bas || o > s.haut) {
+        s.attendus = 0;
+        premierOctet(s, o);
+        return Pas::Rompue;
+    }
+    s.bas = 0x80;
+    s.haut = 0xBF;
+    return --s.attendus == 0 ? Pas::Complete : Pas::Milieu;
+}
+
 Defaut premierControle(const QString& texte)
 {
     for (const QChar c : texte)
@@ -54,32 +104,46 @@ Defaut premierControle(const QString& texte)
 
 bool EstControle(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-Detection::Detection() : m_utf8(QStringConverter::Utf8) {}
-
 void Detection::Ajoute(QByteArrayView morceau)
 {
     if (m_debut.size() < TailleMarqueUtf8)
         m_debut.append(morceau.first(std::min<qsizetype>(morceau.size(), TailleMarqueUtf8 - m_debut.size())));
-    if (m_ascii)
-        m_ascii = std::all_of(morceau.begin(), morceau.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    // Only whether the bytes are UTF-8 counts, not their text (decode()
-    // works only when its result is taken as a text).
-    if (!m_ascii && !m_utf8.hasError())
-        [[maybe_unused]] const QString texte = m_utf8.decode(morceau);
+    // One valid sequence decides: the bytes after it are not looked at.
+    for (qsizetype i = 0; i < morceau.size() && !m_utf8; ++i) {
+        const auto o = static_cast<unsigned char>(morceau[i]);
+        if (o < 0x80 && m_sequence.attendus == 0)
+            continue; // ASCII between sequences: nothing to follow
+        if (o >= 0x80)
+            m_ascii = false;
+        m_utf8 = avance(m_sequence, o) == Pas::Complete;
+    }
 }
 
-Code Detection::Resultat()
+Code Detection::Resultat() const
 {
     if (m_debut.startsWith("\xFF\xFE") || m_debut.startsWith("\xFE\xFF"))
         return Code::Utf16;
-    if (Marque())
+    if (Marque() || m_utf8)
         return Code::Utf8;
-    if (m_ascii)
-        return Code::Ascii;
-    // A sequence cut by the end of the file is no character: an ASCII byte
-    // after it shows it.
-    [[maybe_unused]] const QString fin = m_utf8.decode(QByteArrayView("\n", 1));
-    return m_utf8.hasError() ? Code::Windows1252 : Code::Utf8;
+    return m_ascii ? Code::Ascii : Code::Windows1252;
+}
+
+qsizetype PremierNonUtf8(QByteArrayView octets)
+{
+    SequenceUtf8 s;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        switch (avance(s, static_cast<unsigned char>(octets[i]))) {
+        case Pas::Debut: debut = i; break;
+        case Pas::Rompue: return debut;
+        case Pas::Invalide: return i;
+        case Pas::Ascii:
+        case Pas::Milieu:
+        case Pas::Complete: break;
+        }
+    }
+    // A sequence cut by the end of the line.
+    return s.attendus > 0 ? debut : -1;
 }
 
 bool Detection::Marque() const { return m_debut == QByteArrayView(MarqueUtf8, TailleMarqueUtf8); }
@@ -125,8 +189,10 @@ Defaut Decodeur::Decode(QByteArrayView ligne, QString* texte)
     case Code::Utf8: {
         m_utf8.resetState();
         *texte = m_utf8.decode(ligne);
-        if (m_utf8.hasError())
-            return {Defaut::Utf8Invalide, 0};
+        if (m_utf8.hasError()) {
+            const qsizetype i = PremierNonUtf8(ligne);
+            return {Defaut::Utf8Invalide, i < 0 ? 0u : static_cast<unsigned char>(ligne[i])};
+        }
         return premierControle(*texte);
     }
     case Code::Windows1252: {

@@ -5,11 +5,12 @@
 // hold. Qt Core only, so that the exchange file's fuzz target builds it on
 // its own.
 //
-// A file that starts with the UTF-8 mark, or that is valid UTF-8 and holds
-// bytes beyond ASCII, is read as UTF-8; one of ASCII alone as ASCII; any
-// other as Windows-1252, whose five undefined bytes (0x81, 0x8D, 0x8F, 0x90,
-// 0x9D) are no characters. Control characters (C0, DEL, C1) have no place in
-// a line in any code.
+// A file that starts with the UTF-8 mark, or that holds one valid UTF-8
+// sequence beyond ASCII, is read as UTF-8: a line of it with a sequence that
+// is not UTF-8 is refused alone, the others are read as UTF-8. One of ASCII
+// alone is read as ASCII; any other as Windows-1252, whose five undefined
+// bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters. Control characters
+// (C0, DEL, C1) have no place in a line in any code.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -26,22 +27,31 @@ enum class Code { Ascii, Utf8, Windows1252, Utf16 };
 
 bool EstControle(char16_t c);
 
-// The code of a file, decided over all of its bytes, given in pieces of any
-// size in their order (the file is never held whole).
+// A UTF-8 sequence read byte after byte (its bytes may come in two pieces).
+struct SequenceUtf8 {
+    int attendus = 0;                      // bytes still to come
+    unsigned char bas = 0x80, haut = 0xBF; // bounds of the next one
+};
+
+// The code of a file, decided over its bytes, given in pieces of any size in
+// their order (the file is never held whole).
 class Detection {
 public:
-    Detection();
     void Ajoute(QByteArrayView morceau);
     // After the last piece. Utf16: the file starts with a UTF-16 mark.
-    Code Resultat();
+    Code Resultat() const;
     // The file starts with the UTF-8 mark (its first line starts after it).
     bool Marque() const;
 
 private:
     QByteArray m_debut; // the first bytes, up to the mark's length
     bool m_ascii = true;
-    QStringDecoder m_utf8;
+    bool m_utf8 = false; // one valid sequence of two bytes or more seen
+    SequenceUtf8 m_sequence;
 };
+
+// Where the first sequence of bytes that is not UTF-8 starts, or -1.
+qsizetype PremierNonUtf8(QByteArrayView octets);
 
 // The Windows-1252 code page, read from Qt's converter of that name: the
 // character of each byte (U+FFFD for the five undefined ones).
@@ -63,7 +73,7 @@ bool Tout1252(QStringView texte);
 struct Defaut {
     enum Genre {
         Aucun,
-        Utf8Invalide,  // not UTF-8, in a file read as UTF-8 (one with the mark)
+        Utf8Invalide,  // valeur: the first byte of a sequence that is not UTF-8, in a file read as UTF-8
         OctetIndefini, // valeur: a byte that is no character in Windows-1252
         Controle,      // valeur: the code of a control character
     };

@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -125,6 +127,69 @@ const QString Ligne1 = "20040305/2001/Languedoc Rouge/Corbières//Domaine X/6/0/
 const QString Ligne2 = "19991231/1990/Bordeaux/MARGAUX/Grand Cru/Château d'Yquem/12/3/10288.07/123456.78/Euro";
 const QString Ligne3 = "20200201/2019/Alsace Blanc/Alsace Riesling//Cuvée €/3/3/5.00/15.00/Euro";
 
+// A user at the real boxes, from a timer: presses the first button of the
+// import and export dialog once (after avant, when given), and answers each
+// box once, Yes or else OK (after surBoite, when given). Whatever happens,
+// every dialog still open after a minute is closed, so that the test ends.
+class Utilisateur {
+public:
+    explicit Utilisateur(std::function<void(CDChoixImport*)> avant = {},
+                         std::function<void(QMessageBox*)> surBoite = {})
+    {
+        m_clics.setInterval(20);
+        QObject::connect(&m_clics, &QTimer::timeout, [this, avant, surBoite] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || m_vus.contains(modal))
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_vus << box;
+                vues << box->windowTitle() + ": " + box->text();
+                if (surBoite)
+                    surBoite(box);
+                QAbstractButton* b = box->button(QMessageBox::Yes);
+                clic(b ? b : box->button(QMessageBox::Ok));
+            } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal)) {
+                m_vus << dlg;
+                if (avant)
+                    avant(dlg);
+                clic(dlg->m_BOk);
+            }
+        });
+        m_clics.start();
+        m_fin.setSingleShot(true);
+        QObject::connect(&m_fin, &QTimer::timeout, [] {
+            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->done(0);
+        });
+        m_fin.start(60000);
+    }
+    // "caption: text" of each box, in order.
+    QStringList vues;
+
+private:
+    // Each click waits for the timer's slot to return: a box opened by the
+    // click runs its own loop, where this timer fires again.
+    static void clic(QAbstractButton* b)
+    {
+        QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
+    }
+    QTimer m_clics;
+    QTimer m_fin;
+    QList<QPointer<QWidget>> m_vus;
+};
+
+// "Château Lumière" on "Corbières" in UTF-8, then "Château Latour" with
+// bytes that are no UTF-8: 0xC0 0xAF, or its line in Windows-1252.
+QByteArray FichierLumiere(bool ligne1252)
+{
+    const QString lumiere = "20040305/2001/Languedoc Rouge/Corbières//Château Lumière/6/4/10.00/60.00/Euro";
+    const QString latour = "20050101/2005/Languedoc Rouge/Corbières//Château Latour/12/12/8.00/96.00/Euro";
+    QByteArray b = lumiere.toUtf8() + "\r\r\n";
+    if (ligne1252)
+        return b + Fichier({latour});
+    return b + latour.toUtf8().replace(" Latour", " Latour \xC0\xAF") + "\r\r\n";
+}
+
 // The two answers to the question the case asks: "oui" true, then false.
 void Reponses(const char* oui, const char* non)
 {
@@ -135,16 +200,18 @@ void Reponses(const char* oui, const char* non)
 
 void Clique(CDChoixImport& dlg) { QTest::mouseClick(dlg.m_BOk, Qt::LeftButton); }
 
-// The bytes imported into the cellar open, in place of its purchases: the
-// texts of the boxes shown.
-QStringList ImporteEnRemplacement(Fixture::BaseOuverte& base, const QByteArray& octets)
+// The bytes imported, as the file RetourTxt of the folder, into the cellar
+// open (in place of its purchases when remplace): the texts of the boxes
+// shown, each answered Yes or OK.
+const QString RetourTxt = "/retour.txt";
+QStringList Importe(const QString& dossier, const QByteArray& octets, bool remplace = true)
 {
-    const QString fichier = base.Dossier() + "/retour.txt";
+    const QString fichier = dossier + RetourTxt;
     if (!Ecrit(fichier, octets))
         return {"(non écrit)"};
     Fixture::Repondeur r;
     CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
-    dlg.m_RadioRemplacement->setChecked(true);
+    dlg.m_RadioRemplacement->setChecked(remplace);
     Clique(dlg);
     return r.Textes();
 }
@@ -212,14 +279,16 @@ private slots:
     {
         Cave c;
         const QStringList avant = Achats();
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne1, Ligne2, Ligne3, Ligne3})));
+        // The last: more bottles in stock than bought, which the two fields
+        // allow (bottles added to a purchase raise its stock alone).
+        QVERIFY(Ecrit(c.fichier, Fichier({Ligne1, Ligne2, Ligne3, Ligne3, QString(Ligne3).replace("/3/3/", "/3/5/")})));
         // The format's own type name, and the cellar's under another case.
         const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
         dlg.show();
         Clique(dlg);
-        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n4 achats importés."});
+        QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n5 achats importés."});
         QCOMPARE(r.boites[0].titre, QString("Information"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Information);
         QCOMPARE(r.boites[0].proprietaire, &dlg);
@@ -231,7 +300,8 @@ private slots:
                      "Bordeaux Rouge ; Margaux ; Château d'Yquem ; Grand Cru ; 1990 ; 12 ; 3 ; 123456.78 ; "
                      "31/12/1999 ; |99",
                      "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
-                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99"};
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
+                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 5 ; 15.00 ; 01/02/2020 ; |99"};
         QCOMPARE(Achats(), avant + nouveaux);
         QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = 'Domaine X'").toInt(), languedoc);
         const QVariantList yquem{"Château d'Yquem"};
@@ -242,14 +312,25 @@ private slots:
         QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
     }
 
+    // After an import or an export, the tree is rebuilt as the view shows
+    // it: by year when its " Année" button is checked.
+    void arbreParAnnee_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("import") << int(CDChoixImport::Import);
+        QTest::newRow("export") << int(CDChoixImport::Export);
+    }
     void arbreParAnnee()
     {
+        QFETCH(int, mode);
         Cave c;
         c.vue.annee = true;
-        QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
+        if (mode == CDChoixImport::Import)
+            QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, mode);
         Clique(dlg);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(c.vue.parAnnee, 1);
         QCOMPARE(c.vue.parType, 0);
     }
@@ -327,10 +408,14 @@ private slots:
         QTest::newRow("prix unitaire au-delà du plafond")
             << ligne1("/10288.07/", "/1000000000.00/") << false
             << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
-        QTest::newRow("stock au-delà des achats") << ligne1("/12/3/", "/12/13/") << false
-                                                  << "ligne 1 : plus de bouteilles en stock que de bouteilles achetées";
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
                                 << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
+        // "Ã©" in Windows-1252 is the bytes of "é" in UTF-8: one valid UTF-8
+        // sequence makes the file UTF-8, and the "è" of its first line
+        // (0xE8 alone) is no UTF-8.
+        QTest::newRow("Windows-1252 qui contient de l'UTF-8")
+            << Fichier({QString(Ligne1).replace("Domaine X", "DomÃ©ne X"), Ligne3}) << false
+            << "ligne 1 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8";
     }
     void structureMauvaise()
     {
@@ -529,9 +614,8 @@ private slots:
             QCOMPARE(r.boites.last().titre, QString("Information"));
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(Lit(c.fichier), attendu);
-            // The export changes nothing in the cellar: the tree is not
-            // rebuilt.
-            QCOMPARE(c.vue.parType, 0);
+            // The tree is rebuilt after each export, as after an import.
+            QCOMPARE(c.vue.parType, fois);
         }
         // Not replaced: the file and the dialog stay.
         QVERIFY(Ecrit(c.fichier, "ancien"));
@@ -544,17 +628,20 @@ private slots:
         QCOMPARE(r.boites[0].boutons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(Lit(c.fichier), QByteArray("ancien"));
         QVERIFY(dlg.isVisible());
+        QCOMPARE(c.vue.parType, 2);
     }
 
     void exporteCaveVide()
     {
         Fixture::BaseOuverte base("6.00", true);
+        Fixture::EspionVue vue;
         const QString fichier = base.Dossier() + "/vide.txt";
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n0 achat exporté."});
         QCOMPARE(Lit(fichier), QByteArray());
+        QCOMPARE(vue.parType, 1);
     }
 
     void exporteRefus_data() { Reponses("les autres exportés", "rien d'exporté"); }
@@ -620,7 +707,7 @@ private slots:
         }
         Fixture::BaseOuverte arrivee("6.00", true);
         Fixture::EspionVue vue;
-        QCOMPARE(ImporteEnRemplacement(arrivee, octets).size(), 2);
+        QCOMPARE(Importe(arrivee.Dossier(), octets).size(), 2);
         QCOMPARE(Achats(), parti);
         QCOMPARE(Achats().first().section(" ; ", 6, 6), QString("0"));
     }
@@ -644,6 +731,9 @@ private slots:
                 {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0,
                  32767, "15/08/2024", 999999999.99},
                 {"", CleType("Bordeaux Rouge", "Bordeaux"), 2010, "", 3.0, 2, sansDate, 0.01},
+                // More in stock than bought: the two fields are apart.
+                {"Clos des Ajouts", CleType("Bordeaux Rouge", "Margaux"), 2016, "", 6.0, 18, "10/10/2020", 90.0},
+                {"Sans achat", CleType("Bordeaux Rouge", "Margaux"), 2017, "", 0.0, 32767, "11/10/2020", 0.0},
             };
             for (QVariantList a : achats) {
                 a.insert(2, "");
@@ -661,12 +751,12 @@ private slots:
             Fixture::EspionVue vue;
             remplit();
             parti = Rangees();
-            QCOMPARE(parti.size(), 6);
+            QCOMPARE(parti.size(), 8);
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
             CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
             Clique(dlg);
-            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n6 achats exportés."});
+            QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n8 achats exportés."});
             octets = Lit(fichier);
         }
         QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c" "il/6/0/9.05/54.30/Euro\r\r\n"),
@@ -677,8 +767,8 @@ private slots:
         Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::AjouteType("Cahors", "Cahors", "0");
         Fixture::AjouteAchat({});
-        QCOMPARE(ImporteEnRemplacement(arrivee, octets).value(1),
-                 QString("Votre importation a été effectuée !\n6 achats importés."));
+        QCOMPARE(Importe(arrivee.Dossier(), octets).value(1),
+                 QString("Votre importation a été effectuée !\n8 achats importés."));
         QCOMPARE(Rangees(), parti);
     }
 
@@ -693,10 +783,6 @@ private slots:
         QTest::newRow("UTF-8") << ligne.toUtf8() + ligne.toUtf8() << "Château Test";
         QTest::newRow("UTF-8 avec sa marque") << "\xEF\xBB\xBF" + ligne.toUtf8() + ligne.toUtf8() << "Château Test";
         QTest::newRow("Windows-1252") << Fichier({ligne.trimmed(), ligne.trimmed()}) << "Château Test";
-        // Valid UTF-8 only by chance: "Ã©" in Windows-1252, 0xC3 0xA9, then
-        // "é" alone (0xE9) makes it Windows-1252.
-        QTest::newRow("Windows-1252 qui commence comme de l'UTF-8")
-            << Fichier({QString(ligne.trimmed()).replace("Château", "ChÃ©teau"), ligne.trimmed()}) << "ChÃ©teau Test";
     }
     void codes()
     {
@@ -712,6 +798,42 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Cru, '|') FROM CAVE WHERE Millesime = 2001").toString(),
                  QString("Premier Grand Cru Classé|Premier Grand Cru Classé"));
         QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE Millesime = 2001 ORDER BY rowid").toString(), nom);
+    }
+
+    // A file that holds valid UTF-8 is read as UTF-8: a line with bytes that
+    // are not UTF-8 is refused alone, and the others are imported as
+    // written (not garbled as Windows-1252, nor refused for a wine type
+    // that "CorbiÃ¨res" is not).
+    void utf8MalForme_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("remplace");
+        QTest::newRow("C0 AF, ajout") << FichierLumiere(false) << false;
+        QTest::newRow("C0 AF, remplacement") << FichierLumiere(false) << true;
+        QTest::newRow("une ligne en Windows-1252") << FichierLumiere(true) << false;
+    }
+    void utf8MalForme()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, remplace);
+        Cave c(false);
+        const int corbieres = Fixture::AjouteType("Languedoc", "Corbières", "0");
+        const QStringList vues = Importe(c.dossier, octets, remplace);
+        QStringList textes{QString("1 ligne du fichier « %1 » ne peut pas être importée :\nligne 2 : des octets qui ne "
+                                   "sont pas de l'UTF-8, dans un fichier en UTF-8\n\nUne ligne peut l'être. Importer "
+                                   "ces achats sans la ligne refusée ?")
+                               .arg(c.dossier + RetourTxt),
+                           "Votre importation a été effectuée !\n1 achat importé.\nLigne refusée : 2."};
+        if (remplace)
+            textes.insert(1, "Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
+                             "supprimés, puis remplacés par l'achat du fichier.\nVoulez-vous continuer ?");
+        QCOMPARE(vues, textes);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] = ? AND RelType = ?",
+                                 {"Château Lumière", corbieres})
+                     .toInt(),
+                 1);
+        QCOMPARE(Fixture::Compte("CAVE"), remplace ? 1 : 3);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] LIKE '%Latour%'").toInt(), 0);
     }
 
     // Neither a pipe nor an endless device is read: refused before it is
@@ -787,7 +909,14 @@ private slots:
         const qint64 ms = chrono.elapsed();
         struct rusage apres {};
         getrusage(RUSAGE_SELF, &apres);
-        qInfo("10 MB file: %lld ms, peak memory %ld MB (before %ld MB)", ms, apres.ru_maxrss / 1024,
+        // CPU time, not the clock: on a loaded machine the clock also counts
+        // the time other programs had.
+        const auto msCpu = [](const struct rusage& u) {
+            return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000
+                   + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+        };
+        const qint64 cpu = msCpu(apres) - msCpu(avant);
+        qInfo("10 MB file: %lld ms (CPU %lld ms), peak memory %ld MB (before %ld MB)", ms, cpu, apres.ru_maxrss / 1024,
               avant.ru_maxrss / 1024);
         QStringList premieres;
         QStringList numeros;
@@ -807,7 +936,7 @@ private slots:
                                   .arg(nbX - 15)}));
         QCOMPARE(Fixture::Compte("CAVE"), 3);
         // Generous: the sanitizers slow every line down many times.
-        QVERIFY2(ms < 120000, qPrintable(QString::number(ms)));
+        QVERIFY2(cpu < 120000, qPrintable(QString::number(cpu)));
         // The file is never held whole, nor its lines. (The address
         // sanitizer keeps freed memory aside: its figures say nothing.)
 #ifndef __SANITIZE_ADDRESS__
@@ -954,49 +1083,21 @@ private slots:
         QVERIFY(Ecrit(c.fichier, Fichier(QStringList{Ligne2} + QStringList(mauvaises, "") + QStringList{Ligne3})));
         const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
         QStringList horsEcran;
-        QStringList vues;
-        bool fini = false;
-        bool clique = false;
-        QList<QPointer<QWidget>> vus;
-        // Each click waits for the timer's slot to return: a box opened by
-        // the click runs its own loop, where this timer fires again.
-        const auto clic = [](QAbstractButton* b) {
-            QTimer::singleShot(0, b, [b] { QTest::mouseClick(b, Qt::LeftButton); });
-        };
-        QTimer t;
-        t.setInterval(20);
-        connect(&t, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || vus.contains(modal))
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                vus << box;
-                vues << box->windowTitle() + ": " + box->text();
+        int rang = 0;
+        Utilisateur u(
+            [&](CDChoixImport* dlg) {
+                if (mode == 1)
+                    dlg->m_RadioRemplacement->click();
+            },
+            [&](QMessageBox* box) {
                 if (box->height() > ecran.height() || box->width() > ecran.width())
                     horsEcran << box->windowTitle();
                 if (mauvaises > 1)
-                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(vus.size()));
-                QAbstractButton* b = box->button(QMessageBox::Yes);
-                clic(b ? b : box->button(QMessageBox::Ok));
-            } else if (auto* dlg = qobject_cast<CDChoixImport*>(modal); dlg && !clique) {
-                clique = true;
-                if (mode == 1)
-                    dlg->m_RadioRemplacement->click();
-                clic(dlg->m_BOk);
-            }
-        });
-        t.start();
-        // Whatever happens, the test ends.
-        QTimer::singleShot(10000, [&] {
-            if (fini)
-                return;
-            while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->done(0);
-        });
+                    Fixture::Capture(box, QStringLiteral("choiximport-refus-%1").arg(++rang));
+            });
         CDChoixImport dlg(nullptr, c.fichier, mode);
         const int res = dlg.exec();
-        fini = true;
-        t.stop();
+        const QStringList& vues = u.vues;
         QCOMPARE(res, int(QDialog::Accepted));
         if (mode == 2) {
             QCOMPARE(vues.size(), 2);
@@ -1021,6 +1122,49 @@ private slots:
         QCOMPARE(Fixture::Compte("CAVE"), 2);
         const QVariantList anciens{c.cle1, c.cle2};
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
+    }
+
+    // The whole program with its real boxes: a UTF-8 file whose second line
+    // holds bytes that are no UTF-8, imported from the menu; the user
+    // imports the other line and finds it in the tree as written.
+    void programmeEntierUtf8()
+    {
+        QTemporaryDir dossier;
+        const QString fichier = dossier.path() + "/cave.txt";
+        QVERIFY(Ecrit(fichier, FichierLumiere(false)));
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        Boites::FixeRepondeurFichier([&](const Boites::DemandeFichier&) { return fichier; });
+        QStringList vues;
+        {
+            int rang = 0;
+            Utilisateur u({}, [&](QMessageBox* box) {
+                Fixture::Capture(box, QStringLiteral("choiximport-utf8-%1").arg(++rang));
+            });
+            appli.Frame()->ExecuteCommande(32777);
+            vues = u.vues;
+        }
+        Boites::FixeRepondeurFichier({});
+        QCOMPARE(vues, (QStringList{QString("Question !: 1 ligne du fichier « %1 » ne peut pas être importée :\nligne "
+                                            "2 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8\n\n"
+                                            "Une ligne peut l'être. Importer ces achats sans la ligne refusée ?")
+                                        .arg(fichier),
+                                    "Information: Votre importation a été effectuée !\n1 achat importé.\nLigne "
+                                    "refusée : 2."}));
+        QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin] || '|' || Cru) FROM CAVE").toString(),
+                 QString("Château Lumière|"));
+        QCOMPARE(Fixture::Valeur("SELECT TYPEVIN.Appellation FROM CAVE JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType")
+                     .toString(),
+                 QString("Corbières"));
+        // In the tree, by type: Rouge, FR, Languedoc Rouge, Corbières, 2001.
+        QTreeWidgetItem* corbieres = nullptr;
+        for (QTreeWidgetItemIterator it(appli.Vue()->Arbre()); *it; ++it)
+            if ((*it)->text(0) == "Corbières")
+                corbieres = *it;
+        QVERIFY(corbieres);
+        QCOMPARE(corbieres->childCount(), 1);
+        QCOMPARE(corbieres->child(0)->text(0), QString("2001"));
+        QCOMPARE(corbieres->parent()->text(0), QString("Languedoc Rouge"));
     }
 
     // The whole program: the cellar exported from the menu, read into a new

@@ -12,6 +12,7 @@
 namespace E = FichierEchange;
 using Defaut = E::Defaut;
 Q_DECLARE_METATYPE(FichierEchange::Defaut)
+Q_DECLARE_METATYPE(Codage::Code)
 
 namespace {
 
@@ -222,7 +223,9 @@ private slots:
         QTest::newRow("prix total au-delà") << champ(9, "1000000000.00") << Defaut::Montant;
         QTest::newRow("prix total de quarante 9") << champ(9, QString(40, '9')) << Defaut::Montant;
         QTest::newRow("prix unitaire au-delà") << champ(8, "999999999.991") << Defaut::Montant;
-        QTest::newRow("stock au-delà des achats") << champ(7, "7") << Defaut::StockAuDela;
+        // Stock and bottles bought are kept apart: neither bounds the other.
+        QTest::newRow("stock au-delà des achats") << champ(7, "7") << Defaut::Aucun;
+        QTest::newRow("stock sans achat") << champ(6, "0") << Defaut::Aucun;
         QTest::newRow("stock égal aux achats") << champ(7, "6") << Defaut::Aucun;
     }
     void refusLecture()
@@ -280,14 +283,79 @@ private slots:
         QTest::newRow("UTF-8") << QString("Château\r\nœ €\n").toUtf8() << QStringList{"Château", "œ €"};
         QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF" "a/b\r\nc\xC3\xA9") << deux;
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList();
-        QTest::newRow("UTF-8 puis Windows-1252") << QByteArray("\xC3\xA9\n\xE9\n") << QStringList{"Ã©", "é"};
-        QTest::newRow("UTF-8 coupé par la fin") << QByteArray("\xC3\xA9\n\xC3") << QStringList{"Ã©", "Ã"};
+        // One valid sequence makes the file UTF-8: what is not UTF-8 in it
+        // is no character (its line refused, see codeDesLignes).
+        QTest::newRow("UTF-8 puis Windows-1252") << QByteArray("\xC3\xA9\n\xE9\n") << QStringList{"é", "\uFFFD"};
+        QTest::newRow("UTF-8 coupé par la fin") << QByteArray("\xC3\xA9\n\xC3") << QStringList{"é", "\uFFFD"};
     }
     void finsDeLigne()
     {
         QFETCH(QByteArray, octets);
         QFETCH(QStringList, lignes);
         QCOMPARE(E::Lignes(octets), lignes);
+    }
+
+    // The code of a file and what each line of it is worth: one valid UTF-8
+    // sequence beyond ASCII makes the file UTF-8, whatever else it holds; a
+    // line that is not UTF-8 there is refused alone. Without any, the file is
+    // Windows-1252.
+    void codeDesLignes_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<Codage::Code>("code");
+        QTest::addColumn<QList<Defaut>>("defauts");
+        const QByteArray lumiere = QString("20040305/2001/Languedoc Rouge/Corbières//Château Lumière/6/4/10.00/60.00/"
+                                           "Euro\r\r\n")
+                                       .toUtf8();
+        const QList<Defaut> deuxiemeRefusee{Defaut::Aucun, Defaut::Utf8};
+        QTest::newRow("UTF-8, puis C0 AF") << lumiere + "\xC0\xAF\r\r\n" << Codage::Code::Utf8 << deuxiemeRefusee;
+        QTest::newRow("C0 AF, puis UTF-8") << "\xC0\xAF\r\r\n" + lumiere << Codage::Code::Utf8
+                                           << QList<Defaut>{Defaut::Utf8, Defaut::Aucun};
+        QTest::newRow("UTF-8, puis un é de Windows-1252") << lumiere + "Ch\xE2teau\n" << Codage::Code::Utf8
+                                                          << deuxiemeRefusee;
+        QTest::newRow("UTF-8, puis une séquence coupée") << lumiere + "a\xE2\x82" << Codage::Code::Utf8
+                                                         << deuxiemeRefusee;
+        // No UTF-8 in these: forms RFC 3629 refuses (overlong, surrogate,
+        // beyond U+10FFFF) are Windows-1252 letters and signs.
+        QTest::newRow("Windows-1252") << QByteArray("Ch\xE2teau\n\x80\n") << Codage::Code::Windows1252
+                                      << QList<Defaut>{Defaut::Aucun, Defaut::Aucun};
+        QTest::newRow("forme trop longue") << QByteArray("\xC0\xAF\n") << Codage::Code::Windows1252
+                                           << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("demi-paire de substitution") << QByteArray("\xED\xA0\x80\n") << Codage::Code::Windows1252
+                                                    << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("au-delà de U+10FFFF") << QByteArray("\xF4\xA0\x80\x80\n") << Codage::Code::Windows1252
+                                             << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("octet indéfini") << QByteArray("a\n\x81\n") << Codage::Code::Windows1252
+                                        << QList<Defaut>{Defaut::Aucun, Defaut::Codage};
+        // The reader's pieces end within the sequence: 64 KiB of ASCII, then
+        // "é" across the end of the first piece.
+        QTest::newRow("séquence à cheval sur deux morceaux")
+            << QByteArray(65535, 'a') + "\xC3\xA9\n\xC0\n" << Codage::Code::Utf8
+            << QList<Defaut>{Defaut::TropLongue, Defaut::Utf8};
+        QTest::newRow("quatre octets") << QByteArray("\xF0\x9F\x8D\xB7\n") << Codage::Code::Utf8
+                                       << QList<Defaut>{Defaut::Aucun};
+    }
+    void codeDesLignes()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(Codage::Code, code);
+        QFETCH(QList<Defaut>, defauts);
+        QBuffer source(&octets);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        E::Lecteur lecteur(&source);
+        QVERIFY(lecteur.Prepare());
+        QCOMPARE(lecteur.Code(), code);
+        QVERIFY(lecteur.Debut());
+        QList<Defaut> lus;
+        E::LigneLue l;
+        while (lecteur.Suivante(&l))
+            lus << l.defaut;
+        QCOMPARE(lus, defauts);
+        // The same code when the bytes come one at a time.
+        Codage::Detection d;
+        for (const char c : octets)
+            d.Ajoute(QByteArrayView(&c, 1));
+        QCOMPARE(d.Resultat(), code);
     }
 
     void types_data()
@@ -358,7 +426,7 @@ private slots:
         QTest::addColumn<Defaut>("defaut");
         QTest::newRow("au plafond") << 2001 << 1.0 << 1 << 999999999.99 << "X" << Defaut::Aucun;
         QTest::newRow("au-delà du plafond") << 2001 << 6.0 << 4 << 1e10 << "X" << Defaut::Montant;
-        QTest::newRow("stock au-delà des achats") << 2001 << 6.0 << 7 << 60.0 << "X" << Defaut::StockAuDela;
+        QTest::newRow("stock au-delà des achats") << 2001 << 6.0 << 7 << 60.0 << "X" << Defaut::Aucun;
         QTest::newRow("millésime 0") << 0 << 6.0 << 4 << 60.0 << "X" << Defaut::Millesime;
         QTest::newRow("DEL") << 2001 << 6.0 << 4 << 60.0 << "A\x7f" << Defaut::Caractere;
         QTest::newRow("contrôle C1") << 2001 << 6.0 << 4 << 60.0 << QString("A") + QChar(0x81) << Defaut::Caractere;

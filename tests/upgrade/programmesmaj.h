@@ -58,15 +58,21 @@ struct Resultat {
     QString erreurs; // what it wrote on its standard error output
 };
 
-// Runs the program unattended and waits for its end.
-inline Resultat Lance(const QString& programme, const QStringList& arguments = {})
+// Starts the program unattended.
+inline void Demarre(QProcess& p, const QString& programme, const QStringList& arguments = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(VariableSansAttente), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.start(programme, arguments);
+}
+
+// Runs the program unattended and waits for its end.
+inline Resultat Lance(const QString& programme, const QStringList& arguments = {})
+{
+    QProcess p;
+    Demarre(p, programme, arguments);
     Resultat r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();

@@ -4,7 +4,10 @@
 #include "commun/testmain.h"
 #include "upgrade/lecturecsv.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Csv::Forme;
 using Csv::Lecture;
@@ -46,18 +49,32 @@ private slots:
         QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF" "FRANCE\n") << QStringList{"FRANCE"} << true
                                            << 0 << "";
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList() << true << 0 << "";
-        // Not valid UTF-8 (a lone 0xC3): Windows-1252.
-        QTest::newRow("presque UTF-8") << QByteArray("\xC3\xA9t\xC3\n") << QStringList{"Ã©tÃ"} << false << 0 << "";
+        // One valid UTF-8 sequence makes the file UTF-8: a line that is not
+        // UTF-8 is refused, the others read as UTF-8 (a lone 0xC3 here).
+        const QString pasUtf8 = "n'est pas de l'UTF-8, alors que le fichier est en UTF-8 (il contient des caractères "
+                                "UTF-8).";
+        QTest::newRow("presque UTF-8") << QByteArray("\xC3\xA9t\xC3\n") << QStringList() << true << 1
+                                       << "la suite d'octets qui commence par 0xC3 " + pasUtf8;
         // The same, cut by the end of the file.
-        QTest::newRow("presque UTF-8, sans fin de ligne") << QByteArray("\xC3\xA9t\xC3") << QStringList{"Ã©tÃ"} << false
-                                                          << 0 << "";
+        QTest::newRow("presque UTF-8, sans fin de ligne") << QByteArray("\xC3\xA9t\xC3") << QStringList() << true << 1
+                                                          << "0xC3 " + pasUtf8;
+        QTest::newRow("UTF-8, puis C0 AF") << QString("\"CÔTE D'IVOIRE\";\"CI\"\n").toUtf8() + "\"\xC0\xAF\";\"XX\"\n"
+                                           << QStringList() << true << 2 << "0xC0 " + pasUtf8;
+        QTest::newRow("C0 AF, puis UTF-8") << "\xC0\xAF\n" + QString("CÔTE\n").toUtf8() << QStringList() << true << 1
+                                           << "0xC0 " + pasUtf8;
+        // No valid sequence beyond ASCII (C0 AF is an overlong form):
+        // Windows-1252.
+        QTest::newRow("rien que de l'UTF-8 invalide") << QByteArray("\xC0\xAF\n\xE9t\xE9\n")
+                                                      << QStringList{"À¯", "été"} << false << 0 << "";
         for (const char o : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
             const QString hexa = QString::number(static_cast<unsigned char>(o), 16).toUpper();
             QTest::newRow(qPrintable("octet non défini 0x" + hexa))
                 << QByteArray("\xE9t\xE9\nab") + o + "c\n" << QStringList() << false << 2 << "l'octet 0x" + hexa;
         }
         QTest::newRow("marque UTF-8, puis du Windows-1252")
-            << QByteArray("\xEF\xBB\xBF" "a\nb\nC\xD4TE\n") << QStringList() << true << 3 << "pas en UTF-8";
+            << QByteArray("\xEF\xBB\xBF" "a\nb\nC\xD4TE\n") << QStringList() << true << 3
+            << "la suite d'octets qui commence par 0xD4 n'est pas de l'UTF-8, alors que le fichier est en UTF-8 (il "
+               "commence par la marque UTF-8).";
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QStringList() << false << 1 << "UTF-16";
         QTest::newRow("caractère nul") << QByteArray("a\nb\0c\n", 6) << QStringList() << false << 2 << "U+0000";
         QTest::newRow("tabulation") << QByteArray("a\tb\n") << QStringList() << false << 1 << "U+0009";
@@ -103,11 +120,54 @@ private slots:
         QVERIFY(etat != Lecture::Lue || l.lignes.size() == 1);
     }
 
-    void fichierIllisible()
+    // Only a regular file of a bounded size is read: a named pipe, a device
+    // or a huge file is refused at once, without a byte read (a pipe would
+    // block the reader, /dev/zero never ends).
+    void fichiers_data()
     {
+        QTest::addColumn<QString>("nom"); // in the test's folder, or a path
+        QTest::addColumn<int>("etat");
+        QTest::newRow("absent") << "absent.csv" << int(Lecture::Illisible);
+        QTest::newRow("dossier") << "dossier" << int(Lecture::Illisible);
+        QTest::newRow("tube nommé") << "tube" << int(Lecture::PasOrdinaire);
+        QTest::newRow("lien vers un tube") << "lien-tube" << int(Lecture::PasOrdinaire);
+        QTest::newRow("/dev/zero") << "/dev/zero" << int(Lecture::PasOrdinaire);
+        QTest::newRow("lien vers /dev/zero") << "lien-zero" << int(Lecture::PasOrdinaire);
+        QTest::newRow("trop gros") << "gros.csv" << int(Lecture::TropGros);
+        QTest::newRow("énorme") << "enorme.csv" << int(Lecture::TropGros);
+        // At the limit the file is read whole: its line 2 is its zeros.
+        QTest::newRow("à la limite") << "limite.csv" << int(Lecture::Refusee);
+    }
+    void fichiers()
+    {
+        QFETCH(QString, nom);
+        QFETCH(int, etat);
         QTemporaryDir d;
-        QCOMPARE(Csv::LitFichier(d.path() + "/absent.csv").etat, Lecture::Illisible);
-        QCOMPARE(Csv::LitFichier(d.path()).etat, Lecture::Illisible); // a folder
+        const QString tube = d.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QVERIFY(QFile::link(tube, d.filePath("lien-tube")));
+        QVERIFY(QFile::link("/dev/zero", d.filePath("lien-zero")));
+        QVERIFY(QDir(d.path()).mkdir("dossier"));
+        // Sparse files, made at once.
+        const QList<QPair<QString, qint64>> tailles{
+            {"gros.csv", Csv::TailleMax + 1}, {"enorme.csv", qint64(4) << 30}, {"limite.csv", Csv::TailleMax}};
+        for (const auto& [fichier, taille] : tailles) {
+            QFile f(d.filePath(fichier));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("\"FRANCE\";\"FR\"\n") > 0 && f.resize(taille));
+        }
+        const QString chemin = nom.startsWith('/') ? nom : d.filePath(nom);
+        QElapsedTimer chrono;
+        chrono.start();
+        const Lecture l = Csv::LitFichier(chemin);
+        QCOMPARE(int(l.etat), etat);
+        if (etat == Lecture::PasOrdinaire || etat == Lecture::TropGros)
+            QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        if (etat == Lecture::TropGros)
+            QCOMPARE(l.taille, QFileInfo(chemin).size());
+        if (etat == Lecture::Refusee) {
+            QCOMPARE(l.ligne, 2);
+            QVERIFY2(l.raison.contains("U+0000"), qPrintable(l.raison));
+        }
     }
 
     // A line and its file's form: its fields, or why it is refused.

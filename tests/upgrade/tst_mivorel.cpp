@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace ProgrammesMaj;
 
 namespace {
@@ -95,6 +97,13 @@ private slots:
         QTest::newRow("UTF-8 sans marque")
             << Fichiers{{"PAYS.csv", QString("\"CÔTE D'IVOIRE\";\"CI\"\n\"ÎLES ÅLAND\";\"AX\"\n").toUtf8()}} << true
             << CodeSortie::Reussite << QStringList() << QStringList{"CÔTE D'IVOIRE|CI", "ÎLES ÅLAND|AX"} << france;
+        // One sequence that is not UTF-8 makes its line wrong, not the whole
+        // file Windows-1252 ("CÃ”TE D'IVOIRE").
+        QTest::newRow("UTF-8, puis une séquence mal formée")
+            << Fichiers{{"PAYS.csv", QString("\"CÔTE D'IVOIRE\";\"CI\"\n").toUtf8() + "\"\xC0\xAF\";\"AX\"\n"}} << true
+            << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 2", "la suite d'octets qui commence par 0xC0 n'est pas de l'UTF-8"}
+            << QStringList() << avant;
         QTest::newRow("UTF-8 avec marque")
             << Fichiers{{"PAYS.csv", "\xEF\xBB\xBF\"FRANCE\";\"FR\"\n"}} << true << CodeSortie::Reussite
             << QStringList() << QStringList{"FRANCE|FR"} << france;
@@ -226,20 +235,30 @@ private slots:
     void boiteApresLAnnulation_data()
     {
         QTest::addColumn<QByteArray>("contenu"); // of PAYS.csv; "" for none
+        QTest::addColumn<QString>("lien");       // PAYS.csv a link to it instead
         QTest::addColumn<QString>("texte");
-        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "ligne 2";
-        QTest::newRow("fichier absent") << QByteArray() << "introuvable";
-        QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n")
+        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "" << "ligne 2";
+        QTest::newRow("fichier absent") << QByteArray() << "" << "introuvable";
+        QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n") << ""
                                           << "Impossible d'écrire l'enregistrement Pays";
+        QTest::newRow("tube nommé") << QByteArray() << "tube" << "n'est pas un fichier ordinaire";
+        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero" << "n'est pas un fichier ordinaire";
     }
     void boiteApresLAnnulation()
     {
         QFETCH(QByteArray, contenu);
+        QFETCH(QString, lien);
         QFETCH(QString, texte);
         Fixture::BaseOuverte b("6.00");
         Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0", "");
         if (!contenu.isEmpty())
             EcritFichiers(b.Dossier(), {{"PAYS.csv", contenu}});
+        if (lien == "tube") {
+            lien = b.Dossier() + "/tube";
+            QCOMPARE(::mkfifo(QFile::encodeName(lien).constData(), 0600), 0);
+        }
+        if (!lien.isEmpty())
+            QVERIFY(QFile::link(lien, b.Dossier() + "/PAYS.csv"));
         g_Repertoire = b.Dossier() + "/";
 
         QString vu, ecriture = "pas essayé";
@@ -250,6 +269,7 @@ private slots:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* boite = qobject_cast<QMessageBox*>(modal); boite && vu.isEmpty()) {
                 vu = boite->text();
+                Fixture::Capture(boite, "mivorel-boite-" + QString(QTest::currentDataTag()).replace('/', '-'));
                 // A second connection, as another program would: it may
                 // write at once (it waits 200 ms at most for a lock).
                 {

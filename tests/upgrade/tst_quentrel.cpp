@@ -5,8 +5,13 @@
 #include "programmesmaj.h"
 #include "upgrade/quentreldlg.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <sys/stat.h>
 
 using namespace ProgrammesMaj;
 
@@ -165,6 +170,13 @@ private slots:
             << Fichiers{{"PLATS.csv", "\"Agneau\";\n\"Canard\x90\";\n"}, {"DOMAINES.csv", ""}, {"TYPEVIN.csv", ""}}
             << 0 << CodeSortie::FichierInvalide << QStringList{"« PLATS.csv », ligne 2", "0x90"} << rien << rien
             << rien;
+        QTest::newRow("UTF-8, puis une séquence mal formée")
+            << Fichiers{{"PLATS.csv", Plats.toUtf8()},
+                        {"DOMAINES.csv",
+                         QString("\"Château Lumière\";\"Corbières\"\n").toUtf8() + "\"\xC0\xAF\";\"X\"\n"},
+                        {"TYPEVIN.csv", TypeVin.toUtf8()}}
+            << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« DOMAINES.csv », ligne 2", "0xC0 n'est pas de l'UTF-8"} << rien << rien << rien;
         QTest::newRow("onze champs") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,;1500\n") << 0
                                      << CodeSortie::FichierInvalide
                                      << QStringList{"« TYPEVIN.csv », ligne 1", "12 champs", "elle en a 11"} << rien
@@ -248,6 +260,65 @@ private slots:
         QVERIFY(r.boites[0].proprietaire == &dlg);
         QCOMPARE(r.boites[0].texte, QString("2 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la "
                                             "cave et n'ont rien changé : ligne(s) 2, 3."));
+    }
+
+    // The three files are read before the work takes the cellar: with the
+    // last one a pipe, a device or a huge file, the work stops at once,
+    // while another program holds the cellar's write lock.
+    void fichierSansFin_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("tube nommé") << "tube";
+        QTest::newRow("lien vers /dev/zero") << "zero";
+        QTest::newRow("fichier énorme") << "enorme";
+    }
+    void fichierSansFin()
+    {
+        QFETCH(QString, genre);
+        Fixture::BaseOuverte b("6.00");
+        Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0");
+        EcritFichiers(b.Dossier(), sans(fichiers(), "TYPEVIN.csv"));
+        const QString typevin = b.Dossier() + "/TYPEVIN.csv";
+        if (genre == "tube")
+            QCOMPARE(::mkfifo(QFile::encodeName(typevin).constData(), 0600), 0);
+        else if (genre == "zero")
+            QVERIFY(QFile::link("/dev/zero", typevin));
+        else {
+            QFile f(typevin);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(4) << 30));
+        }
+        g_Repertoire = b.Dossier() + "/";
+
+        QSqlDatabase autre = QSqlDatabase::addDatabase("QSQLITE", "autre");
+        autre.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        autre.setDatabaseName(b.Chemin());
+        QVERIFY(autre.open());
+        int code = -1;
+        qint64 ms = 0;
+        {
+            QSqlQuery q(autre);
+            QVERIFY(q.exec("BEGIN IMMEDIATE"));
+            QVERIFY(q.exec("INSERT INTO PLATS (Plat) VALUES ('Fromage')"));
+            Fixture::Repondeur r;
+            CDlgMiseAJour::FixeSansAttente(true);
+            CQuentrelDlg dlg;
+            QElapsedTimer chrono;
+            chrono.start();
+            dlg.exec();
+            ms = chrono.elapsed();
+            code = dlg.CodeDeSortie();
+            QCOMPARE(r.boites.size(), 1);
+            QVERIFY2(r.boites[0].texte.startsWith("Le fichier de données « TYPEVIN.csv » "),
+                     qPrintable(r.boites[0].texte));
+            QVERIFY(q.exec("COMMIT"));
+        }
+        autre.close();
+        autre = QSqlDatabase();
+        QSqlDatabase::removeDatabase("autre");
+        QCOMPARE(code, CodeSortie::FichierInvalide);
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QCOMPARE(Fixture::Valeur("SELECT group_concat(Plat) FROM PLATS").toString(), QString("Fromage"));
+        QCOMPARE(Fixture::Compte("DOMAINES"), 0);
     }
 
     void deuxiemeLanceNeDoubleRien()
