@@ -7,6 +7,7 @@
 #include "core/db/reglages.h"
 #include "core/db/trace.h"
 #include "core/icones.h"
+#include "core/robe.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -104,6 +105,25 @@ bool Supprime(int casier, int colonne, int rangee, int relationPreferee)
 } // namespace Placement
 
 FermeRequeteEnSortie::~FermeRequeteEnSortie() { FermeRequete(); }
+
+namespace {
+
+// The state of a bottle whose wine type has that colour code: the code read
+// as a number, so that one that holds none, the empty code among them, is
+// red; a number that is none of the four codes is drawn like "other", that
+// is like a rosé.
+int EtatDeCouleur(const QString& etat)
+{
+    switch (Robe::DuNombre(etat)) {
+    case Robe::Rouge: return CaseRouge;
+    case Robe::Blanc: return CaseBlanc;
+    case Robe::Rose:
+    case Robe::Autre: return CaseRose;
+    }
+    return CaseRose;
+}
+
+} // namespace
 
 // --- the grid ---------------------------------------------------------------
 
@@ -214,15 +234,8 @@ bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
         const int relation = rs.Entier(QStringLiteral("Relation"));
         int etat = CaseInconnue;
         if (!rs.GetFieldValue(QStringLiteral("CAVE.Index")).isNull()
-            && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull()) {
-            // The colour code "0" to "3" gives red, white, rosé; "other" and
-            // any value outside the codes are drawn like a rosé.
-            bool ok = false;
-            int couleur = rs.Texte(QStringLiteral("Etat")).trimmed().toInt(&ok);
-            if (!ok)
-                couleur = 0;
-            etat = (couleur >= 0 && couleur <= 2) ? couleur + 1 : CaseRose;
-        }
+            && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull())
+            etat = EtatDeCouleur(rs.Texte(QStringLiteral("Etat")));
         const bool suivi = achatSuivi != 0 && relation == achatSuivi;
         if (suivi) {
             m_suivi[x][y] = true;

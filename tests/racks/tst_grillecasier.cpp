@@ -139,6 +139,10 @@ private slots:
         QTest::newRow("code 6") << "6" << int(CaseRose);
         QTest::newRow("code négatif") << "-1" << int(CaseRose);
         QTest::newRow("sans code") << "" << int(CaseRouge);
+        // A code that holds no number reads as 0, like the empty one.
+        QTest::newRow("code nul") << "(nul)" << int(CaseRouge);
+        QTest::newRow("texte") << "rosé" << int(CaseRouge);
+        QTest::newRow("blancs autour") << " 1 " << int(CaseBlanc);
     }
     void chargement()
     {
@@ -147,6 +151,8 @@ private slots:
         Fixture::BaseOuverte b;
         Casiers::Cave cave;
         cave.Ajoute("V", "Vin", etat);
+        if (etat == "(nul)")
+            g_pAccesBase->Execute("UPDATE TYPEVIN SET Etat = NULL");
         cave.Place({"V@1:B2", "V@2:C3"});
         Grille t(300, 300);
         QVERIFY(t.g.Charge(1));
