@@ -73,7 +73,8 @@ void Ajoute(int casier, int colonne, int rangee, int relation);
 // otherwise the first row stored. False when the cell has no row.
 bool Supprime(int casier, int colonne, int rangee, int relationPreferee);
 
-inline constexpr int CaseOccupee = 3022;
+// Refused as a unique index on the cell would refuse it.
+inline constexpr int CaseOccupee = DbError::ValeurEnDouble;
 
 } // namespace Placement
 
