@@ -494,7 +494,7 @@ void Cpage1::OnDblclkList1()
     const int cle = CleAchatMontre();
     if (cle == 0)
         return;
-    OuvreRangement(cle, QStringLiteral("Visualisation"), 0);
+    OuvreRangement(cle, ModeRangement::Visualisation, 0);
 }
 
 void Cpage1::OnBnClickedBmodif()

@@ -58,7 +58,7 @@ private slots:
         Fixture::BaseOuverte b;
         if (reglage != "(aucun)")
             Profil::EcritTexte(Profil::Config, "Casier1", reglage);
-        CDRayonnage dlg(nullptr, 0, "", 0);
+        CDRayonnage dlg(nullptr, 0, ModeRangement::Aucun, 0);
         auto* cbCol = dlg.findChild<QComboBox*>("m_CbColonne");
         auto* cbRang = dlg.findChild<QComboBox*>("m_CbRangee");
         QCOMPARE(cbCol->currentText(), colonnes);
@@ -409,7 +409,7 @@ private slots:
         Casiers::CaveTroisVins cave;
         cave.Place(QStringLiteral("F@1:B3"));
         Profil::EcritTexte(Profil::Config, "Casier1", "04-03");
-        CDRayonnage dlg(nullptr, cave.Cle("P"), "Création", 2);
+        CDRayonnage dlg(nullptr, cave.Cle("P"), ModeRangement::Creation, 2);
         dlg.show();
         auto* grille = dlg.findChild<CGrilleCasier*>("m_Cadre");
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grille);
