@@ -1,5 +1,6 @@
 #include "cellar/racks/majrange.h"
 
+#include "cellar/racks/placement.h"
 #include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"

@@ -1,5 +1,6 @@
 #include "cellar/racks/rayonnage.h"
 
+#include "cellar/racks/placement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"

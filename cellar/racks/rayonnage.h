@@ -11,7 +11,7 @@
 // The dialog writes the placement rows and the rack size itself; the caller
 // needs no result.
 
-#include "cellar/racks/grillecasier.h"
+#include "cellar/racks/dialoguegrille.h"
 #include "cellar/racks/moderangement.h"
 
 #include <QString>
