@@ -35,12 +35,14 @@ int EtatDeCouleur(const QString& etat)
 
 CGrilleCasier::CGrilleCasier(QWidget* parent) : QWidget(parent)
 {
+    // Before anything tells a screen reader of the grid: the interface made
+    // for it then is kept for its whole life.
+    GrilleAccessible::Installe();
     setMouseTracking(true);
     setMinimumSize(160, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Grille du rayonnage"));
-    GrilleAccessible::Installe();
 }
 
 void CGrilleCasier::Presse(int colonne, int rangee)
