@@ -1,8 +1,10 @@
 // The rack grid: stored sizes, loading a rack's bottles, drawing, hit test
 // and tool tips.
 #include "casiers.h"
+#include "cellar/racks/placement.h"
 #include "cellar/racks/rayonnage.h"
 #include "commun/testmain.h"
+#include "core/db/parcours.h"
 
 #include <QPushButton>
 #include <QAccessible>
@@ -398,6 +400,32 @@ private slots:
             QCOMPARE(t.g.TexteInfoBulle(centre + QPoint(i % 2, 0)).value_or(""), QString("Inconnu"));
         QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVin"});
         QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // The queries of a rack and of a cell read the index the open makes,
+    // never every placement of the cellar.
+    void requetesParLIndex_data()
+    {
+        QTest::addColumn<QString>("requete");
+        QTest::addColumn<QVariantList>("valeurs");
+        QTest::newRow("casier") << Placement::RequeteCasier() << QVariantList{1};
+        QTest::newRow("case") << Placement::RequeteCase() << QVariantList{1, 2, 3, 4};
+    }
+    void requetesParLIndex()
+    {
+        QFETCH(QString, requete);
+        QFETCH(QVariantList, valeurs);
+        Fixture::BaseOuverte b;
+        QCOMPARE(g_pAccesBase->Valeur("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                      "'RayonnageCase' AND tbl_name = 'RAYONNAGE'")
+                     .toInt(),
+                 1);
+        QStringList plan;
+        QVERIFY(ParcourtRequete("plan", "EXPLAIN QUERY PLAN " + requete, valeurs,
+                                [&](const LigneLue& l) { plan << l.Texte(3); }));
+        const QString texte = plan.join('\n');
+        QVERIFY2(texte.contains("SEARCH RAYONNAGE USING INDEX RayonnageCase"), qPrintable(texte));
+        QVERIFY2(!texte.contains("SCAN RAYONNAGE"), qPrintable(texte));
     }
 
     // A screen reader reaches every cell of the rack: its row and column,
