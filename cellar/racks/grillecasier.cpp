@@ -65,6 +65,7 @@ void CGrilleCasier::Efface()
     for (auto& c : m_suivi)
         c.fill(false);
     m_trouve = false;
+    m_bulle.valide = false;
     update();
 }
 
@@ -121,6 +122,7 @@ bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
     // read: its tool tips never describe the cells of the rack before.
     m_casier = casier;
     m_trouve = false;
+    m_bulle.valide = false;
     // Every row of the rack, also those whose purchase or wine type is gone:
     // their cells are taken, so they are drawn as occupied, never as free.
     const bool lu = Placement::LitCasier(casier, [&](const Placement::Bouteille& b) {
@@ -194,17 +196,34 @@ std::optional<QString> CGrilleCasier::TexteInfoBulle(const QPoint& point)
     const std::optional<QPoint> c = CaseSous(point);
     if (!c)
         return std::nullopt;
-    // The colour of the pixel under the pointer, as the grid draws it.
-    QImage pixel(1, 1, QImage::Format_RGB32);
-    pixel.fill(Qt::black);
-    {
-        QPainter p(&pixel);
-        p.translate(-point);
-        Dessine(p);
-    }
-    if (pixel.pixelColor(0, 0) == QColor(255, 255, 255))
+    if (pixelBlanc(point, *c))
         return QStringLiteral("%1 %2").arg(c->x()).arg(c->y());
-    return RechercheVin(c->x(), c->y());
+    // The bottle of a cell is read once while the pointer stays over it: a
+    // move within the cell, or back from its white corner, reads nothing.
+    const int relation = Relation(c->x(), c->y());
+    if (!m_bulle.valide || m_bulle.cellule != *c || m_bulle.relation != relation)
+        m_bulle = {*c, relation, RechercheVin(c->x(), c->y()), true};
+    return m_bulle.texte;
+}
+
+bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
+{
+    // The colour of the pixel under the pointer, as the grid draws it: the
+    // cell alone is drawn, since nothing else reaches into it, and whole (a
+    // disc cut by the edge of a smaller picture comes out a pixel apart here
+    // and there); again only when the pointer comes to another cell or the
+    // cell changes.
+    const QRect r = RectCase(cellule.x(), cellule.y());
+    const int etat = Etat(cellule.x(), cellule.y());
+    if (m_image.cellule != cellule || m_image.etat != etat || m_image.pixels.size() != r.size()) {
+        m_image = {cellule, etat, QImage(r.size(), QImage::Format_RGB32)};
+        m_image.pixels.fill(Qt::black);
+        QPainter p(&m_image.pixels);
+        p.translate(-r.topLeft());
+        prepare(p);
+        dessineCase(p, cellule.x(), cellule.y());
+    }
+    return m_image.pixels.pixelColor(point - r.topLeft()) == QColor(255, 255, 255);
 }
 
 // --- drawing ----------------------------------------------------------------
@@ -222,53 +241,61 @@ QColor CGrilleCasier::CouleurEtat(int etat)
     }
 }
 
-void CGrilleCasier::Dessine(QPainter& p) const
+void CGrilleCasier::prepare(QPainter& p) const
 {
     const QColor blanc(255, 255, 255);
-    const QPen trait(QColor(0, 0, 0), 1);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(trait);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
     p.setBrush(blanc);
     p.setBackground(blanc);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setFont(font());
+}
 
-    // The frame, then each cell: a rectangle whose outline covers its first
-    // and last pixels, so that neighbours show a double line between them.
-    p.fillRect(rect(), blanc);
+void CGrilleCasier::Dessine(QPainter& p) const
+{
+    prepare(p);
+    // The frame, then each cell.
+    p.fillRect(rect(), QColor(255, 255, 255));
     if (width() > 0 && height() > 0)
         p.drawRect(0, 0, width() - 1, height() - 1);
     const QSize t = TailleCase();
     if (t.width() <= 0 || t.height() <= 0)
         return;
-    for (int colonne = 0; colonne < m_colonnesDessinees; ++colonne) {
-        for (int rangee = 0; rangee < m_rangeesDessinees; ++rangee) {
-            const QRect r = RectCase(colonne, rangee);
-            p.setBrush(blanc);
-            p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-            QString entete;
-            if (colonne == 0 && rangee >= 1)
-                entete = Casier::LettreRangee(rangee);
-            else if (rangee == 0 && colonne >= 1)
-                entete = QString::number(colonne);
-            if (!entete.isEmpty()) {
-                p.save();
-                p.setClipRect(r.adjusted(1, 1, -1, -1));
-                p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, entete);
-                p.restore();
-            }
-            const int etat = m_etat[colonne][rangee];
-            // The disc stands 2 pixels inside the cell on each side.
-            const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
-            if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
-                if (etat == CaseSelection)
-                    p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
-                else
-                    p.setBrush(CouleurEtat(etat));
-                p.drawEllipse(disque);
-                p.setBrush(blanc);
-            }
-        }
+    for (int colonne = 0; colonne < m_colonnesDessinees; ++colonne)
+        for (int rangee = 0; rangee < m_rangeesDessinees; ++rangee)
+            dessineCase(p, colonne, rangee);
+}
+
+void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
+{
+    // A rectangle whose outline covers the cell's first and last pixels, so
+    // that neighbours show a double line between them.
+    const QColor blanc(255, 255, 255);
+    const QRect r = RectCase(colonne, rangee);
+    p.setBrush(blanc);
+    p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    QString entete;
+    if (colonne == 0 && rangee >= 1)
+        entete = Casier::LettreRangee(rangee);
+    else if (rangee == 0 && colonne >= 1)
+        entete = QString::number(colonne);
+    if (!entete.isEmpty()) {
+        p.save();
+        p.setClipRect(r.adjusted(1, 1, -1, -1));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, entete);
+        p.restore();
+    }
+    const int etat = m_etat[colonne][rangee];
+    // The disc stands 2 pixels inside the cell on each side.
+    const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
+    if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
+        if (etat == CaseSelection)
+            p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
+        else
+            p.setBrush(CouleurEtat(etat));
+        p.drawEllipse(disque);
+        p.setBrush(blanc);
     }
 }
 
@@ -283,7 +310,8 @@ void CGrilleCasier::paintEvent(QPaintEvent*)
 void CGrilleCasier::mouseMoveEvent(QMouseEvent* e)
 {
     if (const std::optional<QString> texte = TexteInfoBulle(e->position().toPoint())) {
-        setToolTip(*texte);
+        if (toolTip() != *texte)
+            setToolTip(*texte);
         if (QToolTip::isVisible()) {
             if (texte->isEmpty())
                 QToolTip::hideText();

@@ -7,6 +7,7 @@
 
 #include "cellar/racks/casier.h"
 
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -114,6 +115,11 @@ protected:
 
 private:
     static bool dansGrille(int colonne, int rangee);
+    // The painter set up as the grid draws, and one cell drawn.
+    void prepare(QPainter& p) const;
+    void dessineCase(QPainter& p, int colonne, int rangee) const;
+    // Whether the grid shows white at a point of a rack cell.
+    bool pixelBlanc(const QPoint& point, const QPoint& cellule);
 
     std::array<std::array<int, Casier::TailleGrille>, Casier::TailleGrille> m_etat{};
     std::array<std::array<int, Casier::TailleGrille>, Casier::TailleGrille> m_relation{};
@@ -124,4 +130,18 @@ private:
     bool m_trouve = false;
     bool m_erreurInfoBulle = false;
     QPoint m_pointDroit{-1, -1};
+    // The description of the cell last described in the tool tip, with the
+    // purchase it was asked for; Efface and Charge forget it.
+    struct InfoBulle {
+        QPoint cellule;
+        int relation = 0;
+        QString texte;
+        bool valide = false;
+    } m_bulle;
+    // The cell under the pointer as the grid draws it.
+    struct ImageCase {
+        QPoint cellule;
+        int etat = CaseVide;
+        QImage pixels;
+    } m_image;
 };

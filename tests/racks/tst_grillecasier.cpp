@@ -402,6 +402,80 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
     }
 
+    // Whether the tip shows a cell's coordinates follows the pixel the grid
+    // shows there, at every pixel of cells of every state (the hatch's white
+    // gaps among them), of the last column and row, and of a grid whose
+    // size leaves a margin.
+    void infoBulleSuitLesPixels_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::newRow("300 x 300, multiple exact") << QSize(300, 300);
+        QTest::newRow("451 x 376, avec marge") << QSize(451, 376);
+    }
+    void infoBulleSuitLesPixels()
+    {
+        QFETCH(QSize, taille);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("R", "Rouge", "0");
+        cave.Ajoute("W", "Blanc", "1");
+        cave.Place({"R@1:A1", "W@1:A2", "R@1:N14", "W@1:N1"});
+        Grille t(taille.width(), taille.height());
+        QVERIFY(t.g.Charge(1));
+        t.g.FixeEtat(3, 1, CaseMarquee);    // A3
+        t.g.FixeEtat(4, 1, CaseASupprimer); // A4
+        t.g.FixeEtat(5, 1, CaseSelection);  // A5
+        t.g.FixeEtat(6, 1, CaseInconnue);   // A6
+        const QImage img = t.g.grab().toImage();
+        int blancs = 0, autres = 0;
+        for (const char* cellule : {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "N14", "N1"}) {
+            const QPoint c = Case(cellule);
+            const QRect rc = t.g.RectCase(c.x(), c.y());
+            const QString coordonnees = QStringLiteral("%1 %2").arg(c.x()).arg(c.y());
+            for (int x = rc.left(); x <= rc.right(); ++x)
+                for (int y = rc.top(); y <= rc.bottom(); ++y) {
+                    const bool blanc = Pixel(img, QPoint(x, y)) == QColor(Qt::white);
+                    const QString tip = t.g.TexteInfoBulle(QPoint(x, y)).value_or("(rien)");
+                    QVERIFY2((tip == coordonnees) == blanc, qPrintable(QStringLiteral("%1 (%2, %3): %4")
+                                                                           .arg(cellule).arg(x).arg(y).arg(tip)));
+                    (blanc ? blancs : autres) += 1;
+                }
+        }
+        QVERIFY(blancs > 100);
+        QVERIFY(autres > 100);
+        QCOMPARE(r.boites.size(), 0);
+    }
+
+    // The pointer moving over one cell reads its bottle once: what changes
+    // in the database meanwhile shows when the pointer comes to the cell
+    // again from another, or once the rack is loaded again.
+    void infoBulleLueUneFoisParCase()
+    {
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
+        cave.Place({"P@1:B3", "W@1:B4"});
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        const QPoint b3 = Casiers::Centre(&t.g, "B3");
+        const QPoint coin = t.g.RectCase(3, 2).topLeft() + QPoint(1, 1);
+        const QString lafleur("Château Lafleur - Type P - Appellation P - 2009");
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), lafleur);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = 'Château Latour' WHERE [Index] = ?", {cave.Cle("P")});
+        for (const QPoint& p : {b3 + QPoint(1, 0), coin, b3, b3 + QPoint(0, 1)})
+            QCOMPARE(t.g.TexteInfoBulle(p).value_or("(rien)"), p == coin ? QString("3 2") : lafleur);
+        QCOMPARE(t.g.TexteInfoBulle(Casiers::Centre(&t.g, "B4")).value_or("(rien)"),
+                 QString("Domaine Blanc - Type W - Appellation W - 2019"));
+        const QString latour("Château Latour - Type P - Appellation P - 2009");
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), latour);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = 'Château Pétrus' WHERE [Index] = ?", {cave.Cle("P")});
+        QVERIFY(t.g.Charge(1));
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), QString("Château Pétrus - Type P - Appellation P - 2009"));
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
     // The queries of a rack and of a cell read the index the open makes,
     // never every placement of the cellar.
     void requetesParLIndex_data()
