@@ -502,6 +502,31 @@ private slots:
         QVERIFY2(!texte.contains("SCAN RAYONNAGE"), qPrintable(texte));
     }
 
+    // The same with a real box, the mouse moving over two bottles: the box
+    // comes once, at the first bottle, and is closed by its button.
+    void infoBulleEnEchecBoiteReelle()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::BoitesReelles boites;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0");
+        cave.Place({"P@1:B3", "P@1:C4"});
+        Grille t(300, 300);
+        t.g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.g));
+        QVERIFY(t.g.Charge(1));
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        QTest::mouseMove(&t.g, QPoint(5, 5));
+        const QPoint b3 = Casiers::Centre(&t.g, "B3");
+        for (const QPoint& p : {b3, b3 + QPoint(1, 1), Casiers::Centre(&t.g, "C4")}) {
+            QTest::mouseMove(&t.g, p);
+            QTRY_COMPARE(t.g.toolTip(), QString("Inconnu"));
+        }
+        QCOMPARE(boites.vues.size(), 1);
+        QVERIFY2(boites.vues[0].texte.contains("CDRayonnage::OnRechercheVin"), qPrintable(boites.vues[0].texte));
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
     // A screen reader reaches every cell of the rack: its row and column,
     // what stands there, and a press action that does what a click does.
     void cellulesAccessibles()
