@@ -406,12 +406,7 @@ private slots:
     // shows there, at every pixel of cells of every state (the hatch's white
     // gaps among them), of the last column and row, and of a grid whose
     // size leaves a margin.
-    void infoBulleSuitLesPixels_data()
-    {
-        QTest::addColumn<QSize>("taille");
-        QTest::newRow("300 x 300, multiple exact") << QSize(300, 300);
-        QTest::newRow("451 x 376, avec marge") << QSize(451, 376);
-    }
+    void infoBulleSuitLesPixels_data() { dessin_data(); }
     void infoBulleSuitLesPixels()
     {
         QFETCH(QSize, taille);
