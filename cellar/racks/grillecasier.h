@@ -84,7 +84,8 @@ public:
     // margin and anything beyond the last column or row are none).
     std::optional<QPoint> CaseSous(const QPoint& point) const;
     // The tool-tip text at a point: the cell's coordinates ("3 5") where the
-    // pixel is white, the description of its bottle elsewhere.
+    // pixel is white, the description of its bottle elsewhere (read once
+    // while the pointer stays on the cell).
     std::optional<QString> TexteInfoBulle(const QPoint& point);
 
     // --- fill menu -------------------------------------------------------

@@ -130,7 +130,7 @@ void CDRayonnage::AfficheCompte()
     // The bottles still to place or to take out: the count given less the
     // cells marked.
     m_Compte->setText((m_Mode == ModeRangement::Creation ? QStringLiteral("Nb de bouteilles à ajouter : ")
-                                              : QStringLiteral("Nb de bouteilles à sortir : "))
+                                                         : QStringLiteral("Nb de bouteilles à sortir : "))
                       + QString::number(qMax(0, m_NbBouteilles - BouteillesMarquees())));
 }
 
