@@ -2,6 +2,7 @@
 
 #include "core/db/parcours.h"
 #include "core/montant.h"
+#include "core/robe.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -104,10 +105,7 @@ void Remplit(QTreeWidgetItem* l, const Achat& a)
 
 int ImageEtat(const QString& etat, int nb)
 {
-    bool ok = false;
-    const int n = etat.trimmed().toInt(&ok);
-    if (!ok)
-        return 0;
+    const int n = Robe::Nombre(etat);
     return n >= 0 && n < nb ? n : -1;
 }
 

@@ -13,6 +13,7 @@
 #include "core/db/horloge.h"
 #include "core/icones.h"
 #include "core/montant.h"
+#include "core/robe.h"
 #include "core/valeurlue.h"
 
 #include <QEvent>
@@ -49,33 +50,26 @@ const QColor BleuTemperature(0, 92, 244);
 QString CodeCouleur(const QString& texte)
 {
     if (texte == QLatin1String("Rouge"))
-        return QStringLiteral("0");
+        return Robe::Code(Robe::Rouge);
     if (texte == QLatin1String("Blanc"))
-        return QStringLiteral("1");
+        return Robe::Code(Robe::Blanc);
     if (texte == QStringLiteral("Rose") || texte == QStringLiteral("Rosé"))
-        return QStringLiteral("2");
+        return Robe::Code(Robe::Rose);
     if (texte == QLatin1String("Autres"))
-        return QStringLiteral("3");
+        return Robe::Code(Robe::Autre);
     return texte;
 }
 
 // The condition on the colour. "Autres" also holds the codes the program
-// never writes: the tree hangs those purchases there.
+// never writes, as the tree hangs those purchases there (Robe::DuCodeOuAutre).
 QString ConditionCouleur(const QString& code, QVariantList& valeurs)
 {
-    if (code == QLatin1String("3"))
-        return QStringLiteral("(TYPEVIN.Etat IS NULL OR TYPEVIN.Etat NOT IN ('0', '1', '2'))");
+    if (code == Robe::Code(Robe::Autre)) {
+        valeurs << Robe::Code(Robe::Rouge) << Robe::Code(Robe::Blanc) << Robe::Code(Robe::Rose);
+        return QStringLiteral("(TYPEVIN.Etat IS NULL OR TYPEVIN.Etat NOT IN (?, ?, ?))");
+    }
     valeurs << code;
     return QStringLiteral("TYPEVIN.Etat = ?");
-}
-
-// Icon of a row: its colour code "0" to "3"; any other code shows as
-// another wine, as the tree hangs it under "Autres".
-int IconeEtat(const QString& etat)
-{
-    if (etat.size() == 1 && etat[0] >= QLatin1Char('0') && etat[0] <= QLatin1Char('3'))
-        return etat[0].unicode() - '0';
-    return 3;
 }
 
 QLineEdit* Champ(QWidget* parent, const char* nom, bool lectureSeule, bool actif = true)
@@ -396,7 +390,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
-            l->setIcon(ColNom, m_ImageList.value(IconeEtat(rs.Texte(QStringLiteral("Etat")))));
+            l->setIcon(ColNom, m_ImageList.value(Robe::DuCodeOuAutre(rs.Texte(QStringLiteral("Etat")))));
             l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
             l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
             l->setData(ColNom, RoleTemperature, rs.Texte(QStringLiteral("Temperature")));
@@ -500,7 +494,7 @@ void Cpage1::OnDblclkList1()
     const int cle = CleAchatMontre();
     if (cle == 0)
         return;
-    OuvreRangement(cle, QStringLiteral("Visualisation"), 0);
+    OuvreRangement(cle, ModeRangement::Visualisation, 0);
 }
 
 void Cpage1::OnBnClickedBmodif()

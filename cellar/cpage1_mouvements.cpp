@@ -126,7 +126,7 @@ std::optional<int> CompteMouvement(Cpage1& page, const QString& compte, const Bo
 
 // After a movement: the question of the string given; Yes opens the rack
 // view on the bottles moved.
-void ProposeRangement(Cpage1& page, int question, int cle, const QString& mode, int n)
+void ProposeRangement(Cpage1& page, int question, int cle, ModeRangement mode, int n)
 {
     if (Boites::Message(&page, Chaine(question), Chaine(32784), QMessageBox::Yes | QMessageBox::No,
                         QMessageBox::Information)
@@ -170,7 +170,7 @@ void Cpage1::OnBsortie()
     if (!ecrit)
         return;
 
-    ProposeRangement(*this, 32783, CleAchatMontre(), QStringLiteral("Sortie"), n);
+    ProposeRangement(*this, 32783, CleAchatMontre(), ModeRangement::Sortie, n);
 
     for (QTreeWidgetItem* l : LignesAchat(CleAchatMontre()))
         l->setText(ColStock, QString::number(reste));
@@ -241,7 +241,7 @@ void Cpage1::OnBsortie2()
     m_Stock = QString::number(stock);
     m_ListeVin->setFocus();
 
-    ProposeRangement(*this, 32801, CleAchatMontre(), QStringLiteral("Création"), n);
+    ProposeRangement(*this, 32801, CleAchatMontre(), ModeRangement::Creation, n);
 
     m_NbEntree.clear();
     m_PrixEntree.clear();

@@ -9,6 +9,7 @@
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
+#include "core/robe.h"
 #include "core/valeurlue.h"
 
 #include <QComboBox>
@@ -26,16 +27,19 @@ namespace {
 const QColor FondEtiquette(243, 244, 186);
 const QColor TexteEtiquette(255, 0, 0);
 
-// The group of a colour code: "0" red, "1" white, "2" and "3" rosé and
-// others; any other code counts in no group.
+// The group of a colour code: red, white, rosé and others together; a text
+// that is none of the four codes counts in no group.
 int GroupeEtat(const QString& etat)
 {
-    if (etat == QLatin1String("0"))
-        return CPage4::Rouge;
-    if (etat == QLatin1String("1"))
-        return CPage4::Blanc;
-    if (etat == QLatin1String("2") || etat == QLatin1String("3"))
-        return CPage4::Rose;
+    const std::optional<Robe::Couleur> c = Robe::DuCode(etat);
+    if (!c)
+        return -1;
+    switch (*c) {
+    case Robe::Rouge: return CPage4::Rouge;
+    case Robe::Blanc: return CPage4::Blanc;
+    case Robe::Rose:
+    case Robe::Autre: return CPage4::Rose;
+    }
     return -1;
 }
 

@@ -3,10 +3,10 @@
 #include "cellar/racks/rayonnage.h"
 
 namespace {
-std::function<void(int, const QString&, int)> g_remplacant;
+std::function<void(int, ModeRangement, int)> g_remplacant;
 }
 
-void OuvreRangement(int cleAchat, const QString& mode, int nbBouteilles)
+void OuvreRangement(int cleAchat, ModeRangement mode, int nbBouteilles)
 {
     if (g_remplacant) {
         g_remplacant(cleAchat, mode, nbBouteilles);
@@ -16,4 +16,4 @@ void OuvreRangement(int cleAchat, const QString& mode, int nbBouteilles)
     dlg.exec();
 }
 
-void FixeRangement(std::function<void(int, const QString&, int)> f) { g_remplacant = std::move(f); }
+void FixeRangement(std::function<void(int, ModeRangement, int)> f) { g_remplacant = std::move(f); }

@@ -1,120 +1,48 @@
 #include "cellar/racks/grillecasier.h"
 
 #include "cellar/racks/grilleaccessible.h"
-#include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
-#include "core/db/trace.h"
-#include "core/icones.h"
+#include "cellar/racks/placement.h"
+#include "core/robe.h"
 
 #include <QAccessible>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QToolTip>
 
-// --- racks and their sizes --------------------------------------------------
+namespace {
 
-namespace Casier {
-
-QString NomReglage(int casier) { return QString::fromLatin1(Reglages::PrefixeCasier) + QString::number(casier); }
-
-QString LitTaille(int casier)
+// The state of a bottle whose wine type has that colour code: the code read
+// as a number, so that one that holds none, the empty code among them, is
+// red; a number that is none of the four codes is drawn like "other", that
+// is like a rosé.
+int EtatDeCouleur(const QString& etat)
 {
-    return Profil::LitTexte(Profil::Config, NomReglage(casier), QString::fromLatin1(TailleDefaut));
+    switch (Robe::DuNombre(etat)) {
+    case Robe::Rouge: return CaseRouge;
+    case Robe::Blanc: return CaseBlanc;
+    case Robe::Rose:
+    case Robe::Autre: return CaseRose;
+    }
+    return CaseRose;
 }
 
-bool EcritTaille(int casier, const QString& colonnes, const QString& rangees)
-{
-    return Profil::EcritTexte(Profil::Config, NomReglage(casier), colonnes + QLatin1Char('-') + rangees);
-}
-
-Taille DecoupeTaille(const QString& texte) { return {texte.left(2), texte.right(2)}; }
-
-void RempliListeCotes(QComboBox* liste)
-{
-    liste->clear();
-    for (int n = CoteMin; n <= CoteMax; ++n)
-        liste->addItem(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-}
-
-void RempliListeCasiers(QComboBox* liste)
-{
-    liste->clear();
-    for (int n = 1; n <= NbCasiers; ++n)
-        liste->addItem(QString::number(n));
-}
-
-void SelectionneCote(QComboBox* liste, const QString& texte)
-{
-    int i = texte.isEmpty() ? -1 : liste->findText(texte, Qt::MatchStartsWith);
-    if (i < 0)
-        i = liste->findText(DecoupeTaille(QString::fromLatin1(TailleDefaut)).colonnes);
-    liste->setCurrentIndex(i);
-}
-
-int NombreSelectionne(const QComboBox* liste)
-{
-    return liste->currentIndex() < 0 ? 0 : liste->currentText().toInt();
-}
-
-QString LettreRangee(int rangee) { return QString(QChar(QLatin1Char('A').unicode() + rangee - 1)); }
-
-} // namespace Casier
-
-// --- placement rows ---------------------------------------------------------
-
-namespace Placement {
-
-void Ajoute(int casier, int colonne, int rangee, int relation)
-{
-    const int occupants =
-        g_pAccesBase
-            ->Valeur(QStringLiteral("SELECT count(*) FROM RAYONNAGE WHERE Casier = ? AND [Coordonnees X] = ? "
-                                    "AND [Coordonnees Y] = ?"),
-                     {casier, colonne, rangee})
-            .toInt();
-    if (occupants > 0)
-        throw DbError(CaseOccupee, QStringLiteral("L'emplacement %1%2 du rayonnage %3 est déjà occupé.")
-                                       .arg(Casier::LettreRangee(rangee))
-                                       .arg(colonne)
-                                       .arg(casier));
-    g_pAccesBase->Execute(QStringLiteral("INSERT INTO RAYONNAGE ([Coordonnees X], [Coordonnees Y], Casier, Relation) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {colonne, rangee, casier, relation});
-}
-
-bool Supprime(int casier, int colonne, int rangee, int relationPreferee)
-{
-    return g_pAccesBase->Execute(
-               QStringLiteral("DELETE FROM RAYONNAGE WHERE rowid = (SELECT rowid FROM RAYONNAGE WHERE Casier = ? "
-                              "AND [Coordonnees X] = ? AND [Coordonnees Y] = ? ORDER BY (Relation = ?) DESC, rowid "
-                              "LIMIT 1)"),
-               {casier, colonne, rangee, relationPreferee})
-           > 0;
-}
-
-} // namespace Placement
-
-FermeRequeteEnSortie::~FermeRequeteEnSortie() { FermeRequete(); }
+} // namespace
 
 // --- the grid ---------------------------------------------------------------
 
 CGrilleCasier::CGrilleCasier(QWidget* parent) : QWidget(parent)
 {
+    // Before anything tells a screen reader of the grid: the interface made
+    // for it then is kept for its whole life.
+    GrilleAccessible::Installe();
     setMouseTracking(true);
     setMinimumSize(160, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Grille du rayonnage"));
-    GrilleAccessible::Installe();
 }
 
 void CGrilleCasier::Presse(int colonne, int rangee)
@@ -137,6 +65,7 @@ void CGrilleCasier::Efface()
     for (auto& c : m_suivi)
         c.fill(false);
     m_trouve = false;
+    m_bulle.valide = false;
     update();
 }
 
@@ -193,37 +122,16 @@ bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
     // read: its tool tips never describe the cells of the rack before.
     m_casier = casier;
     m_trouve = false;
+    m_bulle.valide = false;
     // Every row of the rack, also those whose purchase or wine type is gone:
     // their cells are taken, so they are drawn as occupied, never as free.
-    if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVinCasier"),
-                      QStringLiteral("SELECT CAVE.[Index], CAVE.RelType, RAYONNAGE.Casier, RAYONNAGE.[Coordonnees X], "
-                                     "RAYONNAGE.Relation, RAYONNAGE.[Coordonnees Y], TYPEVIN.Etat, "
-                                     "TYPEVIN.[Index] AS IndexType "
-                                     "FROM (RAYONNAGE LEFT JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
-                                     "LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
-                                     "WHERE RAYONNAGE.Casier = ? ORDER BY RAYONNAGE.rowid"),
-                      {casier}))
-        return false;
-    FermeRequeteEnSortie fermeture;
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        const int x = rs.Entier(QStringLiteral("Coordonnees X"));
-        const int y = rs.Entier(QStringLiteral("Coordonnees Y"));
+    const bool lu = Placement::LitCasier(casier, [&](const Placement::Bouteille& b) {
+        const int x = b.colonne;
+        const int y = b.rangee;
         if (x < 1 || x > Casier::CoteMax || y < 1 || y > Casier::CoteMax)
-            continue;
-        const int relation = rs.Entier(QStringLiteral("Relation"));
-        int etat = CaseInconnue;
-        if (!rs.GetFieldValue(QStringLiteral("CAVE.Index")).isNull()
-            && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull()) {
-            // The colour code "0" to "3" gives red, white, rosé; "other" and
-            // any value outside the codes are drawn like a rosé.
-            bool ok = false;
-            int couleur = rs.Texte(QStringLiteral("Etat")).trimmed().toInt(&ok);
-            if (!ok)
-                couleur = 0;
-            etat = (couleur >= 0 && couleur <= 2) ? couleur + 1 : CaseRose;
-        }
-        const bool suivi = achatSuivi != 0 && relation == achatSuivi;
+            return;
+        int etat = b.vinConnu ? EtatDeCouleur(b.etat) : CaseInconnue;
+        const bool suivi = achatSuivi != 0 && b.relation == achatSuivi;
         if (suivi) {
             m_suivi[x][y] = true;
             if (marqueSuivi) {
@@ -235,45 +143,27 @@ bool CGrilleCasier::Charge(int casier, int achatSuivi, bool marqueSuivi)
         // and a known bottle is not hidden by one whose wine is gone.
         const int avant = m_etat[x][y];
         if ((marqueSuivi && avant == CaseMarquee && !suivi) || (etat == CaseInconnue && avant != CaseVide))
-            continue;
+            return;
         m_etat[x][y] = etat;
-        m_relation[x][y] = relation;
-    }
+        m_relation[x][y] = b.relation;
+    });
+    if (!lu)
+        return false;
     update();
     return true;
 }
 
 QString CGrilleCasier::RechercheVin(int colonne, int rangee)
 {
-    const QString sql = QStringLiteral(
-        "SELECT CAVE.[Index], CAVE.[Nom vin], CAVE.Cru, CAVE.Millesime, CAVE.RelType, RAYONNAGE.Casier, "
-        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat "
-        "FROM (RAYONNAGE INNER JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
-        "INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
-        "WHERE RAYONNAGE.Casier = ? AND RAYONNAGE.[Coordonnees X] = ? AND RAYONNAGE.[Coordonnees Y] = ? "
-        "ORDER BY (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
-    const QVariantList valeurs{m_casier, colonne, rangee, Relation(colonne, rangee)};
-    // The tip is asked at every mouse move: a failing query shows its box
+    // The tip is asked as the mouse moves: a failing query shows its box
     // the first time only.
-    if (!m_erreurInfoBulle) {
-        if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVin"), sql, valeurs)) {
-            m_erreurInfoBulle = true;
-            return QStringLiteral("Inconnu");
-        }
-    } else {
-        try {
-            g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(sql, valeurs);
-        } catch (const DbError&) {
-            return QStringLiteral("Inconnu");
-        }
+    const std::optional<QString> vin =
+        Placement::DecritCase(m_casier, colonne, rangee, Relation(colonne, rangee), !m_erreurInfoBulle);
+    if (!vin) {
+        m_erreurInfoBulle = true;
+        return QStringLiteral("Inconnu");
     }
-    FermeRequeteEnSortie fermeture;
-    const Recordset& rs = *g_pAccesBase->m_pRecordset;
-    if (rs.IsEOF())
-        return QString();
-    return rs.Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Type"))
-           + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
-           + QString::number(rs.Entier(QStringLiteral("Millesime")));
+    return *vin;
 }
 
 // --- geometry ---------------------------------------------------------------
@@ -306,17 +196,34 @@ std::optional<QString> CGrilleCasier::TexteInfoBulle(const QPoint& point)
     const std::optional<QPoint> c = CaseSous(point);
     if (!c)
         return std::nullopt;
-    // The colour of the pixel under the pointer, as the grid draws it.
-    QImage pixel(1, 1, QImage::Format_RGB32);
-    pixel.fill(Qt::black);
-    {
-        QPainter p(&pixel);
-        p.translate(-point);
-        Dessine(p);
-    }
-    if (pixel.pixelColor(0, 0) == QColor(255, 255, 255))
+    if (pixelBlanc(point, *c))
         return QStringLiteral("%1 %2").arg(c->x()).arg(c->y());
-    return RechercheVin(c->x(), c->y());
+    // The bottle of a cell is read once while the pointer stays over it: a
+    // move within the cell, or back from its white corner, reads nothing.
+    const int relation = Relation(c->x(), c->y());
+    if (!m_bulle.valide || m_bulle.cellule != *c || m_bulle.relation != relation)
+        m_bulle = {*c, relation, RechercheVin(c->x(), c->y()), true};
+    return m_bulle.texte;
+}
+
+bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
+{
+    // The colour of the pixel under the pointer, as the grid draws it: the
+    // cell alone is drawn, since nothing else reaches into it, and whole (a
+    // disc cut by the edge of a smaller picture comes out a pixel apart here
+    // and there); again only when the pointer comes to another cell or the
+    // cell changes.
+    const QRect r = RectCase(cellule.x(), cellule.y());
+    const int etat = Etat(cellule.x(), cellule.y());
+    if (m_image.cellule != cellule || m_image.etat != etat || m_image.pixels.size() != r.size()) {
+        m_image = {cellule, etat, QImage(r.size(), QImage::Format_RGB32)};
+        m_image.pixels.fill(Qt::black);
+        QPainter p(&m_image.pixels);
+        p.translate(-r.topLeft());
+        prepare(p);
+        dessineCase(p, cellule.x(), cellule.y());
+    }
+    return m_image.pixels.pixelColor(point - r.topLeft()) == QColor(255, 255, 255);
 }
 
 // --- drawing ----------------------------------------------------------------
@@ -334,53 +241,61 @@ QColor CGrilleCasier::CouleurEtat(int etat)
     }
 }
 
-void CGrilleCasier::Dessine(QPainter& p) const
+void CGrilleCasier::prepare(QPainter& p) const
 {
     const QColor blanc(255, 255, 255);
-    const QPen trait(QColor(0, 0, 0), 1);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(trait);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
     p.setBrush(blanc);
     p.setBackground(blanc);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setFont(font());
+}
 
-    // The frame, then each cell: a rectangle whose outline covers its first
-    // and last pixels, so that neighbours show a double line between them.
-    p.fillRect(rect(), blanc);
+void CGrilleCasier::Dessine(QPainter& p) const
+{
+    prepare(p);
+    // The frame, then each cell.
+    p.fillRect(rect(), QColor(255, 255, 255));
     if (width() > 0 && height() > 0)
         p.drawRect(0, 0, width() - 1, height() - 1);
     const QSize t = TailleCase();
     if (t.width() <= 0 || t.height() <= 0)
         return;
-    for (int colonne = 0; colonne < m_colonnesDessinees; ++colonne) {
-        for (int rangee = 0; rangee < m_rangeesDessinees; ++rangee) {
-            const QRect r = RectCase(colonne, rangee);
-            p.setBrush(blanc);
-            p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
-            QString entete;
-            if (colonne == 0 && rangee >= 1)
-                entete = Casier::LettreRangee(rangee);
-            else if (rangee == 0 && colonne >= 1)
-                entete = QString::number(colonne);
-            if (!entete.isEmpty()) {
-                p.save();
-                p.setClipRect(r.adjusted(1, 1, -1, -1));
-                p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, entete);
-                p.restore();
-            }
-            const int etat = m_etat[colonne][rangee];
-            // The disc stands 2 pixels inside the cell on each side.
-            const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
-            if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
-                if (etat == CaseSelection)
-                    p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
-                else
-                    p.setBrush(CouleurEtat(etat));
-                p.drawEllipse(disque);
-                p.setBrush(blanc);
-            }
-        }
+    for (int colonne = 0; colonne < m_colonnesDessinees; ++colonne)
+        for (int rangee = 0; rangee < m_rangeesDessinees; ++rangee)
+            dessineCase(p, colonne, rangee);
+}
+
+void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
+{
+    // A rectangle whose outline covers the cell's first and last pixels, so
+    // that neighbours show a double line between them.
+    const QColor blanc(255, 255, 255);
+    const QRect r = RectCase(colonne, rangee);
+    p.setBrush(blanc);
+    p.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+    QString entete;
+    if (colonne == 0 && rangee >= 1)
+        entete = Casier::LettreRangee(rangee);
+    else if (rangee == 0 && colonne >= 1)
+        entete = QString::number(colonne);
+    if (!entete.isEmpty()) {
+        p.save();
+        p.setClipRect(r.adjusted(1, 1, -1, -1));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, entete);
+        p.restore();
+    }
+    const int etat = m_etat[colonne][rangee];
+    // The disc stands 2 pixels inside the cell on each side.
+    const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
+    if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
+        if (etat == CaseSelection)
+            p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
+        else
+            p.setBrush(CouleurEtat(etat));
+        p.drawEllipse(disque);
+        p.setBrush(blanc);
     }
 }
 
@@ -395,7 +310,8 @@ void CGrilleCasier::paintEvent(QPaintEvent*)
 void CGrilleCasier::mouseMoveEvent(QMouseEvent* e)
 {
     if (const std::optional<QString> texte = TexteInfoBulle(e->position().toPoint())) {
-        setToolTip(*texte);
+        if (toolTip() != *texte)
+            setToolTip(*texte);
         if (QToolTip::isVisible()) {
             if (texte->isEmpty())
                 QToolTip::hideText();
@@ -462,129 +378,4 @@ void CGrilleCasier::MontreMenu(const QPoint& global)
         emit remplir(true);
     else if (choix == colonne)
         emit remplir(false);
-}
-
-// --- the base of the two dialogs --------------------------------------------
-
-CDialogueGrille::CDialogueGrille(QWidget* parent, const QString& texteFermer) : QDialog(parent)
-{
-    m_BEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
-    m_BEnregistrer->setObjectName(QStringLiteral("IDOK"));
-    m_BEnregistrer->setDefault(true);
-    m_BFermer = new QPushButton(texteFermer, this);
-    m_BFermer->setObjectName(QStringLiteral("IDCANCEL"));
-    connect(m_BFermer, &QPushButton::clicked, this, &QDialog::reject);
-    m_CbColonne = new QComboBox(this);
-    m_CbColonne->setObjectName(QStringLiteral("m_CbColonne"));
-    Casier::RempliListeCotes(m_CbColonne);
-    m_CbRangee = new QComboBox(this);
-    m_CbRangee->setObjectName(QStringLiteral("m_CbRangee"));
-    Casier::RempliListeCotes(m_CbRangee);
-    m_CbCasier = new QComboBox(this);
-    m_CbCasier->setObjectName(QStringLiteral("m_CbCasier"));
-    m_Cadre = new CGrilleCasier(this);
-    m_Cadre->setObjectName(QStringLiteral("m_Cadre"));
-
-    connect(m_CbColonne, &QComboBox::activated, this, [this] { OnSelchangeCbcolonne(); });
-    connect(m_CbRangee, &QComboBox::activated, this, [this] { OnSelchangeCbrangee(); });
-    connect(m_CbCasier, &QComboBox::activated, this, [this] { OnSelchangeCbcasier(); });
-    connect(m_Cadre, &CGrilleCasier::remplir, this, [this](bool ligne) { OnRemplir(ligne); });
-}
-
-void CDialogueGrille::AfficheTailleStockee(int casier)
-{
-    const Casier::Taille t = Casier::DecoupeTaille(Casier::LitTaille(casier));
-    Casier::SelectionneCote(m_CbColonne, t.colonnes);
-    Casier::SelectionneCote(m_CbRangee, t.rangees);
-    OnSelchangeCbrangee();
-    OnSelchangeCbcolonne();
-}
-
-void CDialogueGrille::SelectionneCasier(int casier)
-{
-    const QSignalBlocker silence(m_CbCasier);
-    m_CbCasier->setCurrentIndex(m_CbCasier->findText(QString::number(casier)));
-}
-
-void CDialogueGrille::EnregistreTaille(int casier)
-{
-    // The size lists keep what was chosen; the rack keeps its stored size.
-    if (!Casier::EcritTaille(casier, m_CbColonne->currentText(), m_CbRangee->currentText()))
-        Profil::SignaleEchec(this, QStringLiteral("La taille du casier %1 n'est pas enregistrée.").arg(casier));
-}
-
-void CDialogueGrille::OnSelchangeCbcolonne() { m_Cadre->FixeNbColonnes(Casier::NombreSelectionne(m_CbColonne)); }
-
-void CDialogueGrille::OnSelchangeCbrangee() { m_Cadre->FixeNbRangees(Casier::NombreSelectionne(m_CbRangee)); }
-
-void CDialogueGrille::contextMenuEvent(QContextMenuEvent* e)
-{
-    QPoint ou = e->globalPos();
-    if (e->reason() == QContextMenuEvent::Mouse)
-        m_Cadre->OubliePointDroit(); // right-clicked beside the grid
-    else
-        ou = mapToGlobal(QPoint(5, 5));
-    e->accept();
-    m_Cadre->MontreMenu(ou);
-}
-
-void CDialogueGrille::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::RightButton)
-        m_Cadre->OubliePointDroit();
-    QDialog::mouseReleaseEvent(e);
-}
-
-QLabel* CDialogueGrille::Libelle(const QString& texte, QWidget* liste)
-{
-    auto* l = new QLabel(texte, this);
-    l->setBuddy(liste);
-    return l;
-}
-
-QLayout* CDialogueGrille::LigneDesListes(bool casierDAbord)
-{
-    auto* ligne = new QHBoxLayout;
-    const auto ajoute = [this, ligne](const QString& libelle, QComboBox* liste) {
-        if (ligne->count() > 0)
-            ligne->addSpacing(8);
-        ligne->addWidget(Libelle(libelle, liste));
-        ligne->addWidget(liste);
-    };
-    if (casierDAbord)
-        ajoute(QStringLiteral("Rayonnage N° :"), m_CbCasier);
-    ajoute(QStringLiteral("Nbr de Colonnes :"), m_CbColonne);
-    ajoute(QStringLiteral("Nbr de Rangées :"), m_CbRangee);
-    if (!casierDAbord)
-        ajoute(QStringLiteral("Rayonnage N° :"), m_CbCasier);
-    ligne->addStretch();
-    return ligne;
-}
-
-QLayout* CDialogueGrille::EntreeLegende(int icone, const QString& texte, QLabel** image, QLabel** libelle)
-{
-    auto* ligne = new QHBoxLayout;
-    ligne->setSpacing(4);
-    auto* i = new QLabel(this);
-    i->setPixmap(PixmapIcone(icone));
-    i->setFixedSize(16, 16);
-    auto* t = new QLabel(texte, this);
-    ligne->addWidget(i);
-    ligne->addWidget(t);
-    ligne->addStretch();
-    if (image)
-        *image = i;
-    if (libelle)
-        *libelle = t;
-    return ligne;
-}
-
-void CDialogueGrille::SignaleEchec(const QString& quoi, const DbError& e)
-{
-    EcritTrace("Rangement non enregistré : %s", qUtf8Printable(e.description()));
-    QString texte = quoi + QLatin1Char('\n');
-    if (e.numero() == Placement::CaseOccupee)
-        texte += e.description() + QLatin1Char('\n');
-    texte += QStringLiteral("Aucune modification du rangement n'a été enregistrée.");
-    Boites::Message(this, texte, QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 // The rack grid shared by the rack view (CDRayonnage) and the rack update
-// dialog (CDMajRange): the rack numbers and their stored sizes, the
-// placement rows of RAYONNAGE, the widget that holds one rack's cell states,
-// draws them, hit-tests the mouse, describes each cell in its tool tip and
-// offers to fill a row or a column, and the base of the two dialogs.
+// dialog (CDMajRange): the widget that holds one rack's cell states, draws
+// them, hit-tests the mouse, describes each cell in its tool tip and offers
+// to fill a row or a column.
 
-#include "core/db/dberreur.h"
+#include "cellar/racks/casier.h"
 
-#include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -16,67 +15,6 @@
 #include <QWidget>
 #include <array>
 #include <optional>
-
-class QComboBox;
-class QLabel;
-class QLayout;
-class QPushButton;
-
-// Racks and their sizes ("Casier" + rack number in section "Config").
-namespace Casier {
-
-inline constexpr int NbCasiers = 99;    // racks 1 to 99
-inline constexpr int CoteMin = 2;       // a rack has 2 to 25 columns and rows
-inline constexpr int CoteMax = 25;
-inline constexpr int TailleGrille = 26; // header column/row + 25 cells
-inline constexpr const char* TailleDefaut = "14-14";
-
-// "Casier7" for rack 7.
-QString NomReglage(int casier);
-// The stored size text of a rack, "14-14" when none is stored.
-QString LitTaille(int casier);
-// Writes "<columns>-<rows>" as the two list texts give them ("12-08");
-// false when the settings could not be written.
-bool EcritTaille(int casier, const QString& colonnes, const QString& rangees);
-
-// The parts of a size text: the first two characters are the columns, the
-// last two the rows ("10-05" gives "10" and "05").
-struct Taille {
-    QString colonnes;
-    QString rangees;
-};
-Taille DecoupeTaille(const QString& texte);
-
-// Fills a size list with "02" to "25" and a rack list with "1" to "99".
-void RempliListeCotes(QComboBox* liste);
-void RempliListeCasiers(QComboBox* liste);
-// Selects in the list the first item that begins with the text (without
-// regard to case). A text that begins no item (a hand-edited setting) selects
-// the default "14", so the rack keeps a usable size.
-void SelectionneCote(QComboBox* liste, const QString& texte);
-// The number of the selected item of a list, 0 when none is selected.
-int NombreSelectionne(const QComboBox* liste);
-
-// The letter of a row: 1 = "A".
-QString LettreRangee(int rangee);
-
-} // namespace Casier
-
-// Placement rows (table RAYONNAGE). These write with bound values and throw
-// DbError; the callers run them inside one Transaction per save.
-namespace Placement {
-
-// Adds one bottle of the purchase at the cell. The cell must be free: when
-// any row stands on it already (whatever purchase it belongs to, also one
-// deleted since), nothing is written and DbError CaseOccupee is thrown.
-void Ajoute(int casier, int colonne, int rangee, int relation);
-// Deletes one row of the cell: the purchase's own row when it has one there,
-// otherwise the first row stored. False when the cell has no row.
-bool Supprime(int casier, int colonne, int rangee, int relationPreferee);
-
-inline constexpr int CaseOccupee = 3022;
-
-} // namespace Placement
 
 // Cell states of the grid.
 enum EtatCase : int {
@@ -146,7 +84,8 @@ public:
     // margin and anything beyond the last column or row are none).
     std::optional<QPoint> CaseSous(const QPoint& point) const;
     // The tool-tip text at a point: the cell's coordinates ("3 5") where the
-    // pixel is white, the description of its bottle elsewhere.
+    // pixel is white, the description of its bottle elsewhere (read once
+    // while the pointer stays on the cell).
     std::optional<QString> TexteInfoBulle(const QPoint& point);
 
     // --- fill menu -------------------------------------------------------
@@ -177,6 +116,11 @@ protected:
 
 private:
     static bool dansGrille(int colonne, int rangee);
+    // The painter set up as the grid draws, and one cell drawn.
+    void prepare(QPainter& p) const;
+    void dessineCase(QPainter& p, int colonne, int rangee) const;
+    // Whether the grid shows white at a point of a rack cell.
+    bool pixelBlanc(const QPoint& point, const QPoint& cellule);
 
     std::array<std::array<int, Casier::TailleGrille>, Casier::TailleGrille> m_etat{};
     std::array<std::array<int, Casier::TailleGrille>, Casier::TailleGrille> m_relation{};
@@ -187,59 +131,18 @@ private:
     bool m_trouve = false;
     bool m_erreurInfoBulle = false;
     QPoint m_pointDroit{-1, -1};
-};
-
-// Closes the current record set when it goes out of scope.
-struct FermeRequeteEnSortie {
-    FermeRequeteEnSortie() = default;
-    ~FermeRequeteEnSortie();
-    FermeRequeteEnSortie(const FermeRequeteEnSortie&) = delete;
-    FermeRequeteEnSortie& operator=(const FermeRequeteEnSortie&) = delete;
-};
-
-// What both rack dialogs share: the grid, its size lists and rack list, the
-// size read from the settings, and the fill menu wherever the dialog is
-// right-clicked.
-class CDialogueGrille : public QDialog {
-    Q_OBJECT
-protected:
-    // The dialog's two buttons: "Enregistrer" (the default) and the one
-    // that closes without saving, with its text.
-    CDialogueGrille(QWidget* parent, const QString& texteFermer);
-
-    // Reads the stored size of the rack, selects it in the size lists and
-    // applies the row count, then the column count.
-    void AfficheTailleStockee(int casier);
-    // The rack list's selected rack (0 when none).
-    int CasierSelectionne() const { return Casier::NombreSelectionne(m_CbCasier); }
-    // Selects the rack in the rack list without telling the dialog.
-    void SelectionneCasier(int casier);
-    // Writes the size shown as the stored size of the rack; a save that
-    // fails is told in a box owned by the dialog.
-    void EnregistreTaille(int casier);
-
-    virtual void OnSelchangeCbcasier() = 0;
-    virtual void OnRemplir(bool ligne) = 0;
-    void OnSelchangeCbcolonne();
-    void OnSelchangeCbrangee();
-
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-    // A label for a list, set as its buddy.
-    QLabel* Libelle(const QString& texte, QWidget* liste);
-    // The three lists in a row, each after its label, the rack list first or
-    // last.
-    QLayout* LigneDesListes(bool casierDAbord);
-    // A legend entry: the picture of an icon, then its text.
-    QLayout* EntreeLegende(int icone, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
-    // Reports a save that wrote nothing.
-    void SignaleEchec(const QString& quoi, const DbError& e);
-
-    QPushButton* m_BEnregistrer;
-    QPushButton* m_BFermer;
-    QComboBox* m_CbColonne;
-    QComboBox* m_CbRangee;
-    QComboBox* m_CbCasier;
-    CGrilleCasier* m_Cadre;
+    // The description of the cell last described in the tool tip, with the
+    // purchase it was asked for; Efface and Charge forget it.
+    struct InfoBulle {
+        QPoint cellule;
+        int relation = 0;
+        QString texte;
+        bool valide = false;
+    } m_bulle;
+    // The cell under the pointer as the grid draws it.
+    struct ImageCase {
+        QPoint cellule;
+        int etat = CaseVide;
+        QImage pixels;
+    } m_image;
 };

@@ -1,11 +1,13 @@
 #include "cellar/racks/majrange.h"
 
+#include "cellar/racks/placement.h"
 #include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
 #include "core/icones.h"
+#include "core/robe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +23,9 @@
 
 namespace {
 constexpr int ColonneIndex = 3; // the hidden column with CAVE.Index
-}
+// The bottle of each colour: red, yellow, magenta, blue.
+constexpr int IconesBouteilles[Robe::NbCouleurs] = {177, 174, 240, 218};
+} // namespace
 
 CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral("Quitter"))
 {
@@ -161,17 +165,12 @@ void CDMajRange::OnRempliListe()
         return;
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
-    int icone = 177;
+    // The list's own rule for a text that is none of the four codes: the
+    // row shows the icon of the row before it (the first row the red one).
+    int icone = IconesBouteilles[Robe::Rouge];
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        const QString etat = rs.Texte(QStringLiteral("Etat"));
-        if (etat == QLatin1String("0"))
-            icone = 177;
-        else if (etat == QLatin1String("1"))
-            icone = 174;
-        else if (etat == QLatin1String("2"))
-            icone = 240;
-        else if (etat == QLatin1String("3"))
-            icone = 218;
+        if (const std::optional<Robe::Couleur> c = Robe::DuCode(rs.Texte(QStringLiteral("Etat"))))
+            icone = IconesBouteilles[*c];
         auto* item = new QTreeWidgetItem(m_ListRangementMaj);
         item->setIcon(0, Icone(icone));
         item->setText(0, rs.Texte(QStringLiteral("Nom vin")));

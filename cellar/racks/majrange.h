@@ -9,7 +9,7 @@
 //     CDMajRange dlg(nullptr);
 //     dlg.exec();
 
-#include "cellar/racks/grillecasier.h"
+#include "cellar/racks/dialoguegrille.h"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #include "cellar/racks/rayonnage.h"
 
+#include "cellar/racks/placement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
@@ -12,11 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString CDRayonnage::ModeCreation = QStringLiteral("Création");
-const QString CDRayonnage::ModeSortie = QStringLiteral("Sortie");
-const QString CDRayonnage::ModeVisualisation = QStringLiteral("Visualisation");
-
-CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int nbBouteilles)
+CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int nbBouteilles)
     : CDialogueGrille(parent, QStringLiteral("Annuler")), m_CleAchat(cleAchat), m_Mode(mode), m_NbBouteilles(nbBouteilles)
 {
     setObjectName(QStringLiteral("CDRayonnage"));
@@ -82,24 +79,29 @@ bool CDRayonnage::OnInitDialog()
     m_NonTrouve->FixeCouleursClignotementTexte(QColor(255, 255, 255), QColor(0, 0, 0));
     m_NonTrouve->ClignotementTexte(true, 1);
 
-    if (m_Mode == ModeCreation || m_Mode == ModeSortie) {
-        m_TexteLegende = m_Mode == ModeCreation ? QStringLiteral("A ajouter") : QStringLiteral("A enlever");
+    switch (m_Mode) {
+    case ModeRangement::Creation:
+    case ModeRangement::Sortie:
+        m_TexteLegende = m_Mode == ModeRangement::Creation ? QStringLiteral("A ajouter") : QStringLiteral("A enlever");
         m_Compte->show();
-    } else if (m_Mode == ModeVisualisation) {
+        break;
+    case ModeRangement::Visualisation:
         m_TexteLegende = QStringLiteral("Vin rechercher");
         OnRechercheCasier();
         m_Compte->hide();
         m_BEnregistrer->hide();
-    } else {
+        break;
+    case ModeRangement::Aucun:
         m_TexteLegende.clear();
         m_ImageMarque->hide();
         setWindowTitle(Chaine(32803));
         m_Compte->hide();
         m_BEnregistrer->hide();
+        break;
     }
 
     m_Cadre->Efface();
-    const int casier = m_Mode == ModeVisualisation ? m_CasierTrouve : 1;
+    const int casier = m_Mode == ModeRangement::Visualisation ? m_CasierTrouve : 1;
     AfficheTailleStockee(casier);
     m_Legende->setText(m_TexteLegende);
     Casier::RempliListeCasiers(m_CbCasier);
@@ -113,7 +115,7 @@ int CDRayonnage::BouteillesMarquees() const
 {
     // In "Sortie" an empty cell marked by a fill takes no bottle out: only
     // the marked cells that hold a bottle count.
-    const bool sortie = m_Mode == ModeSortie;
+    const bool sortie = m_Mode == ModeRangement::Sortie;
     int n = 0;
     for (int colonne = 1; colonne <= m_Cadre->NbColonnes(); ++colonne)
         for (int rangee = 1; rangee <= m_Cadre->NbRangees(); ++rangee)
@@ -123,12 +125,12 @@ int CDRayonnage::BouteillesMarquees() const
 
 void CDRayonnage::AfficheCompte()
 {
-    if (m_Mode != ModeCreation && m_Mode != ModeSortie)
+    if (m_Mode != ModeRangement::Creation && m_Mode != ModeRangement::Sortie)
         return;
     // The bottles still to place or to take out: the count given less the
     // cells marked.
-    m_Compte->setText((m_Mode == ModeCreation ? QStringLiteral("Nb de bouteilles à ajouter : ")
-                                              : QStringLiteral("Nb de bouteilles à sortir : "))
+    m_Compte->setText((m_Mode == ModeRangement::Creation ? QStringLiteral("Nb de bouteilles à ajouter : ")
+                                                         : QStringLiteral("Nb de bouteilles à sortir : "))
                       + QString::number(qMax(0, m_NbBouteilles - BouteillesMarquees())));
 }
 
@@ -139,7 +141,7 @@ bool CDRayonnage::PeutMarquer()
     if (ResteAMarquer())
         return true;
     // Taking out stores nothing: its stop box says what the marks are.
-    const QString texte = m_Mode == ModeSortie
+    const QString texte = m_Mode == ModeRangement::Sortie
                               ? QStringLiteral("Vous avez marqué toutes les bouteilles à sortir de ce vin !")
                               : Chaine(32814);
     Boites::Message(this, texte, Chaine(32799), QMessageBox::Ok, QMessageBox::Critical);
@@ -164,10 +166,10 @@ void CDRayonnage::OnRechercheCasier()
 
 void CDRayonnage::OnRechercheVinCasier(int casier)
 {
-    const bool visualisation = m_Mode == ModeVisualisation;
+    const bool visualisation = m_Mode == ModeRangement::Visualisation;
     // In "Sortie" the cells of the purchase taken out are noted, so that a
     // bottle of another wine is never marked without a question.
-    const int suivi = (visualisation || m_Mode == ModeSortie) ? m_CleAchat : 0;
+    const int suivi = (visualisation || m_Mode == ModeRangement::Sortie) ? m_CleAchat : 0;
     if (!m_Cadre->Charge(casier, suivi, visualisation))
         return;
     m_NonTrouve->setVisible(!(visualisation && m_Cadre->AchatTrouve()));
@@ -176,7 +178,7 @@ void CDRayonnage::OnRechercheVinCasier(int casier)
 void CDRayonnage::OnLButtonUp(int colonne, int rangee)
 {
     const int etat = m_Cadre->Etat(colonne, rangee);
-    if (m_Mode == ModeCreation) {
+    if (m_Mode == ModeRangement::Creation) {
         if (etat == CaseVide) {
             if (!PeutMarquer())
                 return;
@@ -185,7 +187,7 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
             m_Cadre->FixeEtat(colonne, rangee, CaseVide);
         }
         AfficheCompte();
-    } else if (m_Mode == ModeSortie) {
+    } else if (m_Mode == ModeRangement::Sortie) {
         if (etat == CaseVide || etat == CaseMarquee)
             return;
         if (!PeutMarquer())
@@ -216,7 +218,7 @@ void CDRayonnage::OnRemplir(bool ligne)
     // The cells filled are empty ones: they count in "Création" only. A fill
     // stops quietly at the count: nothing went wrong, and the count label
     // shows that no bottle is left to place.
-    const bool compte = m_Mode == ModeCreation;
+    const bool compte = m_Mode == ModeRangement::Creation;
     for (const QPoint& c : m_Cadre->CasesARemplir(ligne)) {
         if (compte && !ResteAMarquer())
             break;
@@ -246,7 +248,7 @@ void CDRayonnage::OnSuppresionRayon(int colonne, int rangee, int casier)
 
 bool CDRayonnage::Enregistre()
 {
-    const bool creation = m_Mode == ModeCreation;
+    const bool creation = m_Mode == ModeRangement::Creation;
     const int casier = CasierSelectionne();
     try {
         Transaction t;
@@ -273,7 +275,7 @@ bool CDRayonnage::Enregistre()
 
 void CDRayonnage::OnOK()
 {
-    if (m_Mode != ModeCreation && m_Mode != ModeSortie)
+    if (m_Mode != ModeRangement::Creation && m_Mode != ModeRangement::Sortie)
         return;
     if (Enregistre())
         accept();

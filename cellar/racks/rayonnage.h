@@ -3,15 +3,16 @@
 // The rack view: one rack drawn as a grid, in which the user places the
 // bottles of a purchase ("Création"), picks the bottles taken out of the
 // cellar ("Sortie"), or sees where the bottles of a wine stand
-// ("Visualisation"; any other mode, normally "", shows the racks only).
+// ("Visualisation"; the empty mode shows the racks only).
 //
-//     CDRayonnage dlg(nullptr, cleAchat, QStringLiteral("Création"), nbBouteilles);
+//     CDRayonnage dlg(nullptr, cleAchat, ModeRangement::Creation, nbBouteilles);
 //     dlg.exec();
 //
 // The dialog writes the placement rows and the rack size itself; the caller
 // needs no result.
 
-#include "cellar/racks/grillecasier.h"
+#include "cellar/racks/dialoguegrille.h"
+#include "cellar/racks/moderangement.h"
 
 #include <QString>
 
@@ -21,11 +22,7 @@ class QLabel;
 class CDRayonnage : public CDialogueGrille {
     Q_OBJECT
 public:
-    CDRayonnage(QWidget* parent, int cleAchat, const QString& mode, int nbBouteilles);
-
-    static const QString ModeCreation;
-    static const QString ModeSortie;
-    static const QString ModeVisualisation;
+    CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int nbBouteilles);
 
 protected:
     virtual bool OnInitDialog();
@@ -58,7 +55,7 @@ private:
     QString m_TexteLegende;
 
     int m_CleAchat;
-    QString m_Mode;
+    ModeRangement m_Mode;
     int m_NbBouteilles;
     int m_CasierTrouve = 1;
 };

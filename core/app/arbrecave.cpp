@@ -3,6 +3,7 @@
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"
+#include "core/robe.h"
 
 #include <QApplication>
 #include <QHash>
@@ -29,7 +30,7 @@ constexpr int PremierDrapeau = 10;
 constexpr int ImagesRacines[NbRacines] = {ImgCave, ImgBouteilleRouge, ImgBouteilleBlanc, ImgBouteilleRose,
                                           ImgBouteilleAutre};
 // Image of every node under a colour other than its countries.
-constexpr int ImagesEnfants[4] = {ImgRaisinRouge, ImgRaisinBlanc, ImgRaisinRose, ImgRaisinAutre};
+constexpr int ImagesEnfants[Robe::NbCouleurs] = {ImgRaisinRouge, ImgRaisinBlanc, ImgRaisinRose, ImgRaisinAutre};
 
 // The wait cursor for as long as the object lives, whatever way the scope ends.
 class CurseurAttente {
@@ -39,15 +40,6 @@ public:
     CurseurAttente(const CurseurAttente&) = delete;
     CurseurAttente& operator=(const CurseurAttente&) = delete;
 };
-
-// Colour branch of a TYPEVIN.Etat text: 0 red, 1 white, 2 rosé, 3 other.
-// A code the program never writes hangs under "Autres" rather than nowhere.
-int Branche(const QString& etat)
-{
-    if (etat.size() == 1 && etat[0] >= QLatin1Char('0') && etat[0] <= QLatin1Char('3'))
-        return etat[0].unicode() - '0';
-    return 3;
-}
 
 // Children looked up by (parent, text) in one hash: a large cellar is filled
 // without walking the siblings of each node.
@@ -158,7 +150,7 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     // colour, its texts, and its upper node (by type its appellation node,
     // by year its country node).
     struct TypeVu {
-        int couleur = 3;
+        Robe::Couleur couleur = Robe::Autre;
         QString type, appellation;
         QTreeWidgetItem* haut = nullptr;
     };
@@ -182,7 +174,9 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
         auto it = types.find(cleType);
         if (it == types.end()) {
             TypeVu t;
-            t.couleur = Branche(l.Texte(0));
+            // A code the program never writes hangs under "Autres" rather
+            // than nowhere.
+            t.couleur = Robe::DuCodeOuAutre(l.Texte(0));
             t.type = l.Texte(2);
             t.appellation = l.Texte(3);
             const QString nic = l.Texte(1);

@@ -139,8 +139,8 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              CDMajRange dlg(nullptr);
              dlg.exec();
          }},
-        {QStringLiteral("CDRayonnage"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDRayonnage dlg(nullptr, 0, appel.mode.toString(), 0);
+        {QStringLiteral("CDRayonnage"), [](CMainFrame*, const AppelDialogue&) {
+             CDRayonnage dlg(nullptr, 0, ModeRangement::Aucun, 0);
              dlg.exec();
          }},
         {QStringLiteral("CDChoixImport"), [](CMainFrame*, const AppelDialogue& appel) {

@@ -181,8 +181,7 @@ DbError Erreur(const QSqlError& e)
 
 DbError Erreur(int code, const QString& texte)
 {
-    // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY
-    if (code == 2067 || code == 1555)
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         return DbError(DbError::ValeurEnDouble, texte);
     if (texte.startsWith(QLatin1String("duplicate column name"), Qt::CaseInsensitive))
         return DbError(DbError::ChampExisteDeja, texte);
@@ -219,7 +218,7 @@ QString CAccesBase::ConnexionPour(const QString& chemin)
 void CAccesBase::ouvre()
 {
     if (m_chemin.isEmpty())
-        throw DbError(3044, QStringLiteral("Le chemin d'accès de la base est vide."));
+        throw DbError(DbError::CheminInvalide, QStringLiteral("Le chemin d'accès de la base est vide."));
     m_connexion = ConnexionPour(m_chemin);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
@@ -381,7 +380,7 @@ std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
 {
     const QString nom = nomTable(table);
     if (nom.isEmpty())
-        throw DbError(3078, QStringLiteral("La table « %1 » est introuvable.").arg(table));
+        throw DbError(DbError::TableIntrouvable, QStringLiteral("La table « %1 » est introuvable.").arg(table));
     return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom, true);
 }
 
@@ -395,7 +394,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
                                                 const QString& tableReelle, bool lignesALaDemande)
 {
     if (!m_ouverte)
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     std::unique_ptr<Recordset> rs(new Recordset);
     rs->m_connexion = m_connexion;
 
@@ -455,7 +454,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
 int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, sql, valeurs);
     return q.numRowsAffected();
@@ -464,7 +463,7 @@ int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
     SqlInterne::Execute(q, sql, valeurs);
@@ -492,7 +491,7 @@ QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
 QStringList CAccesBase::Colonnes(const QString& table)
 {
     if (!m_ouverte)
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QStringList noms;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});
@@ -549,10 +548,10 @@ DbError erreurMoteur(sqlite3* h)
 Instruction::Instruction(const QString& sql, CAccesBase* base)
 {
     if (!base || !base->EstOuverte())
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     m_h = SqlInterne::Moteur(QSqlDatabase::database(base->Connexion(), false));
     if (!m_h)
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     const QByteArray texte = sql.toUtf8();
     if (sqlite3_prepare_v2(m_h, texte.constData(), int(texte.size()), &m_stmt, nullptr) != SQLITE_OK) {
         const DbError e = erreurMoteur(m_h);

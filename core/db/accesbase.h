@@ -35,9 +35,9 @@ public:
     const QString& Connexion() const { return m_connexion; }
     bool EstOuverte() const { return m_ouverte; }
     // Backup and restore close the file and open it again. While it is
-    // closed every read and write throws DbError (3420), so no caller can
-    // reach a file that is being replaced; record sets opened before stay
-    // tied to the old connection and can no longer write.
+    // closed every read and write throws DbError::ObjetInvalide, so no
+    // caller can reach a file that is being replaced; record sets opened
+    // before stay tied to the old connection and can no longer write.
     void Ferme();
     void Rouvre(); // throws DbError
 

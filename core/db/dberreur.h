@@ -9,13 +9,17 @@
 struct DbError : std::runtime_error {
     enum : int {
         AucunNumero = 0,
-        PasEnregistrementCourant = 3021, // move on an empty set or past its end
-        ObjetLectureSeule = 3027,        // record set that cannot be updated
-        ValeurEnDouble = 3022,           // a unique index refused a duplicate
-        ChampInconnu = 3265,             // no field of that name
-        ChampExisteDeja = 3380,          // the column to add is already there
         PasEnEdition = 3020,             // Update without AddNew or Edit
+        PasEnregistrementCourant = 3021, // move on an empty set or past its end
+        ValeurEnDouble = 3022,           // a unique index refused a duplicate
+        ObjetLectureSeule = 3027,        // record set that cannot be updated
+        CheminInvalide = 3044,           // no path to open the database at
+        TableIntrouvable = 3078,         // no table of that name
+        EnregistrementSupprime = 3167,   // the current row was deleted
+        ChampInconnu = 3265,             // no field of that name
         PasUneCave = 3343,               // a database without the cellar's base tables
+        ChampExisteDeja = 3380,          // the column to add is already there
+        ObjetInvalide = 3420,            // the database or the record set is closed
     };
 
     DbError(int numero, const QString& description)

@@ -126,7 +126,7 @@ const Recordset::Ligne& Recordset::ligneCourante() const
         throw pasDeLigne();
     const Ligne& l = m_lignes[size_t(m_pos)];
     if (l.supprimee)
-        throw DbError(3167, QStringLiteral("L'enregistrement est supprimé."));
+        throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
     return l;
 }
 
@@ -168,7 +168,7 @@ double Recordset::Reel(const QString& nom) const
 void Recordset::verifieModifiable() const
 {
     if (!m_ouvert)
-        throw DbError(3420, QStringLiteral("L'objet n'est plus valide."));
+        throw DbError(DbError::ObjetInvalide, QStringLiteral("L'objet n'est plus valide."));
     if (!CanUpdate())
         throw DbError(DbError::ObjetLectureSeule,
                       QStringLiteral("Impossible de mettre à jour : la base de données ou l'objet est en lecture seule."));
@@ -266,7 +266,7 @@ void Recordset::Update()
                                     .arg(SqlInterne::Crochets(m_table), affect.join(QStringLiteral(", "))),
                                 valeurs);
             if (q.numRowsAffected() == 0)
-                throw DbError(3167, QStringLiteral("L'enregistrement est supprimé."));
+                throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
         }
         l.valeurs = m_tampon;
     }
@@ -303,7 +303,7 @@ void Recordset::Delete()
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlInterne::Crochets(m_table)), {l.rowid});
     if (q.numRowsAffected() == 0)
-        throw DbError(3167, QStringLiteral("L'enregistrement est supprimé."));
+        throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
     l.supprimee = true;
     ++m_nbSupprimees;
     m_mode = Mode::Lecture;

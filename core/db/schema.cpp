@@ -108,6 +108,8 @@ const QStringList& IndexLecture()
 {
     static const QStringList i = {
         QStringLiteral("CREATE INDEX IF NOT EXISTS CaveTypeMillesime ON CAVE (RelType, Millesime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS RayonnageCase ON RAYONNAGE (Casier, [Coordonnees X], "
+                       "[Coordonnees Y])"),
     };
     return i;
 }

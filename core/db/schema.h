@@ -58,9 +58,10 @@ struct NomUnique {
 const QVector<NomUnique>& NomsUniques();
 
 // Indexes that only speed up the program's large reads (the cellar tree by
-// wine type and vintage, the search by wine type): plain indexes any SQLite
-// tool reads and keeps up, made when a cellar is opened if it lacks them
-// ("IF NOT EXISTS"). A file without them works as well, only slower.
+// wine type and vintage, the search by wine type, the racks' bottles by rack
+// and cell): plain indexes any SQLite tool reads and keeps up, made when a
+// cellar is opened if it lacks them ("IF NOT EXISTS"). A file without them
+// works as well, only slower.
 const QStringList& IndexLecture();
 
 // Every index the program makes, as its statement: the growths' unique

@@ -7,6 +7,7 @@
 #include "cellar/cpage2.h"
 #include "cellar/rangement.h"
 #include "core/vuecave.h"
+#include "racks/modes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -114,7 +115,8 @@ public:
     };
     EspionRangement()
     {
-        FixeRangement([this](int cle, const QString& mode, int nb) { appels.append({cle, mode, nb}); });
+        FixeRangement(
+            [this](int cle, ModeRangement mode, int nb) { appels.append({cle, Casiers::NomMode(mode), nb}); });
     }
     ~EspionRangement() { FixeRangement({}); }
     QList<Appel> appels;

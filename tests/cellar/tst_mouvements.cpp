@@ -786,7 +786,7 @@ private slots:
         cave.Place({"P@3:B2", "P@3:B3", "F@1:A1", "P@7:C1"});
         VueCasier vu;
         QuandRayonnage(&vu, [](CDRayonnage*, CGrilleCasier*) { return false; });
-        OuvreRangement(cave.Cle("P"), mode, nb);
+        OuvreRangement(cave.Cle("P"), Casiers::Mode(mode), nb);
         QCOMPARE(vu.titre, QString("Rangement dans votre cave"));
         QCOMPARE(vu.compte, compte);
         QCOMPARE(vu.legende, legende);

@@ -279,8 +279,8 @@ private slots:
             case 5: CDPlatVin(nullptr).exec(); break;
             case 6: CDAjoutAnnee(CDAjoutAnnee::Ajout).exec(); break;
             case 7: CDAjoutAnnee(CDAjoutAnnee::Modification).exec(); break;
-            case 8: CDRayonnage(nullptr, cle, CDRayonnage::ModeCreation, 6).exec(); break;
-            case 9: CDRayonnage(nullptr, cle, CDRayonnage::ModeSortie, 2).exec(); break;
+            case 8: CDRayonnage(nullptr, cle, ModeRangement::Creation, 6).exec(); break;
+            case 9: CDRayonnage(nullptr, cle, ModeRangement::Sortie, 2).exec(); break;
             case 10: CDStockFormule(nullptr).exec(); break;
             case 11: CDConfig(nullptr).exec(); break;
             default: CDMajType(nullptr, dialogue - 100, type, appellation).exec(); break;

@@ -8,6 +8,7 @@
 #include "cellar/racks/grillecasier.h"
 #include "commun/fixture.h"
 #include "core/db/profil.h"
+#include "modes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,10 @@
 // The rack grid: stored sizes, loading a rack's bottles, drawing, hit test
 // and tool tips.
 #include "casiers.h"
+#include "cellar/racks/placement.h"
 #include "cellar/racks/rayonnage.h"
 #include "commun/testmain.h"
+#include "core/db/parcours.h"
 
 #include <QPushButton>
 #include <QAccessible>
@@ -58,7 +60,7 @@ private slots:
         Fixture::BaseOuverte b;
         if (reglage != "(aucun)")
             Profil::EcritTexte(Profil::Config, "Casier1", reglage);
-        CDRayonnage dlg(nullptr, 0, "", 0);
+        CDRayonnage dlg(nullptr, 0, ModeRangement::Aucun, 0);
         auto* cbCol = dlg.findChild<QComboBox*>("m_CbColonne");
         auto* cbRang = dlg.findChild<QComboBox*>("m_CbRangee");
         QCOMPARE(cbCol->currentText(), colonnes);
@@ -139,6 +141,10 @@ private slots:
         QTest::newRow("code 6") << "6" << int(CaseRose);
         QTest::newRow("code négatif") << "-1" << int(CaseRose);
         QTest::newRow("sans code") << "" << int(CaseRouge);
+        // A code that holds no number reads as 0, like the empty one.
+        QTest::newRow("code nul") << "(nul)" << int(CaseRouge);
+        QTest::newRow("texte") << "rosé" << int(CaseRouge);
+        QTest::newRow("blancs autour") << " 1 " << int(CaseBlanc);
     }
     void chargement()
     {
@@ -147,6 +153,8 @@ private slots:
         Fixture::BaseOuverte b;
         Casiers::Cave cave;
         cave.Ajoute("V", "Vin", etat);
+        if (etat == "(nul)")
+            g_pAccesBase->Execute("UPDATE TYPEVIN SET Etat = NULL");
         cave.Place({"V@1:B2", "V@2:C3"});
         Grille t(300, 300);
         QVERIFY(t.g.Charge(1));
@@ -394,6 +402,126 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
     }
 
+    // Whether the tip shows a cell's coordinates follows the pixel the grid
+    // shows there, at every pixel of cells of every state (the hatch's white
+    // gaps among them), of the last column and row, and of a grid whose
+    // size leaves a margin.
+    void infoBulleSuitLesPixels_data() { dessin_data(); }
+    void infoBulleSuitLesPixels()
+    {
+        QFETCH(QSize, taille);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("R", "Rouge", "0");
+        cave.Ajoute("W", "Blanc", "1");
+        cave.Place({"R@1:A1", "W@1:A2", "R@1:N14", "W@1:N1"});
+        Grille t(taille.width(), taille.height());
+        QVERIFY(t.g.Charge(1));
+        t.g.FixeEtat(3, 1, CaseMarquee);    // A3
+        t.g.FixeEtat(4, 1, CaseASupprimer); // A4
+        t.g.FixeEtat(5, 1, CaseSelection);  // A5
+        t.g.FixeEtat(6, 1, CaseInconnue);   // A6
+        const QImage img = t.g.grab().toImage();
+        int blancs = 0, autres = 0;
+        for (const char* cellule : {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "N14", "N1"}) {
+            const QPoint c = Case(cellule);
+            const QRect rc = t.g.RectCase(c.x(), c.y());
+            const QString coordonnees = QStringLiteral("%1 %2").arg(c.x()).arg(c.y());
+            for (int x = rc.left(); x <= rc.right(); ++x)
+                for (int y = rc.top(); y <= rc.bottom(); ++y) {
+                    const bool blanc = Pixel(img, QPoint(x, y)) == QColor(Qt::white);
+                    const QString tip = t.g.TexteInfoBulle(QPoint(x, y)).value_or("(rien)");
+                    QVERIFY2((tip == coordonnees) == blanc, qPrintable(QStringLiteral("%1 (%2, %3): %4")
+                                                                           .arg(cellule).arg(x).arg(y).arg(tip)));
+                    (blanc ? blancs : autres) += 1;
+                }
+        }
+        QVERIFY(blancs > 100);
+        QVERIFY(autres > 100);
+        QCOMPARE(r.boites.size(), 0);
+    }
+
+    // The pointer moving over one cell reads its bottle once: what changes
+    // in the database meanwhile shows when the pointer comes to the cell
+    // again from another, or once the rack is loaded again.
+    void infoBulleLueUneFoisParCase()
+    {
+        Fixture::BaseOuverte b;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
+        cave.Place({"P@1:B3", "W@1:B4"});
+        Grille t(300, 300);
+        QVERIFY(t.g.Charge(1));
+        const QPoint b3 = Casiers::Centre(&t.g, "B3");
+        const QPoint coin = t.g.RectCase(3, 2).topLeft() + QPoint(1, 1);
+        const QString lafleur("Château Lafleur - Type P - Appellation P - 2009");
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), lafleur);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = 'Château Latour' WHERE [Index] = ?", {cave.Cle("P")});
+        for (const QPoint& p : {b3 + QPoint(1, 0), coin, b3, b3 + QPoint(0, 1)})
+            QCOMPARE(t.g.TexteInfoBulle(p).value_or("(rien)"), p == coin ? QString("3 2") : lafleur);
+        QCOMPARE(t.g.TexteInfoBulle(Casiers::Centre(&t.g, "B4")).value_or("(rien)"),
+                 QString("Domaine Blanc - Type W - Appellation W - 2019"));
+        const QString latour("Château Latour - Type P - Appellation P - 2009");
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), latour);
+        g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = 'Château Pétrus' WHERE [Index] = ?", {cave.Cle("P")});
+        QVERIFY(t.g.Charge(1));
+        QCOMPARE(t.g.TexteInfoBulle(b3).value_or("(rien)"), QString("Château Pétrus - Type P - Appellation P - 2009"));
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // The queries of a rack and of a cell read the index the open makes,
+    // never every placement of the cellar.
+    void requetesParLIndex_data()
+    {
+        QTest::addColumn<QString>("requete");
+        QTest::addColumn<QVariantList>("valeurs");
+        QTest::newRow("casier") << Placement::RequeteCasier() << QVariantList{1};
+        QTest::newRow("case") << Placement::RequeteCase() << QVariantList{1, 2, 3, 4};
+    }
+    void requetesParLIndex()
+    {
+        QFETCH(QString, requete);
+        QFETCH(QVariantList, valeurs);
+        Fixture::BaseOuverte b;
+        QCOMPARE(g_pAccesBase->Valeur("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                                      "'RayonnageCase' AND tbl_name = 'RAYONNAGE'")
+                     .toInt(),
+                 1);
+        QStringList plan;
+        QVERIFY(ParcourtRequete("plan", "EXPLAIN QUERY PLAN " + requete, valeurs,
+                                [&](const LigneLue& l) { plan << l.Texte(3); }));
+        const QString texte = plan.join('\n');
+        QVERIFY2(texte.contains("SEARCH RAYONNAGE USING INDEX RayonnageCase"), qPrintable(texte));
+        QVERIFY2(!texte.contains("SCAN RAYONNAGE"), qPrintable(texte));
+    }
+
+    // The same with a real box, the mouse moving over two bottles: the box
+    // comes once, at the first bottle, and is closed by its button.
+    void infoBulleEnEchecBoiteReelle()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::BoitesReelles boites;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0");
+        cave.Place({"P@1:B3", "P@1:C4"});
+        Grille t(300, 300);
+        t.g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.g));
+        QVERIFY(t.g.Charge(1));
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        QTest::mouseMove(&t.g, QPoint(5, 5));
+        const QPoint b3 = Casiers::Centre(&t.g, "B3");
+        for (const QPoint& p : {b3, b3 + QPoint(1, 1), Casiers::Centre(&t.g, "C4")}) {
+            QTest::mouseMove(&t.g, p);
+            QTRY_COMPARE(t.g.toolTip(), QString("Inconnu"));
+        }
+        QCOMPARE(boites.vues.size(), 1);
+        QVERIFY2(boites.vues[0].texte.contains("CDRayonnage::OnRechercheVin"), qPrintable(boites.vues[0].texte));
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
     // A screen reader reaches every cell of the rack: its row and column,
     // what stands there, and a press action that does what a click does.
     void cellulesAccessibles()
@@ -403,7 +531,7 @@ private slots:
         Casiers::CaveTroisVins cave;
         cave.Place(QStringLiteral("F@1:B3"));
         Profil::EcritTexte(Profil::Config, "Casier1", "04-03");
-        CDRayonnage dlg(nullptr, cave.Cle("P"), "Création", 2);
+        CDRayonnage dlg(nullptr, cave.Cle("P"), ModeRangement::Creation, 2);
         dlg.show();
         auto* grille = dlg.findChild<CGrilleCasier*>("m_Cadre");
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grille);

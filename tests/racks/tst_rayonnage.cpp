@@ -26,7 +26,7 @@ struct Vue {
     QPushButton* enregistrer;
     CColorStaticST* nonTrouve;
 
-    Vue(int cle, const QString& mode, int nb) : dlg(nullptr, cle, mode, nb)
+    Vue(int cle, const QString& mode, int nb) : dlg(nullptr, cle, Casiers::Mode(mode), nb)
     {
         grille = dlg.findChild<CGrilleCasier*>("m_Cadre");
         casier = dlg.findChild<QComboBox*>("m_CbCasier");
@@ -370,8 +370,6 @@ private slots:
         QTest::newRow("Visualisation") << "Visualisation" << "Vin rechercher" << "" << false
                                        << "Rangement dans votre cave" << true;
         QTest::newRow("vide") << "" << "" << "" << false << "Rangement de la cave en VISUALISATION" << false;
-        QTest::newRow("casse différente") << "création" << "" << "" << false
-                                          << "Rangement de la cave en VISUALISATION" << false;
     }
     void modes()
     {
@@ -662,7 +660,7 @@ private slots:
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         });
         {
-            CDRayonnage dlg(nullptr, p, "Création", 6);
+            CDRayonnage dlg(nullptr, p, ModeRangement::Creation, 6);
             QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         }
         QCOMPARE(cave.Placements(), Casiers::Trie({"F@2:A1", "F@2:A3", "P@2:A2", "P@2:A4", "P@2:A5", "P@2:A6",
@@ -680,7 +678,7 @@ private slots:
             dlg->reject();
         });
         {
-            CDRayonnage dlg(nullptr, p, "Visualisation", 0);
+            CDRayonnage dlg(nullptr, p, ModeRangement::Visualisation, 0);
             QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         }
         verts.sort();
@@ -694,7 +692,7 @@ private slots:
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         });
         {
-            CDRayonnage dlg(nullptr, p, "Sortie", 2);
+            CDRayonnage dlg(nullptr, p, ModeRangement::Sortie, 2);
             QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         }
         QCOMPARE(cave.Placements(),

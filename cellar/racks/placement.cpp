@@ -1,0 +1,100 @@
+#include "cellar/racks/placement.h"
+
+#include "cellar/racks/casier.h"
+#include "core/db/accesbase.h"
+
+namespace Placement {
+
+void Ajoute(int casier, int colonne, int rangee, int relation)
+{
+    const int occupants =
+        g_pAccesBase
+            ->Valeur(QStringLiteral("SELECT count(*) FROM RAYONNAGE WHERE Casier = ? AND [Coordonnees X] = ? "
+                                    "AND [Coordonnees Y] = ?"),
+                     {casier, colonne, rangee})
+            .toInt();
+    if (occupants > 0)
+        throw DbError(CaseOccupee, QStringLiteral("L'emplacement %1%2 du rayonnage %3 est déjà occupé.")
+                                       .arg(Casier::LettreRangee(rangee))
+                                       .arg(colonne)
+                                       .arg(casier));
+    g_pAccesBase->Execute(QStringLiteral("INSERT INTO RAYONNAGE ([Coordonnees X], [Coordonnees Y], Casier, Relation) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {colonne, rangee, casier, relation});
+}
+
+bool Supprime(int casier, int colonne, int rangee, int relationPreferee)
+{
+    return g_pAccesBase->Execute(
+               QStringLiteral("DELETE FROM RAYONNAGE WHERE rowid = (SELECT rowid FROM RAYONNAGE WHERE Casier = ? "
+                              "AND [Coordonnees X] = ? AND [Coordonnees Y] = ? ORDER BY (Relation = ?) DESC, rowid "
+                              "LIMIT 1)"),
+               {casier, colonne, rangee, relationPreferee})
+           > 0;
+}
+
+QString RequeteCasier()
+{
+    return QStringLiteral("SELECT CAVE.[Index], CAVE.RelType, RAYONNAGE.Casier, RAYONNAGE.[Coordonnees X], "
+                          "RAYONNAGE.Relation, RAYONNAGE.[Coordonnees Y], TYPEVIN.Etat, "
+                          "TYPEVIN.[Index] AS IndexType "
+                          "FROM (RAYONNAGE LEFT JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
+                          "LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
+                          "WHERE RAYONNAGE.Casier = ? ORDER BY RAYONNAGE.rowid");
+}
+
+bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f)
+{
+    if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVinCasier"), RequeteCasier(), {casier}))
+        return false;
+    FermeRequeteEnSortie fermeture;
+    Recordset& rs = *g_pAccesBase->m_pRecordset;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Bouteille b;
+        b.colonne = rs.Entier(QStringLiteral("Coordonnees X"));
+        b.rangee = rs.Entier(QStringLiteral("Coordonnees Y"));
+        b.relation = rs.Entier(QStringLiteral("Relation"));
+        b.vinConnu = !rs.GetFieldValue(QStringLiteral("CAVE.Index")).isNull()
+                     && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull();
+        b.etat = rs.Texte(QStringLiteral("Etat"));
+        f(b);
+    }
+    return true;
+}
+
+QString RequeteCase()
+{
+    return QStringLiteral(
+        "SELECT CAVE.[Index], CAVE.[Nom vin], CAVE.Cru, CAVE.Millesime, CAVE.RelType, RAYONNAGE.Casier, "
+        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat "
+        "FROM (RAYONNAGE INNER JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
+        "INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
+        "WHERE RAYONNAGE.Casier = ? AND RAYONNAGE.[Coordonnees X] = ? AND RAYONNAGE.[Coordonnees Y] = ? "
+        "ORDER BY (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
+}
+
+std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite)
+{
+    const QVariantList valeurs{casier, colonne, rangee, relationPreferee};
+    if (boite) {
+        if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVin"), RequeteCase(), valeurs))
+            return std::nullopt;
+    } else {
+        try {
+            g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(RequeteCase(), valeurs);
+        } catch (const DbError&) {
+            return std::nullopt;
+        }
+    }
+    FermeRequeteEnSortie fermeture;
+    const Recordset& rs = *g_pAccesBase->m_pRecordset;
+    if (rs.IsEOF())
+        return QString();
+    return rs.Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Type"))
+           + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
+           + QString::number(rs.Entier(QStringLiteral("Millesime")));
+}
+
+} // namespace Placement
+
+FermeRequeteEnSortie::~FermeRequeteEnSortie() { FermeRequete(); }
