@@ -267,9 +267,17 @@ bool EstUneBaseOuverte(const QString& chemin)
     Identite id;
     if (!identite(chemin, &id))
         return false;
-    for (const auto& [base, ouvert] : fichiersOuverts())
+    for (const auto& [base, ouvert] : fichiersOuverts()) {
         if (ouvert == id)
             return true;
+        // Its journal and the engine's shared memory hold what the cellar
+        // holds, and the engine's locks, as much as the file does.
+        for (const char* suffixe : {"-wal", "-shm", "-journal"}) {
+            Identite journal;
+            if (identite(base->Chemin() + QLatin1String(suffixe), &journal) && journal == id)
+                return true;
+        }
+    }
     return false;
 }
 

@@ -178,6 +178,24 @@ bool ExecuteAPart(const QString& chemin, const QStringList& sql)
     return ok;
 }
 
+QString CaveVivante(const QStringList& avant)
+{
+    Achat a;
+    a.nom = QStringLiteral("Vivante");
+    AjouteAchat(a);
+    const QString chemin = g_pAccesBase->Chemin();
+    QProcess sqlite3;
+    sqlite3.start(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-batch"), chemin,
+                   QStringLiteral("SELECT group_concat([Nom vin], ',') FROM (SELECT [Nom vin] FROM CAVE ORDER BY rowid); "
+                                  "PRAGMA quick_check;")});
+    if (!sqlite3.waitForFinished(30000) || sqlite3.exitCode() != 0)
+        return QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite3.readAllStandardError());
+    const QString lu = QString::fromUtf8(sqlite3.readAllStandardOutput()).trimmed();
+    const QString attendu = (avant + QStringList{a.nom}).join(QLatin1Char(',')) + QStringLiteral("\nok");
+    return lu == attendu ? QString() : lu;
+}
+
 QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
 
 int Compte(const QString& table)

@@ -98,6 +98,10 @@ void AjoutePays(const QString& nic, const QString& pays);
 // own (none of the program's functions), as another program would; false
 // when one fails. Makes the file when it does not exist.
 bool ExecuteAPart(const QString& chemin, const QStringList& sql);
+// The cellar open as g_pAccesBase still takes a purchase, and another
+// program (sqlite3, in a process of its own) reads there the purchases
+// named avant and the new one: "" when so, else what it read.
+QString CaveVivante(const QStringList& avant = {});
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);
