@@ -83,6 +83,24 @@ Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* 
     return refus;
 }
 
+bool OuvreEnAjout(QFile& f, const QString& chemin)
+{
+    if (EstUneBaseOuverte(chemin))
+        return false;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (f.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
+            return true;
+    }
+    ::close(fd);
+    return false;
+}
+
 QString TexteTaille(qint64 octets)
 {
     const QLocale l;

@@ -27,6 +27,13 @@ enum class Refus {
 // Opens chemin for reading into f; *taille: its size in bytes (when known).
 Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille);
 
+// Opens chemin for appending into f, making it when it is not there: a
+// regular file only, never the cellar open here (the lines would damage
+// it, and its descriptor closed would let go of the engine's locks), and
+// without waiting (a pipe with no reader would hold the program). False
+// when refused, or when the system refuses it.
+bool OuvreEnAjout(QFile& f, const QString& chemin);
+
 // A size as the user reads it: "104 857 600 octets (100,0 Mo)".
 QString TexteTaille(qint64 octets);
 
