@@ -100,6 +100,9 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         texte = QStringLiteral("Le fichier de la base de données est introuvable.");
     else if (f.isDir())
         texte = QStringLiteral("Ce chemin est celui d'un dossier, pas d'un fichier de base de données.");
+    else if (!f.isFile())
+        texte = QStringLiteral("Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier de "
+                               "base de données.");
     else {
         // The primary result code of the engine.
         switch (e.numero() & 0xFF) {
