@@ -848,6 +848,11 @@ private slots:
         QTest::newRow("tube nommé") << "tube" << pasOrdinaire;
         QTest::newRow("lien vers un tube") << "lien" << pasOrdinaire;
         QTest::newRow("/dev/zero") << "/dev/zero" << pasOrdinaire;
+        // The cellar and the engine's files beside it are never opened
+        // here (closed, their descriptor would let go of the engine's locks).
+        const QString illisible = "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+        QTest::newRow("la cave") << "Tonnelix.mdb" << illisible;
+        QTest::newRow("mémoire partagée de la cave") << "Tonnelix.mdb-shm" << illisible;
         QTest::newRow("trop gros")
             << "gros.txt"
             << "Le fichier « %1 » fait %2 octets (32,0 Mo) : un fichier d'échange ne dépasse pas %3 octets (32,0 "
@@ -867,6 +872,9 @@ private slots:
         gros.close();
         const QStringList avant = Achats();
         const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        const QString shm = c.base.Chemin() + "-shm";
+        const int verrous = Fixture::Verrous(shm);
+        QVERIFY(verrous > 0);
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, chemin, CDChoixImport::Import);
         dlg.show();
@@ -881,6 +889,7 @@ private slots:
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(dlg.isVisible());
         QCOMPARE(Achats(), avant);
+        QCOMPARE(Fixture::Verrous(shm), verrous);
     }
 
     // The 10 MB file of one good line and five million bad ones: read as a

@@ -265,6 +265,7 @@ private slots:
             QTest::addRow("/dev/zero %s", ou) << "/dev/zero" << pasOrdinaire << stocke;
             QTest::addRow("la cave %s", ou) << "Tonnelix.mdb" << cave << stocke;
             QTest::addRow("second nom de la cave %s", ou) << "second.bmp" << cave << stocke;
+            QTest::addRow("mémoire partagée de la cave %s", ou) << "Tonnelix.mdb-shm" << cave << stocke;
             QTest::addRow("trop gros %s", ou)
                 << "gros.bmp"
                 << "Le fichier « %1 » fait %2 octets (128,0 Mo) : une image du vin ne dépasse pas %3 octets (128,0 "

@@ -24,6 +24,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace Fixture {
 
@@ -201,6 +202,25 @@ QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAcc
 int Compte(const QString& table)
 {
     return g_pAccesBase->Valeur(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+}
+
+int Verrous(const QString& chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return -1;
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString inode = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
+    int n = 0;
+    for (const QByteArray& ligne : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
+        if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
+            ++n;
+    }
+    return n;
 }
 
 Repondeur::Repondeur()

@@ -105,6 +105,9 @@ QString CaveVivante(const QStringList& avant = {});
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);
+// The POSIX locks this process holds on the file at chemin, as the system
+// lists them (/proc/locks); -1 when the file or the list cannot be read.
+int Verrous(const QString& chemin);
 
 // Records every message box and answers it: the queued answers first, then
 // OK (or Yes) when the box has it. File dialogs and the browser the same way.

@@ -13,30 +13,8 @@
 #include <QFileSystemModel>
 #include <QTimer>
 #include <QtTest>
-#include <sys/stat.h>
 
 namespace {
-
-// The POSIX locks this process holds on the file at chemin, as the system
-// lists them; -1 when the file or the list cannot be read.
-int verrous(const QString& chemin)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
-        return -1;
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString inode = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
-    int n = 0;
-    for (const QByteArray& ligne : f.readAll().split('\n')) {
-        const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
-        if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
-            ++n;
-    }
-    return n;
-}
 
 // Answers the file dialog once it has listed every one of noms with its
 // kind (what makes the widgets look into the files), or after ten
@@ -108,8 +86,8 @@ private slots:
         a.nom = QStringLiteral("Avant");
         Fixture::AjouteAchat(a);
         const QString shm = chemin + QStringLiteral("-shm");
-        const int avantShm = verrous(shm);
-        const int avantCave = verrous(chemin);
+        const int avantShm = Fixture::Verrous(shm);
+        const int avantCave = Fixture::Verrous(chemin);
         QVERIFY(avantShm > 0);
 
         bool listes = false;
@@ -123,8 +101,8 @@ private slots:
         QCOMPARE(Boites::Fichier(d), QString());
         QVERIFY2(listes, "the dialog never listed the cellar's files");
 
-        QCOMPARE(verrous(shm), avantShm);
-        QCOMPARE(verrous(chemin), avantCave);
+        QCOMPARE(Fixture::Verrous(shm), avantShm);
+        QCOMPARE(Fixture::Verrous(chemin), avantCave);
         QCOMPARE(Fixture::CaveVivante({QStringLiteral("Avant")}), QString());
     }
 };

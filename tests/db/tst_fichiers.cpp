@@ -161,6 +161,54 @@ private slots:
         QCOMPARE(Fixture::CaveVivante({"Avant"}), QString());
         QCOMPARE(QDir(d).entryList({".*Tonnelix-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
+
+    // The reader of outside files (pictures, exchange files, companions'
+    // tables) refuses the cellar open here and the files the engine keeps
+    // beside it without opening them: a descriptor of them closed here
+    // would let go of the engine's locks, and another program could then
+    // write under the open cellar.
+    void lectureDesFichiersDeLaCave_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("la cave") << "Tonnelix.mdb";
+        QTest::newRow("lien vers la cave") << "lien.bmp";
+        QTest::newRow("second nom de la cave") << "second.txt";
+        QTest::newRow("journal de la cave") << "Tonnelix.mdb-wal";
+        QTest::newRow("mémoire partagée de la cave") << "Tonnelix.mdb-shm";
+        QTest::newRow("lien vers la mémoire partagée") << "shm.bmp";
+    }
+    void lectureDesFichiersDeLaCave()
+    {
+        QFETCH(QString, nom);
+        Fixture::BaseOuverte base;
+        Fixture::Achat avant;
+        avant.nom = "Avant";
+        Fixture::AjouteAchat(avant);
+        const QString cave = base.Chemin();
+        const QString shm = cave + "-shm";
+        const QString d = base.Dossier();
+        QVERIFY(QFile::link(cave, d + "/lien.bmp"));
+        QVERIFY(QFile::link(shm, d + "/shm.bmp"));
+        QCOMPARE(::link(QFile::encodeName(cave).constData(), QFile::encodeName(d + "/second.txt").constData()), 0);
+        const QString chemin = d + "/" + nom;
+        QVERIFY2(QFileInfo::exists(chemin), qPrintable(chemin));
+        const int verrousCave = Fixture::Verrous(cave);
+        const int verrousShm = Fixture::Verrous(shm);
+        QVERIFY(verrousShm > 0);
+
+        QElapsedTimer chrono;
+        chrono.start();
+        {
+            QFile f;
+            qint64 taille = 0;
+            QCOMPARE(int(Fichiers::OuvreEnLecture(f, chemin, qint64(1) << 30, &taille)), int(Fichiers::Refus::Illisible));
+            QVERIFY(!f.isOpen());
+        }
+        QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        QCOMPARE(Fixture::Verrous(cave), verrousCave);
+        QCOMPARE(Fixture::Verrous(shm), verrousShm);
+        QCOMPARE(Fixture::CaveVivante({"Avant"}), QString());
+    }
 };
 
 TONNELIX_TEST(TestFichiers)
