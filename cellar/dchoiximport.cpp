@@ -408,16 +408,15 @@ bool CDChoixImport::importe()
 }
 bool CDChoixImport::exporte()
 {
-    // A folder, a pipe or a device under that name is never replaced.
+    // A folder, a pipe or a device under that name is never replaced, nor
+    // the cellar itself: told before anything is asked.
     const QFileInfo info(m_Fichier);
-    const auto pasOrdinaire = [&] {
-        Boites::Erreur(this, QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un "
-                                            "périphérique) : l'exportation ne peut pas l'écrire.\nVotre cave n'a pas "
-                                            "été exportée.")
-                                 .arg(m_Fichier));
+    const auto refuse = [&](Fichiers::Ecriture e) {
+        Boites::Erreur(this, Fichiers::TexteCible(e, m_Fichier, QStringLiteral("l'exportation"))
+                                 + QStringLiteral("\nVotre cave n'a pas été exportée."));
     };
-    if (info.exists() && !info.isFile()) {
-        pasOrdinaire();
+    if (const Fichiers::Ecriture e = Fichiers::Cible(m_Fichier); e != Fichiers::Ecriture::Faite) {
+        refuse(e);
         return false;
     }
     // The file is written anew: a second export does not add a second copy.
@@ -482,11 +481,13 @@ bool CDChoixImport::exporte()
     }
     // Written beside and put in place whole at the end: a failed write or a
     // kill leaves the file as it was.
-    switch (Fichiers::EcritEntier(m_Fichier, octets)) {
+    const Fichiers::Ecriture ecriture = Fichiers::EcritEntier(m_Fichier, octets);
+    switch (ecriture) {
     case Fichiers::Ecriture::Faite:
         break;
     case Fichiers::Ecriture::PasOrdinaire:
-        pasOrdinaire();
+    case Fichiers::Ecriture::BaseOuverte:
+        refuse(ecriture);
         return false;
     case Fichiers::Ecriture::Impossible:
         Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos "

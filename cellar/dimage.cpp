@@ -3,6 +3,7 @@
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
+#include "core/db/fichiers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,9 @@ constexpr int HauteurEcran = 180;
 constexpr int HautEcran = 20;
 // Longest path the picture is read from; a longer one is not loaded.
 constexpr int LongueurMaxLecture = 299;
+// Largest bitmap file shown: a 24-bit picture of 6,000 x 4,000 pixels
+// holds 72 MB.
+constexpr qint64 TailleMaxImage = qint64(128) << 20;
 
 const QColor Sarcelle(0, 128, 128);
 } // namespace
@@ -251,12 +255,37 @@ bool CDImage::OnRecherche()
 bool CDImage::ChargeImage(const QString& chemin)
 {
     m_Image = QImage();
-    // Never the cellar itself: a descriptor of it closed here would let go
-    // of the engine's locks.
-    if (EstUneBaseOuverte(chemin))
+    // An outside file: a pipe would block the opening for ever, a device
+    // would never end, and the cellar itself is never opened beside the
+    // engine. Those are told; a file missing or unreadable is only not
+    // shown.
+    QFile f;
+    qint64 taille = 0;
+    const Fichiers::Refus refus = Fichiers::OuvreEnLecture(f, chemin, TailleMaxImage, &taille);
+    const auto refuse = [&](const QString& pourquoi) {
+        Boites::Erreur(this, pourquoi + QStringLiteral("\nIl ne peut pas être montré comme image du vin."));
         return false;
+    };
+    switch (refus) {
+    case Fichiers::Refus::Aucun:
+        break;
+    case Fichiers::Refus::PasOrdinaire:
+        return refuse(QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
+                                     "prise).")
+                          .arg(chemin));
+    case Fichiers::Refus::TropGros:
+        return refuse(QStringLiteral("Le fichier « %1 » fait %2 : une image du vin ne dépasse pas %3.")
+                          .arg(chemin, Fichiers::TexteTaille(taille), Fichiers::TexteTaille(TailleMaxImage)));
+    case Fichiers::Refus::Illisible:
+        if (EstUneBaseOuverte(chemin))
+            return refuse(QStringLiteral("« %1 » est un fichier de votre cave, ouverte dans Tonnelix.").arg(chemin));
+        return false;
+    case Fichiers::Refus::Absent:
+    case Fichiers::Refus::Dossier:
+        return false;
+    }
     // Bitmap files only, whatever their name says.
-    QImageReader lecteur(chemin, "bmp");
+    QImageReader lecteur(&f, "bmp");
     lecteur.setDecideFormatFromContent(false);
     QImage img = lecteur.read();
     if (img.isNull())

@@ -5,6 +5,7 @@
 #include "core/app/suiviimpression.h"
 #include "cellar/dchoiximp.h"
 #include "core/db/boites.h"
+#include "core/db/fichiers.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
 
@@ -378,6 +379,15 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
     }
     if (!imprimer)
         return false;
+    // Qt opens the file chosen and empties it: never the cellar, nor a
+    // pipe (its opening would wait for ever), a device or a folder.
+    const QString fichier = imprimante->outputFileName();
+    if (const Fichiers::Ecriture e = fichier.isEmpty() ? Fichiers::Ecriture::Faite : Fichiers::Cible(fichier);
+        e != Fichiers::Ecriture::Faite) {
+        Boites::Erreur(proprietaire, Fichiers::TexteCible(e, fichier, QStringLiteral("l'impression"))
+                                         + QStringLiteral("\nRien n'a été imprimé : choisissez un autre fichier."));
+        return false;
+    }
     QPainter dc;
     if (!dc.begin(imprimante)) {
         Boites::Erreur(Boites::FenetreActive(), QStringLiteral("L'impression n'a pas pu commencer : vérifiez "

@@ -123,6 +123,9 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         texte = QStringLiteral("Le fichier de la base de données est introuvable.");
     else if (f.isDir())
         texte = QStringLiteral("Ce chemin est celui d'un dossier, pas d'un fichier de base de données.");
+    else if (!f.isFile())
+        texte = QStringLiteral("Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier de "
+                               "base de données.");
     else {
         // The primary result code of the engine.
         switch (e.numero() & 0xFF) {
@@ -290,9 +293,17 @@ bool EstUneBaseOuverte(const QString& chemin)
     Identite id;
     if (!identite(chemin, &id))
         return false;
-    for (const auto& [base, ouvert] : fichiersOuverts())
+    for (const auto& [base, ouvert] : fichiersOuverts()) {
         if (ouvert == id)
             return true;
+        // Its journal and the engine's shared memory hold what the cellar
+        // holds, and the engine's locks, as much as the file does.
+        for (const char* suffixe : {"-wal", "-shm", "-journal"}) {
+            Identite journal;
+            if (identite(base->Chemin() + QLatin1String(suffixe), &journal) && journal == id)
+                return true;
+        }
+    }
     return false;
 }
 

@@ -93,7 +93,8 @@ extern CAccesBase* g_pAccesBase;
 // object of this process has open. Such a file is opened by nothing but the
 // engine while it is open: closing any other descriptor of it would let go
 // of every POSIX lock the process holds on it, the engine's included, and
-// another program would then take the cellar's journal away.
+// another program would then take the cellar's journal away. The file's
+// journal and the engine's shared memory beside it count as the file.
 bool EstUneBaseOuverte(const QString& chemin);
 
 struct sqlite3;

@@ -6,12 +6,42 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 
 namespace {
 Boites::RepondeurMessage g_repMessage;
 Boites::RepondeurFichier g_repFichier;
 Boites::RepondeurNavigateur g_repNavigateur;
+
+// The icon and the kind of a listed file told by its name alone. Qt's own
+// provider (and the desktop's native dialogs) open a file whose name says
+// nothing to find its kind in its first bytes, then close it: the cellar's
+// shared memory, or a cellar with no extension, listed so would lose every
+// lock the engine holds on it, and another program could then write under
+// the open cellar.
+class IconesParLeNom : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return icon(Folder);
+        const QMimeType m = m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return QIcon::fromTheme(m.iconName(), QIcon::fromTheme(m.genericIconName(), icon(File)));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType m = m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return m.comment().isEmpty() ? m.name() : m.comment();
+    }
+
+private:
+    QMimeDatabase m_types;
+};
 }
 
 namespace Boites {
@@ -64,7 +94,10 @@ QString Fichier(const DemandeFichier& demande)
     d.proprietaire = PasUnSplash(d.proprietaire);
     if (g_repFichier)
         return g_repFichier(d);
+    IconesParLeNom icones;
     QFileDialog dlg(d.proprietaire, d.titre, d.dossier, d.filtre);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&icones);
     dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);

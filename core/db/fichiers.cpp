@@ -83,17 +83,57 @@ Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* 
     return refus;
 }
 
+bool OuvreEnAjout(QFile& f, const QString& chemin)
+{
+    if (EstUneBaseOuverte(chemin))
+        return false;
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        if (f.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
+            return true;
+    }
+    ::close(fd);
+    return false;
+}
+
 QString TexteTaille(qint64 octets)
 {
     const QLocale l;
     return QStringLiteral("%1 octets (%2 Mo)").arg(l.toString(octets), l.toString(octets / 1048576.0, 'f', 1));
 }
 
-Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
+Ecriture Cible(const QString& chemin)
 {
+    if (EstUneBaseOuverte(chemin))
+        return Ecriture::BaseOuverte;
     const QFileInfo info(chemin);
     if (info.exists() && !info.isFile())
         return Ecriture::PasOrdinaire;
+    return Ecriture::Faite;
+}
+
+QString TexteCible(Ecriture e, const QString& chemin, const QString& qui)
+{
+    if (e == Ecriture::BaseOuverte)
+        return QStringLiteral("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : %2 ne peut pas l'écrire à "
+                              "sa place.")
+            .arg(chemin, qui);
+    return QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un périphérique) : %2 ne "
+                          "peut pas l'écrire.")
+        .arg(chemin, qui);
+}
+
+Ecriture EcritEntier(const QString& chemin, const QByteArray& octets)
+{
+    const Ecriture possible = Cible(chemin);
+    if (possible != Ecriture::Faite)
+        return possible;
+    const QFileInfo info(chemin);
     // A link keeps pointing at the file, which is written anew.
     const QFileInfo cible(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
     const QDir dossier = cible.absoluteDir();

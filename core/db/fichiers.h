@@ -27,14 +27,34 @@ enum class Refus {
 // Opens chemin for reading into f; *taille: its size in bytes (when known).
 Refus OuvreEnLecture(QFile& f, const QString& chemin, qint64 tailleMax, qint64* taille);
 
+// Opens chemin for appending into f, making it when it is not there: a
+// regular file only, never the cellar open here (the lines would damage
+// it, and its descriptor closed would let go of the engine's locks), and
+// without waiting (a pipe with no reader would hold the program). False
+// when refused, or when the system refuses it.
+bool OuvreEnAjout(QFile& f, const QString& chemin);
+
 // A size as the user reads it: "104 857 600 octets (100,0 Mo)".
 QString TexteTaille(qint64 octets);
 
 enum class Ecriture {
     Faite,
     PasOrdinaire, // the name is held by a folder, a pipe, a device
+    BaseOuverte,  // the name is the cellar open here (through any link)
     Impossible,   // the folder cannot be written to, the disk is full…
 };
+
+// What stands under a name that is about to be written, links followed:
+// Faite when nothing there forbids the write (a regular file, or no file
+// yet). The cellar open here is never written over: it would be lost
+// while the program went on writing into the file it replaced, or
+// truncated under the engine. A pipe would block its opening for ever; a
+// device or a folder cannot hold the file.
+Ecriture Cible(const QString& chemin);
+
+// Why chemin cannot be written (e: PasOrdinaire or BaseOuverte), told by
+// the road that writes it (qui: "l'exportation").
+QString TexteCible(Ecriture e, const QString& chemin, const QString& qui);
 
 // Writes what the system still holds of a file, or of a folder's entries
 // (dossier), to the disk; false when it cannot.

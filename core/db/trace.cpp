@@ -1,5 +1,6 @@
 #include "core/db/trace.h"
 
+#include "core/db/fichiers.h"
 #include "core/db/horloge.h"
 #include "core/db/programme.h"
 
@@ -69,8 +70,9 @@ void EcritTrace(const char* format, ...)
     const QString message = QString::vasprintf(format, ap).left(TailleMessage);
     va_end(ap);
 
-    QFile f(g_CheminTrace);
-    if (!f.open(QIODevice::Append | QIODevice::Text))
+    // A pipe, a device or the cellar under that name gets no line.
+    QFile f;
+    if (!Fichiers::OuvreEnAjout(f, g_CheminTrace))
         return;
     f.write((LigneTrace(message) + QLatin1Char('\n')).toUtf8());
 }

@@ -848,6 +848,11 @@ private slots:
         QTest::newRow("tube nommé") << "tube" << pasOrdinaire;
         QTest::newRow("lien vers un tube") << "lien" << pasOrdinaire;
         QTest::newRow("/dev/zero") << "/dev/zero" << pasOrdinaire;
+        // The cellar and the engine's files beside it are never opened
+        // here (closed, their descriptor would let go of the engine's locks).
+        const QString illisible = "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+        QTest::newRow("la cave") << "Tonnelix.mdb" << illisible;
+        QTest::newRow("mémoire partagée de la cave") << "Tonnelix.mdb-shm" << illisible;
         QTest::newRow("trop gros")
             << "gros.txt"
             << "Le fichier « %1 » fait %2 octets (32,0 Mo) : un fichier d'échange ne dépasse pas %3 octets (32,0 "
@@ -867,6 +872,9 @@ private slots:
         gros.close();
         const QStringList avant = Achats();
         const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        const QString shm = c.base.Chemin() + "-shm";
+        const int verrous = Fixture::Verrous(shm);
+        QVERIFY(verrous > 0);
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, chemin, CDChoixImport::Import);
         dlg.show();
@@ -881,6 +889,7 @@ private slots:
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(dlg.isVisible());
         QCOMPARE(Achats(), avant);
+        QCOMPARE(Fixture::Verrous(shm), verrous);
     }
 
     // The 10 MB file of one good line and five million bad ones: read as a
@@ -994,38 +1003,63 @@ private slots:
                  qPrintable(QString("%1 in %2 ms").arg(valeurs).arg(ms)));
     }
 
-    // The export never replaces what is not a regular file, and writes its
-    // file whole: under a hidden name beside it, then renamed (what a kill
-    // left of an earlier export is removed).
+    // The export never replaces what is not a regular file, nor the cellar
+    // open here (by its name, a link, a second name or its journal: it
+    // would be lost while the program went on writing into the file
+    // replaced), and writes its file whole: under a hidden name beside it,
+    // then renamed (what a kill left of an earlier export is removed). A
+    // refusal comes at once, before any question, and the cellar goes on.
     void cibleExport_data()
     {
         QTest::addColumn<QString>("nom");
-        QTest::newRow("tube nommé") << "tube";
-        QTest::newRow("lien vers un tube") << "lien";
-        QTest::newRow("/dev/full") << "/dev/full";
-        QTest::newRow("dossier") << "dossier";
+        QTest::addColumn<bool>("cave"); // the name is one of the cellar's
+        QTest::newRow("tube nommé") << "tube" << false;
+        QTest::newRow("lien vers un tube") << "lien" << false;
+        QTest::newRow("/dev/full") << "/dev/full" << false;
+        QTest::newRow("/dev/zero") << "/dev/zero" << false;
+        QTest::newRow("dossier") << "dossier" << false;
+        QTest::newRow("la cave") << "Tonnelix.mdb" << true;
+        QTest::newRow("lien vers la cave") << "lienCave.txt" << true;
+        QTest::newRow("second nom de la cave") << "second.txt" << true;
+        QTest::newRow("journal de la cave") << "Tonnelix.mdb-wal" << true;
     }
     void cibleExport()
     {
         QFETCH(QString, nom);
+        QFETCH(bool, cave);
         Cave c;
         const QString tube = c.dossier + "/tube";
         QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
         QVERIFY(QFile::link(tube, c.dossier + "/lien"));
         QVERIFY(QDir(c.dossier).mkdir("dossier"));
+        QVERIFY(QFile::link(c.base.Chemin(), c.dossier + "/lienCave.txt"));
+        QCOMPARE(::link(QFile::encodeName(c.base.Chemin()).constData(), QFile::encodeName(c.dossier + "/second.txt").constData()),
+                 0);
         const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
+        QVERIFY2(QFileInfo::exists(chemin), qPrintable(chemin));
+        struct stat avant {};
+        QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &avant), 0);
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, chemin, CDChoixImport::Export);
         dlg.show();
+        QElapsedTimer chrono;
+        chrono.start();
         Clique(dlg);
-        QCOMPARE(r.Textes(), QStringList{QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou "
-                                                 "un périphérique) : l'exportation ne peut pas l'écrire.\nVotre cave "
-                                                 "n'a pas été exportée.")
-                                             .arg(chemin)});
+        QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        QCOMPARE(r.Textes(), QStringList{(cave ? QString("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
+                                                         "l'exportation ne peut pas l'écrire à sa place.")
+                                               : QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un "
+                                                         "tube ou un périphérique) : l'exportation ne peut pas "
+                                                         "l'écrire."))
+                                                  .arg(chemin)
+                                              + "\nVotre cave n'a pas été exportée."});
+        QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(dlg.isVisible());
-        struct stat st {};
-        QCOMPARE(::stat(QFile::encodeName(tube).constData(), &st), 0);
-        QVERIFY(S_ISFIFO(st.st_mode));
+        struct stat apres {};
+        QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &apres), 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_mode, avant.st_mode);
+        QCOMPARE(Fixture::CaveVivante({"Château Ancien", "Clos Ancien"}), QString());
     }
     void exportEntier()
     {
@@ -1122,6 +1156,58 @@ private slots:
         QCOMPARE(Fixture::Compte("CAVE"), 2);
         const QVariantList anciens{c.cle1, c.cle2};
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
+    }
+
+    // The whole program with its real boxes: the user names the cellar
+    // itself as the file to export to. Told at once, before any question;
+    // the dialog stays for another choice, and the cellar, whole, goes on
+    // taking purchases that another program reads.
+    void exportSurLaCaveVraiesBoites()
+    {
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        Fixture::Achat a;
+        a.relType = CleType("Bordeaux Rouge", "Margaux");
+        a.nom = "Avant";
+        Fixture::AjouteAchat(a);
+        const QString cave = g_pAccesBase->Chemin();
+        Boites::FixeRepondeurFichier([&](const Boites::DemandeFichier&) { return cave; });
+        QPointer<CDChoixImport> dialogue;
+        QElapsedTimer chrono;
+        qint64 duree = -1;
+        bool ouvertApres = false;
+        QStringList vues;
+        {
+            Utilisateur u(
+                [&](CDChoixImport* dlg) {
+                    dialogue = dlg;
+                    chrono.start();
+                },
+                [&](QMessageBox* box) {
+                    duree = chrono.elapsed();
+                    Fixture::Capture(box, "choiximport-export-sur-la-cave");
+                });
+            // Once the box is answered, the user gives up.
+            QTimer abandon;
+            abandon.setInterval(20);
+            QObject::connect(&abandon, &QTimer::timeout, [&] {
+                if (duree >= 0 && dialogue && QApplication::activeModalWidget() == dialogue) {
+                    ouvertApres = dialogue->isVisible();
+                    dialogue->reject();
+                }
+            });
+            abandon.start();
+            appli.Frame()->ExecuteCommande(32787);
+            vues = u.vues;
+        }
+        Boites::FixeRepondeurFichier({});
+        QCOMPARE(vues, QStringList{QString("Erreur: « %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
+                                           "l'exportation ne peut pas l'écrire à sa place.\nVotre cave n'a pas été "
+                                           "exportée.")
+                                       .arg(cave)});
+        QVERIFY2(duree >= 0 && duree < 1000, qPrintable(QString::number(duree)));
+        QVERIFY(ouvertApres);
+        QCOMPARE(Fixture::CaveVivante({"Avant"}), QString());
     }
 
     // The whole program with its real boxes: a UTF-8 file whose second line

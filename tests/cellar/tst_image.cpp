@@ -1,12 +1,18 @@
 // The wine image dialog in its two modes: choosing a bitmap, showing the
 // one stored with a purchase, and what goes back to the caller.
+#include "cellar/cpage1.h"
 #include "cellar/dimage.h"
+#include "commun/appli.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +243,123 @@ private slots:
         QVERIFY(!CDImage::ImageChargee());
         QVERIFY(Proche(Pixel(dlg, 124, 90), Sarcelle));
         QVERIFY(r.boites.isEmpty());
+    }
+
+    // A picture is an outside file: a pipe (which would block the opening
+    // for ever), a device, a file too large or the cellar itself is
+    // refused at once with its reason, whether it was just chosen or is
+    // the path stored with a purchase; the empty screen shows, and the
+    // cellar goes on. A folder is only not shown, as a missing file.
+    void fichiersRefuses_data()
+    {
+        QTest::addColumn<QString>("nom"); // in the cellar's folder, or a path
+        QTest::addColumn<QString>("texte"); // "" when nothing is told
+        QTest::addColumn<bool>("stocke");   // stored with the purchase, or chosen
+        const QString pasOrdinaire = "« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
+                                     "prise).";
+        const QString cave = "« %1 » est un fichier de votre cave, ouverte dans Tonnelix.";
+        for (const bool stocke : {true, false}) {
+            const char* ou = stocke ? "stocké" : "choisi";
+            QTest::addRow("tube nommé %s", ou) << "tube.bmp" << pasOrdinaire << stocke;
+            QTest::addRow("lien vers un tube %s", ou) << "lien.bmp" << pasOrdinaire << stocke;
+            QTest::addRow("/dev/zero %s", ou) << "/dev/zero" << pasOrdinaire << stocke;
+            QTest::addRow("la cave %s", ou) << "Tonnelix.mdb" << cave << stocke;
+            QTest::addRow("second nom de la cave %s", ou) << "second.bmp" << cave << stocke;
+            QTest::addRow("mémoire partagée de la cave %s", ou) << "Tonnelix.mdb-shm" << cave << stocke;
+            QTest::addRow("trop gros %s", ou)
+                << "gros.bmp"
+                << "Le fichier « %1 » fait %2 octets (128,0 Mo) : une image du vin ne dépasse pas %3 octets (128,0 "
+                   "Mo)."
+                << stocke;
+            QTest::addRow("dossier %s", ou) << "dossier.bmp" << "" << stocke;
+        }
+    }
+    void fichiersRefuses()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QString, texte);
+        QFETCH(bool, stocke);
+        struct Francais {
+            Francais() { QLocale::setDefault(QLocale(QLocale::French)); }
+            ~Francais() { QLocale::setDefault(QLocale::c()); }
+        } francais;
+        Fixture::BaseOuverte base;
+        const QString d = base.Dossier();
+        QCOMPARE(::mkfifo(QFile::encodeName(d + "/tube.bmp").constData(), 0600), 0);
+        QVERIFY(QFile::link(d + "/tube.bmp", d + "/lien.bmp"));
+        QCOMPARE(::link(QFile::encodeName(base.Chemin()).constData(), QFile::encodeName(d + "/second.bmp").constData()),
+                 0);
+        QVERIFY(QDir(d).mkdir("dossier.bmp"));
+        QTemporaryDir images;
+        const QString bmp = Bitmap(images, "vin.bmp", {30, 20}, Qt::red);
+        QVERIFY(QFile::copy(bmp, d + "/gros.bmp"));
+        QVERIFY(QFile::resize(d + "/gros.bmp", (qint64(128) << 20) + 1)); // sparse: made at once
+        const QString chemin = nom.startsWith('/') ? nom : d + "/" + nom;
+        const int cle = Fixture::AjouteAchat({});
+        if (stocke)
+            g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {chemin, cle});
+        Fixture::Repondeur r;
+        r.fichiers << chemin;
+        QElapsedTimer chrono;
+        chrono.start();
+        CDImage dlg(nullptr, stocke ? CDImage::Visualisation : CDImage::Choix, QString::number(cle));
+        dlg.OnInitDialog();
+        dlg.show();
+        if (!stocke) {
+            QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
+            QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
+        }
+        QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        const qint64 limite = qint64(128) << 20;
+        if (texte.contains("%2"))
+            texte = texte.arg(chemin, QLocale().toString(limite + 1), QLocale().toString(limite));
+        else if (!texte.isEmpty())
+            texte = texte.arg(chemin);
+        QCOMPARE(r.Textes(), texte.isEmpty() ? QStringList()
+                                             : QStringList{texte + "\nIl ne peut pas être montré comme image du vin."});
+        if (!texte.isEmpty())
+            QCOMPARE(r.boites[0].titre, QString("Erreur"));
+        QVERIFY(!CDImage::ImageChargee());
+        QVERIFY(Proche(Pixel(dlg, 124, 90), Sarcelle));
+        QCOMPARE(EditChemin(dlg)->text(), chemin);
+        QCOMPARE(Fixture::CaveVivante({"Château Test"}), QString());
+    }
+
+    // Page 1's road with the real boxes: "Voir image associée" on a
+    // purchase whose stored picture is now a pipe. The reason shows, then
+    // the dialog with its empty screen; nothing waits on the pipe.
+    void tubeStockeDepuisLaPage1()
+    {
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        QVERIFY(g_pPage1);
+        appli.Vue()->ActivePage(0);
+        const int type = Fixture::AjouteType("Vin d'Arbois", "L'Étoile", "1");
+        Fixture::Achat a;
+        a.relType = type;
+        a.nom = "Château d'Arlay";
+        const int cle = Fixture::AjouteAchat(a);
+        const QString tube = QFileInfo(g_pAccesBase->Chemin()).absolutePath() + "/Château d'Arlay.bmp";
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {tube, cle});
+        g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
+        QTreeWidget* liste = g_pPage1->m_ListeVin;
+        QCOMPARE(liste->topLevelItemCount(), 1);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+        Fixture::BoitesReelles boites;
+        QElapsedTimer chrono;
+        chrono.start();
+        QTest::mouseClick(g_pPage1->findChild<QPushButton*>("1234"), Qt::LeftButton);
+        QVERIFY2(chrono.elapsed() < 5000, qPrintable(QString::number(chrono.elapsed())));
+        QCOMPARE(boites.vues.size(), 2);
+        QCOMPARE(boites.vues[0].titre, QString("Erreur"));
+        QCOMPARE(boites.vues[0].texte, QString("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique "
+                                               "ou une prise).\nIl ne peut pas être montré comme image du vin.")
+                                           .arg(tube));
+        QCOMPARE(boites.vues[1].titre, QString("Image associée à ce vin"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Fixture::Valeur("SELECT Images FROM CAVE WHERE [Index] = ?", {cle}).toString(), tube);
+        QCOMPARE(Fixture::CaveVivante({"Château d'Arlay"}), QString());
     }
 
     void sansImageNon()

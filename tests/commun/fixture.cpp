@@ -24,6 +24,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace Fixture {
 
@@ -178,11 +179,48 @@ bool ExecuteAPart(const QString& chemin, const QStringList& sql)
     return ok;
 }
 
+QString CaveVivante(const QStringList& avant)
+{
+    Achat a;
+    a.nom = QStringLiteral("Vivante");
+    AjouteAchat(a);
+    const QString chemin = g_pAccesBase->Chemin();
+    QProcess sqlite3;
+    sqlite3.start(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-batch"), chemin,
+                   QStringLiteral("SELECT group_concat([Nom vin], ',') FROM (SELECT [Nom vin] FROM CAVE ORDER BY rowid); "
+                                  "PRAGMA quick_check;")});
+    if (!sqlite3.waitForFinished(30000) || sqlite3.exitCode() != 0)
+        return QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite3.readAllStandardError());
+    const QString lu = QString::fromUtf8(sqlite3.readAllStandardOutput()).trimmed();
+    const QString attendu = (avant + QStringList{a.nom}).join(QLatin1Char(',')) + QStringLiteral("\nok");
+    return lu == attendu ? QString() : lu;
+}
+
 QVariant Valeur(const QString& sql, const QVariantList& valeurs) { return g_pAccesBase->Valeur(sql, valeurs); }
 
 int Compte(const QString& table)
 {
     return g_pAccesBase->Valeur(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+}
+
+int Verrous(const QString& chemin)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return -1;
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString inode = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
+    int n = 0;
+    for (const QByteArray& ligne : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
+        if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
+            ++n;
+    }
+    return n;
 }
 
 Repondeur::Repondeur()

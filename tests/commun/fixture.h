@@ -98,9 +98,16 @@ void AjoutePays(const QString& nic, const QString& pays);
 // own (none of the program's functions), as another program would; false
 // when one fails. Makes the file when it does not exist.
 bool ExecuteAPart(const QString& chemin, const QStringList& sql);
+// The cellar open as g_pAccesBase still takes a purchase, and another
+// program (sqlite3, in a process of its own) reads there the purchases
+// named avant and the new one: "" when so, else what it read.
+QString CaveVivante(const QStringList& avant = {});
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);
+// The POSIX locks this process holds on the file at chemin, as the system
+// lists them (/proc/locks); -1 when the file or the list cannot be read.
+int Verrous(const QString& chemin);
 
 // Records every message box and answers it: the queued answers first, then
 // OK (or Yes) when the box has it. File dialogs and the browser the same way.

@@ -8,6 +8,7 @@
 #include "core/db/texte.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -613,6 +616,88 @@ private slots:
         QVERIFY(lignes(pages[0])[0].startsWith("LISTE DES VINS (par Robe) "));
         QVERIFY(lignes(pages[0])[0].endsWith(" Page 1/1"));
         QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+    }
+
+    // A file the print cannot write is refused before Qt opens it (Qt
+    // would empty it, or wait for ever on a pipe): the cellar open here,
+    // by its name, a link, a second name or its journal; a pipe, a folder,
+    // a device. Told at once, nothing written there; the cellar goes on,
+    // and the next print to a file of its own prints.
+    void fichierRefuse_data()
+    {
+        QTest::addColumn<QString>("nom"); // in the cellar's folder, or a path
+        QTest::addColumn<bool>("cave");
+        QTest::addColumn<bool>("vraieBoite");
+        QTest::newRow("la cave") << "Tonnelix.mdb" << true << false;
+        QTest::newRow("la cave, vraie boîte") << "Tonnelix.mdb" << true << true;
+        QTest::newRow("lien vers la cave") << "lien.pdf" << true << false;
+        QTest::newRow("second nom de la cave") << "second.pdf" << true << false;
+        QTest::newRow("journal de la cave") << "Tonnelix.mdb-wal" << true << false;
+        QTest::newRow("tube nommé") << "tube.pdf" << false << false;
+        QTest::newRow("tube nommé, vraie boîte") << "tube.pdf" << false << true;
+        QTest::newRow("dossier") << "dossier.pdf" << false << false;
+        QTest::newRow("/dev/zero") << "/dev/zero" << false << false;
+    }
+    void fichierRefuse()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, cave);
+        QFETCH(bool, vraieBoite);
+        Impression imp;
+        quatreAchats();
+        const QString base = g_pAccesBase->Chemin();
+        const QString d = QFileInfo(base).absolutePath();
+        QVERIFY(QFile::link(base, d + "/lien.pdf"));
+        QCOMPARE(::link(QFile::encodeName(base).constData(), QFile::encodeName(d + "/second.pdf").constData()), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(d + "/tube.pdf").constData(), 0600), 0);
+        QVERIFY(QDir(d).mkdir("dossier.pdf"));
+        const QString chemin = nom.startsWith('/') ? nom : d + "/" + nom;
+        struct stat avant {};
+        QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &avant), 0);
+        QPrinter* p = imp.appli.Frame()->Imprimante();
+        p->setOutputFileName(chemin);
+        QElapsedTimer chrono;
+        CTonnelixView::FixeDialogueImpression([&](QPrinter*, int) {
+            chrono.start();
+            return true;
+        });
+        std::unique_ptr<Fixture::Repondeur> r;
+        std::unique_ptr<Fixture::BoitesReelles> reelles;
+        if (vraieBoite)
+            reelles = std::make_unique<Fixture::BoitesReelles>(200);
+        else
+            r = std::make_unique<Fixture::Repondeur>();
+        choisitOrdre(1);
+        imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT);
+        QVERIFY2(chrono.isValid() && chrono.elapsed() < 1000 + (vraieBoite ? 200 : 0),
+                 qPrintable(QString::number(chrono.elapsed())));
+        const QString texte = (cave ? QString("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
+                                              "l'impression ne peut pas l'écrire à sa place.")
+                                    : QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un "
+                                              "périphérique) : l'impression ne peut pas l'écrire."))
+                                  .arg(chemin)
+                              + "\nRien n'a été imprimé : choisissez un autre fichier.";
+        if (vraieBoite) {
+            // The order dialog, then the box.
+            QCOMPARE(reelles->vues.size(), 2);
+            QCOMPARE(reelles->vues[1].texte, texte);
+            QCOMPARE(reelles->vues[1].titre, QString("Erreur"));
+            QCOMPARE(reelles->vues[1].classeProprietaire, QString("CMainFrame"));
+        } else {
+            QCOMPARE(r->Textes(), QStringList{texte});
+        }
+        reelles.reset();
+        r.reset();
+        struct stat apres {};
+        QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &apres), 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_mode, avant.st_mode);
+        QCOMPARE(apres.st_size, avant.st_size);
+        QCOMPARE(imp.appli.Vue()->NbLignesImpression(), 0);
+        QCOMPARE(Fixture::CaveVivante({"Étoile", "Zénith", "abbaye", "Moulin"}), QString());
+        p->setOutputFileName(imp.pdf);
+        CTonnelixView::FixeDialogueImpression([](QPrinter*, int) { return true; });
+        QCOMPARE(imp.imprime(1).size(), 1);
     }
 
     // Cancelling the order or the print dialog prints nothing.

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -109,6 +110,9 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::newRow("absent") << "absent" << "Le fichier de la base de données est introuvable.";
         QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
+        QTest::newRow("tube nommé") << "tube"
+                                    << "Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier "
+                                       "de base de données.";
         QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         // Files SQLite opens, that are no cellar: nothing may be written to them.
@@ -134,6 +138,9 @@ private slots:
         std::unique_ptr<DossierFige> dossierFige;
         if (cas == "dossier") {
             chemin = f.Dossier();
+        } else if (cas == "tube") {
+            chemin = f.Dossier() + "/Tube.mdb";
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
         } else if (cas == "texte") {
             chemin = f.Dossier() + "/Notes.mdb";
             QFile t(chemin);

@@ -5,8 +5,11 @@
 #include "core/db/programme.h"
 #include "core/db/trace.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList lignes(const QString& chemin)
@@ -91,6 +94,55 @@ private slots:
         g_CheminTrace = "/nulle/part/t.Log";
         EcritTrace("perdue"); // must not fail
         QVERIFY(!QFileInfo::exists(g_CheminTrace));
+    }
+
+    // The log is appended to a regular file only: a pipe (which would hold
+    // the program at every line, its 998th name included when all the
+    // others are taken) or the cellar open here gets nothing, at once, and
+    // the cellar goes on.
+    void cibleQuiNEstPasUnJournal_data()
+    {
+        QTest::addColumn<QString>("nom"); // in the cellar's folder, or a path
+        QTest::newRow("tube nommé") << "tube.Log";
+        QTest::newRow("998e nom, un tube") << "TonnelixTrace";
+        QTest::newRow("la cave") << "Tonnelix.mdb";
+        QTest::newRow("lien vers la cave") << "lien.Log";
+        QTest::newRow("journal de la cave") << "Tonnelix.mdb-wal";
+    }
+    void cibleQuiNEstPasUnJournal()
+    {
+        QFETCH(QString, nom);
+        Fixture::BaseOuverte base;
+        const QString d = base.Dossier();
+        QCOMPARE(::mkfifo(QFile::encodeName(d + "/tube.Log").constData(), 0600), 0);
+        QVERIFY(QFile::link(base.Chemin(), d + "/lien.Log"));
+        const QString chemin = nom.startsWith('/') ? nom : d + "/" + nom;
+        struct stat avant {};
+        if (nom == "TonnelixTrace") {
+            for (int n = 1; n < 998; ++n) {
+                QFile f(chemin + QString::asprintf("%03d.Log", n));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+            QCOMPARE(::mkfifo(QFile::encodeName(chemin + "998.Log").constData(), 0600), 0);
+        } else {
+            QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &avant), 0);
+        }
+        g_Trace = true;
+        g_CheminTrace = chemin;
+        QElapsedTimer chrono;
+        chrono.start();
+        if (nom == "TonnelixTrace")
+            InitTrace(chemin);
+        EcritTrace("Base ouverte ");
+        QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+        g_Trace = false;
+        if (nom != "TonnelixTrace") {
+            struct stat apres {};
+            QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &apres), 0);
+            QCOMPARE(apres.st_ino, avant.st_ino);
+            QCOMPARE(apres.st_size, avant.st_size);
+        }
+        QCOMPARE(Fixture::CaveVivante(), QString());
     }
 };
 
