@@ -96,6 +96,11 @@ extern CAccesBase* g_pAccesBase;
 // another program would then take the cellar's journal away.
 bool EstUneBaseOuverte(const QString& chemin);
 
+// A key read from a row (a new row's, after AddNew, included) as the
+// program carries it: an int. A value that is no whole number, or one
+// outside int, throws DbError: it is never cut down to another row's key.
+int CleLue(const QVariant& valeur);
+
 struct sqlite3;
 struct sqlite3_stmt;
 

@@ -36,7 +36,9 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule 
 // schema makes at that version or at a later one (same columns in the same
 // order, same declared types, keys and constraints, no default; no virtual
 // table); it holds no trigger, view or index that the program does not
-// make; every value is of its column's kind and within its size. Gives the
+// make; every value is of its column's kind and within its size (whole
+// numbers within int); its key counters are those of its tables with a
+// numbered key, each with keys left to give. Gives the
 // INFO version ("" for a file without INFO or without its row). Throws
 // DbError with a French text naming what differs. The file is only read.
 QString Verifie(const QString& chemin);
