@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -336,8 +337,9 @@ QString nomGardee(const QString& dossier, const QDateTime& maintenant)
 }
 
 // What a name that is no regular file is, told in French ("" for a
-// regular file); links are followed, and nothing is opened.
-QString natureFichier(const QString& chemin)
+// regular file, whose size goes into taille); links are followed, and
+// nothing is opened.
+QString natureFichier(const QString& chemin, qint64* taille)
 {
     const QString nom = affiche(chemin);
     struct stat st {};
@@ -349,8 +351,10 @@ QString natureFichier(const QString& chemin)
                          .arg(nom, QString::fromLocal8Bit(std::strerror(erreur)));
     }
     QString quoi;
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(st.st_mode)) {
+        *taille = qint64(st.st_size);
         return QString();
+    }
     if (S_ISDIR(st.st_mode))
         quoi = QStringLiteral("un dossier");
     else if (S_ISFIFO(st.st_mode))
@@ -663,9 +667,15 @@ QString Verifie(const QString& chemin)
     const QString nom = affiche(chemin);
     // What the name is, told without opening it: a pipe would block the
     // opening, and a link may lead to the cellar itself.
-    const QString pasUnFichier = natureFichier(chemin);
+    qint64 taille = 0;
+    const QString pasUnFichier = natureFichier(chemin, &taille);
     if (!pasUnFichier.isEmpty())
         throw DbError(SQLITE_CANTOPEN, pasUnFichier);
+    // Before the engine reads it whole (its integrity check).
+    if (taille > TailleMax)
+        throw DbError(SQLITE_TOOBIG, QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi "
+                                                    "grande (Tonnelix n'en restaure pas de plus de %3 octets).")
+                                         .arg(nom, QLocale().toString(taille), QLocale().toString(TailleMax)));
     const DbError pasUneBase(SQLITE_NOTADB,
                              QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.")
                                  .arg(nom));

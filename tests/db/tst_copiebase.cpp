@@ -384,6 +384,11 @@ private slots:
         QTest::newRow("lien vers un périphérique")
             << "périphérique" << "" << "Save200611051407.mdb est un périphérique, pas une copie de la base.";
         QTest::newRow("lien vers rien") << "lien perdu" << "" << "Save200611051407.mdb est introuvable.";
+        // Refused on its size alone, before the engine reads it: a cellar
+        // at the start of a file that goes on past the limit.
+        QTest::newRow("trop grand") << "trop grand" << ""
+                                    << "Save200611051407.mdb fait " + QLocale().toString(CopieBase::TailleMax + 1)
+                                           + " octets : aucune copie de la base n'est aussi grande";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << "" << raisonEtrangere(cas);
     }
@@ -431,6 +436,11 @@ private slots:
                 b.Execute("UPDATE INFO SET [Version Base] = ?", {QStringLiteral("9.00")});
             else
                 b.Execute("DELETE FROM INFO");
+        } else if (cas == "trop grand") {
+            faitBase(chemin, "6.00", "Margaux");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(CopieBase::TailleMax + 1)); // sparse: no disk used
         } else if (cas == "texte") {
             ecrit(chemin, QByteArray("Ceci n'est pas une base.\n").repeated(50));
         } else if (cas == "vide") {
@@ -457,7 +467,8 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("autre");
         }
-        const bool ordinaire = QFileInfo(chemin).isFile();
+        // (The file too big is not read whole here either.)
+        const bool ordinaire = QFileInfo(chemin).isFile() && cas != "trop grand";
         const QByteArray avant = ordinaire ? contenu(chemin) : QByteArray();
         try {
             const QString v = CopieBase::Verifie(chemin);
