@@ -9,6 +9,7 @@
 #include "core/db/trace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -16,6 +17,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 #include <map>
@@ -83,6 +85,27 @@ void verifieTablesDeBase(QSqlQuery& q)
         if (!existe)
             throw DbError(DbError::PasUneCave,
                           QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
+    }
+}
+
+// A file still in rollback journal needs the file to itself for an instant
+// to go over to the write-ahead log, and the engine says "busy" at once
+// then, without its busy wait: another program's short writes are waited
+// for here, as long as for any other lock.
+void passeEnJournalWal(QSqlQuery& q)
+{
+    QElapsedTimer attente;
+    attente.start();
+    for (;;) {
+        try {
+            SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+            return;
+        } catch (const DbError& e) {
+            if ((e.numero() & 0xFF) != SQLITE_BUSY || attente.elapsed() >= g_delaiOccupeMs)
+                throw;
+        }
+        q.finish();
+        QThread::msleep(10);
     }
 }
 
@@ -239,7 +262,7 @@ void CAccesBase::ouvre()
             // Read-only or locked files are refused now, not at the first write.
             SqlInterne::Execute(q, QStringLiteral("BEGIN IMMEDIATE"), {});
             SqlInterne::Execute(q, QStringLiteral("ROLLBACK"), {});
-            SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
+            passeEnJournalWal(q);
             // The indexes of the large reads, on a file known to be a cellar
             // and writable; one that cannot be made leaves the reads slower,
             // never the file unopened.

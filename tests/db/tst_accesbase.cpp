@@ -6,11 +6,17 @@
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -252,6 +258,46 @@ private slots:
         QCOMPARE(LitAPart(chemin, "PRAGMA integrity_check"), QStringList{"ok"});
         QCOMPARE(LitAPart(chemin, "SELECT count(*) FROM CAVE INDEXED BY CaveTypeMillesime WHERE RelType = 1 AND Millesime = 2001"),
                  QStringList{"1"});
+    }
+
+    void ecrivainPendantLePassageAuJournal()
+    {
+        // A cellar still in rollback journal that another program writes to
+        // in short transactions while it opens: the change to the
+        // write-ahead log waits for those writes, as any other lock does,
+        // where the engine alone would say "busy" at once.
+        for (int fois = 0; fois < 20; ++fois) {
+            Fixture::FichierBase f("6.00");
+            QCOMPARE(LitAPart(f.Chemin(), "PRAGMA journal_mode=DELETE"), QStringList{"delete"});
+            sqlite3* autre = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(f.Chemin()).constData(), &autre), SQLITE_OK);
+            sqlite3_busy_timeout(autre, 5000);
+            std::atomic<bool> fini{false};
+            std::atomic<int> ecritures{0};
+            std::thread ecrivain([&] {
+                while (!fini) {
+                    if (sqlite3_exec(autre, "INSERT INTO CRUS (Nom) VALUES ('Autre outil')", nullptr, nullptr, nullptr) ==
+                        SQLITE_OK)
+                        ++ecritures;
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            });
+            while (ecritures == 0)
+                std::this_thread::yield();
+            Fixture::Repondeur r;
+            Fixture::Terminaison fin;
+            bool ouverte = false;
+            try {
+                CAccesBase b(f.Chemin(), 3);
+                ouverte = b.EstOuverte();
+            } catch (const FinProcessus&) {
+            }
+            fini = true;
+            ecrivain.join();
+            sqlite3_close(autre);
+            QVERIFY2(ouverte, qPrintable(QString("essai %1 : %2").arg(fois).arg(r.boites.isEmpty() ? QString() : r.boites.last().texte)));
+            QCOMPARE(LitAPart(f.Chemin(), "PRAGMA journal_mode"), QStringList{"wal"});
+        }
     }
 
     // The engine's codes that the open reports in French, for a file that

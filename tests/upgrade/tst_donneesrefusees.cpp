@@ -113,6 +113,8 @@ private slots:
         Resultat r;
         r.code = p.exitCode();
         r.erreurs = QString::fromUtf8(p.readAllStandardError());
+        if (r.code != CodeSortie::FichierInvalide)
+            qInfo("%s", qUtf8Printable(r.erreurs));
         QCOMPARE(r.code, CodeSortie::FichierInvalide);
         const QString debut = "Le fichier de données « " + fichier + " » ";
         QVERIFY(Contient(r.erreurs, genre == "fichier énorme"
