@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -13,7 +14,6 @@
 #include <curl/curl.h>
 #include <map>
 #include <memory>
-#include <proxy.h>
 #include <vector>
 
 namespace Telechargement {
@@ -65,36 +65,71 @@ bool memeSite(const QUrl& u, const QUrl& site)
 
 bool renvoi(int statut) { return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308; }
 
-// The proxy of the system's configuration for this address, as libproxy
-// answers it (the desktop's settings where its modules are installed, a PAC
-// file, or the variables http_proxy, https_proxy and no_proxy, upper case
-// too, https falling back on http_proxy), the same answer that Qt's system
-// proxy took: its first http or SOCKS proxy, or a direct connection (empty)
-// when a direct one comes first or none is of those kinds.
+// A variable of the environment, in lower case, else in upper case.
+QByteArray variable(const char* nom)
+{
+    const QByteArray v = qgetenv(nom).trimmed();
+    return v.isEmpty() ? qgetenv(QByteArray(nom).toUpper().constData()).trimmed() : v;
+}
+
+// True when no_proxy (or NO_PROXY) leaves this address out: "*" leaves
+// every one out; else each name (comma- or blank-separated) leaves out that
+// host and the hosts of its domain (a leading "." or "*." changes nothing),
+// and a name with ":port" only that port.
+bool sansMandataire(const QUrl& adresse)
+{
+    const QString hote = adresse.host().toLower();
+    static const QRegularExpression separateurs(QStringLiteral("[,\\s]+"));
+    for (QString n : QString::fromLocal8Bit(variable("no_proxy")).toLower().split(separateurs, Qt::SkipEmptyParts)) {
+        if (n == QLatin1String("*"))
+            return true;
+        const qsizetype deuxPoints = n.lastIndexOf(QLatin1Char(':'));
+        if (deuxPoints > 0 && n.indexOf(QLatin1Char(':')) == deuxPoints) {
+            bool ok = false;
+            const int p = n.mid(deuxPoints + 1).toInt(&ok);
+            if (!ok || p != port(adresse))
+                continue;
+            n.truncate(deuxPoints);
+        }
+        if (n.startsWith(QLatin1String("*.")))
+            n.remove(0, 2);
+        else if (n.startsWith(QLatin1Char('.')))
+            n.remove(0, 1);
+        if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']')))
+            n = n.mid(1, n.size() - 2);
+        if (!n.isEmpty() && (hote == n || hote.endsWith(QLatin1Char('.') + n)))
+            return true;
+    }
+    return false;
+}
+
+// The proxy for this address, read from the environment as the usual
+// command-line tools read it: http_proxy (or HTTP_PROXY) for an http site;
+// https_proxy (or HTTPS_PROXY) for an https one, else the http site's;
+// none for a host that no_proxy leaves out; all_proxy is not read. A value
+// without a scheme is an http proxy, a SOCKS one (socks://, socks5://)
+// resolves the names itself; any other (a PAC file's address among them)
+// gives a direct connection. Nothing is looked up, on the network or
+// elsewhere: nothing here can outlast the download's time-out. A direct
+// connection is an empty text.
 QByteArray mandataire(const QUrl& adresse)
 {
-    pxProxyFactory* f = px_proxy_factory_new();
-    if (!f)
+    QByteArray v;
+    if (adresse.scheme() == QLatin1String("https"))
+        v = variable("https_proxy");
+    if (v.isEmpty())
+        v = variable("http_proxy");
+    if (v.isEmpty() || sansMandataire(adresse))
         return {};
-    char** liste = px_proxy_factory_get_proxies(f, adresse.toString(QUrl::FullyEncoded).toUtf8().constData());
-    QByteArray choisi;
-    for (char** p = liste; p && *p; ++p) {
-        const QByteArray u(*p);
-        if (u.startsWith("direct://"))
-            break;
-        if (u.startsWith("http://")) {
-            choisi = u;
-            break;
-        }
-        // The proxy resolves the names, as Qt's SOCKS5 proxy did.
-        if (u.startsWith("socks://") || u.startsWith("socks5://")) {
-            choisi = "socks5h://" + u.mid(u.indexOf("://") + 3);
-            break;
-        }
-    }
-    px_proxy_factory_free_proxies(liste);
-    px_proxy_factory_free(f);
-    return choisi;
+    const qsizetype schema = v.indexOf("://");
+    if (schema < 0)
+        return "http://" + v;
+    const QByteArray nom = v.left(schema).toLower();
+    if (nom == "http")
+        return v;
+    if (nom == "socks" || nom == "socks5")
+        return "socks5h://" + v.mid(schema + 3);
+    return {};
 }
 
 // One download: libcurl's multi interface driven from a local event loop.
@@ -126,7 +161,7 @@ private:
 
     const QUrl m_adresse;
     const QByteArray m_agent;
-    const QDeadlineTimer m_echeance; // from the start, the proxy's lookup included
+    const QDeadlineTimer m_echeance; // from the start
     const QByteArray m_mandataire;
     CURLM* m_multi = nullptr;
     CURL* m_facile = nullptr;

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The rate downloads of the calculator: one GET of a page through libcurl
-// (the system's proxy settings, a fresh copy asked for, a time-out, hard
+// (the proxy the environment names, a fresh copy asked for, a time-out, hard
 // limits on what the server sends), and the search of the rates in it.
 namespace Telechargement {
 

@@ -134,7 +134,7 @@ void CPage2::OnBenreg()
         rs.SetFieldValue(QStringLiteral("Stock"), *nb);
         rs.SetFieldValue(QStringLiteral("Date Achat"), date);
         rs.SetFieldValue(QStringLiteral("Prix Achat"), *montant);
-        cle = rs.GetFieldValue(QStringLiteral("Index")).toInt();
+        cle = CleLue(rs.GetFieldValue(QStringLiteral("Index")));
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();

@@ -7,9 +7,8 @@ paquets=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   famfamfam-silk famfamfam-flag-png
   sqlite3 libsqlite3-dev
-  # The rate downloads: libcurl, and libproxy for the system's proxy
-  # settings.
-  libcurl4-openssl-dev libproxy-dev
+  # The rate downloads.
+  libcurl4-openssl-dev
   # The printed wine list's fonts (DejaVu Sans Mono for the body, DejaVu
   # Serif for the titles); the tests read the printed PDF back.
   fonts-dejavu-core poppler-utils

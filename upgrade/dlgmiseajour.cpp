@@ -214,7 +214,7 @@ bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         rs.AddNew();
         if (cle)
-            *cle = rs.GetFieldValue(l.champCle);
+            *cle = CleLue(rs.GetFieldValue(l.champCle));
         for (const auto& [champ, valeur] : l.valeurs)
             rs.SetFieldValue(champ, valeur);
         rs.Update();

@@ -307,6 +307,19 @@ bool EstUneBaseOuverte(const QString& chemin)
     return false;
 }
 
+int CleLue(const QVariant& valeur)
+{
+    const bool entier = valeur.typeId() == QMetaType::Int || valeur.typeId() == QMetaType::LongLong;
+    const qlonglong n = entier ? valeur.toLongLong() : 0;
+    if (!entier || n < Schema::EntierMin || n > Schema::EntierMax)
+        throw DbError(SQLITE_MISMATCH, QStringLiteral("La clé « %1 » n'est pas un nombre entier de %2 à %3, les seuls "
+                                                      "que Tonnelix garde.")
+                                           .arg(valeur.toString())
+                                           .arg(Schema::EntierMin)
+                                           .arg(Schema::EntierMax));
+    return int(n);
+}
+
 CAccesBase::CAccesBase()
 {
     EcritTrace("Entre Base %s", qUtf8Printable(ParaDB));

@@ -97,6 +97,11 @@ extern CAccesBase* g_pAccesBase;
 // journal and the engine's shared memory beside it count as the file.
 bool EstUneBaseOuverte(const QString& chemin);
 
+// A key read from a row (a new row's, after AddNew, included) as the
+// program carries it: an int. A value that is no whole number, or one
+// outside int, throws DbError: it is never cut down to another row's key.
+int CleLue(const QVariant& valeur);
+
 struct sqlite3;
 struct sqlite3_stmt;
 

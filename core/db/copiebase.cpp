@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -336,8 +337,9 @@ QString nomGardee(const QString& dossier, const QDateTime& maintenant)
 }
 
 // What a name that is no regular file is, told in French ("" for a
-// regular file); links are followed, and nothing is opened.
-QString natureFichier(const QString& chemin)
+// regular file, whose size goes into taille); links are followed, and
+// nothing is opened.
+QString natureFichier(const QString& chemin, qint64* taille)
 {
     const QString nom = affiche(chemin);
     struct stat st {};
@@ -349,8 +351,10 @@ QString natureFichier(const QString& chemin)
                          .arg(nom, QString::fromLocal8Bit(std::strerror(erreur)));
     }
     QString quoi;
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(st.st_mode)) {
+        *taille = qint64(st.st_size);
         return QString();
+    }
     if (S_ISDIR(st.st_mode))
         quoi = QStringLiteral("un dossier");
     else if (S_ISFIFO(st.st_mode))
@@ -526,7 +530,12 @@ QString ecartValeurs(Connexion& c, const Schema::Table& t)
         QString faux;
         switch (ch.genre) {
         case Schema::Genre::Cle:
-        case Schema::Genre::Entier: faux = QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(n); break;
+        case Schema::Genre::Entier:
+            faux = QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN %2 AND %3")
+                       .arg(n)
+                       .arg(Schema::EntierMin)
+                       .arg(Schema::EntierMax);
+            break;
         case Schema::Genre::Reel: faux = QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(n); break;
         case Schema::Genre::Texte:
             faux = QStringLiteral("typeof(%1) NOT IN ('text', 'null')").arg(n);
@@ -551,6 +560,13 @@ QString ecartValeurs(Connexion& c, const Schema::Table& t)
                                    {ligne})
                               .value(0);
     const QString col = QStringLiteral("la colonne [%1] de la table %2 ").arg(ch.nom, t.nom);
+    // A key, a reference to one or a count that the program would read as
+    // another number.
+    if (ch.genre != Schema::Genre::Texte && v.value(0) == QLatin1String("integer"))
+        return col + QStringLiteral("contient %1 (ligne %2), hors des nombres entiers que Tonnelix garde (de %3 à %4).")
+                         .arg(v.value(1), ligne)
+                         .arg(Schema::EntierMin)
+                         .arg(Schema::EntierMax);
     if (ch.genre == Schema::Genre::Texte && v.value(0) == QLatin1String("text"))
         return col + QStringLiteral("contient un texte de %1 caractères (ligne %2), quand elle n'en prend que %3.")
                          .arg(v.value(2), ligne)
@@ -564,6 +580,50 @@ QString ecartValeurs(Connexion& c, const Schema::Table& t)
     else if (ch.genre != Schema::Genre::Texte)
         attendu = QStringLiteral("des nombres entiers");
     return col + contient + QStringLiteral(" (ligne %1), quand elle n'attend que %2.").arg(ligne, attendu);
+}
+
+// The engine's key counters (sqlite_sequence): one for each of the
+// program's tables with a numbered key, at most, under that table's name,
+// each at a key the program can go on from (a counter at the last key
+// leaves no key for a new row: no purchase could be recorded). Told, ""
+// when they are sound.
+QString ecartCompteurs(Connexion& c, const Contenu& contenu, const QString& version)
+{
+    if (!contenu.table(QStringLiteral("sqlite_sequence")))
+        return QString();
+    // The engine finds a table's counter under its name exactly as the
+    // file spells it.
+    QStringList tables;
+    for (const Schema::Table& t : Schema::TablesVers(version))
+        if (std::any_of(t.champs.cbegin(), t.champs.cend(), [](const Schema::Champ& ch) {
+                return ch.genre == Schema::Genre::Cle;
+            }))
+            tables << contenu.table(t.nom)->nom;
+    QStringList vus;
+    const QString compteur = QStringLiteral("le compteur des clés de la table %1 (sqlite_sequence) ");
+    for (const QStringList& l : c.lignes("SELECT name, typeof(seq), CAST(seq AS TEXT) FROM sqlite_sequence ORDER BY rowid")) {
+        const QString& nom = l.at(0);
+        if (!tables.contains(nom))
+            return QStringLiteral("il a un compteur de clés (sqlite_sequence) pour « %1 », qui n'est pas une table de "
+                                  "Tonnelix à clé numérotée.")
+                .arg(nom);
+        if (vus.contains(nom))
+            return compteur.arg(nom) + QStringLiteral("y figure deux fois.");
+        vus << nom;
+        if (l.at(1) != QLatin1String("integer"))
+            return compteur.arg(nom) + QStringLiteral("contient autre chose qu'un nombre entier.");
+        const qlonglong seq = l.at(2).toLongLong();
+        if (seq < 0)
+            return compteur.arg(nom) + QStringLiteral("est à %1, hors des clés que Tonnelix donne (de 1 à %2).")
+                                           .arg(l.at(2))
+                                           .arg(Schema::EntierMax);
+        if (seq >= Schema::EntierMax)
+            return compteur.arg(nom) + QStringLiteral("est à %1 : il ne reste aucune clé pour une nouvelle ligne "
+                                                      "(Tonnelix en donne de 1 à %2).")
+                                           .arg(l.at(2))
+                                           .arg(Schema::EntierMax);
+    }
+    return QString();
 }
 
 } // namespace
@@ -607,9 +667,15 @@ QString Verifie(const QString& chemin)
     const QString nom = affiche(chemin);
     // What the name is, told without opening it: a pipe would block the
     // opening, and a link may lead to the cellar itself.
-    const QString pasUnFichier = natureFichier(chemin);
+    qint64 taille = 0;
+    const QString pasUnFichier = natureFichier(chemin, &taille);
     if (!pasUnFichier.isEmpty())
         throw DbError(SQLITE_CANTOPEN, pasUnFichier);
+    // Before the engine reads it whole (its integrity check).
+    if (taille > TailleMax)
+        throw DbError(SQLITE_TOOBIG, QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi "
+                                                    "grande (Tonnelix n'en restaure pas de plus de %3 octets).")
+                                         .arg(nom, QLocale().toString(taille), QLocale().toString(TailleMax)));
     const DbError pasUneBase(SQLITE_NOTADB,
                              QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.")
                                  .arg(nom));
@@ -683,6 +749,9 @@ QString Verifie(const QString& chemin)
             if (!valeur.isEmpty())
                 throw DbError(SQLITE_NOTADB, pasTonnelix + valeur);
         }
+        const QString compteurs = ecartCompteurs(c, contenu, semblable);
+        if (!compteurs.isEmpty())
+            throw DbError(SQLITE_NOTADB, pasTonnelix + compteurs);
         return v;
     } catch (const DbError& e) {
         if (e.numero() == SQLITE_NOTADB)

@@ -27,6 +27,13 @@ struct Resultat {
 // with a French text; a file it began is removed.
 void Copie(const QString& source, const QString& cible, bool sourceLectureSeule = false);
 
+// The largest copy a restore takes. A cellar of 100,000 purchases, far
+// more than any private cellar holds, each with long texts, and all 99
+// racks of 99 x 99 cells full, is about 65 MiB; this leaves four times
+// that, and refuses at once a file that is plainly no copy before the
+// engine reads it whole.
+inline constexpr qint64 TailleMax = qint64(256) << 20;
+
 // Checks that a file is a sound cellar of this program, one that takes
 // every write the program makes and keeps its keys: a regular file (a
 // pipe, a device or a folder is named as what it is, found without opening
@@ -36,7 +43,10 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule 
 // schema makes at that version or at a later one (same columns in the same
 // order, same declared types, keys and constraints, no default; no virtual
 // table); it holds no trigger, view or index that the program does not
-// make; every value is of its column's kind and within its size. Gives the
+// make; every value is of its column's kind and within its size (whole
+// numbers within int); its key counters are those of its tables with a
+// numbered key, each with keys left to give. A file over TailleMax is
+// refused before anything reads it. Gives the
 // INFO version ("" for a file without INFO or without its row). Throws
 // DbError with a French text naming what differs. The file is only read.
 QString Verifie(const QString& chemin);

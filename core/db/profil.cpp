@@ -65,16 +65,22 @@ bool Ecrit(const QString& section, const Valeurs& valeurs)
     // The settings file is rewritten whole under a new name and renamed
     // over the old one at the sync: one sync, one rename.
     QSettings s(Organisation, Application);
-    QList<QVariant> avant; // invalid: the value was not there
     bool change = false;
     for (const auto& [nom, valeur] : valeurs) {
-        const QString c = cle(section, nom);
-        avant << (s.contains(c) ? s.value(c) : QVariant());
-        change = change || !avant.last().isValid() || avant.last().toString() != valeur.toString();
+        const QVariant lue = s.value(cle(section, nom));
+        change = change || !lue.isValid() || lue.toString() != valeur.toString();
     }
-    // The file holds these values already: nothing to write (nor to fail).
+    // The settings hold these values already: nothing to write (nor to fail).
     if (!change)
         return true;
+    // What a failure puts back is what our own file held: a value read
+    // through the maker's file is not ours to write.
+    s.setFallbacksEnabled(false);
+    QList<QVariant> avant; // invalid: our own file did not hold the value
+    for (const auto& v : valeurs) {
+        const QString c = cle(section, v.first);
+        avant << (s.contains(c) ? s.value(c) : QVariant());
+    }
     for (qsizetype i = 0; i < valeurs.size(); ++i)
         s.setValue(cle(section, valeurs[i].first), valeurs[i].second);
     s.sync();

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace {
 DbError pasDeLigne()
@@ -192,6 +193,14 @@ void Recordset::AddNew()
             if (q.next())
                 dernier = qMax(dernier, q.value(0).toLongLong());
         }
+        // Keys are ints wherever the program carries them: none is given
+        // past the last (nor wrapped round to another's).
+        if (dernier >= Schema::EntierMax)
+            throw DbError(SQLITE_FULL, QStringLiteral("La table %1 n'a plus de clé libre pour une nouvelle ligne : sa "
+                                                      "dernière clé est %2, et Tonnelix n'en donne pas au-delà de %3.")
+                                           .arg(m_table)
+                                           .arg(dernier)
+                                           .arg(Schema::EntierMax));
         m_cleNouvelle = dernier + 1;
         const int i = indexChamp(m_colonneCle);
         if (i >= 0)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <limits>
 
 // The cellar database's tables, columns and schema versions, written once
 // for the engine behind the access object: the upgrade chain and the making
@@ -11,6 +12,12 @@
 namespace Schema {
 
 enum class Genre { Cle, Texte, Entier, Reel };
+
+// The whole numbers of a cellar (its keys, the references to them, and
+// every other integer column) are 32-bit: the program carries them as int.
+// A file holds none outside, and no key is given past the last.
+inline constexpr qint64 EntierMin = std::numeric_limits<int>::min();
+inline constexpr qint64 EntierMax = std::numeric_limits<int>::max();
 
 struct Champ {
     QString nom;

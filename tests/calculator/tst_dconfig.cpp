@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -267,6 +269,34 @@ private slots:
         QCOMPARE(Profil::LitEntier(config(), "NDecimal"), 6);
         QCOMPARE(g_TauxDollar, 1.25);
         QCOMPARE(r.boites.size(), 1);
+    }
+
+    // A value the settings inherit from the maker's file, not saved on a
+    // full disk: what is put back is what the program's own file held
+    // (nothing), so no later save writes the inherited value into it.
+    void okNonEnregistreValeurHeritee()
+    {
+        const QString maker = QFileInfo(QSettings(Profil::Organisation, Profil::Application).fileName()).path() + ".conf";
+        QVERIFY(QDir().mkpath(QFileInfo(maker).path()));
+        {
+            QFile f(maker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[" + config().toUtf8() + "]\nSiteTVA=herite.fr\n");
+        }
+        const struct Efface {
+            QString chemin;
+            ~Efface() { QFile::remove(chemin); }
+        } efface{maker};
+        QCOMPARE(Profil::LitTexte(config(), "SiteTVA"), QString("herite.fr"));
+        QVERIFY(Profil::EcritTexte(config(), "Dollar", "0.8776"));
+        {
+            Fixture::DisquePlein plein;
+            QVERIFY(!Profil::EcritTexte(config(), "SiteTVA", "www.exemple.fr"));
+        }
+        QCOMPARE(Profil::LitTexte(config(), "SiteTVA"), QString("herite.fr"));
+        QVERIFY(Profil::EcritTexte(config(), "Yen", "120"));
+        const QByteArray propre = Fixture::FichierReglages();
+        QVERIFY2(propre.contains("Yen=120") && !propre.contains("SiteTVA"), propre.constData());
     }
 
     // "Ok" with nothing changed writes nothing, so a full disk does not

@@ -590,10 +590,9 @@ private slots:
         QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     }
 
-    // The proxy is the system's, as libproxy reads it from the environment
-    // (no desktop settings in the tests): http_proxy or HTTP_PROXY, https
-    // falling back on http_proxy, hosts left out by no_proxy; all_proxy is
-    // not one of its variables.
+    // The proxy is the one the environment names: http_proxy or HTTP_PROXY,
+    // https falling back on http_proxy, hosts left out by no_proxy;
+    // all_proxy is not read.
     void mandataireDuSysteme_data()
     {
         QTest::addColumn<QByteArray>("variable");
@@ -644,6 +643,23 @@ private slots:
             QVERIFY2(r.ok, qPrintable(r.erreur));
             QCOMPARE(r.corps, QByteArray("US dollar 1.4"));
         }
+    }
+
+    // A proxy auto-configuration file named in http_proxy, on a server that
+    // takes the connection and never answers: nothing asks for it (it could
+    // not be stopped at the time-out), the page is asked for directly.
+    void mandataireParFichierPac()
+    {
+        QTcpServer muet;
+        QVERIFY(muet.listen(QHostAddress::LocalHost));
+        Serveur direct;
+        direct.morceaux = {"US dollar 1.3"};
+        qputenv("http_proxy", QString("pac+http://127.0.0.1:%1/proxy.pac").arg(muet.serverPort()).toUtf8());
+        const Telechargement::Reponse r = Telechargement::Lit(Telechargement::Adresse("http://" + direct.site(), "/dollar"), "x");
+        qunsetenv("http_proxy");
+        QVERIFY2(r.ok, qPrintable(r.erreur));
+        QCOMPARE(r.corps, QByteArray("US dollar 1.3"));
+        QVERIFY(!muet.waitForNewConnection(0));
     }
 
     // No address set: the box names the two values and the file where they

@@ -539,6 +539,14 @@ private slots:
         QTest::newRow("texte dans Stock") << "stock"
                                           << "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), "
                                              "quand elle n'attend que des nombres entiers.";
+        QTest::newRow("[Index] hors des int")
+            << "horsint"
+            << "la colonne [Index] de la table CAVE contient 4294967302 (ligne 4294967302), hors des nombres entiers "
+               "que Tonnelix garde (de -2147483648 à 2147483647).";
+        QTest::newRow("compteur au bout")
+            << "compteur"
+            << "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il ne reste "
+               "aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647).";
     }
     void copieRefuseeVraiesBoites()
     {
@@ -558,6 +566,11 @@ private slots:
                 b.Execute("DROP TABLE ancienne");
             } else if (cas == "index") {
                 b.Execute("CREATE UNIQUE INDEX UnParAn ON CAVE (Millesime)");
+            } else if (cas == "horsint") {
+                b.Execute("INSERT INTO CAVE ([Index], [Nom vin], RelType, Millesime, Stock) VALUES (4294967302, 'x', 1, "
+                          "2010, 1)");
+            } else if (cas == "compteur") {
+                b.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'");
             } else {
                 b.Execute("UPDATE CAVE SET Stock = 'beaucoup'");
             }

@@ -81,7 +81,15 @@ const QStringList Etrangeres = {"quatre tables vides",
                                 "3.00 avec PLATS",
                                 "texte dans Stock",
                                 "texte trop long",
-                                "données binaires"};
+                                "données binaires",
+                                "[Index] hors des int",
+                                "RelType hors des int",
+                                "Relation de RAYONNAGE hors des int",
+                                "IndexPlats hors des int",
+                                "compteur au bout",
+                                "compteur à la dernière clé",
+                                "compteur négatif",
+                                "compteur d'une autre table"};
 
 // Makes the table anew from its statement with avant replaced by apres,
 // its rows kept.
@@ -172,6 +180,26 @@ void faitEtrangere(const QString& chemin, const QString& cas)
         b.Execute("DROP TABLE PAYS");
     else if (cas == "INFO sans version")
         b.Execute("ALTER TABLE INFO DROP COLUMN [Version Base]");
+    // Keys and references to them beyond int: read as an int, 4294967302
+    // is 6, another purchase's key.
+    else if (cas == "[Index] hors des int")
+        b.Execute("INSERT INTO CAVE ([Index], [Nom vin], RelType, Millesime, Stock) VALUES (4294967302, 'x', 1, 2010, 1)");
+    else if (cas == "RelType hors des int")
+        b.Execute("UPDATE CAVE SET RelType = -2147483649");
+    else if (cas == "Relation de RAYONNAGE hors des int")
+        b.Execute("INSERT INTO RAYONNAGE VALUES (4294967297, 1, 1, 1)");
+    else if (cas == "IndexPlats hors des int")
+        b.Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (2147483648, 'Gibier')");
+    // Key counters that leave no key for a new purchase, or that are not
+    // the program's.
+    else if (cas == "compteur au bout")
+        b.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'");
+    else if (cas == "compteur à la dernière clé")
+        b.Execute("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'CAVE'");
+    else if (cas == "compteur négatif")
+        b.Execute("UPDATE sqlite_sequence SET seq = -1 WHERE name = 'CAVE'");
+    else if (cas == "compteur d'une autre table")
+        b.Execute("INSERT INTO sqlite_sequence VALUES ('ailleurs', 3)");
 }
 
 // The part of the French refusal that names what is wrong.
@@ -201,6 +229,22 @@ QString raisonEtrangere(const QString& cas)
                             "quand elle n'en prend que 255."},
         {"données binaires", "la colonne [Cru] de la table CAVE contient des données binaires (ligne 1), quand elle "
                              "n'attend que du texte."},
+        {"[Index] hors des int", "la colonne [Index] de la table CAVE contient 4294967302 (ligne 4294967302), hors "
+                                 "des nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
+        {"RelType hors des int", "la colonne [RelType] de la table CAVE contient -2147483649 (ligne 1), hors des "
+                                 "nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
+        {"Relation de RAYONNAGE hors des int", "la colonne [Relation] de la table RAYONNAGE contient 4294967297 (ligne "
+                                               "1), hors des nombres entiers que Tonnelix garde"},
+        {"IndexPlats hors des int", "la colonne [IndexPlats] de la table PLATS contient 2147483648 (ligne 2147483648), "
+                                    "hors des nombres entiers que Tonnelix garde"},
+        {"compteur au bout", "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il "
+                             "ne reste aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647)."},
+        {"compteur à la dernière clé", "le compteur des clés de la table CAVE (sqlite_sequence) est à 2147483647 : il "
+                                       "ne reste aucune clé pour une nouvelle ligne"},
+        {"compteur négatif", "le compteur des clés de la table CAVE (sqlite_sequence) est à -1, hors des clés que "
+                             "Tonnelix donne (de 1 à 2147483647)."},
+        {"compteur d'une autre table", "il a un compteur de clés (sqlite_sequence) pour « ailleurs », qui n'est pas "
+                                       "une table de Tonnelix à clé numérotée."},
     };
     return "n'est pas une base Tonnelix : " + raisons.value(cas);
 }
@@ -340,6 +384,11 @@ private slots:
         QTest::newRow("lien vers un périphérique")
             << "périphérique" << "" << "Save200611051407.mdb est un périphérique, pas une copie de la base.";
         QTest::newRow("lien vers rien") << "lien perdu" << "" << "Save200611051407.mdb est introuvable.";
+        // Refused on its size alone, before the engine reads it: a cellar
+        // at the start of a file that goes on past the limit.
+        QTest::newRow("trop grand") << "trop grand" << ""
+                                    << "Save200611051407.mdb fait " + QLocale().toString(CopieBase::TailleMax + 1)
+                                           + " octets : aucune copie de la base n'est aussi grande";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << "" << raisonEtrangere(cas);
     }
@@ -387,6 +436,11 @@ private slots:
                 b.Execute("UPDATE INFO SET [Version Base] = ?", {QStringLiteral("9.00")});
             else
                 b.Execute("DELETE FROM INFO");
+        } else if (cas == "trop grand") {
+            faitBase(chemin, "6.00", "Margaux");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(CopieBase::TailleMax + 1)); // sparse: no disk used
         } else if (cas == "texte") {
             ecrit(chemin, QByteArray("Ceci n'est pas une base.\n").repeated(50));
         } else if (cas == "vide") {
@@ -413,7 +467,8 @@ private slots:
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase("autre");
         }
-        const bool ordinaire = QFileInfo(chemin).isFile();
+        // (The file too big is not read whole here either.)
+        const bool ordinaire = QFileInfo(chemin).isFile() && cas != "trop grand";
         const QByteArray avant = ordinaire ? contenu(chemin) : QByteArray();
         try {
             const QString v = CopieBase::Verifie(chemin);

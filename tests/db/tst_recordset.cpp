@@ -154,6 +154,68 @@ private slots:
         QCOMPARE(Fixture::Compte("CAVE"), 1);
     }
 
+    // No key is given past the last int, the largest the program carries:
+    // AddNew refuses, nothing is written, and the table stays usable.
+    void ajoutSansCleLibre_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("dernière clé prise")
+            << "INSERT INTO CAVE ([Index], [Nom vin], Stock) VALUES (2147483647, 'Dernier', 1)";
+        QTest::newRow("compteur à la dernière clé") << "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'CAVE'";
+        QTest::newRow("compteur au bout")
+            << "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'";
+    }
+    void ajoutSansCleLibre()
+    {
+        QFETCH(QString, sql);
+        Fixture::BaseOuverte b;
+        Fixture::AjouteAchat({});
+        g_pAccesBase->Execute(sql);
+        const int avant = Fixture::Compte("CAVE");
+        QVERIFY(OuvreTable("t", "CAVE"));
+        auto& rs = g_pAccesBase->m_pRecordset;
+        try {
+            rs->AddNew();
+            QFAIL(qPrintable("a key was given: " + rs->GetFieldValue("Index").toString()));
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().startsWith("La table CAVE n'a plus de clé libre pour une nouvelle ligne"),
+                     qPrintable(e.description()));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, rs->Update());
+        FermeTable();
+        QCOMPARE(Fixture::Compte("CAVE"), avant);
+    }
+
+    // A key read as the program carries it: whole numbers within int, no
+    // other value cut down to one.
+    void cleLue_data()
+    {
+        QTest::addColumn<QVariant>("valeur");
+        QTest::addColumn<int>("cle"); // 0: refused
+        QTest::newRow("int") << QVariant(6) << 6;
+        QTest::newRow("dernier int") << QVariant(qlonglong(2147483647)) << 2147483647;
+        QTest::newRow("au-delà des int") << QVariant(qlonglong(4294967302)) << 0;
+        QTest::newRow("en deçà des int") << QVariant(qlonglong(-2147483649)) << 0;
+        QTest::newRow("texte") << QVariant(QString("6")) << 0;
+        QTest::newRow("vide") << QVariant() << 0;
+    }
+    void cleLue()
+    {
+        QFETCH(QVariant, valeur);
+        QFETCH(int, cle);
+        if (cle != 0) {
+            QCOMPARE(CleLue(valeur), cle);
+            return;
+        }
+        try {
+            const int lue = CleLue(valeur);
+            QFAIL(qPrintable(QString("read as %1").arg(lue)));
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains("n'est pas un nombre entier de -2147483648 à 2147483647"),
+                     qPrintable(e.description()));
+        }
+    }
+
     void tableOuvertePourAjouterNeLitRien()
     {
         // One row added to a cellar of many reads none of the others: the
