@@ -26,7 +26,8 @@ const QString EchecAppellation = QStringLiteral("Impossible d'écrire l'enregist
 const QString Succes = QStringLiteral("Votre enregistrement a été effectué !");
 
 // The growths and the appellations are shown for reference only: each row
-// its item, in French order, as stored (two rows of one name show twice).
+// its item (the query's one column), in French order, as stored (two rows
+// of one name show twice).
 bool AjouteChaqueLigne(QComboBox* cb, const QString& label, const QString& sql, const QVariantList& valeurs = {})
 {
     return ParcourtRequete(label, sql, valeurs, [cb](const LigneLue& l) { ListeTriee::Insere(cb, l.Texte(0)); });

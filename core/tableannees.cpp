@@ -60,11 +60,12 @@ bool RempliTableAnnees()
 bool AnneesStockees(const QString& label, QList<int>& annees)
 {
     annees.clear();
+    const ColonneLue type("Type"), cote("Cote");
     return ParcourtRequete(label, QStringLiteral("SELECT Type, Cote FROM ANNEES ORDER BY rowid"), {},
-                           [&annees](const LigneLue& l) {
+                           [&](const LigneLue& l) {
                                bool nombre = false;
-                               const int a = l.Texte(1).trimmed().toInt(&nombre);
-                               if (EstMarqueAnnee(l.Texte(0)) && nombre)
+                               const int a = l.Texte(cote).trimmed().toInt(&nombre);
+                               if (EstMarqueAnnee(l.Texte(type)) && nombre)
                                    annees << a;
                            })
         > 0;
