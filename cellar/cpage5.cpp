@@ -268,6 +268,7 @@ void CPage5::RechercheCarac()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
     if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete, {m_TypeSelectionne, m_AppellationSelectionnee}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     QString relPlats;
     if (rs.IsEOF()) {

@@ -32,6 +32,7 @@ bool RempliTableAnnees()
     if (!OuvreRequete(QStringLiteral("CTonnelixView::OnRempliTableAnnees"),
                       QStringLiteral("SELECT * FROM ANNEES ORDER BY rowid")))
         return false;
+    FermeRequeteEnSortie fermeture;
     std::vector<EnrAnnee> table;
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -48,7 +49,6 @@ bool RempliTableAnnees()
                     table.push_back({annee, QString::fromLatin1(RegionsAnnees[r]), cotes[r].left(LargeurCote)});
         }
     } catch (const DbError&) {
-        FermeRequete();
         return false;
     }
     FermeRequete();
