@@ -205,17 +205,26 @@ ModeleAchats::ModeleAchats(QObject* parent) : ModeleCompact(NbColonnesAchat, Tit
 // Columns of the five texts, in their order in the block.
 constexpr int ColonnesTextes[NbTextesAchat] = {ColNom, ColCru, ColProprietaire, ColDateAchat, ColContenance};
 
+namespace {
+// The columns of CAVE a row is read from: the five texts in their order in
+// the block, then the numbers.
+const ColonneLue TextesLus[NbTextesAchat] = {ColonneLue("Nom vin"), ColonneLue("Cru"), ColonneLue("Proprietaire"),
+                                             ColonneLue("Date Achat"), ColonneLue("Contenance")};
+const ColonneLue StockLu("Stock"), NbAchatLu("Nbr Achat"), PrixAchatLu("Prix Achat"), MillesimeLu("Millesime"),
+    IndexLu("Index"), CoteLu("Cote");
+} // namespace
+
 void ModeleAchats::Ajoute(const LigneLue& lue, int image)
 {
     EnrAchat l = NouvelleLigne(image);
     for (int rang = 0; rang < NbTextesAchat; ++rang)
-        AjouteTexte(l, rang, lue.Octets(ColonnesTextes[rang]));
-    l.stock = lue.Entier(ColStock);
-    l.nbAchat = lue.Reel(ColNbrAchat);
-    l.prixAchat = lue.Reel(ColPrixUnitaire);
-    l.millesime = lue.Entier(ColMillesime);
-    l.index = lue.Entier(ColIndex);
-    l.cote = lue.Entier(ColCote);
+        AjouteTexte(l, rang, lue.Octets(TextesLus[rang]));
+    l.stock = lue.Entier(StockLu);
+    l.nbAchat = lue.Reel(NbAchatLu);
+    l.prixAchat = lue.Reel(PrixAchatLu);
+    l.millesime = lue.Entier(MillesimeLu);
+    l.index = lue.Entier(IndexLu);
+    l.cote = lue.Entier(CoteLu);
     m_lignes.append(l);
 }
 

@@ -220,8 +220,10 @@ class ModeleAchats : public ModeleCompact<EnrAchat> {
 public:
     explicit ModeleAchats(QObject* parent = nullptr);
 
-    // A purchase read with the shared columns in their order (ColNom to
-    // ColContenance), with image `image` (-1: none).
+    // A purchase read from a query that names CAVE's "Nom vin", "Cru",
+    // "Proprietaire", "Stock", "Date Achat", "Nbr Achat", "Prix Achat",
+    // "Millesime", "Index", "Cote" and "Contenance", in any order (the first
+    // "Index" is the purchase's), with image `image` (-1: none).
     void Ajoute(const LigneLue& l, int image);
     // A row that shows only a text in its first column, with an image.
     void AjouteMessage(const QString& texte, int image);

@@ -384,6 +384,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
                 + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
     if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
         return;
+    FermeRequeteEnSortie fermeture;
 
     QList<QTreeWidgetItem*> lignes;
     try {
@@ -470,13 +471,13 @@ void Cpage1::RechercheLibPays(QString& nic)
         return;
     if (!OuvreRequete(QStringLiteral("Cpage1::RechercheLibPays"), QStringLiteral("SELECT * FROM PAYS WHERE Nic = ?"), {nic}))
         return;
+    FermeRequeteEnSortie fermeture;
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         if (!rs.IsEOF())
             nic = rs.Texte(QStringLiteral("Pays"));
     } catch (const DbError&) {
     }
-    FermeRequete();
 }
 
 bool Cpage1::eventFilter(QObject* objet, QEvent* e)
@@ -527,6 +528,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
     if (!OuvreRequete(QStringLiteral("Cpage1::OnBnClickedBimageass"), QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"),
                       {cle}))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     try {
         rs.Edit();
@@ -543,7 +545,6 @@ bool Cpage1::EnregistreImage(const QString& chemin)
         Boites::Erreur(this, Chaine(32782));
         return false;
     }
-    FermeRequete();
     return true;
 }
 

@@ -26,11 +26,6 @@ namespace {
 
 QString Disparu(const QString& suite) { return QStringLiteral("Ce vin n'est plus dans votre cave : ") + suite; }
 
-// Closes the current record set on every way out of a scope.
-struct Fermeture {
-    ~Fermeture() { FermeRequete(); }
-};
-
 // New values of the purchase's columns, in the order they are set.
 using Valeurs = QList<QPair<QString, QVariant>>;
 
@@ -38,9 +33,9 @@ using Valeurs = QList<QPair<QString, QVariant>>;
 // refusal (nothing is written then).
 using Calcul = std::function<QString(const Recordset& rs, Valeurs& valeurs)>;
 
-// Opens the purchase's row as the current record set. False when the query
-// cannot be opened (its box has been shown) or the purchase is no longer
-// stored (erreur says so).
+// Opens the purchase's row as the current record set, left open for the
+// caller's guard. False when the query cannot be opened (its box has been
+// shown) or the purchase is no longer stored (erreur says so).
 bool OuvreAchat(Cpage1& page, const QString& label, int cle, const QString& siDisparu, QString& erreur)
 {
     page.m_Requete = QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?");
@@ -71,7 +66,7 @@ bool ModifieAchat(Cpage1& page, const QString& label, int cle, const QString& si
         }
         if (!OuvreAchat(page, label, cle, siDisparu, erreur))
             return false;
-        Fermeture fermeture;
+        FermeRequeteEnSortie fermeture;
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         Valeurs valeurs;
         erreur = calcule(rs, valeurs);
@@ -269,7 +264,7 @@ void Cpage1::OnBsuppression()
                             QStringLiteral("il ne peut pas être supprimé."), erreur))
                 return false;
             {
-                Fermeture fermeture;
+                FermeRequeteEnSortie fermeture;
                 g_pAccesBase->m_pRecordset->Delete();
             }
             g_pAccesBase->Execute(QStringLiteral("DELETE FROM RAYONNAGE WHERE Relation = ?"), {cle});

@@ -271,6 +271,7 @@ bool CPage2::rempliPays()
     m_Requete = QStringLiteral("SELECT * FROM PAYS");
     if (!OuvreRequete(QStringLiteral("CPage2::OnInitDialog"), m_Requete))
         return false;
+    FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant([this](Recordset& rs) {
         AjouteTrie(m_CbPays, rs.Texte(QStringLiteral("Nic")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")));
     });
@@ -297,6 +298,7 @@ void CPage2::OnMAJCB()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN");
     if (!OuvreRequete(label, m_Requete))
         return;
+    FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
@@ -318,6 +320,7 @@ void CPage2::OnSelchangeCbvin()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
     if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
         return;
+    FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant(
         [this](Recordset& rs) { AjouteSansDouble(m_CbAppellation, rs.Texte(QStringLiteral("Appellation"))); });
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
@@ -336,6 +339,7 @@ void CPage2::OnCbnSelchangeCbpays()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Nic = ?");
     if (!OuvreRequete(QStringLiteral("CPage2::OnCbnSelchangeCbpays"), m_Requete, {m_Nic}))
         return;
+    FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     m_CbVin->setCurrentIndex(m_CbVin->count() > 0 ? 0 : -1);
     OnSelchangeCbvin();
@@ -348,6 +352,7 @@ void CPage2::RechercheAnnedeGardepourVin()
     m_Requete = QStringLiteral("SELECT Garde FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)");
     if (!OuvreRequete(label, m_Requete, {type, Choix(m_CbAppellation)}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (!rs.IsEOF()) {
         const QString garde = rs.Texte(QStringLiteral("Garde"));

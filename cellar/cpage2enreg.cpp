@@ -95,6 +95,7 @@ void CPage2::OnBenreg()
                                "ORDER BY [Index]");
     if (!OuvreRequete(label, m_Requete, {type, appellation}))
         return;
+    FermeRequeteEnSortie fermeture;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
         FermeRequete();
         Boites::Erreur(this, QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "

@@ -116,6 +116,7 @@ void CPage3::OnRempli()
     m_Requete = QStringLiteral("SELECT * FROM ANNEES ORDER BY rowid");
     if (!OuvreRequete(QStringLiteral("CPage3::OnRempli"), m_Requete))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     QList<QTreeWidgetItem*> lignes;
     // The nine rows after a year row hold its ratings, by position; a year
@@ -144,7 +145,6 @@ void CPage3::OnRempli()
         if (ok && derniere == Horloge::Aujourdhui().year())
             m_BAjout->hide();
     }
-    FermeRequete();
 }
 
 void CPage3::OnBnClickedBajoutannee()

@@ -283,15 +283,16 @@ void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
     int restantes[NbGroupes] = {};
     double sommes[NbGroupes] = {};
     int lignes = 0;
+    const ColonneLue etat("Etat"), nbAchat("Nbr Achat"), prixAchat("Prix Achat"), stock("Stock");
     const bool ok = ParcourtRequete(QStringLiteral("CPage4::RempliStats"), m_Requete, valeurs, [&](const LigneLue& l) {
         ++lignes;
-        const int g = GroupeEtat(l.Texte(0));
+        const int g = GroupeEtat(l.Texte(etat));
         if (g < 0)
             return;
         // Bottles bought are whole: cut after each addition.
-        achetees[g] = int(achetees[g] + l.Reel(1));
-        sommes[g] += l.Reel(2);
-        restantes[g] += l.Entier(3);
+        achetees[g] = int(achetees[g] + l.Reel(nbAchat));
+        sommes[g] += l.Reel(prixAchat);
+        restantes[g] += l.Entier(stock);
     });
     // A query that cannot be read leaves the figures as they were.
     if (!ok)

@@ -185,11 +185,12 @@ void CPage5::rempliTypes()
     m_ListeType->clear();
     m_Requete = QStringLiteral("SELECT Type, Appellation, Garde FROM TYPEVIN ORDER BY [Index]");
     QList<QTreeWidgetItem*> lignes;
-    ParcourtRequete(QStringLiteral("Cpage5::OnInitDialog"), m_Requete, {}, [&lignes](const LigneLue& l) {
+    const ColonneLue type("Type"), appellation("Appellation"), garde("Garde");
+    ParcourtRequete(QStringLiteral("Cpage5::OnInitDialog"), m_Requete, {}, [&](const LigneLue& l) {
         auto* item = new QTreeWidgetItem;
-        item->setText(ColAppellation, l.Texte(1));
-        item->setText(ColType, l.Texte(0));
-        item->setText(ColGarde, l.Texte(2));
+        item->setText(ColAppellation, l.Texte(appellation));
+        item->setText(ColType, l.Texte(type));
+        item->setText(ColGarde, l.Texte(garde));
         lignes.append(item);
     });
     m_ListeType->addTopLevelItems(lignes);
@@ -267,6 +268,7 @@ void CPage5::RechercheCarac()
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
     if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete, {m_TypeSelectionne, m_AppellationSelectionnee}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     QString relPlats;
     if (rs.IsEOF()) {

@@ -36,8 +36,10 @@ QString Titre(int c) { return QString::fromUtf8(Colonnes[c].titre); }
 
 Qt::Alignment Alignement(int c) { return (Colonnes[c].gauche ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter; }
 
-// The columns of the query, in its order.
-enum { LuNom, LuType, LuAppellation, LuMillesime, LuStock, LuCote, LuEtat };
+// The columns of the query (CDAboire::Requete): the three texts of a row in
+// their order in its block, then the numbers and the colour code.
+const ColonneLue TextesLus[3] = {ColonneLue("Nom vin"), ColonneLue("Type"), ColonneLue("Appellation")};
+const ColonneLue MillesimeLu("Millesime"), StockLu("Stock"), CoteLu("Cote"), EtatLu("Etat");
 
 // A row of the list: the name, type and appellation in the block, then the
 // numbers.
@@ -98,10 +100,10 @@ public:
     {
         EnrAboire l = NouvelleLigne(image);
         for (int rang = 0; rang < 3; ++rang)
-            AjouteTexte(l, rang, lue.Octets(LuNom + rang));
-        l.millesime = lue.Entier(LuMillesime);
-        l.stock = lue.Entier(LuStock);
-        l.cote = lue.Entier(LuCote);
+            AjouteTexte(l, rang, lue.Octets(TextesLus[rang]));
+        l.millesime = lue.Entier(MillesimeLu);
+        l.stock = lue.Entier(StockLu);
+        l.cote = lue.Entier(CoteLu);
         m_lignes.append(l);
     }
 
@@ -219,7 +221,7 @@ void CDAboire::OnListe()
     const int nb = int(m_ImageList.size());
     m_Modele->Commence();
     ParcourtRequete(QStringLiteral("CDAboire::OnListe"), m_Requete, valeurs,
-                    [&](const LigneLue& l) { m_Modele->Ajoute(l, ColonnesAchat::ImageEtat(l.Texte(LuEtat), nb)); });
+                    [&](const LigneLue& l) { m_Modele->Ajoute(l, ColonnesAchat::ImageEtat(l.Texte(EtatLu), nb)); });
     m_Modele->Termine();
     m_Liste->setUpdatesEnabled(false);
     m_Delegue->Memorise(true);

@@ -26,7 +26,8 @@ const QString EchecAppellation = QStringLiteral("Impossible d'écrire l'enregist
 const QString Succes = QStringLiteral("Votre enregistrement a été effectué !");
 
 // The growths and the appellations are shown for reference only: each row
-// its item, in French order, as stored (two rows of one name show twice).
+// its item (the query's one column), in French order, as stored (two rows
+// of one name show twice).
 bool AjouteChaqueLigne(QComboBox* cb, const QString& label, const QString& sql, const QVariantList& valeurs = {})
 {
     return ParcourtRequete(label, sql, valeurs, [cb](const LigneLue& l) { ListeTriee::Insere(cb, l.Texte(0)); });
@@ -145,6 +146,7 @@ bool CDAjout::ajouteCru(const QString& nom)
     m_Requete = QStringLiteral("SELECT Nom FROM CRUS WHERE PLIE(Nom) = PLIE(?)");
     if (!OuvreRequete(QStringLiteral("CDAjout::OnOK"), m_Requete, {nom}))
         return false;
+    FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
     FermeRequete();
     if (existe) {
@@ -166,6 +168,7 @@ bool CDAjout::ajouteAppellation(const QString& nom)
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid");
     if (!OuvreRequete(label, m_Requete, {type}))
         return false;
+    FermeRequeteEnSortie fermeture;
     // The new row takes the colour and country of the type's first row, so
     // that a purchase of it finds its place in the cellar tree.
     Recordset* rs = g_pAccesBase->m_pRecordset.get();

@@ -205,6 +205,7 @@ void CDAjoutAnnee::OnSelchangeCbannee()
     m_Requete = QStringLiteral("SELECT * FROM ANNEES ORDER BY rowid");
     if (!OuvreRequete(QStringLiteral("CDAjoutAnnee::OnSelchangeCbannee"), m_Requete))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         if (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee)
@@ -216,13 +217,13 @@ void CDAjoutAnnee::OnSelchangeCbannee()
             selectionneCote(m_CbCote[r], stockees.value(r));
         break;
     }
-    FermeRequete();
 }
 
 bool CDAjoutAnnee::ecritAjout(const QString& annee, const QStringList& cotes, QString& echec)
 {
     if (!OuvreTable(QStringLiteral("CDAjout::OnOK"), QStringLiteral("ANNEES")))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     const QString echecNouvelle = QStringLiteral("Impossible d'écrire l'enregistrement ANNEES");
     try {
@@ -255,7 +256,6 @@ bool CDAjoutAnnee::ecritAjout(const QString& annee, const QStringList& cotes, QS
         if (echec.isEmpty())
             echec = echecNouvelle;
     }
-    FermeTable();
     return true;
 }
 
@@ -264,6 +264,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
     m_Requete = QStringLiteral("SELECT * FROM ANNEES ORDER BY rowid");
     if (!OuvreRequete(QStringLiteral("CDAjoutAnnee::OnOK"), m_Requete))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     while (!rs.IsEOF()
            && (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee))
@@ -290,7 +291,6 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
         rs.CancelUpdate();
         echec = QStringLiteral("Impossible de modifier l'année");
     }
-    FermeRequete();
     return true;
 }
 

@@ -156,6 +156,7 @@ bool CDAjoutVin::Initialise()
     m_Requete = QStringLiteral("SELECT Nic, Pays FROM PAYS");
     if (!OuvreRequete(label, m_Requete))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString nic = rs.Texte(QStringLiteral("Nic"));
@@ -182,6 +183,7 @@ void CDAjoutVin::OnLbnSelchangeListvin()
                      : QStringLiteral("SELECT Appellation, Etat FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid");
     if (!OuvreRequete(QStringLiteral("CDAjoutVin::OnLbnSelchangeListvin"), m_Requete, {type}))
         return;
+    FermeRequeteEnSortie fermeture;
     // The colour and country shown are those of the type's last row.
     QString etat;
     QString nic;
@@ -251,6 +253,7 @@ void CDAjoutVin::creeVin()
     m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)");
     if (!OuvreRequete(label, m_Requete, {nom, appellation}))
         return;
+    FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
     FermeRequete();
     if (existe) {

@@ -257,10 +257,11 @@ bool CDChoixImport::importe()
     // case of their letters.
     QHash<QString, int> types;
     m_Requete = QStringLiteral("SELECT [Index], Type, Appellation FROM TYPEVIN ORDER BY rowid");
+    const ColonneLue indexLu("Index"), typeLu("Type"), appellationLue("Appellation");
     if (!ParcourtRequete(QStringLiteral("CDChoixImport::OnOK"), m_Requete, {}, [&](const LigneLue& l) {
-            const QString cle = CleType(l.Texte(1), l.Texte(2));
+            const QString cle = CleType(l.Texte(typeLu), l.Texte(appellationLue));
             if (!types.contains(cle))
-                types.insert(cle, l.Entier(0));
+                types.insert(cle, l.Entier(indexLu));
         }))
         return false;
 
@@ -433,17 +434,19 @@ bool CDChoixImport::exporte()
     m_Requete = QStringLiteral("SELECT CAVE.[Date Achat], CAVE.Millesime, TYPEVIN.Type, TYPEVIN.Appellation, "
                                "CAVE.Cru, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Stock, CAVE.[Prix Achat] "
                                "FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.rowid");
+    const ColonneLue date("Date Achat"), millesime("Millesime"), type("Type"), appellation("Appellation"), cru("Cru"),
+        nom("Nom vin"), nbAchat("Nbr Achat"), stock("Stock"), prix("Prix Achat");
     if (!ParcourtRequete(QStringLiteral("CDChoixImport::OnOK"), m_Requete, {}, [&](const LigneLue& l) {
             Echange::Achat a;
-            a.date = l.Texte(0);
-            a.millesime = l.Entier(1);
-            a.type = l.Texte(2);
-            a.appellation = l.Texte(3);
-            a.cru = l.Texte(4);
-            a.nom = l.Texte(5);
-            a.nbAchat = l.Reel(6);
-            a.stock = l.Entier(7);
-            a.prix = l.Reel(8);
+            a.date = l.Texte(date);
+            a.millesime = l.Entier(millesime);
+            a.type = l.Texte(type);
+            a.appellation = l.Texte(appellation);
+            a.cru = l.Texte(cru);
+            a.nom = l.Texte(nom);
+            a.nbAchat = l.Reel(nbAchat);
+            a.stock = l.Entier(stock);
+            a.prix = l.Reel(prix);
             QString ligne;
             const Echange::Defaut d = Echange::EcritLigne(a, &ligne);
             if (d == Echange::Defaut::Aucun)

@@ -82,13 +82,13 @@ bool CDDomaines::Initialise()
         m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN");
         if (!OuvreRequete(label, m_Requete))
             return false;
+        FermeRequeteEnSortie fermeture;
         Recordset* rs = g_pAccesBase->m_pRecordset.get();
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const QString cle = CleDomaines(rs->Texte(QStringLiteral("Type")));
             if (!cle.isEmpty())
                 AjouteNom(m_ListeType, cle);
         }
-        FermeRequete();
     }
     return true;
 }
@@ -102,10 +102,10 @@ void CDDomaines::OnLbnSelchangeListtype()
     m_Requete = QStringLiteral("SELECT rowid AS Ligne, Domaine FROM DOMAINES WHERE PLIE(Type) = PLIE(?)");
     if (!OuvreRequete(QStringLiteral("CDDomaines::OnLbnSelchangeListtype"), m_Requete, {type}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext())
         ListeTriee::Insere(m_ListeDomaine, rs.Texte(QStringLiteral("Domaine")), rs.GetFieldValue(QStringLiteral("Ligne")));
-    FermeRequete();
 }
 
 void CDDomaines::OnLbnSelchangeListdomaine()

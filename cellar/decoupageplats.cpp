@@ -13,10 +13,10 @@ QList<PlatNomme> DecoupagePlats(const QString& relPlats, const QString& label)
     for (int numero : numeros) {
         if (!OuvreRequete(label, QStringLiteral("SELECT Plat FROM PLATS WHERE IndexPlats = ?"), {numero}))
             return plats;
+        FermeRequeteEnSortie fermeture;
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         if (!rs.IsEOF())
             plats.append({numero, rs.Texte(QStringLiteral("Plat"))});
-        FermeRequete();
     }
     return plats;
 }
@@ -36,10 +36,10 @@ bool TousLesPlats(const QString& label, QList<PlatNomme>& plats)
     plats.clear();
     if (!OuvreRequete(label, RequeteTousLesPlats()))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext())
         plats.append({rs.Entier(QStringLiteral("IndexPlats")), rs.Texte(QStringLiteral("Plat"))});
-    FermeRequete();
     return true;
 }
 

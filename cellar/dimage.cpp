@@ -221,6 +221,7 @@ bool CDImage::OnRecherche()
         m_Chemin.clear();
         return false;
     }
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         // No such purchase (none shown, or deleted meanwhile): nothing to

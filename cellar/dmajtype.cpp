@@ -220,6 +220,7 @@ bool CDMajType::OnInitDialog()
     m_Requete = RequeteType;
     if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete, {m_Type, m_Appellation}))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         FermeRequete();
@@ -268,6 +269,7 @@ void CDMajType::RechercheCarac()
     m_Requete = RequeteType;
     if (!OuvreRequete(QStringLiteral("CDMajType::RechercheCarac"), m_Requete, {m_Type, m_Appellation}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     const QString relPlats = rs.IsEOF() ? QString() : rs.Texte(QStringLiteral("RelPlats"));
     FermeRequete();
@@ -369,6 +371,7 @@ void CDMajType::OnBnClickedOk()
     m_Requete = RequeteType;
     if (!OuvreRequete(QStringLiteral("CDMajType::Enregistrement"), m_Requete, {m_Type, m_Appellation}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     try {
         rs.MoveFirst();

@@ -145,6 +145,7 @@ bool CDModifVin::charge()
     m_Requete = QStringLiteral("SELECT * FROM CRUS");
     if (!OuvreRequete(label, m_Requete))
         return false;
+    FermeRequeteEnSortie fermeture;
     m_CbCru->addItem(QString());
     Recordset* rs = g_pAccesBase->m_pRecordset.get();
     for (; !rs->IsEOF(); rs->MoveNext())
@@ -191,6 +192,7 @@ void CDModifVin::OnOK()
     m_Requete = QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?");
     if (!OuvreRequete(QStringLiteral("CDModifVin::OnOK"), m_Requete, {*m_pIndex}))
         return;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         FermeRequete();

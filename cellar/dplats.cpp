@@ -168,6 +168,7 @@ bool CDModifPlat::MAJ(int indexPlats)
     m_Requete = QStringLiteral("SELECT * FROM PLATS WHERE IndexPlats = ?");
     if (!OuvreRequete(QStringLiteral("CDModifPlat::MAJ"), m_Requete, {indexPlats}))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     QString refus;
     if (rs.IsEOF()) {

@@ -100,10 +100,11 @@ void CDPlatVin::OnRechercheVin(int numero)
     m_ListeVins->clear();
     m_Requete = QStringLiteral("SELECT Type, Appellation, RelPlats FROM TYPEVIN ORDER BY [Index]");
     QList<QTreeWidgetItem*> lignes;
+    const ColonneLue type("Type"), appellation("Appellation"), relPlats("RelPlats");
     ParcourtRequete(QStringLiteral("CDPlatVin::OnRechercheVin"), m_Requete, {}, [&](const LigneLue& l) {
-        const int fois = int(RelPlats::Numeros(l.Texte(2)).count(numero));
+        const int fois = int(RelPlats::Numeros(l.Texte(relPlats)).count(numero));
         for (int i = 0; i < fois; ++i)
-            lignes.append(new QTreeWidgetItem(QStringList{l.Texte(0), l.Texte(1)}));
+            lignes.append(new QTreeWidgetItem(QStringList{l.Texte(type), l.Texte(appellation)}));
     });
     m_ListeVins->addTopLevelItems(lignes);
 }

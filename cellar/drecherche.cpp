@@ -38,12 +38,12 @@ constexpr int NbIconesListe = 4;
 
 const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
 
-// The columns every search reads, in the order of the result list's
-// columns, then the colour code.
+// The columns every search reads: those of a row of the list
+// (ModeleAchats::Ajoute reads them by name), then the colour code.
 const char* const ColonnesLues = "CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.[Date Achat], "
                                  "CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Millesime, CAVE.[Index], CAVE.Cote, "
                                  "CAVE.Contenance, TYPEVIN.Etat";
-constexpr int ColEtat = 11;
+const ColonneLue EtatLu("Etat");
 
 QComboBox* Liste(const char* nom, const QString& nomAccessible)
 {
@@ -260,11 +260,12 @@ void CDRecherche::OnInitPlats()
     m_CbPlats->addItem(QString());
     m_TablePlats.clear();
     m_NbPlats = 0;
+    const ColonneLue indexPlats("IndexPlats"), plat("Plat");
     ParcourtRequete(QStringLiteral("CDRecherche::OnInitPlats"),
                     QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY rowid"), {}, [&](const LigneLue& l) {
                         EnrPlat p;
-                        p.IndexPlats = l.Entier(0);
-                        p.Plat = l.Texte(1);
+                        p.IndexPlats = l.Entier(indexPlats);
+                        p.Plat = l.Texte(plat);
                         ListeTriee::Insere(m_CbPlats, p.Plat, p.IndexPlats, 1);
                         m_TablePlats << p;
                     });
@@ -340,7 +341,7 @@ std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 
 QString CDRecherche::RequetePlats()
 {
-    return QStringLiteral("SELECT %1, TYPEVIN.RelPlats, TYPEVIN.[Index] FROM TYPEVIN INNER JOIN CAVE ON "
+    return QStringLiteral("SELECT %1, TYPEVIN.RelPlats, TYPEVIN.[Index] AS IndexType FROM TYPEVIN INNER JOIN CAVE ON "
                           "TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]")
         .arg(QLatin1String(ColonnesLues));
 }
@@ -403,7 +404,7 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
         const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
-                                        [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(ColEtat), nb)); });
+                                        [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb)); });
         if (ok && m_Modele->rowCount() == 0)
             m_Modele->AjouteMessage(AucunVin, 1);
         return ok;
@@ -415,15 +416,16 @@ void CDRecherche::recherchePlat(int indexPlats)
     m_Requete = RequetePlats();
     // Many purchases share one wine type: its dishes are read once.
     QHash<int, bool> parType;
+    const ColonneLue indexTypeLu("IndexType"), relPlatsLu("RelPlats");
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
         return ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
-            const int cleType = l.Entier(ColEtat + 2);
+            const int cleType = l.Entier(indexTypeLu);
             auto it = parType.find(cleType);
             if (it == parType.end())
-                it = parType.insert(cleType, RelPlats::Contient(l.Texte(ColEtat + 1), indexPlats));
+                it = parType.insert(cleType, RelPlats::Contient(l.Texte(relPlatsLu), indexPlats));
             if (*it)
-                m_Modele->Ajoute(l, ImageEtat(l.Texte(ColEtat), nb));
+                m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb));
         });
     });
 }

@@ -401,8 +401,8 @@ Defaut EcritLigne(const Achat& a, QString* ligne)
         return Defaut::TropLongue;
     // What the reader would refuse is not written.
     Achat relu;
-    if (const Defaut d = LitLigne(l, &relu); d != Defaut::Aucun)
-        return d;
+    if (const Defaut refus = LitLigne(l, &relu); refus != Defaut::Aucun)
+        return refus;
     *ligne = l;
     return Defaut::Aucun;
 }

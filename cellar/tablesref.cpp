@@ -146,10 +146,10 @@ bool ajouteNoms(Liste* liste, const QString& label, const QString& sql, const QS
 {
     if (!OuvreRequete(label, sql, valeurs))
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext())
         AjouteNom(liste, rs.Texte(colonne));
-    FermeRequete();
     return true;
 }
 } // namespace
@@ -171,6 +171,7 @@ bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& tab
 {
     if (!OuvreTable(label, table))
         return false;
+    FermeRequeteEnSortie fermeture;
     QString refus;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     try {

@@ -32,6 +32,7 @@ bool RempliTableAnnees()
     if (!OuvreRequete(QStringLiteral("CTonnelixView::OnRempliTableAnnees"),
                       QStringLiteral("SELECT * FROM ANNEES ORDER BY rowid")))
         return false;
+    FermeRequeteEnSortie fermeture;
     std::vector<EnrAnnee> table;
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -48,7 +49,6 @@ bool RempliTableAnnees()
                     table.push_back({annee, QString::fromLatin1(RegionsAnnees[r]), cotes[r].left(LargeurCote)});
         }
     } catch (const DbError&) {
-        FermeRequete();
         return false;
     }
     FermeRequete();
@@ -60,11 +60,12 @@ bool RempliTableAnnees()
 bool AnneesStockees(const QString& label, QList<int>& annees)
 {
     annees.clear();
+    const ColonneLue type("Type"), cote("Cote");
     return ParcourtRequete(label, QStringLiteral("SELECT Type, Cote FROM ANNEES ORDER BY rowid"), {},
-                           [&annees](const LigneLue& l) {
+                           [&](const LigneLue& l) {
                                bool nombre = false;
-                               const int a = l.Texte(1).trimmed().toInt(&nombre);
-                               if (EstMarqueAnnee(l.Texte(0)) && nombre)
+                               const int a = l.Texte(cote).trimmed().toInt(&nombre);
+                               if (EstMarqueAnnee(l.Texte(type)) && nombre)
                                    annees << a;
                            })
         > 0;

@@ -62,6 +62,7 @@ bool CMivorelDlg::MajTypeVin()
     if (OuvreSurLaDerniere(QStringLiteral("CMivorelDlg::MajTypeVin"), QStringLiteral("SELECT * FROM TYPEVIN;"))
         != Ouverture::Lignes)
         return false;
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
         // A code set by the user (or by an earlier run) stays.
@@ -79,6 +80,5 @@ bool CMivorelDlg::MajTypeVin()
             return Refus(refus);
         }
     }
-    FermeRequete();
     return true;
 }

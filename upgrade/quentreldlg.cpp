@@ -186,12 +186,12 @@ bool CQuentrelDlg::MajTypeVin(const QStringList& lus)
     case Ouverture::Lignes:
         break;
     }
+    FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     // A wine type that has any characteristic keeps them all: they were
     // written by an earlier run or set by the user.
     for (int i = 0; i < NbChampsTypeVin; ++i)
         if (*ChampsTypeVin[i].colonne && !rs.Texte(QString::fromLatin1(ChampsTypeVin[i].colonne)).isEmpty()) {
-            FermeRequete();
             return true;
         }
     try {
@@ -205,6 +205,5 @@ bool CQuentrelDlg::MajTypeVin(const QStringList& lus)
         FermeRequete();
         return Refus(QStringLiteral("Impossible de modifier ce vin"));
     }
-    FermeRequete();
     return true;
 }

@@ -96,5 +96,3 @@ std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relat
 }
 
 } // namespace Placement
-
-FermeRequeteEnSortie::~FermeRequeteEnSortie() { FermeRequete(); }

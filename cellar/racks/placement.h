@@ -47,11 +47,3 @@ QString RequeteCasier();
 QString RequeteCase();
 
 } // namespace Placement
-
-// Closes the current record set when it goes out of scope.
-struct FermeRequeteEnSortie {
-    FermeRequeteEnSortie() = default;
-    ~FermeRequeteEnSortie();
-    FermeRequeteEnSortie(const FermeRequeteEnSortie&) = delete;
-    FermeRequeteEnSortie& operator=(const FermeRequeteEnSortie&) = delete;
-};

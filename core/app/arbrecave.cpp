@@ -166,20 +166,21 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
         return n;
     };
 
-    // Columns: Etat, Nic, Type, Appellation, Millesime, RelType.
+    const ColonneLue etat("Etat"), nicLu("Nic"), type("Type"), appellation("Appellation"), millesime("Millesime"),
+        relType("RelType");
     const bool ok = ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"),
                                     Requete(g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"))), {},
                                     [&](const LigneLue& l) {
-        const int cleType = l.Entier(5);
+        const int cleType = l.Entier(relType);
         auto it = types.find(cleType);
         if (it == types.end()) {
             TypeVu t;
             // A code the program never writes hangs under "Autres" rather
             // than nowhere.
-            t.couleur = Robe::DuCodeOuAutre(l.Texte(0));
-            t.type = l.Texte(2);
-            t.appellation = l.Texte(3);
-            const QString nic = l.Texte(1);
+            t.couleur = Robe::DuCodeOuAutre(l.Texte(etat));
+            t.type = l.Texte(type);
+            t.appellation = l.Texte(appellation);
+            const QString nic = l.Texte(nicLu);
             const QIcon image = images.value(ImagesEnfants[t.couleur]);
             t.haut = noeuds.Enfant(branches[t.couleur], nic, images.value(IndexDrapeau(nic)));
             if (vue == Vue::ParType)
@@ -188,7 +189,7 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
         }
         const TypeVu& t = *it;
         const QIcon image = images.value(ImagesEnfants[t.couleur]);
-        QTreeWidgetItem* n = annee(t.haut, l.Entier(4), image);
+        QTreeWidgetItem* n = annee(t.haut, l.Entier(millesime), image);
         if (vue == Vue::ParAnnee) {
             QTreeWidgetItem*& feuille = parType[qMakePair(n, cleType)];
             if (!feuille)

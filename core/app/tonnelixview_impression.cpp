@@ -161,17 +161,19 @@ bool CTonnelixView::PrepareImpression(int ordreChoisi)
         "SELECT CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.Millesime, TYPEVIN.Type, "
         "TYPEVIN.Etat, TYPEVIN.Appellation FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
         "ORDER BY CAVE.rowid");
+    const ColonneLue nomVin("Nom vin"), cru("Cru"), proprietaire("Proprietaire"), stock("Stock"),
+        millesime("Millesime"), type("Type"), etat("Etat"), appellation("Appellation");
     const int ok = ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"), sql, {},
                                    [&](const LigneLue& l) {
                                        Achat a;
-                                       a.nomVin = l.Texte(0);
-                                       a.cru = l.Texte(1);
-                                       a.proprietaire = l.Texte(2);
-                                       a.stock = l.Entier(3);
-                                       a.millesime = l.Entier(4);
-                                       a.type = l.Texte(5);
-                                       a.etat = l.Texte(6);
-                                       a.appellation = l.Texte(7);
+                                       a.nomVin = l.Texte(nomVin);
+                                       a.cru = l.Texte(cru);
+                                       a.proprietaire = l.Texte(proprietaire);
+                                       a.stock = l.Entier(stock);
+                                       a.millesime = l.Entier(millesime);
+                                       a.type = l.Texte(type);
+                                       a.etat = l.Texte(etat);
+                                       a.appellation = l.Texte(appellation);
                                        achats.push_back(std::move(a));
                                    });
     if (!ok)

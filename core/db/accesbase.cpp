@@ -729,10 +729,10 @@ void AfficheErreurDao(const DbError& e)
                                         e.numero()),
                       QMessageBox::Yes | QMessageBox::No);
     } else {
-        const unsigned code = 0;
-        Boites::Appli(QString::asprintf("ERROR:CDaoException\n\nSCODE_CODE      =%d\nSCODE_FACILITY  =%d\nSCODE_SEVERITY  "
-                                        "=%d\nResultFromScode =%d\n",
-                                        int(code & 0xFFFF), int((code >> 16) & 0x1FFF), int(code >> 31), int(code)),
+        // An error without an engine number carries no status code of its
+        // own: the box keeps its four fields, each 0.
+        Boites::Appli(QStringLiteral("ERROR:CDaoException\n\nSCODE_CODE      =0\nSCODE_FACILITY  =0\nSCODE_SEVERITY  "
+                                     "=0\nResultFromScode =0\n"),
                       QMessageBox::Ok);
     }
 }

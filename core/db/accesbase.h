@@ -1,5 +1,27 @@
 #pragma once
 
+// Reading and writing the cellar database, which way when:
+//
+// - A row or a short list that is read, edited or added to, with the box of
+//   a failed open: the current record set, OuvreRequete or OuvreTable with
+//   the caller's label, and a FermeRequeteEnSortie made beside the open so
+//   that no return or exception leaves it open. There is one current record
+//   set: an open closes the one before, so a function that holds it calls
+//   nothing that opens another.
+// - A record set that must stay open while others are opened (a walk that
+//   looks up each row elsewhere), or a read that shows no box of its own:
+//   OuvreRecordsetRequete or OuvreRecordsetTable, owned by the caller.
+// - A long list read once, row after row, without editing it (the cellar
+//   tree, the search list, the printed lists, the exports): ParcourtRequete
+//   (core/db/parcours.h), the fast path. Its columns are read by name
+//   (ColonneLue) unless the query's text stands beside the walk.
+// - One value (a count, a key, a setting): Valeur. A statement that returns
+//   no rows: Execute; the same statement for many rows: Instruction. Writes
+//   that go together: Transaction.
+//
+// Every value of a query is a bound parameter (the ? of its text); table and
+// column names come from fixed lists only.
+
 #include "core/db/dberreur.h"
 #include "core/db/recordset.h"
 
@@ -145,6 +167,17 @@ int OuvreTable(const QString& label, const QString& table);
 void FermeTable();
 int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs = {});
 void FermeRequete();
+
+// Closes the current record set when it goes out of scope, whichever
+// return or exception leaves the scope. Made beside each OuvreRequete or
+// OuvreTable of a function; a function that leaves its record set open for
+// its caller has none, its caller does.
+struct FermeRequeteEnSortie {
+    FermeRequeteEnSortie() = default;
+    ~FermeRequeteEnSortie() { FermeRequete(); }
+    FermeRequeteEnSortie(const FermeRequeteEnSortie&) = delete;
+    FermeRequeteEnSortie& operator=(const FermeRequeteEnSortie&) = delete;
+};
 
 // The database error box.
 void AfficheErreurDao(const DbError& e);

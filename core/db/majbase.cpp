@@ -86,6 +86,7 @@ bool ecritInfo(const Schema::Etape& etape, const Deroulement& d)
 {
     if (!OuvreTable(d.label, QStringLiteral("INFO")))
         return false;
+    FermeRequeteEnSortie fermeture;
     bool ecrit = true;
     try {
         Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -100,7 +101,6 @@ bool ecritInfo(const Schema::Etape& etape, const Deroulement& d)
     } catch (const DbError&) {
         ecrit = false;
     }
-    FermeTable();
     return ecrit;
 }
 
@@ -233,13 +233,13 @@ QString RechercheVerBase()
     QString resultat = QStringLiteral("Version 1.00");
     if (!OuvreRequete(QStringLiteral("RechercheVerBase"), QStringLiteral("SELECT * FROM INFO;")))
         return resultat;
+    FermeRequeteEnSortie fermeture;
     try {
         g_pAccesBase->m_pRecordset->MoveLast();
         resultat = QStringLiteral("Version : ") + g_pAccesBase->m_pRecordset->Texte(QStringLiteral("Version Base"));
     } catch (const DbError&) {
         // No row: the file predates the version row.
     }
-    FermeRequete();
     return resultat;
 }
 

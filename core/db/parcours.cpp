@@ -32,6 +32,31 @@ bool LigneLue::EstNul(int colonne) const { return sqlite3_column_type(m_stmt, co
 
 namespace {
 
+// A column named that the query does not have: the walk stops on it.
+struct ColonneAbsente {};
+
+// Each walk's number, so that a column's position is looked up again in
+// the next walk, whatever its query.
+quint64 g_dernierParcours = 0;
+
+} // namespace
+
+int LigneLue::trouve(const ColonneLue& c) const
+{
+    const QString nom = QString::fromUtf8(c.m_nom);
+    const int nb = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < nb; ++i) {
+        if (nom.compare(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), Qt::CaseInsensitive) == 0) {
+            c.m_parcours = m_parcours;
+            c.m_position = i;
+            return i;
+        }
+    }
+    throw ColonneAbsente{};
+}
+
+namespace {
+
 // The engine's handle of the connection the access object opened.
 sqlite3* Poignee()
 {
@@ -91,10 +116,14 @@ int ParcourtRequete(const QString& label, const QString& sql, const QVariantList
     };
     if (prepare != SQLITE_OK || !s || !sqlite3_stmt_readonly(s) || !Lie(s, valeurs))
         return echec();
-    const LigneLue ligne(s);
+    const LigneLue ligne(s, ++g_dernierParcours);
     int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        f(ligne);
+    try {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            f(ligne);
+    } catch (const ColonneAbsente&) {
+        return echec();
+    }
     // A read that fails part-way (a lock held too long, a damaged page) is
     // told like a query that cannot be run.
     return rc == SQLITE_DONE ? 1 : echec();

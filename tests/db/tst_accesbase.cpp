@@ -358,6 +358,22 @@ private slots:
         QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
+    // The guard made beside an open closes the current record set on the
+    // way out, an exception's included.
+    void gardeFermeEnSortie()
+    {
+        Fixture::BaseOuverte b;
+        try {
+            QVERIFY(OuvreRequete("Test::garde", "SELECT * FROM INFO"));
+            FermeRequeteEnSortie fermeture;
+            QVERIFY(g_pAccesBase->m_pRecordset);
+            g_pAccesBase->m_pRecordset->Texte("pas de colonne");
+            QFAIL("read");
+        } catch (const DbError&) {
+        }
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
     void ecritureRefuseeEstUneErreurNumerotee()
     {
         Fixture::BaseOuverte b;
