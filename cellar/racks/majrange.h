@@ -23,7 +23,7 @@ public:
     explicit CDMajRange(QWidget* parent = nullptr);
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     virtual void AfficheCompteurs();
     virtual void OnRechercheVinCasier(int casier);
     virtual void OnRempliListe();

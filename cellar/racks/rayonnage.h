@@ -25,7 +25,7 @@ public:
     CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int nbBouteilles);
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     // The rack of the first placement of the purchase sought (1 when none).
     virtual void OnRechercheCasier();
     // One placement row added or deleted; throw DbError.

@@ -50,7 +50,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << bmp;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Ajout d'une image au vin"));
         QCOMPARE(EditChemin(dlg)->text(), QString());
@@ -85,7 +85,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", {30, 20}, Qt::red) << "";
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton); // cancelled this time
@@ -126,7 +126,7 @@ private slots:
         g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {bmp, cle});
         Fixture::Repondeur r;
         CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QVERIFY(r.boites.isEmpty());
         QCOMPARE(dlg.windowTitle(), QString("Image associée à ce vin"));
@@ -160,7 +160,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", taille, Qt::blue);
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(QImage(bmp).depth(), 8);
         r.fichiers << bmp;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -230,7 +230,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << chemin;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -261,7 +261,7 @@ private slots:
         const int cle = Fixture::AjouteAchat({});
         Fixture::Repondeur r;
         CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(dlg.windowTitle(), QString("Choix de l'image associée à ce vin"));
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(chemin.size(), longueur);
         r.fichiers << chemin;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "IDOK"), Qt::LeftButton);
