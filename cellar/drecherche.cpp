@@ -435,7 +435,7 @@ void CDRecherche::OnDblclkList1()
     const int cle = LitEntierSaisi(m_IndexVin).value_or(0);
     if (cle == 0)
         return;
-    OuvreRangement(cle, ModeRangement::Visualisation, 0);
+    OuvreRangement(this, cle, ModeRangement::Visualisation, 0);
 }
 
 bool CDRecherche::eventFilter(QObject* objet, QEvent* e)

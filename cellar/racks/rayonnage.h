@@ -5,7 +5,7 @@
 // cellar ("Sortie"), or sees where the bottles of a wine stand
 // ("Visualisation"; the empty mode shows the racks only).
 //
-//     CDRayonnage dlg(nullptr, cleAchat, ModeRangement::Creation, nbBouteilles);
+//     CDRayonnage dlg(this, cleAchat, ModeRangement::Creation, nbBouteilles);
 //     dlg.exec();
 //
 // The dialog writes the placement rows and the rack size itself; the caller

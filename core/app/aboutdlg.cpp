@@ -27,7 +27,7 @@ std::function<EspaceDisque()> g_sourceDisque;
 const QString NomReglageSite = QString::fromLatin1(Reglages::SiteQuenbry);
 }
 
-CAboutDlg::CAboutDlg() : CDialogue(nullptr)
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CAboutDlg"));
     setWindowTitle(QStringLiteral("A propos de Tonnelix"));

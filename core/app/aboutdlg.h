@@ -20,7 +20,7 @@ struct EspaceDisque {
 class CAboutDlg : public CDialogue {
     Q_OBJECT
 public:
-    CAboutDlg();
+    explicit CAboutDlg(QWidget* parent = nullptr);
 
     // The maker's web page: setting "SiteQuenbry" of section "Config".
     static QString AdresseSite();
