@@ -82,7 +82,7 @@ QString CDConfig::TexteTauxRefuse()
     return QStringLiteral("Un taux doit être un nombre supérieur à 0, de 29 caractères au plus.");
 }
 
-CDConfig::CDConfig(QWidget* parent) : QDialog(parent)
+CDConfig::CDConfig(QWidget* parent) : CDialogue(parent)
 {
     setWindowTitle(QStringLiteral("Valeur des monnaies"));
     const UnitesDialogue u(this);
@@ -155,17 +155,8 @@ bool CDConfig::eventFilter(QObject* objet, QEvent* e)
     return QDialog::eventFilter(objet, e);
 }
 
-int CDConfig::exec()
+bool CDConfig::OnInitDialog()
 {
-    OnInitDialog();
-    return QDialog::exec();
-}
-
-void CDConfig::OnInitDialog()
-{
-    if (m_Initialise)
-        return;
-    m_Initialise = true;
     m_Remplit = true;
 
     m_Parites->setHeaderLabels({QStringLiteral("Parités"), QStringLiteral("Pays")});
@@ -217,6 +208,7 @@ void CDConfig::OnInitDialog()
         m_ListeTVA->setColumnWidth(c, largeur + 14);
     }
     m_Remplit = false;
+    return true;
 }
 
 void CDConfig::OnLvnEndlabeleditParites(QTreeWidgetItem* ligne, int colonne)

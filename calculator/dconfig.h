@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -14,13 +15,10 @@ class QTreeWidgetItem;
 // parities and stored VAT rates of fifteen countries. "Ok" stores the rates
 // and the decimals (a save that fails is told, and the dialog stays open);
 // Escape closes without writing anything.
-class CDConfig : public QDialog {
+class CDConfig : public CDialogue {
     Q_OBJECT
 public:
     explicit CDConfig(QWidget* parent = nullptr);
-
-    int exec() override;
-    void OnInitDialog();
 
     // A rate row: its label, the "Config" value holding it, its default
     // and its flag.
@@ -49,6 +47,7 @@ public slots:
     void OnOK();
 
 protected:
+    bool OnInitDialog() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
@@ -56,6 +55,5 @@ private:
 
     QString m_Taux[NbTaux];
     bool m_Edition = false;
-    bool m_Initialise = false;
     bool m_Remplit = false;
 };

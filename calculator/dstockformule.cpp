@@ -31,7 +31,7 @@ int Stocke(const QString& formule)
 
 } // namespace FormulesStockees
 
-CDStockFormule::CDStockFormule(QWidget* parent) : QDialog(parent)
+CDStockFormule::CDStockFormule(QWidget* parent) : CDialogue(parent)
 {
     setWindowTitle(QStringLiteral("Formules enregistrées"));
     const UnitesDialogue u(this);
@@ -59,17 +59,8 @@ CDStockFormule::CDStockFormule(QWidget* parent) : QDialog(parent)
 
 QString CDStockFormule::TexteSansChoix() { return QStringLiteral("Choisissez d'abord une formule dans la liste."); }
 
-int CDStockFormule::exec()
+bool CDStockFormule::OnInitDialog()
 {
-    OnInitDialog();
-    return QDialog::exec();
-}
-
-void CDStockFormule::OnInitDialog()
-{
-    if (m_Initialise)
-        return;
-    m_Initialise = true;
     const QHash<QString, QString> stockees = Profil::LitSection(QString::fromLatin1(Profil::Formules));
     for (int i = 0; i < FormulesStockees::NbPlaces; ++i) {
         const QString f = stockees.value(QString::number(i));
@@ -79,6 +70,7 @@ void CDStockFormule::OnInitDialog()
         ligne->setData(Qt::UserRole, i);
     }
     m_Liste->setCurrentRow(-1);
+    return true;
 }
 
 void CDStockFormule::OnOK()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class QListWidget;
@@ -28,13 +29,10 @@ bool Efface(int place);
 // whose slot could not be emptied stays, after the box that says so).
 // Each line keeps its slot number, so that of two equal formulas the one
 // chosen is the one deleted.
-class CDStockFormule : public QDialog {
+class CDStockFormule : public CDialogue {
     Q_OBJECT
 public:
     explicit CDStockFormule(QWidget* parent = nullptr);
-
-    int exec() override;
-    void OnInitDialog();
 
     // The text of the box shown when no line is selected.
     static QString TexteSansChoix();
@@ -46,6 +44,6 @@ public slots:
     void OnBnClickedEffacer();
     void OnLbnDblclkListe();
 
-private:
-    bool m_Initialise = false;
+protected:
+    bool OnInitDialog() override;
 };

@@ -657,7 +657,7 @@ void CNumerelleDlg::OnBnClickedArrondi()
 void CNumerelleDlg::OnBnClickedConfiguration()
 {
     {
-        CDConfig dlg;
+        CDConfig dlg(this);
         dlg.exec();
     }
     ChargeTauxDollar();
@@ -689,7 +689,7 @@ void CNumerelleDlg::ramene(bool ajoute)
 {
     bool choisie = false;
     {
-        CDStockFormule dlg;
+        CDStockFormule dlg(this);
         choisie = dlg.exec() == QDialog::Accepted;
     }
     if (choisie)

@@ -495,7 +495,7 @@ void Cpage1::OnDblclkList1()
     const int cle = CleAchatMontre();
     if (cle == 0)
         return;
-    OuvreRangement(cle, ModeRangement::Visualisation, 0);
+    OuvreRangement(this, cle, ModeRangement::Visualisation, 0);
 }
 
 void Cpage1::OnBnClickedBmodif()
@@ -505,13 +505,13 @@ void Cpage1::OnBnClickedBmodif()
         return;
     }
     int cle = CleAchatMontre();
-    CDModifVin dlg(nullptr, &cle);
+    CDModifVin dlg(this, &cle);
     dlg.exec();
 }
 
 void Cpage1::OnBnClickedBimageass()
 {
-    CDImage dlg(nullptr, CDImage::Visualisation, m_IndexVin);
+    CDImage dlg(this, CDImage::Visualisation, m_IndexVin);
     dlg.exec();
     // A path confirmed in the dialog goes into the shown purchase; it stays
     // in g_CheminImage when it cannot be stored.
@@ -550,6 +550,6 @@ bool Cpage1::EnregistreImage(const QString& chemin)
 
 void Cpage1::OnBnClickedBplats()
 {
-    CDAssoVinPlat dlg(nullptr, m_RelPlats);
+    CDAssoVinPlat dlg(this, m_RelPlats);
     dlg.exec();
 }

@@ -126,7 +126,7 @@ void ProposeRangement(Cpage1& page, int question, int cle, ModeRangement mode, i
     if (Boites::Message(&page, Chaine(question), Chaine(32784), QMessageBox::Yes | QMessageBox::No,
                         QMessageBox::Information)
         == QMessageBox::Yes)
-        OuvreRangement(cle, mode, n);
+        OuvreRangement(&page, cle, mode, n);
 }
 
 } // namespace

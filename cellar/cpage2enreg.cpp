@@ -151,7 +151,7 @@ void CPage2::OnBenreg()
                                        "dans votre cave"),
                         QStringLiteral("Information"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Information)
         == QMessageBox::Yes)
-        OuvreRangement(cle, ModeRangement::Creation, *nb);
+        OuvreRangement(this, cle, ModeRangement::Creation, *nb);
 
     m_CbGarde->setCurrentIndex(0);
     ReconstruitArbre();

@@ -149,12 +149,12 @@ void CPage3::OnRempli()
 
 void CPage3::OnBnClickedBajoutannee()
 {
-    CDAjoutAnnee dlg(CDAjoutAnnee::Ajout, nullptr);
+    CDAjoutAnnee dlg(CDAjoutAnnee::Ajout, this);
     dlg.exec();
 }
 
 void CPage3::OnBnClickedBmodifannee()
 {
-    CDAjoutAnnee dlg(CDAjoutAnnee::Modification, nullptr);
+    CDAjoutAnnee dlg(CDAjoutAnnee::Modification, this);
     dlg.exec();
 }

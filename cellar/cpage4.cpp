@@ -250,7 +250,7 @@ void CPage4::OnSelchangeCbcrurose() { choixCru(Rose, 4); }
 
 void CPage4::OnBnClickedBaboire()
 {
-    CDAboire dlg;
+    CDAboire dlg(this);
     dlg.exec();
 }
 

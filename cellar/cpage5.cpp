@@ -311,7 +311,7 @@ void CPage5::majCarac(int mode)
                         QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    CDMajType dlg(nullptr, mode, m_TypeSelectionne, m_AppellationSelectionnee);
+    CDMajType dlg(this, mode, m_TypeSelectionne, m_AppellationSelectionnee);
     dlg.exec();
     RechercheCarac();
 }
@@ -327,6 +327,6 @@ void CPage5::OnBnClickedMajtemperature() { majCarac(CDMajType::Temperature); }
 
 void CPage5::OnBnClickedBplatvin()
 {
-    CDPlatVin dlg(nullptr);
+    CDPlatVin dlg(this);
     dlg.exec();
 }

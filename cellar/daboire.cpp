@@ -124,7 +124,7 @@ public:
     }
 };
 
-CDAboire::CDAboire(QWidget* parent) : QDialog(parent)
+CDAboire::CDAboire(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDAboire"));
     setWindowTitle(QStringLiteral("Liste de vos vins étant arrivés a la fin de leur garde"));
@@ -171,22 +171,13 @@ CDAboire::CDAboire(QWidget* parent) : QDialog(parent)
 
 CDAboire::~CDAboire() = default;
 
-int CDAboire::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDAboire::OnInitDialog()
 {
-    if (m_initialise)
-        return m_resultatInit;
-    m_initialise = true;
     // Images by colour code: red, white, then the red and white bottle for rosé
     // and the other wines.
     m_ImageList = ListeIcones({177, 174, 175, 175});
     if (m_ImageList.size() < NbIconesListe)
-        return m_resultatInit = false;
+        return false;
 
     m_Modele->FixeImages(m_ImageList);
     QHeaderView* h = m_Liste->header();
@@ -199,7 +190,7 @@ bool CDAboire::OnInitDialog()
     OnListe();
     // Wide enough to show the six columns without scrolling, within the screen.
     Ecran::ElargitPourColonnes(this, m_Liste);
-    return m_resultatInit = true;
+    return true;
 }
 
 QString CDAboire::Requete(int anneeCourante, QVariantList* valeurs)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QIcon>
 #include <QString>
 #include <QVariantList>
@@ -14,7 +15,7 @@ class QTreeView;
 // still in the cellar whose vintage plus keeping years is not later than the
 // current year (a keeping of 99 means none: never listed). Reads the
 // database only.
-class CDAboire : public QDialog {
+class CDAboire : public CDialogue {
     Q_OBJECT
 public:
     explicit CDAboire(QWidget* parent = nullptr);
@@ -25,10 +26,6 @@ public:
     // The query of the list and its bound values for the given year.
     static QString Requete(int anneeCourante, QVariantList* valeurs);
 
-    // Runs the initialisation first.
-    int exec() override;
-    // Images, columns and the list (once); false when it ended early.
-    bool OnInitDialog();
     virtual void OnListe();
 
     QTreeView* m_Liste = nullptr; // 1111
@@ -36,8 +33,10 @@ public:
     QVector<QIcon> m_ImageList;
     QString m_Requete;
 
+protected:
+    // Images, columns and the list; false when it ended early.
+    bool OnInitDialog() override;
+
 private:
     DelegueAboire* m_Delegue = nullptr;
-    bool m_initialise = false;
-    bool m_resultatInit = false;
 };

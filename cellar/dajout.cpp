@@ -1,6 +1,7 @@
 #include "cellar/dajout.h"
 
 #include "cellar/cpage2.h"
+#include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 #include "core/db/texte.h"
@@ -34,7 +35,7 @@ bool AjouteChaqueLigne(QComboBox* cb, const QString& label, const QString& sql, 
 }
 } // namespace
 
-CDAjout::CDAjout(QWidget* parent, int mode) : CDialogueTable(parent), m_Mode(mode)
+CDAjout::CDAjout(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjout"));
     setWindowTitle(QStringLiteral("Ajout d'un cru"));
@@ -86,7 +87,7 @@ CDAjout::CDAjout(QWidget* parent, int mode) : CDialogueTable(parent), m_Mode(mod
 
 CDAjout::~CDAjout() = default;
 
-bool CDAjout::Initialise()
+bool CDAjout::OnInitDialog()
 {
     const QString label = QStringLiteral("CDAjout::OnInitDialog");
     if (m_Mode == 1) {

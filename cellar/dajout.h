@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cellar/tablesref.h"
+#include "core/dialogue.h"
 
 class QComboBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QPushButton;
 // "Ajout d'un Cru" (mode 1) adds a growth; "Ajout d'une Appellation"
 // (mode 2) adds an appellation to an existing wine type, with the colour
 // and country of that type. After a write, page 2 refills its lists.
-class CDAjout : public CDialogueTable {
+class CDAjout : public CDialogue {
     Q_OBJECT
 public:
     CDAjout(QWidget* parent, int mode);
@@ -33,7 +33,7 @@ public slots:
     void OnOK();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 
 private:
     bool ajouteCru(const QString& nom);

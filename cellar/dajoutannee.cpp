@@ -72,7 +72,7 @@ QList<int> AnneesDeLaTable()
 
 } // namespace
 
-CDAjoutAnnee::CDAjoutAnnee(int mode, QWidget* parent) : QDialog(parent), m_Mode(mode)
+CDAjoutAnnee::CDAjoutAnnee(int mode, QWidget* parent) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjoutAnnee"));
     setWindowTitle(QStringLiteral("Ajout d'une année"));
@@ -131,17 +131,8 @@ CDAjoutAnnee::CDAjoutAnnee(int mode, QWidget* parent) : QDialog(parent), m_Mode(
 
 CDAjoutAnnee::~CDAjoutAnnee() = default;
 
-int CDAjoutAnnee::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDAjoutAnnee::OnInitDialog()
 {
-    if (m_initialise)
-        return true;
-    m_initialise = true;
     const int anneeCourante = Horloge::Aujourdhui().year();
     m_LabelAnnee->FixeCouleurFond(QColor(243, 244, 186));
     m_LabelAnnee->FixeCouleurTexte(QColor(255, 0, 0));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class CColorStaticST;
@@ -12,7 +13,7 @@ class QPushButton;
 // chosen year, or changes the nine ratings of a stored year. A save writes
 // all its rows or none, then rebuilds the in-memory vintage table and
 // refreshes page 3 (and page 2's rating of the shown vintage).
-class CDAjoutAnnee : public QDialog {
+class CDAjoutAnnee : public CDialogue {
     Q_OBJECT
 public:
     enum Mode { Ajout = 0, Modification = 1 };
@@ -20,11 +21,6 @@ public:
 
     CDAjoutAnnee(int mode, QWidget* parent = nullptr);
     ~CDAjoutAnnee() override;
-
-    // Runs the initialisation first.
-    int exec() override;
-    // Fills the year list for the mode (once).
-    bool OnInitDialog();
 
     CColorStaticST* m_LabelAnnee = nullptr;         // 1122
     QComboBox* m_CbAnnee = nullptr;                 // 1166
@@ -38,6 +34,10 @@ public slots:
     void OnSelchangeCbannee();
     void OnOK();
 
+protected:
+    // Fills the year list for the mode.
+    bool OnInitDialog() override;
+
 private:
     // Write the rows of a save, all or none; false when the table could not
     // be opened (its box shown), else echec holds the text of the box to
@@ -48,5 +48,4 @@ private:
     void selectionneCote(QComboBox* cb, const QString& cote);
 
     int m_Mode;
-    bool m_initialise = false;
 };

@@ -1,5 +1,6 @@
 #include "cellar/dajoutvin.h"
 
+#include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/texte.h"
@@ -41,7 +42,7 @@ QLabel* Consigne(const char* nom)
 
 } // namespace
 
-CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogueTable(parent), m_Mode(mode)
+CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjoutVin"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -130,7 +131,7 @@ QString CDAjoutVin::CodePays() const
     return i >= 0 ? m_CbPays->itemData(i).toString() : QString();
 }
 
-bool CDAjoutVin::Initialise()
+bool CDAjoutVin::OnInitDialog()
 {
     if (m_Mode == 2) {
         m_BOk->setText(QStringLiteral("Modifier"));

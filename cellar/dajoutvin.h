@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cellar/tablesref.h"
+#include "core/dialogue.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QPushButton;
 // colour and country. "Modificattion d'un Vin" (mode 2): renames a type and
 // sets its colour and country, on all its rows or those of one appellation;
 // its estates follow the new name.
-class CDAjoutVin : public CDialogueTable {
+class CDAjoutVin : public CDialogue {
     Q_OBJECT
 public:
     CDAjoutVin(QWidget* parent, int mode);
@@ -43,7 +43,7 @@ public slots:
     void OnOK();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 
 private:
     void creeVin();

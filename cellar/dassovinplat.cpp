@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CDAssoVinPlat::CDAssoVinPlat(QWidget* parent, const QString& relPlats) : QDialog(parent), m_RelPlats(relPlats)
+CDAssoVinPlat::CDAssoVinPlat(QWidget* parent, const QString& relPlats) : CDialogue(parent), m_RelPlats(relPlats)
 {
     setObjectName(QStringLiteral("CDAssoVinPlat"));
     setWindowTitle(QStringLiteral("Plats / Vins"));
@@ -34,18 +34,9 @@ CDAssoVinPlat::CDAssoVinPlat(QWidget* parent, const QString& relPlats) : QDialog
 
 CDAssoVinPlat::~CDAssoVinPlat() = default;
 
-int CDAssoVinPlat::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDAssoVinPlat::OnInitDialog()
 {
-    if (!m_initialise) {
-        m_initialise = true;
-        DecoupagePlats(m_RelPlats);
-    }
+    DecoupagePlats(m_RelPlats);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class QListWidget;
@@ -8,16 +9,12 @@ class QPushButton;
 
 // "Plats / Vins": the dishes suggested for one wine type, from its RelPlats
 // text, in French order. Writes nothing.
-class CDAssoVinPlat : public QDialog {
+class CDAssoVinPlat : public CDialogue {
     Q_OBJECT
 public:
     CDAssoVinPlat(QWidget* parent, const QString& relPlats);
     ~CDAssoVinPlat() override;
 
-    // Runs the initialisation first.
-    int exec() override;
-    // Fills the list (once).
-    bool OnInitDialog();
     // Adds the dishes of the text to the list.
     void DecoupagePlats(const QString& relPlats);
 
@@ -27,6 +24,7 @@ public:
     // SQL text of the dialog's last query.
     QString m_Requete;
 
-private:
-    bool m_initialise = false;
+protected:
+    // Fills the list.
+    bool OnInitDialog() override;
 };

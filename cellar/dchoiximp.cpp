@@ -22,7 +22,7 @@ constexpr Choix Ordres[CDChoixImp::NbOrdres] = {
 
 } // namespace
 
-CDChoixImp::CDChoixImp(QWidget* parent, int* ordre) : QDialog(parent), m_pOrdre(ordre)
+CDChoixImp::CDChoixImp(QWidget* parent, int* ordre) : CDialogue(parent), m_pOrdre(ordre)
 {
     setObjectName(QStringLiteral("CDChoixImp"));
     setWindowTitle(QStringLiteral("Type d'impression "));
@@ -48,8 +48,6 @@ CDChoixImp::CDChoixImp(QWidget* parent, int* ordre) : QDialog(parent), m_pOrdre(
     connect(ok, &QPushButton::clicked, this, &CDChoixImp::OnOK);
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(boutons);
-
-    OnInitDialog();
 }
 
 QRadioButton* CDChoixImp::Radio(int ordre) const

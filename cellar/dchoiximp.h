@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
 
 class QRadioButton;
 
 // The print order dialog: seven radio buttons, one per order of the wine
 // list, and "Ok" / "Annulel". The caller's order variable (1..7) is written
 // only on "Ok", with the number of the radio button checked.
-class CDChoixImp : public QDialog {
+class CDChoixImp : public CDialogue {
     Q_OBJECT
 public:
     enum { NbOrdres = 7 };
@@ -21,7 +21,7 @@ public slots:
     void OnOK();
 
 protected:
-    bool OnInitDialog();
+    bool OnInitDialog() override;
 
 private:
     QRadioButton* m_Radios[NbOrdres] = {};

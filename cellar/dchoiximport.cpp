@@ -94,7 +94,7 @@ struct FichierChange {};
 } // namespace
 
 CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, int mode)
-    : QDialog(parent), m_Fichier(fichier), m_Mode(mode)
+    : CDialogue(parent), m_Fichier(fichier), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDChoixImport"));
     setWindowTitle(QStringLiteral("Choix du type d'import"));
@@ -151,12 +151,11 @@ CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, int mode)
 
     connect(m_BOk, &QPushButton::clicked, this, &CDChoixImport::OnOK);
     connect(m_BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
-    OnInitDialog();
 }
 
 CDChoixImport::~CDChoixImport() = default;
 
-void CDChoixImport::OnInitDialog()
+bool CDChoixImport::OnInitDialog()
 {
     m_Chemin->FixeCouleurFond(QColor(243, 244, 186));
     m_Chemin->FixeCouleurTexte(QColor(255, 0, 0));
@@ -176,6 +175,7 @@ void CDChoixImport::OnInitDialog()
     m_Titre->setText(m_TexteTitre);
     // A screen reader hears the heading, then the path itself.
     m_Chemin->setAccessibleName(m_TexteTitre);
+    return true;
 }
 
 void CDChoixImport::avance(qint64 fait, qint64 total)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -15,7 +16,7 @@ class QRadioButton;
 // purchase a line of the file, after emptying the cellar when the user asks
 // for a total replacement; export mode writes one line a purchase. The
 // work starts with the first button; "&Annuler" does nothing.
-class CDChoixImport : public QDialog {
+class CDChoixImport : public CDialogue {
     Q_OBJECT
 public:
     enum Mode { Import = 1, Export = 2 };
@@ -24,9 +25,6 @@ public:
 
     CDChoixImport(QWidget* parent, const QString& fichier, int mode);
     ~CDChoixImport() override;
-
-    // Captions and controls of the mode; done once, by the constructor.
-    void OnInitDialog();
 
     const QString& Fichier() const { return m_Fichier; }
     int Mode() const { return m_Mode; }
@@ -44,6 +42,10 @@ public slots:
     // The whole import or export. Every road that stops leaves the dialog
     // open and the cellar (or the file) as it was.
     void OnOK();
+
+protected:
+    // Captions and controls of the mode.
+    bool OnInitDialog() override;
 
 private:
     bool importe();

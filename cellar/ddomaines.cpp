@@ -1,5 +1,6 @@
 #include "cellar/ddomaines.h"
 
+#include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/db/texte.h"
 #include "core/listetriee.h"
@@ -14,7 +15,7 @@
 
 using namespace TablesRef;
 
-CDDomaines::CDDomaines(QWidget* parent, int mode) : CDialogueTable(parent), m_Mode(mode)
+CDDomaines::CDDomaines(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDDomaines"));
     setWindowTitle(QStringLiteral("Création d'un nom de domaine"));
@@ -58,7 +59,7 @@ CDDomaines::CDDomaines(QWidget* parent, int mode) : CDialogueTable(parent), m_Mo
 
 CDDomaines::~CDDomaines() = default;
 
-bool CDDomaines::Initialise()
+bool CDDomaines::OnInitDialog()
 {
     if (m_Mode == 2) {
         m_Libelle->setText(QStringLiteral("Nom du domaine à supprimer"));

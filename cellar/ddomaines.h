@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cellar/tablesref.h"
+#include "core/dialogue.h"
 
 class QLabel;
 class QLineEdit;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // "Création d'un nom de domaine" (mode 1) adds an estate to a wine type;
 // "Suppression d'un nom de domaine" (mode 2) deletes estates, one at a time.
-class CDDomaines : public CDialogueTable {
+class CDDomaines : public CDialogue {
     Q_OBJECT
 public:
     CDDomaines(QWidget* parent, int mode);
@@ -32,5 +32,5 @@ public slots:
     void OnBnClickedButton1();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 };

@@ -116,7 +116,7 @@ protected:
 };
 
 CDImage::CDImage(QWidget* parent, int mode, const QString& cleAchat)
-    : QDialog(parent), m_Mode(mode), m_CleAchat(cleAchat)
+    : CDialogue(parent), m_Mode(mode), m_CleAchat(cleAchat)
 {
     setObjectName(QStringLiteral("CDImage"));
     setWindowTitle(QStringLiteral("Ajout d'une image au vin"));
@@ -172,14 +172,6 @@ CDImage::CDImage(QWidget* parent, int mode, const QString& cleAchat)
 
 CDImage::~CDImage() = default;
 
-int CDImage::exec()
-{
-    OnInitDialog();
-    if (m_finImmediate)
-        return result();
-    return QDialog::exec();
-}
-
 void CDImage::modeChoix(const QString& titre)
 {
     setWindowTitle(titre);
@@ -189,11 +181,8 @@ void CDImage::modeChoix(const QString& titre)
     m_EditChemin->setEnabled(true);
 }
 
-void CDImage::OnInitDialog()
+bool CDImage::OnInitDialog()
 {
-    if (m_initialise)
-        return;
-    m_initialise = true;
     // Only a path confirmed in this run goes back to the caller.
     g_CheminImage.clear();
 
@@ -203,13 +192,14 @@ void CDImage::OnInitDialog()
         m_BParcourir->hide();
         m_BApercu->hide();
         m_EditChemin->setEnabled(false);
-        if (!OnRecherche() && !m_finImmediate)
+        if (!OnRecherche() && !FermeAuDemarrage())
             modeChoix(QStringLiteral("Choix de l'image associée à ce vin"));
     } else {
         setWindowTitle(QStringLiteral("Ajout d'une image au vin"));
         m_Chemin.clear();
     }
     OnBnClickedBapercu();
+    return true;
 }
 
 bool CDImage::OnRecherche()
@@ -230,8 +220,7 @@ bool CDImage::OnRecherche()
         m_Chemin.clear();
         Boites::Message(this, QStringLiteral("Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."),
                         QStringLiteral("Information"), QMessageBox::Ok, QMessageBox::Information);
-        m_finImmediate = true;
-        setResult(QDialog::Rejected);
+        reject();
         return false;
     }
     const QString chemin = rs.Texte(QStringLiteral("Images"));
@@ -247,8 +236,7 @@ bool CDImage::OnRecherche()
         == QMessageBox::No) {
         g_CheminImage.clear();
         m_Chemin.clear();
-        m_finImmediate = true;
-        setResult(QDialog::Accepted);
+        accept();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QImage>
 #include <QString>
 
@@ -19,7 +20,7 @@ extern QString g_CheminImage;
 // (mode Choix) or shows the one stored with a purchase (mode
 // Visualisation). It writes nothing in the database: the path chosen goes
 // back through g_CheminImage.
-class CDImage : public QDialog {
+class CDImage : public CDialogue {
     Q_OBJECT
 public:
     enum Mode { Choix = 0, Visualisation = 1 };
@@ -28,13 +29,6 @@ public:
 
     CDImage(QWidget* parent, int mode, const QString& cleAchat);
     ~CDImage() override;
-
-    // Runs the initialisation first; in show mode, a purchase without image
-    // whose owner does not want one ends the dialog at once (Accepted).
-    int exec() override;
-    // The initialisation (once): captions and buttons of the mode, the
-    // stored path, the picture.
-    void OnInitDialog();
 
     // The purchase's stored path: true when there is one.
     virtual bool OnRecherche();
@@ -52,6 +46,12 @@ public slots:
     void OnBnClickedBparcourir();
     void OnBnClickedOk();
 
+protected:
+    // Captions and buttons of the mode, the stored path, the picture. In
+    // show mode, a purchase without image whose owner does not want one
+    // ends the dialog before it shows (Accepted).
+    bool OnInitDialog() override;
+
 private:
     void modeChoix(const QString& titre);
 
@@ -60,8 +60,6 @@ private:
     QString m_Chemin;
     QString m_Requete;
     QImage m_Image;
-    bool m_initialise = false;
-    bool m_finImmediate = false;
     static bool s_ImageChargee;
 
     QLineEdit* m_EditChemin = nullptr;

@@ -82,7 +82,7 @@ QPushButton* Bouton(const QString& texte, const char* nom)
 } // namespace
 
 CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QString& appellation)
-    : QDialog(parent), m_Mode(mode), m_Type(type), m_Appellation(appellation)
+    : CDialogue(parent, SiEchec::Ferme), m_Mode(mode), m_Type(type), m_Appellation(appellation)
 {
     setObjectName(QStringLiteral("CDMajType"));
 
@@ -199,18 +199,8 @@ void CDMajType::FixeAjoutPlat(std::function<void(QWidget*)> f)
     AjoutPlat() = f ? std::move(f) : std::function<void(QWidget*)>(LanceAjoutPlat);
 }
 
-int CDMajType::exec()
-{
-    if (!OnInitDialog())
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
 bool CDMajType::OnInitDialog()
 {
-    if (m_initialise)
-        return m_Charge;
-    m_initialise = true;
     if (!ModeValide(m_Mode))
         return false;
     m_AncienneValeur->FixeCouleurFond(QColor(243, 244, 186));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cellar/decoupageplats.h"
+#include "core/dialogue.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -18,20 +18,13 @@ class QPushButton;
 // type and appellation), chosen by the mode: a free text in modes 1 to 5
 // and 7, the associated dishes with a two-list picker in mode 6 (stored as
 // the RelPlats text), the serving temperature as "min-max" in mode 8.
-class CDMajType : public QDialog {
+class CDMajType : public CDialogue {
     Q_OBJECT
 public:
     enum Mode { Raisin = 1, Terroir, Caracteres, Millesimes, Superficie, Plats, Garde, Temperature };
 
     CDMajType(QWidget* parent, int mode, const QString& type, const QString& appellation);
     ~CDMajType() override;
-
-    // Runs the initialisation first; when the wine type cannot be read the
-    // dialog is not shown (Rejected).
-    int exec() override;
-    // Loads the current value and arranges the controls for the mode
-    // (once); false when the wine type cannot be read (after its box).
-    bool OnInitDialog();
 
     // The TYPEVIN column a mode writes, and its size.
     static QString Colonne(int mode);
@@ -70,6 +63,12 @@ public slots:
     void OnBnClickedNouveauplat();
     void OnBnClickedOk();
 
+protected:
+    // Loads the current value and arranges the controls for the mode;
+    // false when the wine type cannot be read (after its box): the dialog
+    // is then not shown (Rejected).
+    bool OnInitDialog() override;
+
 private:
     // The dish numbers of the chosen list that PLATS still holds, in list
     // order; false when PLATS could not be read.
@@ -83,6 +82,5 @@ private:
     QLabel* m_LabelDe = nullptr; // 1258
     QLabel* m_LabelA = nullptr;  // 1259
     QLabel* m_LabelNouvelle = nullptr;
-    bool m_initialise = false;
     bool m_Charge = false;
 };

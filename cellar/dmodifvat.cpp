@@ -1,5 +1,6 @@
 #include "cellar/dmodifvat.h"
 
+#include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
@@ -15,7 +16,7 @@
 
 using namespace TablesRef;
 
-CDModifVAT::CDModifVAT(QWidget* parent, const QString& mode) : CDialogueTable(parent), m_Mode(mode)
+CDModifVAT::CDModifVAT(QWidget* parent, const QString& mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDModifVAT"));
     setWindowTitle(QStringLiteral("Modification Vin Appellation Type"));
@@ -69,7 +70,7 @@ CDModifVAT::CDModifVAT(QWidget* parent, const QString& mode) : CDialogueTable(pa
 
 CDModifVAT::~CDModifVAT() = default;
 
-bool CDModifVAT::Initialise()
+bool CDModifVAT::OnInitDialog()
 {
     m_Consigne->hide();
     QString colonne;

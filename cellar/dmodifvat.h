@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cellar/tablesref.h"
+#include "core/dialogue.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 // "Modification d'un Cru" (mode "1") renames a growth, in the growth table
 // and in the purchases that carry it. "Modification d'une Appellation"
 // (mode "2") renames one appellation of a wine type.
-class CDModifVAT : public CDialogueTable {
+class CDModifVAT : public CDialogue {
     Q_OBJECT
 public:
     CDModifVAT(QWidget* parent, const QString& mode);
@@ -35,7 +35,7 @@ public slots:
     void OnBnClickedOk();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 
 private:
     bool modeCru() const { return m_Mode == QLatin1String("1"); }

@@ -62,7 +62,7 @@ QLineEdit* Saisie(const char* nom)
 
 } // namespace
 
-CDModifVin::CDModifVin(QWidget* parent, int* pIndex) : QDialog(parent), m_pIndex(pIndex)
+CDModifVin::CDModifVin(QWidget* parent, int* pIndex) : CDialogue(parent), m_pIndex(pIndex)
 {
     setObjectName(QStringLiteral("CDModifVin"));
     setWindowTitle(QStringLiteral("Modification d'un vin"));
@@ -119,17 +119,8 @@ CDModifVin::CDModifVin(QWidget* parent, int* pIndex) : QDialog(parent), m_pIndex
 
 CDModifVin::~CDModifVin() = default;
 
-int CDModifVin::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDModifVin::OnInitDialog()
 {
-    if (m_initialise)
-        return true;
-    m_initialise = true;
     const bool ok = charge();
     // What could not be loaded cannot be saved.
     m_BOk->setEnabled(m_Charge);

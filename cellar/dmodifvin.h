@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class QComboBox;
@@ -11,18 +12,13 @@ class QPushButton;
 // and container size of one purchase. The wine type and appellation are
 // shown, not changed. On OK the purchase row is written, the cellar tree
 // rebuilt and page 1's list emptied.
-class CDModifVin : public QDialog {
+class CDModifVin : public CDialogue {
     Q_OBJECT
 public:
     // pIndex: the caller's purchase key (CAVE.Index).
     CDModifVin(QWidget* parent, int* pIndex);
     ~CDModifVin() override;
 
-    // Runs the initialisation first.
-    int exec() override;
-    // Fills the lists and loads the purchase (once); false when a query
-    // could not be opened.
-    bool OnInitDialog();
     // Whether the purchase was loaded: only then can it be saved.
     bool Charge() const { return m_Charge; }
 
@@ -41,10 +37,14 @@ public:
 public slots:
     void OnOK();
 
+protected:
+    // Fills the lists and loads the purchase; false when a query
+    // could not be opened.
+    bool OnInitDialog() override;
+
 private:
     bool charge();
 
     int* m_pIndex;
-    bool m_initialise = false;
     bool m_Charge = false;
 };

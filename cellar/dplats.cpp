@@ -1,6 +1,7 @@
 #include "cellar/dplats.h"
 
 #include "cellar/decoupageplats.h"
+#include "cellar/tablesref.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/texte.h"
@@ -37,7 +38,7 @@ bool PlatExiste(const QListWidget* liste, const QString& nom, int sauf = -1)
 
 } // namespace
 
-CDAjoutPlat::CDAjoutPlat(QWidget* parent) : CDialogueTable(parent)
+CDAjoutPlat::CDAjoutPlat(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDAjoutPlat"));
     setWindowTitle(QStringLiteral("Rajout d'une réference de plat"));
@@ -68,7 +69,7 @@ CDAjoutPlat::CDAjoutPlat(QWidget* parent) : CDialogueTable(parent)
 
 CDAjoutPlat::~CDAjoutPlat() = default;
 
-bool CDAjoutPlat::Initialise()
+bool CDAjoutPlat::OnInitDialog()
 {
     m_Plat->setFocus();
     return InitListePlats();
@@ -97,7 +98,7 @@ void CDAjoutPlat::OnOK()
     accept();
 }
 
-CDModifPlat::CDModifPlat(QWidget* parent) : CDialogueTable(parent)
+CDModifPlat::CDModifPlat(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDModifPlat"));
     setWindowTitle(QStringLiteral("Modification d'un plat"));
@@ -134,7 +135,7 @@ CDModifPlat::CDModifPlat(QWidget* parent) : CDialogueTable(parent)
 
 CDModifPlat::~CDModifPlat() = default;
 
-bool CDModifPlat::Initialise()
+bool CDModifPlat::OnInitDialog()
 {
     m_Choisi->FixeCouleurFond(QColor(243, 244, 186));
     m_Choisi->FixeCouleurTexte(QColor(255, 0, 0));

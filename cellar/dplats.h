@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cellar/tablesref.h"
+#include "core/dialogue.h"
 
 class CColorStaticST;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 // "Rajout d'une réference de plat": adds a dish, beside the list of the
 // dishes there are. Opened by the frame and by the wine-type
 // characteristic dialog (with that dialog as parent).
-class CDAjoutPlat : public CDialogueTable {
+class CDAjoutPlat : public CDialogue {
     Q_OBJECT
 public:
     explicit CDAjoutPlat(QWidget* parent = nullptr);
@@ -29,12 +29,12 @@ public slots:
     void OnOK();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 };
 
 // "Modification d'un plat": renames a dish. Wine types point at dishes by
 // their number, so the pairings stay.
-class CDModifPlat : public CDialogueTable {
+class CDModifPlat : public CDialogue {
     Q_OBJECT
 public:
     explicit CDModifPlat(QWidget* parent = nullptr);
@@ -56,5 +56,5 @@ public slots:
     void OnBnClickedOk();
 
 protected:
-    bool Initialise() override;
+    bool OnInitDialog() override;
 };

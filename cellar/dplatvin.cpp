@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CDPlatVin::CDPlatVin(QWidget* parent) : QDialog(parent)
+CDPlatVin::CDPlatVin(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDPlatVin"));
     setWindowTitle(QStringLiteral("Suggestion pour un plat de vins"));
@@ -57,17 +57,8 @@ CDPlatVin::CDPlatVin(QWidget* parent) : QDialog(parent)
 
 CDPlatVin::~CDPlatVin() = default;
 
-int CDPlatVin::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDPlatVin::OnInitDialog()
 {
-    if (m_initialise)
-        return true;
-    m_initialise = true;
     m_ListeVins->setColumnCount(NbColonnes);
     if (m_ListeVins->columnCount() != NbColonnes)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 
 class QListWidget;
@@ -9,7 +10,7 @@ class QTreeWidget;
 
 // "Suggestion pour un plat de vins": every dish, in French order; the dish
 // chosen lists the wine types whose RelPlats names it. Writes nothing.
-class CDPlatVin : public QDialog {
+class CDPlatVin : public CDialogue {
     Q_OBJECT
 public:
     explicit CDPlatVin(QWidget* parent = nullptr);
@@ -17,10 +18,6 @@ public:
 
     enum Colonne { ColType, ColAppellation, NbColonnes };
 
-    // Runs the initialisation first.
-    int exec() override;
-    // Fills the dish list (once).
-    bool OnInitDialog();
     // Lists the wine types whose dishes hold this dish number (a type that
     // names it twice is listed twice).
     void OnRechercheVin(int numero);
@@ -34,6 +31,7 @@ public:
 public slots:
     void OnLbnSelchangeListplat();
 
-private:
-    bool m_initialise = false;
+protected:
+    // Fills the dish list.
+    bool OnInitDialog() override;
 };

@@ -67,7 +67,7 @@ QLabel* Etiquette(const QString& texte, QWidget* copain)
 
 } // namespace
 
-CDRecherche::CDRecherche(QWidget* parent) : QDialog(parent)
+CDRecherche::CDRecherche(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDRecherche"));
     setWindowTitle(QStringLiteral("Recherche d'un vin"));
@@ -177,18 +177,8 @@ CDRecherche::CDRecherche(QWidget* parent) : QDialog(parent)
 
 CDRecherche::~CDRecherche() = default;
 
-int CDRecherche::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
 bool CDRecherche::OnInitDialog()
 {
-    if (m_initialise)
-        return m_resultatInit;
-    m_initialise = true;
-
     m_Titre->FixeCouleurFond(QColor(200, 202, 2));
     m_Titre->FixeCouleurTexte(QColor(255, 0, 0));
 
@@ -206,7 +196,7 @@ bool CDRecherche::OnInitDialog()
     // bottle for rosé and the other wines.
     m_ImageList = ListeIcones({177, 174, 218, 218});
     if (m_ImageList.size() < NbIconesListe)
-        return m_resultatInit = false;
+        return false;
 
     m_Modele->FixeImages(m_ImageList);
     for (int c = 0; c < NbColonnesAchat; ++c)
@@ -214,7 +204,7 @@ bool CDRecherche::OnInitDialog()
     PoseColonnes(m_Liste);
     Ecran::ElargitPourColonnes(this, m_Liste);
     OnInitPlats();
-    return m_resultatInit = true;
+    return true;
 }
 
 void CDRecherche::OnMAJCB()
@@ -447,7 +437,7 @@ void CDRecherche::OnDblclkList1()
     const int cle = LitEntierSaisi(m_IndexVin).value_or(0);
     if (cle == 0)
         return;
-    OuvreRangement(cle, ModeRangement::Visualisation, 0);
+    OuvreRangement(this, cle, ModeRangement::Visualisation, 0);
 }
 
 bool CDRecherche::eventFilter(QObject* objet, QEvent* e)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QIcon>
 #include <QString>
 #include <QVariantList>
@@ -25,7 +26,7 @@ class ModeleAchats;
 // item means the criterion is not used. The dish list carries each dish's
 // key (PLATS.IndexPlats) as its item data, so that two dishes of one name
 // stay two dishes.
-class CDRecherche : public QDialog {
+class CDRecherche : public CDialogue {
     Q_OBJECT
 public:
     explicit CDRecherche(QWidget* parent = nullptr);
@@ -55,10 +56,6 @@ public:
     // Every purchase with its wine type's key and dishes (the dish search).
     static QString RequetePlats();
 
-    // Runs the initialisation first.
-    int exec() override;
-    // Fills the lists (once); false when it ended early.
-    bool OnInitDialog();
     // The dish list and m_TablePlats.
     virtual void OnInitPlats();
     // The type and growth lists.
@@ -99,12 +96,12 @@ public slots:
     void OnDblclkList1();
 
 protected:
+    // Fills the lists; false when it ended early.
+    bool OnInitDialog() override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void rechercheCriteres(const QString& type, const QString& appellation, const QString& cru,
                            const QString& contenance, const QString& debut, const QString& fin);
     void recherchePlat(int indexPlats);
-    bool m_initialise = false;
-    bool m_resultatInit = false;
 };

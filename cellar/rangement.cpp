@@ -6,13 +6,13 @@ namespace {
 std::function<void(int, ModeRangement, int)> g_remplacant;
 }
 
-void OuvreRangement(int cleAchat, ModeRangement mode, int nbBouteilles)
+void OuvreRangement(QWidget* ouvreur, int cleAchat, ModeRangement mode, int nbBouteilles)
 {
     if (g_remplacant) {
         g_remplacant(cleAchat, mode, nbBouteilles);
         return;
     }
-    CDRayonnage dlg(nullptr, cleAchat, mode, nbBouteilles);
+    CDRayonnage dlg(ouvreur, cleAchat, mode, nbBouteilles);
     dlg.exec();
 }
 

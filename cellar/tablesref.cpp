@@ -209,18 +209,3 @@ QHBoxLayout* Boutons(QPushButton* ok, QPushButton* annuler)
 }
 
 } // namespace TablesRef
-
-int CDialogueTable::exec()
-{
-    OnInitDialog();
-    return QDialog::exec();
-}
-
-bool CDialogueTable::OnInitDialog()
-{
-    if (!m_initialise) {
-        m_initialise = true;
-        m_ok = Initialise();
-    }
-    return m_ok;
-}

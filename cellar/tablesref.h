@@ -6,7 +6,6 @@
 
 #include "core/db/dberreur.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -17,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWidget;
 
 namespace TablesRef {
 
@@ -93,21 +93,3 @@ bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& tab
 QString CleDomaines(const QString& type);
 
 } // namespace TablesRef
-
-// The base of these dialogs: the initialisation (filling the lists) runs
-// once, before the dialog is first shown.
-class CDialogueTable : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-    int exec() override;
-    // Fills the dialog (once); false when a query could not be opened.
-    bool OnInitDialog();
-
-protected:
-    virtual bool Initialise() = 0;
-
-private:
-    bool m_initialise = false;
-    bool m_ok = false;
-};

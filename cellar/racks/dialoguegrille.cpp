@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-CDialogueGrille::CDialogueGrille(QWidget* parent, const QString& texteFermer) : QDialog(parent)
+CDialogueGrille::CDialogueGrille(QWidget* parent, const QString& texteFermer) : CDialogue(parent)
 {
     m_BEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
     m_BEnregistrer->setObjectName(QStringLiteral("IDOK"));

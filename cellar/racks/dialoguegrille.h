@@ -2,8 +2,7 @@
 
 #include "cellar/racks/grillecasier.h"
 #include "core/db/dberreur.h"
-
-#include <QDialog>
+#include "core/dialogue.h"
 
 class QComboBox;
 class QLabel;
@@ -13,7 +12,7 @@ class QPushButton;
 // What both rack dialogs share: the grid, its size lists and rack list, the
 // size read from the settings, and the fill menu wherever the dialog is
 // right-clicked.
-class CDialogueGrille : public QDialog {
+class CDialogueGrille : public CDialogue {
     Q_OBJECT
 protected:
     // The dialog's two buttons: "Enregistrer" (the default) and the one

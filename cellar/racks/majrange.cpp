@@ -107,8 +107,6 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     // selection (a plain click on one of several selected items narrows the
     // selection only when the button is released).
     connect(m_ListRangementMaj, &QTreeWidget::itemClicked, this, [this] { OnClickListrangementmaj(); });
-
-    OnInitDialog();
 }
 
 bool CDMajRange::OnInitDialog()

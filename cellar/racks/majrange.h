@@ -6,7 +6,7 @@
 // purchase to empty cells or mark stored bottles for removal; "Enregistrer"
 // writes the changes of the rack shown and the dialog stays open.
 //
-//     CDMajRange dlg(nullptr);
+//     CDMajRange dlg(this);
 //     dlg.exec();
 
 #include "cellar/racks/dialoguegrille.h"
@@ -23,7 +23,7 @@ public:
     explicit CDMajRange(QWidget* parent = nullptr);
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     virtual void AfficheCompteurs();
     virtual void OnRechercheVinCasier(int casier);
     virtual void OnRempliListe();

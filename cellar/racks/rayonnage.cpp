@@ -66,8 +66,6 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
 
     connect(m_BEnregistrer, &QPushButton::clicked, this, &CDRayonnage::OnOK);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDRayonnage::OnLButtonUp);
-
-    OnInitDialog();
 }
 
 bool CDRayonnage::OnInitDialog()

@@ -5,7 +5,7 @@
 // cellar ("Sortie"), or sees where the bottles of a wine stand
 // ("Visualisation"; the empty mode shows the racks only).
 //
-//     CDRayonnage dlg(nullptr, cleAchat, ModeRangement::Creation, nbBouteilles);
+//     CDRayonnage dlg(this, cleAchat, ModeRangement::Creation, nbBouteilles);
 //     dlg.exec();
 //
 // The dialog writes the placement rows and the rack size itself; the caller
@@ -25,7 +25,7 @@ public:
     CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int nbBouteilles);
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     // The rack of the first placement of the purchase sought (1 when none).
     virtual void OnRechercheCasier();
     // One placement row added or deleted; throw DbError.

@@ -27,7 +27,7 @@ std::function<EspaceDisque()> g_sourceDisque;
 const QString NomReglageSite = QString::fromLatin1(Reglages::SiteQuenbry);
 }
 
-CAboutDlg::CAboutDlg() : QDialog(nullptr)
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CAboutDlg"));
     setWindowTitle(QStringLiteral("A propos de Tonnelix"));
@@ -103,8 +103,6 @@ CAboutDlg::CAboutDlg() : QDialog(nullptr)
     layout->addWidget(m_Site);
     layout->addWidget(credits);
     setMinimumWidth(420);
-
-    OnInitDialog();
 }
 
 bool CAboutDlg::OnInitDialog()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <functional>
 
 class CColorStaticST;
@@ -16,10 +17,10 @@ struct EspaceDisque {
 // The About box: the program's version, the version of the open cellar
 // file, the machine's physical memory, the free space where the program
 // works, and a blinking label that opens the maker's web page.
-class CAboutDlg : public QDialog {
+class CAboutDlg : public CDialogue {
     Q_OBJECT
 public:
-    CAboutDlg();
+    explicit CAboutDlg(QWidget* parent = nullptr);
 
     // The maker's web page: setting "SiteQuenbry" of section "Config".
     static QString AdresseSite();
@@ -41,9 +42,10 @@ public:
 public slots:
     void OnStnClickedSite();
 
-private:
-    bool OnInitDialog();
+protected:
+    bool OnInitDialog() override;
 
+private:
     CColorStaticST* m_Site = nullptr;
     QLabel* m_VersionBaseTexte = nullptr;
     QLabel* m_Memoire = nullptr;

@@ -78,7 +78,7 @@ private:
 };
 
 CApercuImpression::CApercuImpression(QPrinter* imprimante, Source source, QWidget* parent)
-    : QDialog(parent), m_imprimante(imprimante), m_source(std::move(source))
+    : CDialogue(parent), m_imprimante(imprimante), m_source(std::move(source))
 {
     setWindowTitle(texteQt("Print Preview"));
     setObjectName(QStringLiteral("ApercuImpression"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QVector>
 #include <functional>
 
@@ -20,7 +21,7 @@ class QPrinter;
 // It offers what Qt's preview dialog offers, with its texts and icons: fit
 // to width or page, zoom, orientation, page navigation, one page / facing
 // pages / every page, page set-up and print.
-class CApercuImpression : public QDialog {
+class CApercuImpression : public CDialogue {
     Q_OBJECT
 public:
     struct Source {

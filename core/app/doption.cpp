@@ -31,7 +31,7 @@ constexpr Teinte Teintes[CDOption::NbCouleurs] = {
 };
 } // namespace
 
-CDOption::CDOption(QWidget* parent) : QDialog(parent)
+CDOption::CDOption(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDOption"));
     setWindowTitle(QStringLiteral("Configuration des options"));
@@ -74,8 +74,6 @@ CDOption::CDOption(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_Titre);
     layout->addWidget(groupe);
     layout->addLayout(boutons);
-
-    OnInitDialog();
 }
 
 QColor CDOption::Couleur(int valeur)

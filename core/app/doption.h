@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/dialogue.h"
+
 #include <QColor>
-#include <QDialog>
 
 class CColorStaticST;
 class QRadioButton;
 
 // The general options: the background colour of the cellar tree, one of
 // four, kept in the setting "Couleur" of section "Config".
-class CDOption : public QDialog {
+class CDOption : public CDialogue {
     Q_OBJECT
 public:
     enum { NbCouleurs = 4 };
@@ -23,9 +24,10 @@ public:
 public slots:
     void accept() override; // "Enregistrer"
 
-private:
-    bool OnInitDialog();
+protected:
+    bool OnInitDialog() override;
 
+private:
     // By value: yellow, blue, white, green.
     QRadioButton* m_Radios[NbCouleurs] = {};
     CColorStaticST* m_Nuanciers[NbCouleurs] = {};

@@ -115,18 +115,18 @@ const Commande* TrouveCommande(int id)
     return nullptr;
 }
 
-// Where each dialog of the frame's commands is opened: built on the stack
-// with no parent, run modally, its result ignored.
+// Where each dialog of the frame's commands is opened: built on the stack,
+// owned by the frame, run modally, its result ignored.
 using Ouvreur = void (*)(CMainFrame* frame, const AppelDialogue& appel);
 const QHash<QString, Ouvreur>& Ouvreurs()
 {
     static const QHash<QString, Ouvreur> t = {
-        {QStringLiteral("CDOption"), [](CMainFrame*, const AppelDialogue&) {
-             CDOption dlg;
+        {QStringLiteral("CDOption"), [](CMainFrame* f, const AppelDialogue&) {
+             CDOption dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CAboutDlg"), [](CMainFrame*, const AppelDialogue&) {
-             CAboutDlg dlg;
+        {QStringLiteral("CAboutDlg"), [](CMainFrame* f, const AppelDialogue&) {
+             CAboutDlg dlg(f);
              dlg.exec();
          }},
         {QStringLiteral("QPageSetupDialog"), [](CMainFrame* f, const AppelDialogue&) {
@@ -135,56 +135,56 @@ const QHash<QString, Ouvreur>& Ouvreurs()
              dlg.exec();
          }},
         {QStringLiteral("CFenetreAide"), [](CMainFrame* f, const AppelDialogue&) { f->MontreAide(); }},
-        {QStringLiteral("CDMajRange"), [](CMainFrame*, const AppelDialogue&) {
-             CDMajRange dlg(nullptr);
+        {QStringLiteral("CDMajRange"), [](CMainFrame* f, const AppelDialogue&) {
+             CDMajRange dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDRayonnage"), [](CMainFrame*, const AppelDialogue&) {
-             CDRayonnage dlg(nullptr, 0, ModeRangement::Aucun, 0);
+        {QStringLiteral("CDRayonnage"), [](CMainFrame* f, const AppelDialogue&) {
+             CDRayonnage dlg(f, 0, ModeRangement::Aucun, 0);
              dlg.exec();
          }},
-        {QStringLiteral("CDChoixImport"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDChoixImport dlg(nullptr, appel.fichier, appel.mode.toInt());
+        {QStringLiteral("CDChoixImport"), [](CMainFrame* f, const AppelDialogue& appel) {
+             CDChoixImport dlg(f, appel.fichier, appel.mode.toInt());
              dlg.exec();
          }},
         {QStringLiteral("Impression"), [](CMainFrame* f, const AppelDialogue&) { f->Vue()->Imprime(f->Imprimante()); }},
         {QStringLiteral("ApercuImpression"),
          [](CMainFrame* f, const AppelDialogue&) { f->Vue()->ApercuImpression(f->Imprimante()); }},
         {QStringLiteral("SauvegardeBase"), [](CMainFrame*, const AppelDialogue&) { SauvegardeBase(); }},
-        {QStringLiteral("CDRestauration"), [](CMainFrame*, const AppelDialogue&) {
-             CDRestauration dlg;
+        {QStringLiteral("CDRestauration"), [](CMainFrame* f, const AppelDialogue&) {
+             CDRestauration dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDRecherche"), [](CMainFrame*, const AppelDialogue&) {
-             CDRecherche dlg;
+        {QStringLiteral("CDRecherche"), [](CMainFrame* f, const AppelDialogue&) {
+             CDRecherche dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDAboire"), [](CMainFrame*, const AppelDialogue&) {
-             CDAboire dlg;
+        {QStringLiteral("CDAboire"), [](CMainFrame* f, const AppelDialogue&) {
+             CDAboire dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDAjoutVin"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDAjoutVin dlg(nullptr, appel.mode.toInt());
+        {QStringLiteral("CDAjoutVin"), [](CMainFrame* f, const AppelDialogue& appel) {
+             CDAjoutVin dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDAjout"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDAjout dlg(nullptr, appel.mode.toInt());
+        {QStringLiteral("CDAjout"), [](CMainFrame* f, const AppelDialogue& appel) {
+             CDAjout dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDAjoutPlat"), [](CMainFrame*, const AppelDialogue&) {
-             CDAjoutPlat dlg;
+        {QStringLiteral("CDAjoutPlat"), [](CMainFrame* f, const AppelDialogue&) {
+             CDAjoutPlat dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDDomaines"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDDomaines dlg(nullptr, appel.mode.toInt());
+        {QStringLiteral("CDDomaines"), [](CMainFrame* f, const AppelDialogue& appel) {
+             CDDomaines dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDModifVAT"), [](CMainFrame*, const AppelDialogue& appel) {
-             CDModifVAT dlg(nullptr, appel.mode.toString());
+        {QStringLiteral("CDModifVAT"), [](CMainFrame* f, const AppelDialogue& appel) {
+             CDModifVAT dlg(f, appel.mode.toString());
              dlg.exec();
          }},
-        {QStringLiteral("CDModifPlat"), [](CMainFrame*, const AppelDialogue&) {
-             CDModifPlat dlg;
+        {QStringLiteral("CDModifPlat"), [](CMainFrame* f, const AppelDialogue&) {
+             CDModifPlat dlg(f);
              dlg.exec();
          }},
     };

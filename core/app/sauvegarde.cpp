@@ -124,7 +124,7 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
 
 // --- the restore dialog ------------------------------------------------------
 
-CDRestauration::CDRestauration(QWidget* parent) : QDialog(parent)
+CDRestauration::CDRestauration(QWidget* parent) : CDialogue(parent)
 {
     setObjectName(QStringLiteral("CDRestauration"));
     setWindowTitle(QStringLiteral("Restauration"));
@@ -156,8 +156,6 @@ CDRestauration::CDRestauration(QWidget* parent) : QDialog(parent)
     layout->addWidget(texte);
     layout->addWidget(m_ListSauvegarde, 1);
     layout->addWidget(boutons);
-
-    OnInitDialog();
 }
 
 QVector<QString> CDRestauration::Cellules(const QString& nomFichier)

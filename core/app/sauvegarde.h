@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QString>
 #include <QVector>
 
@@ -30,7 +31,7 @@ QString DossierBase();
 // into year, month, day, hour and minute from their names; a last column
 // marks the copies a restore kept of the file it replaced, which otherwise
 // look the same as a backup of their minute.
-class CDRestauration : public QDialog {
+class CDRestauration : public CDialogue {
     Q_OBJECT
 public:
     explicit CDRestauration(QWidget* parent = nullptr);
@@ -48,5 +49,5 @@ public slots:
     void OnNMDblclkListsauvegarde();
 
 protected:
-    bool OnInitDialog();
+    bool OnInitDialog() override;
 };

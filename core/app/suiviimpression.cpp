@@ -18,7 +18,7 @@ constexpr int TourMs = 25;
 
 CSuiviImpression::CSuiviImpression(QWidget* proprietaire, const QString& liste, int premiere, int derniere,
                                    int nbPages)
-    : QDialog(proprietaire, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+    : CDialogue(proprietaire, SiEchec::Ouvre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
       m_Premiere(premiere), m_NbPages(nbPages)
 {
     setObjectName(QStringLiteral("CSuiviImpression"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/dialogue.h"
+
 #include <QElapsedTimer>
 
 class QLabel;
@@ -11,7 +12,7 @@ class QPushButton;
 // and "Annuler" to stop it. Modal over the window the print comes from, so
 // that nothing changes the list meanwhile, while that window still draws
 // itself and its clock goes on.
-class CSuiviImpression : public QDialog {
+class CSuiviImpression : public CDialogue {
     Q_OBJECT
 public:
     // Pages premiere to derniere of a list of nbPages pages.

@@ -4,6 +4,7 @@
 #include "core/app/apercuimpression.h"
 #include "core/app/suiviimpression.h"
 #include "cellar/dchoiximp.h"
+#include "core/dialogue.h"
 #include "core/db/boites.h"
 #include "core/db/fichiers.h"
 #include "core/db/parcours.h"
@@ -142,7 +143,7 @@ bool CTonnelixView::OnPreparePrinting()
     OnEndPrinting();
     m_OrdreImpression = 1;
     {
-        CDChoixImp dlg(nullptr, &m_OrdreImpression);
+        CDChoixImp dlg(this, &m_OrdreImpression);
         if (dlg.exec() != QDialog::Accepted)
             return false;
     }
@@ -374,7 +375,7 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
     if (dialogueImpose()) {
         imprimer = dialogueImpose()(imprimante, m_NbPages);
     } else {
-        QPrintDialog dlg(imprimante, nullptr);
+        QPrintDialog dlg(imprimante, CDialogue::Proprietaire(proprietaire));
         dlg.setMinMax(1, m_NbPages);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
         imprimer = dlg.exec() == QDialog::Accepted;
@@ -437,7 +438,7 @@ void CTonnelixView::ApercuImpression(QPrinter* imprimante)
     {
         // The preview lays the pages out once and draws each page when it
         // comes into view.
-        CApercuImpression dlg(imprimante, SourceApercu(), nullptr);
+        CApercuImpression dlg(imprimante, SourceApercu(), this);
         dlg.exec();
     }
     OnEndPrinting();

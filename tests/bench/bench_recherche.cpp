@@ -102,7 +102,7 @@ private slots:
         QFETCH(QString, fin);
         QFETCH(QString, plat);
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         const auto choisit = [](QComboBox* cb, const QString& t) {
             cb->setCurrentIndex(t.isEmpty() ? 0 : cb->findText(t));

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     for (long n = 0;; ++n) {
         const bool b = n % 2 != 0;
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         for (int i = 0; i < CDConfig::NbTaux; ++i) {
             QTreeWidgetItem* ligne = d.m_Parites->topLevelItem(i);
             ligne->setText(0, QString::number(b ? 2 + i : 1 + i) + QStringLiteral(".5"));

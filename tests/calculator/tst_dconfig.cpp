@@ -81,7 +81,7 @@ private slots:
     void premiereOuverture()
     {
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         QCOMPARE(d.windowTitle(), QString("Valeur des monnaies"));
         QCOMPARE(colonne(d.m_Parites, 1), (QStringList{"Etats-Unis", "Japon", "Canada", "Royaume-Uni", "Suisse",
@@ -119,7 +119,7 @@ private slots:
         Profil::EcritTexte(config(), "African", "8.1");
         Profil::EcritTexte(config(), "Yen", QString(40, '1'));
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         const QStringList pays = colonne(d.m_ListeTVA, 0);
         QCOMPARE(colonne(d.m_ListeTVA, 2)[pays.indexOf("France")], QString("19.60"));
         QCOMPARE(colonne(d.m_ListeTVA, 2)[pays.indexOf("Gréce")], QString("18.00"));
@@ -131,7 +131,7 @@ private slots:
     void okEcritTout()
     {
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         editeTaux(d, 0, "0,9");
         QCOMPARE(d.m_Parites->topLevelItem(0)->text(0), QString("0.9"));
@@ -152,7 +152,7 @@ private slots:
     void annulerNEcritRien()
     {
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         editeTaux(d, 3, "0.7");
         d.m_Curseur->setValue(7);
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, texte);
         Fixture::Repondeur r;
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         editeTaux(d, 2, texte);
         QCOMPARE(r.Textes(), QStringList{CDConfig::TexteTauxRefuse()});
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(avant.contains("Dollar=0.8776"));
         Fixture::Repondeur r;
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         editeTaux(d, 0, "1,25");
         editeTaux(d, 1, "120");
@@ -305,14 +305,14 @@ private slots:
     {
         {
             CDConfig d;
-            d.OnInitDialog();
+            d.Initialise();
             d.OnOK();
         }
         const QByteArray avant = Fixture::FichierReglages();
         QVERIFY(avant.contains("Dollar=0.8776"));
         Fixture::Repondeur r;
         CDConfig d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         {
             Fixture::DisquePlein plein;

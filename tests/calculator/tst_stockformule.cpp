@@ -63,7 +63,7 @@ private slots:
         ecrit(2, "x*3");
         {
             CDStockFormule d;
-            d.OnInitDialog();
+            d.Initialise();
             d.show();
             QCOMPARE(d.windowTitle(), QString("Formules enregistrées"));
             QCOMPARE(lignes(d), (QStringList{"1+1", "x*3"}));
@@ -111,7 +111,7 @@ private slots:
         ecrit(5, "9");
         ecrit(7, "2+2");
         CDStockFormule d;
-        d.OnInitDialog();
+        d.Initialise();
         QCOMPARE(lignes(d), (QStringList{"2+2", "9", "2+2"}));
         d.m_Liste->setCurrentRow(2);
         QTest::mouseClick(bouton(&d, "1130"), Qt::LeftButton);
@@ -137,7 +137,7 @@ private slots:
         page.Initialise();
         page.m_Formule->setText("5*5");
         CDStockFormule d;
-        d.OnInitDialog();
+        d.Initialise();
         {
             Fixture::DisquePlein plein;
             QTest::mouseClick(bouton(&page, "1086"), Qt::LeftButton);
@@ -175,7 +175,7 @@ private slots:
         ecrit(0, "1+1");
         Fixture::Repondeur r;
         CDStockFormule d;
-        d.OnInitDialog();
+        d.Initialise();
         d.show();
         QTest::mouseClick(::bouton(&d, bouton.constData()), Qt::LeftButton);
         QCOMPARE(r.Textes(), QStringList{CDStockFormule::TexteSansChoix()});

@@ -49,7 +49,7 @@ private slots:
         // A type spelt in another case is the same type, listed once.
         Fixture::AjouteType("BORDEAUX ROUGE", "Côtes de Bordeaux", "0");
         CDAjout dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), titre);
         QCOMPARE(dlg.m_Libelle->text(), libelle);
@@ -99,7 +99,7 @@ private slots:
         Fixture::AjouteType("Jura", "Arbois", "1");
         Fixture::AjouteType("JURA", "Arbois", "1");
         CDAjout dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         if (mode == 1) {
             const QStringList crus = Fixture::Elements(dlg.m_CbCru);
@@ -134,7 +134,7 @@ private slots:
         const int avant = Fixture::Compte("CRUS");
         Fixture::Repondeur r;
         CDAjout dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Saisie, tape);
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -174,7 +174,7 @@ private slots:
         const QStringList avant = Fixture::Lignes("SELECT * FROM TYPEVIN") + Fixture::Lignes("SELECT * FROM CRUS");
         Fixture::Repondeur r;
         CDAjout dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         if (!vin.isEmpty())
             QVERIFY(Choisit(dlg.m_CbVin, vin));
@@ -208,7 +208,7 @@ private slots:
         Fixture::AjouteType("Valais", "Fendant", "2", "CHE");
         Fixture::Repondeur r;
         CDAjout dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Choisit(dlg.m_CbVin, vin));
         Tape(dlg.m_Saisie, appellation);
@@ -237,7 +237,7 @@ private slots:
         const int avant = Fixture::Compte(table);
         Fixture::Repondeur r;
         CDAjout dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Saisie, "Nouveau nom");
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -251,7 +251,7 @@ private slots:
         Fixture::BaseOuverte base;
         Fixture::Repondeur r;
         CDAjout dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.m_CbVin->count(), 0);
         Tape(dlg.m_Saisie, "Orpheline");
@@ -275,7 +275,7 @@ private slots:
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         {
             CDAjout dlg(nullptr, 1);
-            QVERIFY(dlg.OnInitDialog());
+            QVERIFY(dlg.Initialise());
             dlg.show();
             Tape(dlg.m_Saisie, "Cru de l'Été");
             QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -288,7 +288,7 @@ private slots:
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         {
             CDAjout dlg(nullptr, 2);
-            QVERIFY(dlg.OnInitDialog());
+            QVERIFY(dlg.Initialise());
             dlg.show();
             QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
             Tape(dlg.m_Saisie, "Côtes du Jura Vin Jaune");

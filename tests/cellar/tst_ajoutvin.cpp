@@ -35,7 +35,7 @@ struct Modif {
     CDAjoutVin dlg{nullptr, 2};
     explicit Modif(const QString& type)
     {
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         Clique(dlg.m_ListeVin, type);
     }
@@ -53,7 +53,7 @@ private slots:
         Fixture::CaveRef base;
         Fixture::AjouteType("JURA", "Château-Chalon", "1"); // the same type, another case
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Création d'un Vin"));
         QCOMPARE(dlg.m_Consigne->text(), QString("Vous devez selectionner ou remplir l'ensemble des zones"));
@@ -101,7 +101,7 @@ private slots:
         const int avant = Fixture::Compte("TYPEVIN");
         Fixture::Repondeur r;
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, nom);
         Tape(dlg.m_Appellation, appellation);
@@ -156,7 +156,7 @@ private slots:
         const QStringList avant = Types();
         Fixture::Repondeur r;
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, nom);
         Tape(dlg.m_Appellation, appellation);
@@ -182,7 +182,7 @@ private slots:
         Fixture::Repondeur r;
         r.reponses << QMessageBox::Cancel;
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, "Neuf");
         Tape(dlg.m_Appellation, "Premier");
@@ -430,7 +430,7 @@ private slots:
         Fixture::BaseOuverte base("6.00", true);
         Fixture::Repondeur r;
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.m_CbPays->count(), 0);
         Tape(dlg.m_NomVin, "Neuf");
@@ -447,7 +447,7 @@ private slots:
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok, QMessageBox::Ok});
         CDAjoutVin dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, "Côte d'Or");
         Tape(dlg.m_Appellation, "Saint-Émilion Grand Cru");

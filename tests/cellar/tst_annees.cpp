@@ -193,7 +193,7 @@ private slots:
         QVERIFY(r.boites.isEmpty());
         // Nothing stored to change: the dialog offers no year and saves nothing.
         CDAjoutAnnee dlg(CDAjoutAnnee::Modification);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QCOMPARE(dlg.m_CbAnnee->count(), 0);
         QVERIFY(!dlg.m_BEnregistrer->isEnabled());
         dlg.OnOK();
@@ -241,7 +241,7 @@ private slots:
         Fixture::Repondeur r;
 
         CDAjoutAnnee dlg(CDAjoutAnnee::Ajout);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Ajout d'une année"));
         QCOMPARE(dlg.m_LabelAnnee->text(), QString("Année à ajouter :"));
@@ -283,7 +283,7 @@ private slots:
         // Once the current year is there, no year is left to add.
         QVERIFY(!c.page.m_BAjout->isVisible());
         CDAjoutAnnee encore(CDAjoutAnnee::Ajout);
-        QVERIFY(encore.OnInitDialog());
+        QVERIFY(encore.Initialise());
         QCOMPARE(encore.m_CbAnnee->count(), 0);
         QVERIFY(!encore.m_BEnregistrer->isEnabled());
     }
@@ -304,7 +304,7 @@ private slots:
 
         // The years offered start after the last year stored, 2024.
         CDAjoutAnnee dlg(CDAjoutAnnee::Ajout);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(Fixture::Elements(dlg.m_CbAnnee), (QStringList{"2025", "2026"}));
         const QStringList cotes{"15", "16", "17", "18", "19", "20", "12", "13", ""};
@@ -335,7 +335,7 @@ private slots:
         r.Vide();
         const QStringList avant = Lignes();
         CDAjoutAnnee modif(CDAjoutAnnee::Modification);
-        QVERIFY(modif.OnInitDialog());
+        QVERIFY(modif.Initialise());
         modif.show();
         QVERIFY(Choisit(modif.m_CbAnnee, "2024"));
         QCOMPARE(Cotes(modif), ligne2024.mid(1));
@@ -372,7 +372,7 @@ private slots:
         Fixture::Repondeur r;
 
         CDAjoutAnnee dlg(CDAjoutAnnee::Modification);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Modification d'une année"));
         QCOMPARE(dlg.m_LabelAnnee->text(), QString("Année à modifier :"));
@@ -430,7 +430,7 @@ private slots:
         const QStringList avant = Lignes();
         Fixture::Repondeur r;
         CDAjoutAnnee dlg(CDAjoutAnnee::Ajout);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Choisit(dlg.m_CbCote[0], "14"));
         Tape(dlg.m_CbCote[6]->lineEdit(), tape);
@@ -462,7 +462,7 @@ private slots:
         const QStringList avant = Lignes();
         Fixture::Repondeur r;
         CDAjoutAnnee dlg(CDAjoutAnnee::Modification);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Choisit(dlg.m_CbAnnee, "2000"));
         QTest::mouseClick(dlg.m_BEnregistrer, Qt::LeftButton);
@@ -496,7 +496,7 @@ private slots:
         const QStringList avant = Lignes();
         Fixture::Repondeur r;
         CDAjoutAnnee dlg(mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         for (QComboBox* cb : dlg.m_CbCote)
             QVERIFY(Choisit(cb, "12"));

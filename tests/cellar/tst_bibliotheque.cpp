@@ -99,7 +99,7 @@ struct Dialogue {
     explicit Dialogue(int mode) : dlg(nullptr, mode, "Bordeaux Rouge", "Margaux") {}
     bool Ouvre()
     {
-        if (!dlg.OnInitDialog())
+        if (!dlg.Initialise())
             return false;
         dlg.show();
         return true;

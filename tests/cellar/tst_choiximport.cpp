@@ -211,6 +211,7 @@ QStringList Importe(const QString& dossier, const QByteArray& octets, bool rempl
         return {"(non écrit)"};
     Fixture::Repondeur r;
     CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+    dlg.Initialise();
     dlg.m_RadioRemplacement->setChecked(remplace);
     Clique(dlg);
     return r.Textes();
@@ -329,6 +330,7 @@ private slots:
             QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, mode);
+        dlg.Initialise();
         Clique(dlg);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(c.vue.parAnnee, 1);
@@ -491,6 +493,7 @@ private slots:
         QVERIFY(Ecrit(c.fichier, Fichier({QString(Ligne3).replace("Alsace Riesling", "Alsace Inconnu")})));
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes(),
                  QStringList{QString("Aucune ligne du fichier « %1 » ne peut être importée :\nligne 1 : le vin « Alsace "
@@ -638,6 +641,7 @@ private slots:
         const QString fichier = base.Dossier() + "/vide.txt";
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+        dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n0 achat exporté."});
         QCOMPARE(Lit(fichier), QByteArray());
@@ -701,6 +705,7 @@ private slots:
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
             CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            dlg.Initialise();
             Clique(dlg);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             octets = Lit(fichier);
@@ -755,6 +760,7 @@ private slots:
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
             CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            dlg.Initialise();
             Clique(dlg);
             QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n8 achats exportés."});
             octets = Lit(fichier);
@@ -793,6 +799,7 @@ private slots:
         QVERIFY(Ecrit(c.fichier, octets));
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n2 achats importés."});
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Cru, '|') FROM CAVE WHERE Millesime = 2001").toString(),
@@ -1075,6 +1082,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(cible).constData(), &avant), 0);
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes().last(), QString("Votre Exportation a été effectuée !\n2 achats exportés."));
         QCOMPARE(FichierEchange::Lignes(Lit(cible)).size(), 2);

@@ -38,7 +38,7 @@ private slots:
         Fixture::CaveRef base;
         g_pAccesBase->Execute("INSERT INTO DOMAINES (Domaine, Type) VALUES ('Clos Lapeyre', 'JURA')");
         CDDomaines dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), titre);
         QCOMPARE(dlg.m_Libelle->text(), libelle);
@@ -83,7 +83,7 @@ private slots:
         const QStringList attendus = Domaines() << stocke + "|" + type;
         Fixture::Repondeur r;
         CDDomaines dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, type));
         Tape(dlg.m_Domaine, tape);
@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(Domaines(), attendus);
         // The next opening lists it under its type.
         CDDomaines suivant(nullptr, 2);
-        QVERIFY(suivant.OnInitDialog());
+        QVERIFY(suivant.Initialise());
         suivant.show();
         QVERIFY(Clique(suivant.m_ListeType, type));
         QVERIFY(Fixture::Elements(suivant.m_ListeDomaine).contains(stocke));
@@ -120,7 +120,7 @@ private slots:
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
         CDDomaines dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         if (!type.isEmpty())
             QVERIFY(Clique(dlg.m_ListeType, type));
@@ -140,7 +140,7 @@ private slots:
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
         CDDomaines dlg(nullptr, 1);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
         Tape(dlg.m_Domaine, "Château Neuf");
@@ -168,7 +168,7 @@ private slots:
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
         CDDomaines dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
         QCOMPARE(Fixture::Elements(dlg.m_ListeDomaine).count("Château d'Arlay"), 2);
@@ -188,7 +188,7 @@ private slots:
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
         CDDomaines dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
         QTest::mouseClick(dlg.m_BSupprimer, Qt::LeftButton);
@@ -203,7 +203,7 @@ private slots:
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
         CDDomaines dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
         QVERIFY(Clique(dlg.m_ListeDomaine, "Château d'Arlay"));
@@ -220,7 +220,7 @@ private slots:
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Yes});
         CDDomaines dlg(nullptr, 2);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Bordeaux"));
         QVERIFY(Clique(dlg.m_ListeDomaine, "Château Margaux"));

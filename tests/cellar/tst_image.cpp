@@ -56,7 +56,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << bmp;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Ajout d'une image au vin"));
         QCOMPARE(EditChemin(dlg)->text(), QString());
@@ -91,7 +91,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", {30, 20}, Qt::red) << "";
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton); // cancelled this time
@@ -132,7 +132,7 @@ private slots:
         g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {bmp, cle});
         Fixture::Repondeur r;
         CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QVERIFY(r.boites.isEmpty());
         QCOMPARE(dlg.windowTitle(), QString("Image associée à ce vin"));
@@ -166,7 +166,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", taille, Qt::blue);
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(QImage(bmp).depth(), 8);
         r.fichiers << bmp;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -236,7 +236,7 @@ private slots:
         Fixture::Repondeur r;
         r.fichiers << chemin;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "1031"), Qt::LeftButton);
@@ -384,7 +384,7 @@ private slots:
         const int cle = Fixture::AjouteAchat({});
         Fixture::Repondeur r;
         CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(dlg.windowTitle(), QString("Choix de l'image associée à ce vin"));
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(chemin.size(), longueur);
         r.fichiers << chemin;
         CDImage dlg(nullptr, CDImage::Choix, "0");
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
         QTest::mouseClick(Bouton(dlg, "IDOK"), Qt::LeftButton);

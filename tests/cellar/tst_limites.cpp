@@ -75,7 +75,7 @@ private slots:
         Fixture::CaveRef base;
         Fixture::Repondeur r;
         CDAjoutPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QApplication::clipboard()->setText(QString(200, QChar('a')));
         dlg.m_Plat->paste();

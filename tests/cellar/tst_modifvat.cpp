@@ -52,7 +52,7 @@ private slots:
         QFETCH(QString, titre);
         Fixture::CaveRef base;
         CDModifVAT dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), titre);
         QCOMPARE(dlg.m_ListeAppellation->isVisible(), mode == "2");
@@ -109,7 +109,7 @@ private slots:
         const int avant = Fixture::Compte("CRUS");
         Fixture::Repondeur r;
         CDModifVAT dlg(nullptr, "1");
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(Fixture::Elements(dlg.m_ListeVAT).count(ancien), 1);
         QVERIFY(Clique(dlg.m_ListeVAT, ancien));
@@ -164,7 +164,7 @@ private slots:
         const QStringList avant = Crus() + CrusCave() + Types();
         Fixture::Repondeur r;
         CDModifVAT dlg(nullptr, mode);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         if (!choix.isEmpty())
             QVERIFY(Clique(dlg.m_ListeVAT, choix));
@@ -189,7 +189,7 @@ private slots:
         attendus.replace(attendus.indexOf("Jura|L'Étoile"), "Jura|L'Étoile d'Or");
         Fixture::Repondeur r;
         CDModifVAT dlg(nullptr, "2");
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Jura"));
         QVERIFY(Clique(dlg.m_ListeAppellation, "L'Étoile"));
@@ -220,7 +220,7 @@ private slots:
         const QStringList avant = Crus() + CrusCave();
         Fixture::Repondeur r;
         CDModifVAT dlg(nullptr, "1");
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Cru Bourgeois"));
         Tape(dlg.m_Nouveau, "Cru Paysan");
@@ -239,7 +239,7 @@ private slots:
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         CDModifVAT dlg(nullptr, "1");
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Cru Bourgeois"));
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);

@@ -99,7 +99,7 @@ private slots:
         Fixture::Repondeur r;
 
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Modification d'un vin"));
         QCOMPARE(dlg.m_NomVin->text(), QString("Château d'Yquem"));
@@ -128,7 +128,7 @@ private slots:
     {
         Achat a;
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         // Vintages ascending from 1801 to this year + 2; keeping "", 1..98;
         // an empty size, then the 21 sizes; an empty growth, then the growths in order.
         QCOMPARE(dlg.m_CbMillesime->itemText(0), QString("1801"));
@@ -149,7 +149,7 @@ private slots:
         Achat a;
         Fixture::Repondeur r;
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, "Clos de l'Échanson");
         QVERIFY(Choisit(dlg.m_CbCru, ""));
@@ -175,7 +175,7 @@ private slots:
         Achat a;
         a.vue.annee = true;
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         QCOMPARE(a.vue.parAnnee, 1);
         QCOMPARE(a.vue.parType, 0);
@@ -188,7 +188,7 @@ private slots:
         Fixture::Repondeur r;
         int absent = a.cle + 100;
         CDModifVin dlg(nullptr, &absent);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(r.Textes(), QStringList{"Ce vin n'est plus dans votre cave : il ne peut pas être modifié."});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
@@ -206,7 +206,7 @@ private slots:
         Achat a;
         Fixture::Repondeur r;
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {a.cle});
         Tape(dlg.m_Proprietaire, "Martin");
@@ -225,7 +225,7 @@ private slots:
         const QVariantList avant = a.Ligne();
         Fixture::Repondeur r;
         CDModifVin dlg(nullptr, &a.cle);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         dlg.m_Proprietaire->setText(QString(300, QLatin1Char('x')));
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);

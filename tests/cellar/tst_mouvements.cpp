@@ -106,6 +106,7 @@ void cliqueNoeud(QTreeWidgetItem* n)
 struct VueCasier {
     QString titre, compte, legende, casier;
     int marques = -1; // cells shown as the mark when it opened
+    QString proprietaire; // class of its owner, "" for none
 };
 void QuandRayonnage(VueCasier* vu, std::function<bool(CDRayonnage*, CGrilleCasier*)> f)
 {
@@ -125,7 +126,7 @@ void QuandRayonnage(VueCasier* vu, std::function<bool(CDRayonnage*, CGrilleCasie
                 for (int y = 1; y <= g->NbRangees(); ++y)
                     vu->marques += g->Etat(x, y) == CaseMarquee;
             if (dlg->parentWidget())
-                vu->titre += " (avec parent)";
+                vu->proprietaire = QString::fromLatin1(dlg->parentWidget()->metaObject()->className());
         }
         if (f(dlg, g))
             QTest::mouseClick(dlg->findChild<QPushButton*>("IDOK"), Qt::LeftButton);
@@ -235,6 +236,7 @@ private slots:
         QTest::mouseClick(p2->m_BEnreg, Qt::LeftButton);
         QCOMPARE(r.Textes(), QStringList{QuestionAchat});
         QCOMPARE(vu.titre, QString("Rangement dans votre cave"));
+        QCOMPARE(vu.proprietaire, QString("CMainFrame"));
         QCOMPARE(vu.compte, QString("Nb de bouteilles à ajouter : 6"));
         QCOMPARE(vu.legende, QString("A ajouter"));
         const int cle = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
@@ -786,7 +788,7 @@ private slots:
         cave.Place({"P@3:B2", "P@3:B3", "F@1:A1", "P@7:C1"});
         VueCasier vu;
         QuandRayonnage(&vu, [](CDRayonnage*, CGrilleCasier*) { return false; });
-        OuvreRangement(cave.Cle("P"), Casiers::Mode(mode), nb);
+        OuvreRangement(nullptr, cave.Cle("P"), Casiers::Mode(mode), nb);
         QCOMPARE(vu.titre, QString("Rangement dans votre cave"));
         QCOMPARE(vu.compte, compte);
         QCOMPARE(vu.legende, legende);

@@ -92,7 +92,7 @@ private slots:
             Fixture::Achat a;
             cle = Fixture::AjouteAchat(a);
             dlg = std::make_unique<CDModifVin>(nullptr, &cle);
-            QVERIFY(dlg->OnInitDialog());
+            QVERIFY(dlg->Initialise());
             cb = dlg->m_CbCru;
         } else {
             QVERIFY(page.Initialise());

@@ -28,7 +28,7 @@ private slots:
         QDialog parent;
         CDAjoutPlat dlg(&parent);
         QCOMPARE(dlg.parentWidget(), &parent);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Rajout d'une réference de plat"));
         QCOMPARE(dlg.m_BOk->text(), QString("Ajouter"));
@@ -55,7 +55,7 @@ private slots:
         const int avant = Fixture::Compte("PLATS");
         Fixture::Repondeur r;
         CDAjoutPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Plat, tape);
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -82,7 +82,7 @@ private slots:
         const QStringList avant = Plats();
         Fixture::Repondeur r;
         CDAjoutPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Plat, tape);
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -98,7 +98,7 @@ private slots:
         Fixture::RefuseEcritures("PLATS", "INSERT");
         Fixture::Repondeur r;
         CDAjoutPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Plat, "Tarte Tatin");
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
@@ -111,7 +111,7 @@ private slots:
     {
         Fixture::CaveRef base;
         CDModifPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Modification d'un plat"));
         QCOMPARE(dlg.m_BOk->text(), QString("Enregistrer"));
@@ -142,7 +142,7 @@ private slots:
         g_pAccesBase->Execute("INSERT INTO PLATS (Plat) VALUES ('Moules marinières')");
         Fixture::Repondeur r;
         CDModifPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListePlats, plat, rang));
         const int cle = dlg.m_ListePlats->currentItem()->data(Qt::UserRole).toInt();
@@ -176,7 +176,7 @@ private slots:
         const QStringList avant = Plats();
         Fixture::Repondeur r;
         CDModifPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         if (!choix.isEmpty())
             QVERIFY(Clique(dlg.m_ListePlats, choix));
@@ -198,7 +198,7 @@ private slots:
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         CDModifPlat dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListePlats, "escargots"));
         Tape(dlg.m_Nouveau, "Escargots de Bourgogne");

@@ -116,7 +116,7 @@ private slots:
         AjoutePlat(21, "Poulet");
         Fixture::Repondeur r;
         CDAssoVinPlat dlg(nullptr, relPlats);
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Plats / Vins"));
         QCOMPARE(Textes(dlg.m_ListePlats), plats);
@@ -171,7 +171,7 @@ private slots:
         AjouteTypePlats("Poulet 21", "*21,");
         Fixture::Repondeur r;
         CDPlatVin dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Suggestion pour un plat de vins"));
         QCOMPARE(dlg.m_ListeVins->headerItem()->text(0), QString("Vignoble"));

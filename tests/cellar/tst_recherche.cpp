@@ -145,7 +145,7 @@ private slots:
         Fixture::AjouteType("Bordeaux Rouge", "Médoc", "0");
         Fixture::AjouteType("JURA", "Arbois", "1");
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QCOMPARE(Elements(dlg.m_CbVin), (QStringList{"", "Bordeaux", "Bordeaux Rouge", "Côtes d'Auvergne", "Jura"}));
         QCOMPARE(dlg.m_CbVin->currentIndex(), 0);
         QCOMPARE(Elements(dlg.m_CbCru), (QStringList{"", "Cru d'exception", "Grand Cru", "Premier Cru"}));
@@ -240,7 +240,7 @@ private slots:
         Cave c;
         Fixture::Repondeur r;
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         const auto choisit = [](QComboBox* cb, const QString& t) { return t.isEmpty() || Choisit(cb, t); };
         QVERIFY(choisit(dlg.m_CbVin, type));
         QVERIFY(choisit(dlg.m_CbAppellation, appellation));
@@ -286,7 +286,7 @@ private slots:
         a.prix = 25;
         const int trois = Fixture::AjouteAchat(a);
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         QCOMPARE(Lignes(dlg.m_Liste), 2);
@@ -323,7 +323,7 @@ private slots:
     {
         Cave c;
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
         QVERIFY(Choisit(dlg.m_CbAppellation, "Margaux"));
         QVERIFY(Choisit(dlg.m_CbCru, "Premier Cru"));
@@ -357,7 +357,7 @@ private slots:
         Cave c;
         Fixture::Repondeur r;
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         QCOMPARE(Lignes(dlg.m_Liste), 6);
         QVERIFY(ChoisitPlat(dlg.m_CbPlats, 1));
@@ -442,7 +442,7 @@ private slots:
         };
         if (!reelles) {
             Fixture::Repondeur r;
-            QVERIFY(dlg.OnInitDialog());
+            QVERIFY(dlg.Initialise());
             cherche();
             textes = r.Textes();
         } else {
@@ -472,7 +472,7 @@ private slots:
         Cave c;
         Fixture::EspionRangement rangement;
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QWidget* vue = dlg.m_Liste->viewport();
@@ -550,7 +550,7 @@ private slots:
             Fixture::AjouteAchat(a);
         }
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.resize(1000, 600);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -598,7 +598,7 @@ private slots:
         a.nom = nom;
         Fixture::AjouteAchat(a);
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         if (depart)
             dlg.resize(depart, dlg.height());
         dlg.show();
@@ -637,7 +637,7 @@ private slots:
         a.cru = plusLarge;
         Fixture::AjouteAchat(a);
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         QCOMPARE(Lignes(dlg.m_Liste), 301);
@@ -659,7 +659,7 @@ private slots:
             Fixture::AjouteAchat(a);
         }
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
@@ -679,7 +679,7 @@ private slots:
     {
         Cave c;
         CDRecherche dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
         QVERIFY(Choisit(dlg.m_CbAnneeDebut, "2000"));
         QVERIFY(Choisit(dlg.m_CbAnneeFin, "2005"));

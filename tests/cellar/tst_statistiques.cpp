@@ -289,7 +289,7 @@ private slots:
         a.stock = stock;
         Fixture::AjouteAchat(a);
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
         QCOMPARE(dlg.m_Liste->model()->rowCount(), listee ? 1 : 0);
         if (listee) {
@@ -308,7 +308,7 @@ private slots:
         {
             Fixture::Repondeur r;
             CDAboire dlg;
-            QVERIFY(dlg.OnInitDialog());
+            QVERIFY(dlg.Initialise());
             QCOMPARE(dlg.m_Liste->model()->rowCount(), 0);
             QCOMPARE(r.boites.size(), 0);
         }
@@ -322,7 +322,7 @@ private slots:
             Fixture::AjouteAchat(a);
         }
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QCOMPARE(dlg.windowTitle(), QString("Liste de vos vins étant arrivés a la fin de leur garde"));
         QStringList noms, entetes;
         for (int i = 0; i < dlg.m_Liste->model()->rowCount(); ++i)
@@ -363,7 +363,7 @@ private slots:
         a.cote = 12;
         Fixture::AjouteAchat(a);
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const QRect dispo = dlg.screen()->availableGeometry();
@@ -406,7 +406,7 @@ private slots:
         a.cote = 5;
         Fixture::AjouteAchat(a);
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QCOMPARE(dlg.m_Liste->model()->rowCount(), 1);
         const QIcon icone = Icone(dlg.m_Liste, 0);
         if (image < 0) {
@@ -435,7 +435,7 @@ private slots:
         const int cle = Fixture::AjouteAchat(a);
         g_pAccesBase->Execute("UPDATE CAVE SET [Nom vin] = NULL WHERE [Index] = ?", {cle});
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QAbstractItemModel* m = dlg.m_Liste->model();
@@ -485,7 +485,7 @@ private slots:
             t.Valide();
         }
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         QVERIFY(dlg.m_Liste->model()->rowCount() > 100);
         QHeaderView* h = dlg.m_Liste->header();
         const QAbstractItemView* vue = dlg.m_Liste;
@@ -508,7 +508,7 @@ private slots:
         a.cote = 5;
         Fixture::AjouteAchat(a);
         CDAboire dlg;
-        QVERIFY(dlg.OnInitDialog());
+        QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTreeView* l = dlg.m_Liste;

@@ -140,7 +140,7 @@ private slots:
             QVERIFY(voie == 0 ? CliqueMenu(p.Frame(), menu, id) : CliqueBarre(p.Frame(), id));
             QTRY_COMPARE(vu, classe);
             QCOMPARE(legende, titre);
-            QVERIFY(parent == nullptr);
+            QCOMPARE(parent, p.Frame());
         }
     }
 

@@ -42,6 +42,7 @@ private slots:
         if (sansLigneInfo)
             g_pAccesBase->Execute("DELETE FROM INFO");
         CAboutDlg dlg;
+        dlg.Initialise();
         QCOMPARE(dlg.m_VersionBase, attendu);
         QCOMPARE(texte(dlg, "1204"), attendu);
         QVERIFY(r.boites.isEmpty());
@@ -52,6 +53,7 @@ private slots:
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         CAboutDlg dlg;
+        dlg.Initialise();
         QCOMPARE(dlg.windowTitle(), QString("A propos de Tonnelix"));
         QCOMPARE(texte(dlg, "versionProgramme"), QString("Tonnelix Version 2.08"));
         QVERIFY(dlg.findChild<QPushButton*>("1"));
@@ -91,6 +93,7 @@ private slots:
         QVERIFY(appli.Demarre());
         CAboutDlg::FixeSourceDisque([=] { return espace; });
         CAboutDlg dlg;
+        dlg.Initialise();
         QCOMPARE(texte(dlg, "1182"), attendu);
     }
 
@@ -99,6 +102,7 @@ private slots:
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         CAboutDlg dlg;
+        dlg.Initialise();
         CColorStaticST* site = dlg.Site();
         QCOMPARE(site->text(), "Site Quenbry : " + CAboutDlg::AdresseSiteDefaut());
         const QColor face = QApplication::palette().color(QPalette::Active, QPalette::Button);
@@ -132,6 +136,7 @@ private slots:
         QVERIFY(appli.Demarre());
         Profil::EcritTexte(Profil::Config, "Site", "www.taux.example");
         CAboutDlg dlg;
+        dlg.Initialise();
         QCOMPARE(CAboutDlg::AdresseSite(), CAboutDlg::AdresseSiteDefaut());
     }
 

@@ -366,8 +366,7 @@ private slots:
         appli.Frame()->ExecuteCommande(id);
         QCOMPARE(vu, classe);
         QCOMPARE(legende, titre);
-        if (classe != "QPageSetupDialog")
-            QVERIFY(parent == nullptr); // built with no parent
+        QCOMPARE(parent, appli.Frame()); // owned by the frame
     }
 
     void invites_data()

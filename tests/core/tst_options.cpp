@@ -134,6 +134,7 @@ private slots:
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         CDOption dlg;
+        dlg.Initialise();
         QCOMPARE(dlg.windowTitle(), QString("Configuration des options"));
         auto* titre = dlg.findChild<CColorStaticST*>("m_Titre");
         QVERIFY(titre);

@@ -195,6 +195,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         CDRestauration dlg;
+        dlg.Initialise();
         QCOMPARE(dlg.windowTitle(), QString("Restauration"));
         QTreeWidget* l = dlg.m_ListSauvegarde;
         QCOMPARE(l->objectName(), QString("m_ListSauvegarde"));

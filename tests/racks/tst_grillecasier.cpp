@@ -61,6 +61,7 @@ private slots:
         if (reglage != "(aucun)")
             Profil::EcritTexte(Profil::Config, "Casier1", reglage);
         CDRayonnage dlg(nullptr, 0, ModeRangement::Aucun, 0);
+        dlg.Initialise();
         auto* cbCol = dlg.findChild<QComboBox*>("m_CbColonne");
         auto* cbRang = dlg.findChild<QComboBox*>("m_CbRangee");
         QCOMPARE(cbCol->currentText(), colonnes);
