@@ -303,7 +303,7 @@ private slots:
         QElapsedTimer chrono;
         chrono.start();
         CDImage dlg(nullptr, stocke ? CDImage::Visualisation : CDImage::Choix, QString::number(cle));
-        dlg.OnInitDialog();
+        dlg.Initialise();
         dlg.show();
         if (!stocke) {
             QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
