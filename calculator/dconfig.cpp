@@ -1,6 +1,7 @@
 #include "calculator/dconfig.h"
 
 #include "calculator/monnaies.h"
+#include "calculator/texteformule.h"
 #include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
