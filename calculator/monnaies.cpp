@@ -39,7 +39,7 @@ QString PariteDe(const QString& nom)
 void ChargeTauxDollar()
 {
     double v = 0;
-    const QString texte = Profil::LitTexte(QString::fromLatin1(Profil::Config), QString::fromLatin1(Reglages::Dollar),
+    const QString texte = Profil::LitTexte(Profil::Config, Reglages::Dollar,
                                            QStringLiteral("0"));
     g_TauxDollar = EstNombre(texte, &v) && v > 0 ? v : 0;
 }

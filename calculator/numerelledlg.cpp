@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString config() { return QString::fromLatin1(Profil::Config); }
 
 } // namespace
 
@@ -237,7 +236,7 @@ bool CNumerelleDlg::OnInitDialog()
     {
         // The box shows the setting: nothing to write back.
         const QSignalBlocker bloque(m_Arrondi);
-        m_Arrondi->setChecked(Profil::LitEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), 0) != 0);
+        m_Arrondi->setChecked(Profil::LitEntier(Profil::Config, Reglages::ArrondiEuro, 0) != 0);
     }
     return true;
 }
@@ -245,7 +244,7 @@ bool CNumerelleDlg::OnInitDialog()
 int CNumerelleDlg::precision() const
 {
     // Absent (or no whole number): 2; a stored 0 is honoured.
-    return qBound(0, Profil::LitEntier(config(), QString::fromLatin1(Reglages::NDecimal), 2), 10);
+    return qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, 2), 10);
 }
 
 void CNumerelleDlg::choisit(QComboBox* combo, const QString& nom)
@@ -408,7 +407,7 @@ QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
 {
     QString parite;
     if (nom == QLatin1String(NomEtatsUnis))
-        parite = Profil::LitTexte(config(), QString::fromLatin1(Reglages::Dollar), QStringLiteral("0"));
+        parite = Profil::LitTexte(Profil::Config, Reglages::Dollar, QStringLiteral("0"));
     else if (nom != QLatin1String(NomEuro))
         parite = PariteDe(nom);
     MontreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
@@ -426,7 +425,7 @@ void CNumerelleDlg::montreDollar(bool visible)
 void CNumerelleDlg::majTauxTVA(const QString& source)
 {
     const Monnaie* m = TrouveMonnaie(source);
-    const int taux = m && m->tva ? Profil::LitEntier(config(), QString::fromLatin1(m->tva), 0) : 0;
+    const int taux = m && m->tva ? Profil::LitEntier(Profil::Config, QString::fromLatin1(m->tva), 0) : 0;
     m_TauxTVA->setText(Fixe(taux / 100.0, 2));
 }
 
@@ -536,7 +535,7 @@ void CNumerelleDlg::OnBnClickedConvertir()
 void CNumerelleDlg::OnBnClickedArrondi()
 {
     // Not saved, the box's state still holds until the program ends.
-    Profil::Enregistre(window(), config(), {{QString::fromLatin1(Reglages::ArrondiEuro), m_Arrondi->isChecked() ? 1 : 0}},
+    Profil::Enregistre(window(), Profil::Config, {{Reglages::ArrondiEuro, m_Arrondi->isChecked() ? 1 : 0}},
                        QStringLiteral("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix."));
     OnBnClickedConvertir();
 }
@@ -590,8 +589,10 @@ void CNumerelleDlg::OnBnClickedRamenePlus() { ramene(true); }
 
 void CNumerelleDlg::telecharge(bool dollar)
 {
-    const QString site = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Site : Reglages::SiteTVA));
-    const QString page = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Page : Reglages::PageTVA));
+    const QLatin1String nomSite = dollar ? Reglages::Site : Reglages::SiteTVA;
+    const QLatin1String nomPage = dollar ? Reglages::Page : Reglages::PageTVA;
+    const QString site = Profil::LitTexte(Profil::Config, nomSite);
+    const QString page = Profil::LitTexte(Profil::Config, nomPage);
     QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")), findChild<QPushButton*>(QStringLiteral("1145"))};
     for (QPushButton* b : boutons)
         b->setEnabled(false);
@@ -599,16 +600,14 @@ void CNumerelleDlg::telecharge(bool dollar)
 
     const QUrl adresse = Telechargement::Adresse(site, page);
     const Telechargement::Reponse r = Telechargement::Lit(adresse, dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
-    QString erreur = adresse.isValid() ? r.erreur
-                                       : Telechargement::TexteSansAdresse(dollar ? Reglages::Site : Reglages::SiteTVA,
-                                                                          dollar ? Reglages::Page : Reglages::PageTVA);
+    QString erreur = adresse.isValid() ? r.erreur : Telechargement::TexteSansAdresse(nomSite, nomPage);
     // Rates downloaded but not saved: the old ones stay in use, and the
     // box says why in place of the end of the download.
     const QString nonEnregistres = dollar ? QStringLiteral("La valeur du dollar US téléchargée n'est pas enregistrée.")
                                           : QStringLiteral("Les taux de TVA téléchargés ne sont pas enregistrés.");
     if (r.ok && dollar) {
         if (const std::optional<QString> taux = Telechargement::Dollar(r.corps)) {
-            if (!Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux))
+            if (!Profil::EcritTexte(Profil::Config, Reglages::Dollar, *taux))
                 erreur = Profil::TexteEchec(nonEnregistres);
         } else {
             erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
@@ -620,7 +619,7 @@ void CNumerelleDlg::telecharge(bool dollar)
             valeurs.append({reglage, valeur});
         if (taux.isEmpty())
             erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
-        else if (!Profil::Ecrit(config(), valeurs))
+        else if (!Profil::Ecrit(Profil::Config, valeurs))
             erreur = Profil::TexteEchec(nonEnregistres);
     }
     ChargeTauxDollar();
