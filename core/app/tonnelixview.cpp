@@ -187,6 +187,11 @@ void CTonnelixView::OnInitialUpdate()
         OnRempliArbreType();
         OnRempliTableAnnees();
         m_RadioType->setChecked(true);
+        // A page makes its controls the first time it is shown. Page 2 is
+        // shown once here, then page 1 again, so that both exist from the
+        // start: dialogs opened from the menus refill page 2's lists
+        // (g_pPage2) and the tree's selection fills page 1's (g_pPage1),
+        // and each skips its call while the page does not exist.
         ActivePage(1);
         ActivePage(0);
         --g_ProfondeurTrace;
