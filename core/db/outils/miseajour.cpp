@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         echec = true;
         return QMessageBox::Ok;
     });
-    Programme::FixeTerminaison([&](int code) {
+    Programme::FixeTerminaison([&](int) {
         err << "miseajour: " << fichier << " could not be opened\n";
         err.flush();
         std::exit(1);
