@@ -1,6 +1,7 @@
 #include "calculator/dconfig.h"
 
 #include "calculator/monnaies.h"
+#include "calculator/texteformule.h"
 #include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-QString config() { return QString::fromLatin1(Profil::Config); }
 
 // The VAT list: rows 0 to 14 of the parity table, their VAT setting and flag.
 struct LigneTVA {
@@ -169,7 +169,7 @@ bool CDConfig::OnInitDialog()
     m_Parites->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = 0; i < NbTaux; ++i) {
         // A longer text stored elsewhere is cut to what a rate holds.
-        m_Taux[i] = Profil::LitTexte(config(), QString::fromLatin1(TableTaux[i].reglage), QString::fromLatin1(TableTaux[i].defaut))
+        m_Taux[i] = Profil::LitTexte(Profil::Config, TableTaux[i].reglage, QString::fromLatin1(TableTaux[i].defaut))
                         .left(LongueurTaux);
         auto* ligne = new QTreeWidgetItem(m_Parites);
         ligne->setIcon(0, Icone(TableTaux[i].icone));
@@ -183,7 +183,7 @@ bool CDConfig::OnInitDialog()
     m_Parites->setColumnWidth(1, largeur);
 
     // One default for the decimals throughout the calculator.
-    const int decimales = qBound(0, Profil::LitEntier(config(), QString::fromLatin1(Reglages::NDecimal), 2), 10);
+    const int decimales = qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, 2), 10);
     m_Curseur->setValue(decimales);
     m_Decimales->setText(QString::number(decimales));
 
@@ -192,7 +192,7 @@ bool CDConfig::OnInitDialog()
     m_ListeTVA->setIconSize(QSize(16, 16));
     for (int i = 0; i < 15; ++i) {
         const QString parite = QString::fromLatin1(TableParites[i].parite);
-        const int taux = Profil::LitEntier(config(), QString::fromLatin1(LignesTVA[i].reglage), 0);
+        const int taux = Profil::LitEntier(Profil::Config, QString::fromLatin1(LignesTVA[i].reglage), 0);
         auto* ligne = new QTreeWidgetItem(m_ListeTVA);
         ligne->setIcon(0, Icone(LignesTVA[i].icone));
         ligne->setText(0, QString::fromUtf8(TableParites[i].nom));
@@ -241,11 +241,11 @@ void CDConfig::OnHScroll(int position)
 
 void CDConfig::OnOK()
 {
-    Profil::Valeurs valeurs{{QString::fromLatin1(Reglages::NDecimal), m_Curseur->value()}};
+    Profil::Valeurs valeurs{{Reglages::NDecimal, m_Curseur->value()}};
     for (int i = 0; i < NbTaux; ++i)
-        valeurs.append({QString::fromLatin1(TableTaux[i].reglage), m_Taux[i]});
+        valeurs.append({TableTaux[i].reglage, m_Taux[i]});
     // Not saved: the dialog stays open with what was typed.
-    if (!Profil::Enregistre(this, config(), valeurs))
+    if (!Profil::Enregistre(this, Profil::Config, valeurs))
         return;
     ChargeTauxDollar();
     accept();

@@ -24,7 +24,7 @@ public:
     // and its flag.
     struct Taux {
         const char* pays;
-        const char* reglage;
+        QLatin1String reglage;
         const char* defaut;
         int icone;
     };

@@ -11,20 +11,16 @@ QString g_FormuleChoisie;
 
 namespace FormulesStockees {
 
-namespace {
-QString section() { return QString::fromLatin1(Profil::Formules); }
-}
+QString Lit(int place) { return Profil::LitTexte(Profil::Formules, QString::number(place)); }
 
-QString Lit(int place) { return Profil::LitTexte(section(), QString::number(place)); }
-
-bool Efface(int place) { return Profil::EcritTexte(section(), QString::number(place), QString()); }
+bool Efface(int place) { return Profil::EcritTexte(Profil::Formules, QString::number(place), QString()); }
 
 int Stocke(const QString& formule)
 {
-    const QHash<QString, QString> stockees = Profil::LitSection(section());
+    const QHash<QString, QString> stockees = Profil::LitSection(Profil::Formules);
     for (int i = 0; i < NbPlaces; ++i) {
         if (stockees.value(QString::number(i)).isEmpty())
-            return Profil::EcritTexte(section(), QString::number(i), formule) ? i : NonEcrite;
+            return Profil::EcritTexte(Profil::Formules, QString::number(i), formule) ? i : NonEcrite;
     }
     return Pleines;
 }
@@ -61,7 +57,7 @@ QString CDStockFormule::TexteSansChoix() { return QStringLiteral("Choisissez d'a
 
 bool CDStockFormule::OnInitDialog()
 {
-    const QHash<QString, QString> stockees = Profil::LitSection(QString::fromLatin1(Profil::Formules));
+    const QHash<QString, QString> stockees = Profil::LitSection(Profil::Formules);
     for (int i = 0; i < FormulesStockees::NbPlaces; ++i) {
         const QString f = stockees.value(QString::number(i));
         if (f.isEmpty())

@@ -1,10 +1,8 @@
 #include "calculator/monnaies.h"
 
+#include "calculator/texteformule.h"
 #include "core/db/profil.h"
 #include "core/db/reglages.h"
-
-#include <QLocale>
-#include <cmath>
 
 double g_TauxDollar = 0;
 
@@ -38,90 +36,10 @@ QString PariteDe(const QString& nom)
     return QString();
 }
 
-namespace {
-
-bool chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The length of the number starting at i (sign, digits, point, exponent);
-// 0 when there is none.
-int longueurNombre(const QString& t, int i)
-{
-    const int debut = i;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    int chiffres = 0;
-    while (i < t.size() && chiffre(t[i]))
-        ++i, ++chiffres;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < t.size() && chiffre(t[i]))
-            ++i, ++chiffres;
-    }
-    if (chiffres == 0)
-        return 0;
-    if (i < t.size() && (t[i] == QLatin1Char('E') || t[i] == QLatin1Char('e'))) {
-        int j = i + 1;
-        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-')))
-            ++j;
-        int exposant = 0;
-        while (j < t.size() && chiffre(t[j]))
-            ++j, ++exposant;
-        if (exposant > 0)
-            i = j;
-    }
-    return i - debut;
-}
-
-int blancs(const QString& t, int i)
-{
-    while (i < t.size() && t[i].isSpace())
-        ++i;
-    return i;
-}
-
-} // namespace
-
-double ValeurTexte(const QString& texte, int* longueur)
-{
-    const int debut = blancs(texte, 0);
-    const int n = longueurNombre(texte, debut);
-    if (longueur)
-        *longueur = n ? debut + n : 0;
-    if (n == 0)
-        return 0;
-    QString nombre = texte.mid(debut, n);
-    // The C locale's reader takes neither a lone point before the fraction
-    // nor one after the digits everywhere: give it the plain form.
-    return QLocale::c().toDouble(nombre.replace(QLatin1Char('e'), QLatin1Char('E')));
-}
-
-bool EstNombre(const QString& texte, double* valeur)
-{
-    int fin = 0;
-    const double v = ValeurTexte(texte, &fin);
-    if (fin == 0 || blancs(texte, fin) != texte.size() || !std::isfinite(v))
-        return false;
-    if (valeur)
-        *valeur = v;
-    return true;
-}
-
-QString Fixe(double v, int decimales) { return QLocale::c().toString(v, 'f', decimales); }
-
-QString TexteFormule(double v)
-{
-    QString t = Fixe(v, 6);
-    if (QLocale::c().toDouble(t) != v)
-        t = QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('e'), QLatin1Char('E'));
-    if (v < 0)
-        t = QLatin1Char('(') + t + QLatin1Char(')');
-    return t;
-}
-
 void ChargeTauxDollar()
 {
     double v = 0;
-    const QString texte = Profil::LitTexte(QString::fromLatin1(Profil::Config), QString::fromLatin1(Reglages::Dollar),
+    const QString texte = Profil::LitTexte(Profil::Config, Reglages::Dollar,
                                            QStringLiteral("0"));
     g_TauxDollar = EstNombre(texte, &v) && v > 0 ? v : 0;
 }

@@ -34,21 +34,6 @@ const Monnaie* TrouveMonnaie(const QString& nom);
 // The parity text of a euro-zone name in TableParites; empty when none.
 QString PariteDe(const QString& nom);
 
-// Numbers of the calculator: a point, no grouping, whatever the locale.
-// The leading decimal number of a text (optional blanks and sign, digits,
-// point, exponent), 0 when it starts with none; *longueur gets the
-// characters it took.
-double ValeurTexte(const QString& texte, int* longueur = nullptr);
-// A text that is exactly a finite number (blanks around allowed): true
-// and its value; false otherwise.
-bool EstNombre(const QString& texte, double* valeur = nullptr);
-// "%.*f" in the C locale.
-QString Fixe(double v, int decimales);
-// A number as the formula module reads it back unchanged: six decimals
-// when they hold it exactly, else every digit needed (upper-case
-// exponent); a negative number in parentheses.
-QString TexteFormule(double v);
-
 // The US dollars for one euro, the setting "Dollar" read as a number above
 // 0, 0 when it is missing, empty, 0 or no number. Loaded by the calculator
 // page when it starts, after its settings dialog, after each download.

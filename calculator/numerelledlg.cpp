@@ -2,9 +2,9 @@
 
 #include "calculator/dconfig.h"
 #include "calculator/dstockformule.h"
-#include "calculator/formule.h"
 #include "calculator/monnaies.h"
 #include "calculator/telechargement.h"
+#include "calculator/texteformule.h"
 #include "calculator/unitesdialogue.h"
 #include "core/db/boites.h"
 #include "core/db/profil.h"
@@ -22,62 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <cerrno>
-#include <cmath>
 
 namespace {
 
-const QString config() { return QString::fromLatin1(Profil::Config); }
-
-bool estOperateur(QChar c)
-{
-    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/');
-}
-
-// The rightmost "+", "-", "*" or "/" at or after debut; -1 when none.
-int dernierOperateur(const QString& t, int debut)
-{
-    for (int i = t.size() - 1; i >= debut; --i)
-        if (estOperateur(t[i]))
-            return i;
-    return -1;
-}
-
-struct Evaluation {
-    bool compile = false;
-    bool erreurMath = false;
-    double valeur = 0;
-};
-
-// Compiles and evaluates with x = 0; a domain or range error of the math
-// routines, during compiling or evaluating, is told apart.
-Evaluation evalue(const QString& texte)
-{
-    Evaluation r;
-    const QByteArray t = texte.toUtf8();
-    int longueur = 0;
-    int position = -1;
-    errno = 0;
-    Formule f = CompileFormule(std::string_view(t.constData(), size_t(t.size())), "x", longueur, position);
-    if (f.code.empty())
-        return r;
-    r.valeur = EvalueAvecX(f, 0);
-    const bool fauteCode = !ErreurFormule().empty();
-    const int numero = errno;
-    LibereFormule(f);
-    r.compile = !fauteCode;
-    r.erreurMath = numero == EDOM || numero == ERANGE;
-    return r;
-}
-
-// The shortest text that reads back as the value; negative in parentheses.
-QString court(double v)
-{
-    QString t = QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('e'), QLatin1Char('E'));
-    if (v < 0)
-        t = QLatin1Char('(') + t + QLatin1Char(')');
-    return t;
-}
 
 } // namespace
 
@@ -289,7 +236,7 @@ bool CNumerelleDlg::OnInitDialog()
     {
         // The box shows the setting: nothing to write back.
         const QSignalBlocker bloque(m_Arrondi);
-        m_Arrondi->setChecked(Profil::LitEntier(config(), QString::fromLatin1(Reglages::ArrondiEuro), 0) != 0);
+        m_Arrondi->setChecked(Profil::LitEntier(Profil::Config, Reglages::ArrondiEuro, 0) != 0);
     }
     return true;
 }
@@ -297,7 +244,7 @@ bool CNumerelleDlg::OnInitDialog()
 int CNumerelleDlg::precision() const
 {
     // Absent (or no whole number): 2; a stored 0 is honoured.
-    return qBound(0, Profil::LitEntier(config(), QString::fromLatin1(Reglages::NDecimal), 2), 10);
+    return qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, 2), 10);
 }
 
 void CNumerelleDlg::choisit(QComboBox* combo, const QString& nom)
@@ -342,7 +289,7 @@ void CNumerelleDlg::OnEnChangeFormule()
         m_Formule->setText(e);
         m_Formule->setCursorPosition(curseur);
     }
-    if (e.endsWith(QLatin1String("/0")) || e.endsWith(QLatin1String("/0."))) {
+    if (DivisionParZero(e)) {
         // As for a formula that fails: the amounts stay as they were.
         videResultat();
         m_Resultat->setText(QStringLiteral("Division par 0 impossible"));
@@ -353,7 +300,7 @@ void CNumerelleDlg::OnEnChangeFormule()
         videMontants();
         return;
     }
-    const Evaluation r = evalue(e);
+    const EvaluationTexte r = EvalueTexte(e);
     if (!r.compile || r.erreurMath) {
         // The last result stays shown with its amounts while the formula is
         // being typed; the memory keys store that value.
@@ -409,9 +356,7 @@ void CNumerelleDlg::OnBnClickedC()
 
 void CNumerelleDlg::OnBnClickedCe()
 {
-    const QString e = m_Formule->text();
-    const int i = dernierOperateur(e, 0);
-    ecritFormule(i < 0 ? QString() : e.left(i));
+    ecritFormule(SansDernierOperande(m_Formule->text()));
     CurseurEnFin();
 }
 
@@ -440,80 +385,21 @@ void CNumerelleDlg::OnBnClickedMplus()
 
 void CNumerelleDlg::OnBnClickedMr() { InsereTexte(TexteFormule(m_Memoire)); }
 
-// The expression read as a left part G, an operator and a percentage B
-// (with what follows the number, such as a closing parenthesis), becomes G,
-// the operator and P: for "+" and "-", P is B percent of the operand G ends
-// with (from its last unclosed parenthesis, or the whole of G); for "*" and
-// "/", P is B / 100. Without an operator the expression is divided by 100.
 void CNumerelleDlg::OnBnClickedPourcent()
 {
-    QString e = m_Formule->text();
-    e.remove(QLatin1Char('%'));
-    e.replace(QLatin1Char(','), QLatin1Char('.'));
-    const int i = dernierOperateur(e, 1);
-    if (i < 0) {
-        const Evaluation r = evalue(e);
-        ecritFormule(r.compile && !r.erreurMath ? court(r.valeur / 100) : e);
-        CurseurEnFin();
-        return;
-    }
-    const QString g = e.left(i);
-    const QChar op = e[i];
-    const QString v = e.mid(i + 1);
-    int longueur = 0;
-    const double b = ValeurTexte(v, &longueur);
-    if (longueur == 0) {
-        ecritFormule(e);
-        CurseurEnFin();
-        return;
-    }
-    const QString suite = v.mid(longueur);
-    QString p;
-    if (op == QLatin1Char('*') || op == QLatin1Char('/')) {
-        p = court(b / 100);
-    } else {
-        int ouverte = -1;
-        QList<int> pile;
-        for (int k = 0; k < g.size(); ++k) {
-            if (g[k] == QLatin1Char('('))
-                pile << k;
-            else if (g[k] == QLatin1Char(')') && !pile.isEmpty())
-                pile.removeLast();
-        }
-        if (!pile.isEmpty())
-            ouverte = pile.last();
-        const Evaluation base = evalue(g.mid(ouverte + 1));
-        if (!base.compile || base.erreurMath) {
-            ecritFormule(e);
-            CurseurEnFin();
-            return;
-        }
-        const double pourcentage = b * base.valeur / 100;
-        p = Fixe(pourcentage, precision());
-        if (pourcentage < 0)
-            p = QLatin1Char('(') + p + QLatin1Char(')');
-    }
-    ecritFormule(g + op + p + suite);
+    ecritFormule(AppliquePourcent(m_Formule->text(), precision()));
     CurseurEnFin();
 }
 
 void CNumerelleDlg::OnBnClickedTva()
 {
-    const QString e = m_Formule->text();
-    if (e.isEmpty() || !(estOperateur(e.back()) || e.back() == QLatin1Char('%'))) {
+    if (const std::optional<QString> e = AppliqueTva(m_Formule->text(), m_TauxTVA->text(), precision())) {
+        ecritFormule(*e);
+    } else {
         Boites::Message(window(),
                         QStringLiteral("Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"),
                         QStringLiteral("Attention !"), QMessageBox::Ok, QMessageBox::Warning);
-        CurseurEnFin();
-        return;
     }
-    QString taux = m_TauxTVA->text().trimmed();
-    taux.replace(QLatin1Char(','), QLatin1Char('.'));
-    {
-        const QSignalBlocker bloque(m_Formule);
-        m_Formule->setText(e + taux);
-    }
-    OnBnClickedPourcent();
     CurseurEnFin();
 }
 
@@ -521,7 +407,7 @@ QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
 {
     QString parite;
     if (nom == QLatin1String(NomEtatsUnis))
-        parite = Profil::LitTexte(config(), QString::fromLatin1(Reglages::Dollar), QStringLiteral("0"));
+        parite = Profil::LitTexte(Profil::Config, Reglages::Dollar, QStringLiteral("0"));
     else if (nom != QLatin1String(NomEuro))
         parite = PariteDe(nom);
     MontreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
@@ -539,7 +425,7 @@ void CNumerelleDlg::montreDollar(bool visible)
 void CNumerelleDlg::majTauxTVA(const QString& source)
 {
     const Monnaie* m = TrouveMonnaie(source);
-    const int taux = m && m->tva ? Profil::LitEntier(config(), QString::fromLatin1(m->tva), 0) : 0;
+    const int taux = m && m->tva ? Profil::LitEntier(Profil::Config, QString::fromLatin1(m->tva), 0) : 0;
     m_TauxTVA->setText(Fixe(taux / 100.0, 2));
 }
 
@@ -649,7 +535,7 @@ void CNumerelleDlg::OnBnClickedConvertir()
 void CNumerelleDlg::OnBnClickedArrondi()
 {
     // Not saved, the box's state still holds until the program ends.
-    Profil::Enregistre(window(), config(), {{QString::fromLatin1(Reglages::ArrondiEuro), m_Arrondi->isChecked() ? 1 : 0}},
+    Profil::Enregistre(window(), Profil::Config, {{Reglages::ArrondiEuro, m_Arrondi->isChecked() ? 1 : 0}},
                        QStringLiteral("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix."));
     OnBnClickedConvertir();
 }
@@ -703,8 +589,10 @@ void CNumerelleDlg::OnBnClickedRamenePlus() { ramene(true); }
 
 void CNumerelleDlg::telecharge(bool dollar)
 {
-    const QString site = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Site : Reglages::SiteTVA));
-    const QString page = Profil::LitTexte(config(), QString::fromLatin1(dollar ? Reglages::Page : Reglages::PageTVA));
+    const QLatin1String nomSite = dollar ? Reglages::Site : Reglages::SiteTVA;
+    const QLatin1String nomPage = dollar ? Reglages::Page : Reglages::PageTVA;
+    const QString site = Profil::LitTexte(Profil::Config, nomSite);
+    const QString page = Profil::LitTexte(Profil::Config, nomPage);
     QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")), findChild<QPushButton*>(QStringLiteral("1145"))};
     for (QPushButton* b : boutons)
         b->setEnabled(false);
@@ -712,16 +600,14 @@ void CNumerelleDlg::telecharge(bool dollar)
 
     const QUrl adresse = Telechargement::Adresse(site, page);
     const Telechargement::Reponse r = Telechargement::Lit(adresse, dollar ? "Dorvane Numerelle" : "Dorvane Tonnelix");
-    QString erreur = adresse.isValid() ? r.erreur
-                                       : Telechargement::TexteSansAdresse(dollar ? Reglages::Site : Reglages::SiteTVA,
-                                                                          dollar ? Reglages::Page : Reglages::PageTVA);
+    QString erreur = adresse.isValid() ? r.erreur : Telechargement::TexteSansAdresse(nomSite, nomPage);
     // Rates downloaded but not saved: the old ones stay in use, and the
     // box says why in place of the end of the download.
     const QString nonEnregistres = dollar ? QStringLiteral("La valeur du dollar US téléchargée n'est pas enregistrée.")
                                           : QStringLiteral("Les taux de TVA téléchargés ne sont pas enregistrés.");
     if (r.ok && dollar) {
         if (const std::optional<QString> taux = Telechargement::Dollar(r.corps)) {
-            if (!Profil::EcritTexte(config(), QString::fromLatin1(Reglages::Dollar), *taux))
+            if (!Profil::EcritTexte(Profil::Config, Reglages::Dollar, *taux))
                 erreur = Profil::TexteEchec(nonEnregistres);
         } else {
             erreur = QStringLiteral("La page ne donne pas la valeur du dollar US.");
@@ -733,7 +619,7 @@ void CNumerelleDlg::telecharge(bool dollar)
             valeurs.append({reglage, valeur});
         if (taux.isEmpty())
             erreur = QStringLiteral("La page ne donne aucun taux de TVA.");
-        else if (!Profil::Ecrit(config(), valeurs))
+        else if (!Profil::Ecrit(Profil::Config, valeurs))
             erreur = Profil::TexteEchec(nonEnregistres);
     }
     ChargeTauxDollar();

@@ -498,14 +498,13 @@ double valeur(const QByteArray& nombre) { return QLocale::c().toDouble(QString::
 
 void FixeDelai(int ms) { g_Delai = ms; }
 
-QString TexteSansAdresse(const char* site, const char* page)
+QString TexteSansAdresse(const QString& site, const QString& page)
 {
-    const QString fichier = QSettings(QString::fromLatin1(Profil::Organisation), QString::fromLatin1(Profil::Application)).fileName();
+    const QString fichier = QSettings(Profil::Organisation, Profil::Application).fileName();
     return QStringLiteral("Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.\n"
                           "Aucune fenêtre de Tonnelix ne la règle : indiquez le site et la page par les valeurs « %1 » "
                           "et « %2 » du groupe [%3] du fichier\n%4\n(par exemple %1=www.exemple.fr et %2=/taux.html).")
-        .arg(QString::fromLatin1(site), QString::fromLatin1(page), QString::fromLatin1(Profil::Config),
-             QDir::toNativeSeparators(fichier));
+        .arg(site, page, Profil::Config, QDir::toNativeSeparators(fichier));
 }
 
 QUrl Adresse(const QString& site, const QString& page)

@@ -38,7 +38,7 @@ struct Reponse {
 };
 // The box text when the settings give no valid address: it names the two
 // values and the file they are set in.
-QString TexteSansAdresse(const char* site, const char* page);
+QString TexteSansAdresse(const QString& site, const QString& page);
 
 // Runs the GET and waits for its end (or the time-out) in a local event
 // loop that takes no user input; libcurl is driven from that loop, on this

@@ -18,12 +18,6 @@ namespace {
 const QString Erreur = QStringLiteral("Erreur");
 const QString Attention = QStringLiteral("Attention !");
 
-bool Confirme(QWidget* page, const QString& texte)
-{
-    return Boites::Message(page, texte, Attention, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-           == QMessageBox::Yes;
-}
-
 QString DeuxChiffres(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
@@ -32,7 +26,7 @@ void CPage2::OnBenreg()
 {
     // The name: the estate chosen or the text typed.
     const QString nom = m_CbNom->currentText();
-    if (nom.isEmpty() && !Confirme(this, QStringLiteral("Confirmer vous que le vin n'a pas de nom")))
+    if (nom.isEmpty() && !Boites::Oui(this, QStringLiteral("Confirmer vous que le vin n'a pas de nom"), Attention))
         return;
 
     const std::optional<int> nb = LitEntierSaisi(m_NbBouteilles->text());
@@ -56,7 +50,7 @@ void CPage2::OnBenreg()
     const QString mois = m_Mois->text().trimmed();
     const QString annee = m_Annee->text().trimmed();
     if (jour.isEmpty() && annee.isEmpty() && mois.isEmpty()) {
-        if (!Confirme(this, QStringLiteral("Confirmer vous qu'aucune date est votre choix")))
+        if (!Boites::Oui(this, QStringLiteral("Confirmer vous qu'aucune date est votre choix"), Attention))
             return;
     } else {
         static const QRegularExpression quatreChiffres(QStringLiteral("^\\d{4}$"));
@@ -65,7 +59,7 @@ void CPage2::OnBenreg()
             return;
         }
         const int a = annee.toInt();
-        if ((a <= 1 || a >= 2200) && !Confirme(this, QStringLiteral("Confirmer vous l'année")))
+        if ((a <= 1 || a >= 2200) && !Boites::Oui(this, QStringLiteral("Confirmer vous l'année"), Attention))
             return;
         const int m = LitEntierSaisi(mois).value_or(0);
         if (m < 1 || m > 12) {

@@ -35,12 +35,6 @@ const QString Question = QStringLiteral("Question !");
 // Refusals listed in a box; the rest is counted.
 constexpr int RefusMontres = 15;
 
-bool Oui(QWidget* owner, const QString& texte, const QString& titre)
-{
-    return Boites::Message(owner, texte, titre, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-           == QMessageBox::Yes;
-}
-
 QString Pluriel(int n, const QString& singulier, const QString& pluriel)
 {
     return QStringLiteral("%1 %2").arg(n).arg(n > 1 ? pluriel : singulier);
@@ -339,7 +333,7 @@ bool CDChoixImport::importe()
         return false;
     }
     if (refus.nombre > 0
-        && !Oui(this,
+        && !Boites::Oui(this,
                 (refus.nombre > 1
                      ? QStringLiteral("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n\n%4. Importer "
                                       "ces achats sans les lignes refusées ?")
@@ -352,7 +346,7 @@ bool CDChoixImport::importe()
         return false;
     const bool remplace = !m_RadioAjout->isChecked();
     if (remplace
-        && !Oui(this,
+        && !Boites::Oui(this,
                 QStringLiteral("Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont "
                                "être supprimés, puis remplacés par %1 du fichier.\nVoulez-vous continuer ?")
                     .arg(nb > 1 ? QStringLiteral("les %1 achats").arg(nb) : QStringLiteral("l'achat")),
@@ -422,7 +416,7 @@ bool CDChoixImport::exporte()
     }
     // The file is written anew: a second export does not add a second copy.
     if (info.exists() && info.size() > 0
-        && !Oui(this,
+        && !Boites::Oui(this,
                 QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer par l'exportation de votre "
                                "cave ?")
                     .arg(m_Fichier),
@@ -465,7 +459,7 @@ bool CDChoixImport::exporte()
                                      .arg(Liste(refus)));
             return false;
         }
-        if (!Oui(this,
+        if (!Boites::Oui(this,
                  (refus.size() > 1
                       ? QStringLiteral("%1 achats ne peuvent pas être écrits dans le fichier :\n%2\n\nExporter %3 ?")
                       : QStringLiteral("%1 achat ne peut pas être écrit dans le fichier :\n%2\n\nExporter %3 ?"))

@@ -27,9 +27,7 @@ void Information(QWidget* proprietaire, const QString& texte)
 
 bool Question(QWidget* proprietaire, const QString& texte)
 {
-    return Boites::Message(proprietaire, texte, QStringLiteral("Question !"), QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::Question)
-        == QMessageBox::Yes;
+    return Boites::Oui(proprietaire, texte, QStringLiteral("Question !"));
 }
 
 QString TexteRefus(const DbError& e, const QString& texteEchec, const QString& texteDouble)

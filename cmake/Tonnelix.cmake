@@ -1,20 +1,5 @@
 # Helpers shared by the folders of the project.
 
-# A file added to an existing build gets its moc output at once: when the
-# list of files of a target changes, moc's time stamp is dropped so that it
-# runs again (Ninja otherwise keeps the old one).
-function(tonnelix_suivi_moc target fichiers)
-  set(_liste ${CMAKE_CURRENT_BINARY_DIR}/${target}_fichiers.txt)
-  set(_avant "")
-  if(EXISTS ${_liste})
-    file(READ ${_liste} _avant)
-  endif()
-  if(NOT "${_avant}" STREQUAL "${fichiers}")
-    file(WRITE ${_liste} "${fichiers}")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-  endif()
-endfunction()
-
 # tonnelix_library(<target> DEPS <libs...>)
 # A static library made of every .cpp/.h of the calling folder (not of its
 # sub-folders), with the folder on the include path as seen from the root.
@@ -25,7 +10,6 @@ function(tonnelix_library target)
   add_library(${target} STATIC ${_src} ${ARG_EXTRA})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  tonnelix_suivi_moc(${target} "${_src}")
 endfunction()
 
 # tonnelix_test_area(<area> DEPS <libs...>)
@@ -43,7 +27,6 @@ function(tonnelix_test_area area)
   add_executable(${exe} ${_tests} ${_helpers})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE tonnelix_testlib ${ARG_DEPS})
-  tonnelix_suivi_moc(${exe} "${_tests};${_helpers}")
   foreach(t ${_tests})
     get_filename_component(stem ${t} NAME_WE)
     add_test(NAME ${area}.${stem} COMMAND ${exe} ${stem})

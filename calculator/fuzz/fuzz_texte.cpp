@@ -1,5 +1,7 @@
-// Random texts through the compiler, then the evaluator on what compiles.
+// Random texts through the compiler, then the evaluator on what compiles;
+// then through the calculator's text rules (percent, VAT, "CE", numbers).
 #include "calculator/formule.h"
+#include "calculator/fuzz/reglestexte.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
             std::abort();
     }
     LibereFormule(f);
+    if (RegleDuTexteEnDefaut(QString::fromUtf8(texte.data(), qsizetype(taille))))
+        std::abort();
     return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace Casier {
 
-QString NomReglage(int casier) { return QString::fromLatin1(Reglages::PrefixeCasier) + QString::number(casier); }
+QString NomReglage(int casier) { return Reglages::PrefixeCasier + QString::number(casier); }
 
 QString LitTaille(int casier)
 {

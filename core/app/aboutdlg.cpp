@@ -24,7 +24,6 @@
 
 namespace {
 std::function<EspaceDisque()> g_sourceDisque;
-const QString NomReglageSite = QString::fromLatin1(Reglages::SiteQuenbry);
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialogue(parent)
@@ -125,7 +124,7 @@ bool CAboutDlg::OnInitDialog()
 
 QString CAboutDlg::AdresseSiteDefaut() { return QStringLiteral("https://www.quenbry-software.fr/tonnelix"); }
 
-QString CAboutDlg::AdresseSite() { return Profil::LitTexte(Profil::Config, NomReglageSite, AdresseSiteDefaut()); }
+QString CAboutDlg::AdresseSite() { return Profil::LitTexte(Profil::Config, Reglages::SiteQuenbry, AdresseSiteDefaut()); }
 
 void CAboutDlg::OnStnClickedSite()
 {
@@ -136,7 +135,7 @@ void CAboutDlg::OnStnClickedSite()
         Boites::Message(this,
                         QStringLiteral("L'adresse du site n'est pas une adresse web (http ou https) :\n%1\n"
                                        "Corrigez la valeur « %2 » de la section « Config » des réglages.")
-                            .arg(adresse, NomReglageSite),
+                            .arg(adresse, Reglages::SiteQuenbry),
                         QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning);
         return;
     }

@@ -13,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString NomReglage = QString::fromLatin1(Reglages::Couleur);
-
 // The tree's backgrounds, by the value stored, with the names a screen
 // reader gives the radio buttons (they show no text) and the controls' names.
 struct Teinte {
@@ -96,7 +94,7 @@ CColorStaticST* CDOption::Nuancier(int valeur) const
 bool CDOption::OnInitDialog()
 {
     // A value outside 0..3 switches no radio button on.
-    if (QRadioButton* r = Radio(Profil::LitEntier(Profil::Config, NomReglage, 0)))
+    if (QRadioButton* r = Radio(Profil::LitEntier(Profil::Config, Reglages::Couleur, 0)))
         r->setChecked(true);
     m_Titre->FixeCouleurFond(QColor(255, 255, 255));
     m_Titre->FixeCouleurTexte(QColor(255, 0, 0));
@@ -111,7 +109,7 @@ void CDOption::accept()
     // the dialog open, the colour chosen, the tree as it was.
     for (int i = 0; i < NbCouleurs; ++i)
         if (m_Radios[i]->isChecked()) {
-            if (!Profil::Enregistre(this, Profil::Config, {{NomReglage, i}}))
+            if (!Profil::Enregistre(this, Profil::Config, {{Reglages::Couleur, i}}))
                 return;
             break;
         }

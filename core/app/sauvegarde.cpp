@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString NomBase = QString::fromLatin1(Reglages::Base);
-const QString NomVersion = QString::fromLatin1(Reglages::VersionBase);
-
 // The columns of the restore list: header, width, alignment, and the
 // characters of the file name they show (counted from 0).
 struct Colonne {
@@ -53,10 +50,10 @@ void montreBase()
 // when that state could not be saved: the chain, keyed on it, has not run.
 bool mettreAJour(const QString& version)
 {
-    if (!Profil::EcritTexte(Profil::Config, NomVersion, version))
+    if (!Profil::EcritTexte(Profil::Config, Reglages::VersionBase, version))
         return false;
     ChaineMiseAJourBase();
-    if (Profil::LitTexte(Profil::Config, NomVersion) == QLatin1String("4.00"))
+    if (Profil::LitTexte(Profil::Config, Reglages::VersionBase) == QLatin1String("4.00"))
         ChaineMiseAJourBase();
     return true;
 }
@@ -65,14 +62,14 @@ bool mettreAJour(const QString& version)
 
 QString DossierBase()
 {
-    const QString base = Profil::LitTexte(Profil::Config, NomBase);
+    const QString base = Profil::LitTexte(Profil::Config, Reglages::Base);
     return base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 void SauvegardeBase()
 {
     QWidget* proprietaire = Boites::FenetreActive();
-    if (!g_pAccesBase || Profil::LitTexte(Profil::Config, NomBase).isEmpty()) {
+    if (!g_pAccesBase || Profil::LitTexte(Profil::Config, Reglages::Base).isEmpty()) {
         Boites::Erreur(proprietaire, QStringLiteral("Aucune base n'est ouverte : il n'y a rien à sauvegarder."));
         return;
     }
@@ -229,7 +226,7 @@ void CDRestauration::OnOK()
     if (choisis.isEmpty())
         return;
     const QString nom = choisis.first()->data(0, Qt::UserRole).toString();
-    const QString live = Profil::LitTexte(Profil::Config, NomBase);
+    const QString live = Profil::LitTexte(Profil::Config, Reglages::Base);
     const QString source = DossierBase() + nom;
     QString gardee;
     if (RestaureBase(source, live, this, &gardee))

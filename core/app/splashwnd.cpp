@@ -147,7 +147,6 @@ CSplashWnd::~CSplashWnd()
 }
 
 void CSplashWnd::EnableSplashScreen(bool actif) { g_splashActive = actif; }
-bool CSplashWnd::SplashActive() { return g_splashActive; }
 CSplashWnd* CSplashWnd::Courant() { return g_splash; }
 
 void CSplashWnd::ShowSplashScreen(QWidget* parent)

@@ -16,7 +16,6 @@ public:
     ~CSplashWnd() override;
 
     static void EnableSplashScreen(bool actif);
-    static bool SplashActive();
     // Shows the splash over the parent (nothing when disabled or already shown).
     static void ShowSplashScreen(QWidget* parent);
     static void HideSplashScreen();

@@ -16,7 +16,7 @@
 CTonnelixApp::CTonnelixApp()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Tonnelix"));
-    QCoreApplication::setOrganizationName(QString::fromLatin1(Profil::Organisation));
+    QCoreApplication::setOrganizationName(Profil::Organisation);
 }
 
 CTonnelixApp::~CTonnelixApp()
@@ -53,7 +53,7 @@ bool CTonnelixApp::InitInstance(const QStringList& arguments)
     // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil).
 
     // 7. The trace switch.
-    g_Trace = Profil::LitEntier(Profil::Config, QString::fromLatin1(Reglages::Trace), 0) == 1;
+    g_Trace = Profil::LitEntier(Profil::Config, Reglages::Trace, 0) == 1;
     InitTrace(PrefixeTraceDefaut());
 
     // 8. The document, the frame with its bars and the view, whose first

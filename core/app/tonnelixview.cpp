@@ -167,11 +167,11 @@ void CTonnelixView::OnInitialUpdate()
 
     // The database: its path from the settings, the access object, the path
     // written back whatever way it was found.
-    ParaDB = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::Base));
+    ParaDB = Profil::LitTexte(Profil::Config, Reglages::Base);
     g_pAccesBase = new CAccesBase;
     // Not saved, the cellar is open all the same; only the next start may
     // have to look for it again.
-    if (!Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::Base), ParaDB))
+    if (!Profil::EcritTexte(Profil::Config, Reglages::Base, ParaDB))
         Profil::SignaleEchec(Boites::FenetreActive(),
                              QStringLiteral("Le chemin de la base n'est pas retenu pour le prochain démarrage."));
     EcritTrace("J'ai ecrit la base dans regedit %s", qUtf8Printable(ParaDB));
@@ -187,6 +187,11 @@ void CTonnelixView::OnInitialUpdate()
         OnRempliArbreType();
         OnRempliTableAnnees();
         m_RadioType->setChecked(true);
+        // A page makes its controls the first time it is shown. Page 2 is
+        // shown once here, then page 1 again, so that both exist from the
+        // start: dialogs opened from the menus refill page 2's lists
+        // (g_pPage2) and the tree's selection fills page 1's (g_pPage1),
+        // and each skips its call while the page does not exist.
         ActivePage(1);
         ActivePage(0);
         --g_ProfondeurTrace;
@@ -197,7 +202,7 @@ void CTonnelixView::OnInitialUpdate()
 void CTonnelixView::MajCouleurArbre()
 {
     // Any value outside the four colours leaves the colour as it is.
-    const QColor couleur = CDOption::Couleur(Profil::LitEntier(Profil::Config, QString::fromLatin1(Reglages::Couleur), 0));
+    const QColor couleur = CDOption::Couleur(Profil::LitEntier(Profil::Config, Reglages::Couleur, 0));
     if (!couleur.isValid())
         return;
     QPalette p = m_Arbre->palette();

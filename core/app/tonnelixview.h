@@ -69,8 +69,6 @@ public:
     void OnEndPrinting();
     virtual void ImprimeEntete(QPainter& dc, int page);
     virtual void ImprimeCorps(QPainter& dc, int page);
-    // The text of body line n: three lines a purchase.
-    virtual QString LigneImpression(int n) const;
     // The fields of body line n: each at its column (of 80), cut to its
     // place in the line (in columns).
     struct MorceauLigne {

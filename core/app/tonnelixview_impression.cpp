@@ -103,8 +103,6 @@ QString coupe(const QString& t, int place)
     return t.left(garde) + QChar(0x2026);
 }
 
-QString blancs(int n) { return QString(n, QLatin1Char(' ')); }
-
 } // namespace
 
 void CTonnelixView::FixeDialogueImpression(DialogueImpression f) { dialogueImpose() = std::move(f); }
@@ -336,17 +334,6 @@ std::vector<CTonnelixView::MorceauLigne> CTonnelixView::MorceauxLigne(int n) con
         return {morceau(4, e.proprietaire, proprietaire), morceau(4 + proprietaire + 4, e.stock, stock)};
     }
     }
-}
-
-QString CTonnelixView::LigneImpression(int n) const
-{
-    QString ligne;
-    for (const MorceauLigne& m : MorceauxLigne(n))
-        ligne += blancs(m.colonne - int(ligne.size())) + m.texte;
-    // The name's line ends with four blanks after the growth.
-    if (n >= 0 && n % 3 == 0 && !ligne.isEmpty())
-        ligne += blancs(4);
-    return ligne;
 }
 
 void CTonnelixView::OnEndPrinting()

@@ -76,6 +76,12 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
     return static_cast<Bouton>(box.exec());
 }
 
+bool Oui(QWidget* proprietaire, const QString& texte, const QString& titre)
+{
+    return Message(proprietaire, texte, titre, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
+           == QMessageBox::Yes;
+}
+
 void Erreur(QWidget* proprietaire, const QString& texte)
 {
     Message(proprietaire, texte, Chaine(32790), QMessageBox::Ok, QMessageBox::Critical);

@@ -29,6 +29,9 @@ struct Demande {
 Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre,
                Boutons boutons = QMessageBox::Ok, Icone icone = QMessageBox::NoIcon);
 
+// A question with "Oui" and "Non", the question icon: true on "Oui".
+bool Oui(QWidget* proprietaire, const QString& texte, const QString& titre);
+
 // The application's box: caption = the application's name ("Tonnelix"),
 // owner = the active window. Without an icon, an OK or OK/Cancel box takes
 // the exclamation icon and a Yes/No box the question icon.

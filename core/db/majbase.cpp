@@ -146,7 +146,7 @@ void relanceCompagnons()
         {"Quentrel", "PLATS", {QStringLiteral("4.00"), QStringLiteral("5.00"), QStringLiteral("6.00")}},
         {"Mivorel", "PAYS", {QStringLiteral("6.00")}},
     };
-    const QString etat = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase));
+    const QString etat = Profil::LitTexte(Profil::Config, Reglages::VersionBase);
     for (const Remplissage& r : remplissages) {
         const QString nom = QString::fromLatin1(r.compagnon);
         const QString table = QString::fromLatin1(r.table);
@@ -205,12 +205,12 @@ void ChaineMiseAJourBase()
     };
     try {
         for (const Test& t : tests) {
-            if (Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase)) != QLatin1String(t.avant))
+            if (Profil::LitTexte(Profil::Config, Reglages::VersionBase) != QLatin1String(t.avant))
                 continue;
             t.etape();
             // Not saved: the chain stops here, and the next start does this
             // step again (a step done before stops at once).
-            if (!Profil::EcritTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase),
+            if (!Profil::EcritTexte(Profil::Config, Reglages::VersionBase,
                                     QString::fromLatin1(t.apres))) {
                 Profil::SignaleEchec(Boites::FenetreActive(),
                                      QStringLiteral("La mise à jour de la base s'est arrêtée ; elle reprendra au "

@@ -12,10 +12,10 @@ class QWidget;
 // "Tonnelix", sections "Config" and "Formules", value names as stored.
 namespace Profil {
 
-inline constexpr const char* Organisation = "Quenbry Software";
-inline constexpr const char* Application = "Tonnelix";
-inline constexpr const char* Config = "Config";
-inline constexpr const char* Formules = "Formules";
+inline constexpr QLatin1String Organisation{"Quenbry Software"};
+inline constexpr QLatin1String Application{"Tonnelix"};
+inline constexpr QLatin1String Config{"Config"};
+inline constexpr QLatin1String Formules{"Formules"};
 
 QString LitTexte(const QString& section, const QString& nom, const QString& defaut = QString());
 // One value saved alone, as Ecrit below.

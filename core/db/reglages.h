@@ -1,38 +1,83 @@
 #pragma once
 
+#include <QLatin1String>
+
 // Every value name of the program's settings, with the feature that owns it,
-// so that no two features share a name. Section "Config" unless said.
+// so that no two features share a name (checked below, at compile time).
+// Section "Config" unless said. Each name converts by itself to the QString
+// that the settings' functions take.
 namespace Reglages {
 
 // Application core
-inline constexpr const char* Base = "Base";                 // path of the cellar file
-inline constexpr const char* VersionBase = "Version Base";  // state of the schema upgrade chain
-inline constexpr const char* Trace = "Trace";               // 1: write the trace log
-inline constexpr const char* Couleur = "Couleur";           // tree background, 0..3
-inline constexpr const char* SiteQuenbry = "SiteQuenbry";   // the maker's web page (About box)
+inline constexpr QLatin1String Base{"Base"};                 // path of the cellar file
+inline constexpr QLatin1String VersionBase{"Version Base"};  // state of the schema upgrade chain
+inline constexpr QLatin1String Trace{"Trace"};               // 1: write the trace log
+inline constexpr QLatin1String Couleur{"Couleur"};           // tree background, 0..3
+inline constexpr QLatin1String SiteQuenbry{"SiteQuenbry"};   // the maker's web page (About box)
 
 // Racks: "Casier" + rack number ("Casier7"), "CC-RR"
-inline constexpr const char* PrefixeCasier = "Casier";
+inline constexpr QLatin1String PrefixeCasier{"Casier"};
 
 // Currency calculator
-inline constexpr const char* Dollar = "Dollar";             // US dollars for one euro
-inline constexpr const char* NDecimal = "NDecimal";         // decimals shown, 0..10
-inline constexpr const char* ArrondiEuro = "ArrondiEuro";   // "Appliquer l'arrondi"
+inline constexpr QLatin1String Dollar{"Dollar"};             // US dollars for one euro
+inline constexpr QLatin1String NDecimal{"NDecimal"};         // decimals shown, 0..10
+inline constexpr QLatin1String ArrondiEuro{"ArrondiEuro"};   // "Appliquer l'arrondi"
 // Currency settings dialog: the rates of six more currencies for one euro
-inline constexpr const char* Yen = "Yen";
-inline constexpr const char* DollarCanadien = "DollarCana";
-inline constexpr const char* Livre = "livre";
-inline constexpr const char* FrancSuisse = "FrancSUISSE";
-inline constexpr const char* DollarAustralien = "Australian";
-inline constexpr const char* Rand = "African";              // South Africa
+inline constexpr QLatin1String Yen{"Yen"};
+inline constexpr QLatin1String DollarCanadien{"DollarCana"};
+inline constexpr QLatin1String Livre{"livre"};
+inline constexpr QLatin1String FrancSuisse{"FrancSUISSE"};
+inline constexpr QLatin1String DollarAustralien{"Australian"};
+inline constexpr QLatin1String Rand{"African"};              // South Africa
 // Dollar-rate download: host and page (a scheme and a port allowed)
-inline constexpr const char* Site = "Site";
-inline constexpr const char* Page = "Page";
+inline constexpr QLatin1String Site{"Site"};
+inline constexpr QLatin1String Page{"Page"};
 // VAT-rate download: host and page
-inline constexpr const char* SiteTVA = "SiteTVA";
-inline constexpr const char* PageTVA = "PageTVA";
+inline constexpr QLatin1String SiteTVA{"SiteTVA"};
+inline constexpr QLatin1String PageTVA{"PageTVA"};
 // VAT rates of the source countries ("TAL" ... "TPO") are named in the
 // calculator's table of currencies; stored formulas live in section
 // "Formules", values "0" to "999".
+
+namespace Verification {
+
+// Every name above: a new one goes here too.
+inline constexpr QLatin1String Tous[] = {
+    Base, VersionBase, Trace, Couleur, SiteQuenbry, PrefixeCasier, Dollar, NDecimal, ArrondiEuro, Yen,
+    DollarCanadien, Livre, FrancSuisse, DollarAustralien, Rand, Site, Page, SiteTVA, PageTVA,
+};
+
+constexpr char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// a begins with b, whatever the case of the letters: "Livre" and "livre"
+// are one name to a settings store that ignores case.
+constexpr bool commencePar(QLatin1String a, QLatin1String b)
+{
+    if (a.size() < b.size())
+        return false;
+    for (qsizetype i = 0; i < b.size(); ++i)
+        if (minuscule(a.data()[i]) != minuscule(b.data()[i]))
+            return false;
+    return true;
+}
+
+// No two names are one, and none is a rack's ("Casier" and its number).
+constexpr bool nomsDistincts()
+{
+    int prefixes = 0;
+    for (QLatin1String a : Tous) {
+        prefixes += commencePar(a, PrefixeCasier);
+        int memes = 0;
+        for (QLatin1String b : Tous)
+            memes += a.size() == b.size() && commencePar(a, b);
+        if (memes != 1)
+            return false;
+    }
+    return prefixes == 1;
+}
+
+} // namespace Verification
+
+static_assert(Verification::nomsDistincts(), "two features share a setting name");
 
 } // namespace Reglages

@@ -1,7 +1,9 @@
 // The fuzzers' corpus replayed under the sanitizers of the test build:
-// every text through the compiler and the evaluator, every byte code
-// through the evaluator, with the fuzzers' own checks.
+// every text through the compiler and the evaluator, then through the
+// calculator's text rules, every byte code through the evaluator, with the
+// fuzzers' own checks.
 #include "calculator/formule.h"
+#include "calculator/fuzz/reglestexte.h"
 #include "commun/testmain.h"
 
 #include <QDir>
@@ -51,6 +53,22 @@ private slots:
             LibereFormule(f);
         }
         QVERIFY(compilees > 10);
+    }
+
+    // The text rules, with the fuzzer's checks.
+    void reglesDuTexte()
+    {
+        const QDir d = dossier("texte");
+        const QStringList fichiers = d.entryList(QDir::Files);
+        int pourcents = 0;
+        for (const QString& nom : fichiers) {
+            const QString t = QString::fromUtf8(contenu(d.filePath(nom)));
+            if (t.contains(QLatin1Char('%')))
+                ++pourcents;
+            const char* defaut = RegleDuTexteEnDefaut(t);
+            QVERIFY2(!defaut, qPrintable(nom + QStringLiteral(": ") + QLatin1String(defaut)));
+        }
+        QVERIFY(pourcents > 10);
     }
 
     void codes()

@@ -24,7 +24,6 @@
 
 namespace {
 
-QString config() { return QString::fromLatin1(Profil::Config); }
 
 QStringList colonne(QTreeWidget* l, int c)
 {
@@ -113,11 +112,11 @@ private slots:
 
     void valeursLues()
     {
-        Profil::EcritEntier(config(), "TFR", 1960);
-        Profil::EcritEntier(config(), "TGR", 1800);
-        Profil::EcritEntier(config(), "NDecimal", 0);
-        Profil::EcritTexte(config(), "African", "8.1");
-        Profil::EcritTexte(config(), "Yen", QString(40, '1'));
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
+        Profil::EcritEntier(Profil::Config, "TGR", 1800);
+        Profil::EcritEntier(Profil::Config, "NDecimal", 0);
+        Profil::EcritTexte(Profil::Config, "African", "8.1");
+        Profil::EcritTexte(Profil::Config, "Yen", QString(40, '1'));
         CDConfig d;
         d.Initialise();
         const QStringList pays = colonne(d.m_ListeTVA, 0);
@@ -138,15 +137,15 @@ private slots:
         d.m_Curseur->setFocus();
         QTest::keyClick(d.m_Curseur, Qt::Key_Home);
         QCOMPARE(d.m_Decimales->text(), QString("0"));
-        QVERIFY(!Profil::Existe(config(), "NDecimal"));
+        QVERIFY(!Profil::Existe(Profil::Config, "NDecimal"));
         QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.9"));
-        QCOMPARE(Profil::LitEntier(config(), "NDecimal", 99), 0);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.9"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "NDecimal", 99), 0);
         QCOMPARE(g_TauxDollar, 0.9);
         const QStringList attendus = {"0.9", "107.7", "1.5078", "0.615", "1.5078", "1.7110", "7.2318"};
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(Profil::LitTexte(config(), Cles[i]), attendus[i]);
+            QCOMPARE(Profil::LitTexte(Profil::Config, Cles[i]), attendus[i]);
     }
 
     void annulerNEcritRien()
@@ -159,8 +158,8 @@ private slots:
         QTest::keyClick(&d, Qt::Key_Escape);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         for (const char* c : Cles)
-            QVERIFY2(!Profil::Existe(config(), c), c);
-        QVERIFY(!Profil::Existe(config(), "NDecimal"));
+            QVERIFY2(!Profil::Existe(Profil::Config, c), c);
+        QVERIFY(!Profil::Existe(Profil::Config, "NDecimal"));
     }
 
     void tauxRefuses_data()
@@ -185,14 +184,14 @@ private slots:
         QCOMPARE(r.boites[0].titre, QString("Valeur des monnaies"));
         QCOMPARE(d.m_Parites->topLevelItem(2)->text(0), QString("1.5078"));
         QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-        QCOMPARE(Profil::LitTexte(config(), "DollarCana"), QString("1.5078"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "DollarCana"), QString("1.5078"));
     }
 
     // From the page, with its box for real: the new rate and decimals show
     // at once.
     void depuisLaPage()
     {
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         CNumerelleDlg page;
         page.Initialise();
         page.show();
@@ -225,8 +224,8 @@ private slots:
     // saves.
     void okNonEnregistre()
     {
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
-        Profil::EcritEntier(config(), "NDecimal", 4);
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "NDecimal", 4);
         ChargeTauxDollar();
         const QByteArray avant = Fixture::FichierReglages();
         QVERIFY(avant.contains("Dollar=0.8776"));
@@ -253,20 +252,20 @@ private slots:
         QCOMPARE(d.m_Parites->topLevelItem(1)->text(0), QString("120"));
         QCOMPARE(d.m_Curseur->value(), 6);
         QCOMPARE(Fixture::FichierReglages(), avant);
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
-        QVERIFY(!Profil::Existe(config(), "Yen"));
-        QCOMPARE(Profil::LitEntier(config(), "NDecimal"), 4);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.8776"));
+        QVERIFY(!Profil::Existe(Profil::Config, "Yen"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "NDecimal"), 4);
         QCOMPARE(g_TauxDollar, 0.8776);
         // Another value saved later carries none of them.
-        QVERIFY(Profil::EcritTexte(config(), "SiteTVA", "www.exemple.fr"));
+        QVERIFY(Profil::EcritTexte(Profil::Config, "SiteTVA", "www.exemple.fr"));
         const QByteArray apres = Fixture::FichierReglages();
         QVERIFY(apres.contains("Dollar=0.8776") && apres.contains("NDecimal=4") && !apres.contains("Yen"));
 
         QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.25"));
-        QCOMPARE(Profil::LitTexte(config(), "Yen"), QString("120"));
-        QCOMPARE(Profil::LitEntier(config(), "NDecimal"), 6);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("1.25"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Yen"), QString("120"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "NDecimal"), 6);
         QCOMPARE(g_TauxDollar, 1.25);
         QCOMPARE(r.boites.size(), 1);
     }
@@ -281,20 +280,20 @@ private slots:
         {
             QFile f(maker);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("[" + config().toUtf8() + "]\nSiteTVA=herite.fr\n");
+            f.write("[" + QString(Profil::Config).toUtf8() + "]\nSiteTVA=herite.fr\n");
         }
         const struct Efface {
             QString chemin;
             ~Efface() { QFile::remove(chemin); }
         } efface{maker};
-        QCOMPARE(Profil::LitTexte(config(), "SiteTVA"), QString("herite.fr"));
-        QVERIFY(Profil::EcritTexte(config(), "Dollar", "0.8776"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "SiteTVA"), QString("herite.fr"));
+        QVERIFY(Profil::EcritTexte(Profil::Config, "Dollar", "0.8776"));
         {
             Fixture::DisquePlein plein;
-            QVERIFY(!Profil::EcritTexte(config(), "SiteTVA", "www.exemple.fr"));
+            QVERIFY(!Profil::EcritTexte(Profil::Config, "SiteTVA", "www.exemple.fr"));
         }
-        QCOMPARE(Profil::LitTexte(config(), "SiteTVA"), QString("herite.fr"));
-        QVERIFY(Profil::EcritTexte(config(), "Yen", "120"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "SiteTVA"), QString("herite.fr"));
+        QVERIFY(Profil::EcritTexte(Profil::Config, "Yen", "120"));
         const QByteArray propre = Fixture::FichierReglages();
         QVERIFY2(propre.contains("Yen=120") && !propre.contains("SiteTVA"), propre.constData());
     }
@@ -352,7 +351,7 @@ private slots:
         QVERIFY(resteOuvert);
         QCOMPARE(tauxVu, QString("1.1"));
         QCOMPARE(g_TauxDollar, 0.0);
-        QVERIFY(!Profil::Existe(config(), "Dollar"));
+        QVERIFY(!Profil::Existe(Profil::Config, "Dollar"));
     }
 
     // A program killed at a random moment while it saves "Ok" again and

@@ -28,7 +28,6 @@
 
 namespace {
 
-QString config() { return QString::fromLatin1(Profil::Config); }
 
 // A page made and shown as the tab sheet does.
 struct Page {
@@ -109,7 +108,7 @@ private slots:
 
     void depart()
     {
-        Profil::EcritEntier(config(), "TFR", 1960);
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
         Page p;
         QStringList noms;
         for (int i = 0; i < p.page.m_Source->count(); ++i)
@@ -182,7 +181,7 @@ private slots:
         QFETCH(QString, formule);
         QFETCH(QString, resultat);
         if (decimales.isValid())
-            Profil::EcritTexte(config(), "NDecimal", decimales.toString());
+            Profil::EcritTexte(Profil::Config, "NDecimal", decimales.toString());
         Fixture::Repondeur r;
         Page p;
         p.tape(tape);
@@ -190,14 +189,14 @@ private slots:
         QCOMPARE(p.resultat(), resultat);
         QVERIFY(r.boites.isEmpty());
         // Reading the decimals never writes them.
-        QCOMPARE(Profil::LitTexte(config(), "NDecimal"), decimales.isValid() ? decimales.toString() : QString());
+        QCOMPARE(Profil::LitTexte(Profil::Config, "NDecimal"), decimales.isValid() ? decimales.toString() : QString());
     }
 
     // A division by a zero literal, key by key: the text says so and the
     // amounts of the last result stay, as for a formula that fails.
     void divisionParZero()
     {
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         Fixture::Repondeur r;
         Page p;
         p.touches("12");
@@ -273,7 +272,7 @@ private slots:
     {
         QFETCH(QString, formule);
         QFETCH(bool, boite);
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         Fixture::Repondeur r;
         Page p;
         p.tape("1");
@@ -394,12 +393,12 @@ private slots:
         QCOMPARE(p.formule(), QString("10*(-3.000000)"));
         QCOMPARE(p.resultat(), QString("-30.00"));
         // A small memory keeps its digits (shown with ten decimals).
-        Profil::EcritEntier(config(), "NDecimal", 10);
+        Profil::EcritEntier(Profil::Config, "NDecimal", 10);
         p.page.m_Formule->setText("1E-7");
         QCOMPARE(p.resultat(), QString("0.0000001000"));
         p.clique("m_BoutonMS");
         QCOMPARE(p.page.Memoire(), 1E-7);
-        Profil::EcritEntier(config(), "NDecimal", 2);
+        Profil::EcritEntier(Profil::Config, "NDecimal", 2);
         p.page.m_Formule->setText("1E7*");
         p.clique("m_BoutonMR");
         QCOMPARE(p.resultat(), QString("1.00"));
@@ -457,7 +456,7 @@ private slots:
         QFETCH(QString, affiche);
         QFETCH(double, stockee);
         QFETCH(QString, rappel);
-        Profil::EcritEntier(config(), "NDecimal", decimales);
+        Profil::EcritEntier(Profil::Config, "NDecimal", decimales);
         Page p;
         p.touches(touches);
         QCOMPARE(p.resultat(), affiche);
@@ -509,7 +508,7 @@ private slots:
 
     void tva()
     {
-        Profil::EcritEntier(config(), "TFR", 1960);
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
         Fixture::Repondeur r;
         Page p;
         p.tape("100+");
@@ -569,7 +568,7 @@ private slots:
         QFETCH(bool, arrondi);
         QFETCH(QString, converti);
         QFETCH(QString, valeurDollar);
-        Profil::EcritTexte(config(), "Dollar", dollar);
+        Profil::EcritTexte(Profil::Config, "Dollar", dollar);
         Page p;
         p.choisit(p.page.m_Source, source);
         p.choisit(p.page.m_Cible, cible);
@@ -589,8 +588,8 @@ private slots:
 
     void conversionSurLaValeurExacte()
     {
-        Profil::EcritEntier(config(), "NDecimal", 0);
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "NDecimal", 0);
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         Page p;
         p.tape("655.957");
         QCOMPARE(p.resultat(), QString("656"));
@@ -598,17 +597,17 @@ private slots:
         QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
         QCOMPARE(p.page.m_Converti->text(), QString("100"));
         QCOMPARE(p.page.m_ValeurDollar->text(), QString("88"));
-        QCOMPARE(Profil::LitEntier(config(), "NDecimal", 99), 0);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "NDecimal", 99), 0);
     }
 
     void arrondiEnregistre()
     {
         Page p;
         QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 1);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 1);
         QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
-        Profil::EcritEntier(config(), "ArrondiEuro", 1);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 0);
+        Profil::EcritEntier(Profil::Config, "ArrondiEuro", 1);
         Page q;
         QVERIFY(q.page.m_Arrondi->isChecked());
     }
@@ -617,8 +616,8 @@ private slots:
     // program ends, and the settings keep the one before.
     void arrondiNonEnregistre()
     {
-        Profil::EcritEntier(config(), "ArrondiEuro", 0);
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "ArrondiEuro", 0);
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         const QByteArray avant = Fixture::FichierReglages();
         Fixture::Repondeur r;
         Page p;
@@ -633,9 +632,9 @@ private slots:
         QVERIFY(p.page.m_Arrondi->isChecked());
         QCOMPARE(p.page.m_Converti->text(), QString("100.00"));
         QCOMPARE(Fixture::FichierReglages(), avant);
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 0);
         // The next save that works does not carry it.
-        QVERIFY(Profil::EcritTexte(config(), "Yen", "100"));
+        QVERIFY(Profil::EcritTexte(Profil::Config, "Yen", "100"));
         QVERIFY(Fixture::FichierReglages().contains("ArrondiEuro=0"));
     }
 
@@ -652,10 +651,10 @@ private slots:
         QFETCH(bool, dollar);
         ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td><p>France=21.2</p>");
         QVERIFY(serveur.isListening());
-        Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", serveur.Site());
-        Profil::EcritTexte(config(), dollar ? "Page" : "PageTVA", "/taux.html");
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
-        Profil::EcritEntier(config(), "TFR", 1960);
+        Profil::EcritTexte(Profil::Config, dollar ? "Site" : "SiteTVA", serveur.Site());
+        Profil::EcritTexte(Profil::Config, dollar ? "Page" : "PageTVA", "/taux.html");
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
         const QByteArray avant = Fixture::FichierReglages();
         Fixture::Repondeur r;
         Page p;
@@ -667,9 +666,9 @@ private slots:
                                                                    : "Les taux de TVA téléchargés ne sont pas enregistrés.")});
         QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
         QCOMPARE(Fixture::FichierReglages(), avant);
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.8776"));
         QCOMPARE(g_TauxDollar, 0.8776);
-        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TFR"), 1960);
         p.choisit(p.page.m_Source, "Allemagne");
         p.choisit(p.page.m_Source, "France");
         QCOMPARE(p.page.m_TauxTVA->text(), QString("19.60"));
@@ -679,7 +678,7 @@ private slots:
     // kept current; the rounding box stored however its state changes.
     void accessibilite()
     {
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         Page p;
         CNumerelleDlg& d = p.page;
         QAccessibleInterface* source = QAccessible::queryAccessibleInterface(d.m_PariteSource);
@@ -711,23 +710,23 @@ private slots:
         QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QVERIFY(d.m_Arrondi->isChecked());
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 1);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 1);
         QCOMPARE(d.m_Converti->text(), QString("100.00"));
         actions->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!d.m_Arrondi->isChecked());
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 0);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 0);
         QCOMPARE(d.m_Converti->text(), QString("100.000000"));
         d.m_Arrondi->setFocus();
         QTest::keyClick(d.m_Arrondi, Qt::Key_Space);
         QVERIFY(d.m_Arrondi->isChecked());
-        QCOMPARE(Profil::LitEntier(config(), "ArrondiEuro", -1), 1);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "ArrondiEuro", -1), 1);
     }
 
     void changementsDeMonnaie()
     {
-        Profil::EcritEntier(config(), "TFR", 1960);
-        Profil::EcritEntier(config(), "TAL", 1600);
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
+        Profil::EcritEntier(Profil::Config, "TAL", 1600);
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
         Page p;
         CNumerelleDlg& d = p.page;
         p.tape("100");
@@ -833,8 +832,8 @@ private slots:
             return true;
         });
         clique("1021");
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
-        QCOMPARE(Profil::LitEntier(config(), "NDecimal", 99), 3);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.8776"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "NDecimal", 99), 3);
 
         // 100 francs typed: euros and dollars, then rounded.
         page->m_Formule->setFocus();
@@ -854,7 +853,7 @@ private slots:
         QCOMPARE(page->m_Resultat->text(), QString("48.000"));
         clique("m_BoutonMS");
         clique("1020");
-        Profil::EcritEntier(config(), "TFR", 1960);
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
         page->m_Source->setCurrentIndex(page->m_Source->findText("Allemagne"));
         page->m_Source->setCurrentIndex(page->m_Source->findText("France"));
         QCOMPARE(page->m_TauxTVA->text(), QString("19.60"));
@@ -868,7 +867,7 @@ private slots:
 
         // Stored and brought back.
         clique("1086");
-        QCOMPARE(Profil::LitTexte(QString::fromLatin1(Profil::Formules), "0"), QString("12*4+9.408+48.000000"));
+        QCOMPARE(Profil::LitTexte(Profil::Formules, "0"), QString("12*4+9.408+48.000000"));
         clique("1176");
         Fixture::QuandDialogue([](QWidget* w) {
             auto* d = qobject_cast<CDStockFormule*>(w);
@@ -885,11 +884,11 @@ private slots:
         // The dollar rate downloaded from a page of our own.
         ServeurDeTaux serveur("<td>US dollar</td><td>1.0500</td>");
         QVERIFY(serveur.isListening());
-        Profil::EcritTexte(config(), "Site", serveur.Site());
-        Profil::EcritTexte(config(), "Page", "/dollar.html");
+        Profil::EcritTexte(Profil::Config, "Site", serveur.Site());
+        Profil::EcritTexte(Profil::Config, "Page", "/dollar.html");
         clique("1031");
         QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.0500"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("1.0500"));
         clique("1179");
         QCOMPARE(page->m_ValeurDollar->text(), QString("16.873"));
         Fixture::Capture(appli.Frame(), "numerelle-programme");

@@ -15,9 +15,8 @@
 
 namespace {
 
-QString section() { return QString::fromLatin1(Profil::Formules); }
-QString valeur(int i) { return Profil::LitTexte(section(), QString::number(i)); }
-void ecrit(int i, const QString& f) { Profil::EcritTexte(section(), QString::number(i), f); }
+QString valeur(int i) { return Profil::LitTexte(Profil::Formules, QString::number(i)); }
+void ecrit(int i, const QString& f) { Profil::EcritTexte(Profil::Formules, QString::number(i), f); }
 
 QStringList lignes(const CDStockFormule& d)
 {
@@ -90,7 +89,7 @@ private slots:
             // Written at once: one file write rather than a thousand.
             QSettings s(Profil::Organisation, Profil::Application);
             for (int i = 0; i < FormulesStockees::NbPlaces; ++i)
-                s.setValue(section() + "/" + QString::number(i), QString::number(i));
+                s.setValue(Profil::Formules + "/" + QString::number(i), QString::number(i));
         }
         Fixture::Repondeur r;
         CNumerelleDlg page;
@@ -101,7 +100,7 @@ private slots:
         QCOMPARE(r.boites[0].titre, QString("Formules enregistrées"));
         for (int i : {0, 500, 999})
             QCOMPARE(valeur(i), QString::number(i));
-        QVERIFY(!Profil::Existe(section(), "1000"));
+        QVERIFY(!Profil::Existe(Profil::Formules, "1000"));
     }
 
     // Of two equal formulas, the chosen line's slot is the one emptied.
@@ -153,7 +152,7 @@ private slots:
         QCOMPARE(lignes(d), QStringList{"1+1"});
         QCOMPARE(Fixture::FichierReglages(), avant);
         QCOMPARE(valeur(0), QString("1+1"));
-        QVERIFY(!Profil::Existe(section(), "1"));
+        QVERIFY(!Profil::Existe(Profil::Formules, "1"));
         // Once it can be written, both work.
         QTest::mouseClick(bouton(&page, "1086"), Qt::LeftButton);
         QCOMPARE(valeur(1), QString("5*5"));

@@ -6,7 +6,6 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/profil.h"
-#include "core/db/reglages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +28,6 @@
 
 namespace {
 
-QString config() { return QString::fromLatin1(Profil::Config); }
 
 // A one-page HTTP server on 127.0.0.1: the reply's status and its body in
 // parts sent apart; or no reply at all.
@@ -349,9 +347,9 @@ private slots:
         Serveur s;
         const QByteArray debut = QByteArray(1018, 'a') + "US do";
         s.morceaux = {debut, "llar</td><td>1.2345</td>" + QByteArray(500, 'b')};
-        Profil::EcritTexte(config(), "Site", "http://" + s.site());
-        Profil::EcritTexte(config(), "Page", "/taux/euro.php?jour=16&sens=1");
-        Profil::EcritTexte(config(), "SiteQuenbry", "https://ailleurs.invalid/");
+        Profil::EcritTexte(Profil::Config, "Site", "http://" + s.site());
+        Profil::EcritTexte(Profil::Config, "Page", "/taux/euro.php?jour=16&sens=1");
+        Profil::EcritTexte(Profil::Config, "SiteQuenbry", "https://ailleurs.invalid/");
         Fixture::Repondeur r;
         CNumerelleDlg page;
         page.Initialise();
@@ -370,20 +368,20 @@ private slots:
         QVERIFY2(requete.startsWith("GET /taux/euro.php?jour=16&sens=1 HTTP/1.1\r\n"), requete.constData());
         QVERIFY2(requete.contains("User-Agent: Dorvane Numerelle\r\n"), requete.constData());
         QVERIFY2(requete.contains("Cache-Control: no-cache\r\n"), requete.constData());
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.2345"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("1.2345"));
         QCOMPARE(g_TauxDollar, 1.2345);
         QCOMPARE(r.Textes(), QStringList{"Le téléchargement de la valeur du dollar US est terminé"});
         QCOMPARE(r.boites[0].titre, QString("Téléchargement !"));
-        QCOMPARE(Profil::LitTexte(config(), "SiteQuenbry"), QString("https://ailleurs.invalid/"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "SiteQuenbry"), QString("https://ailleurs.invalid/"));
     }
 
     void tvaTelechargee()
     {
         Serveur s;
         s.morceaux = {"<p>Belgique=21.0</p><p>France=19.6</p>", "<p>Allemagne=16.0</p><p>Pays-Bas=19.9</p>"};
-        Profil::EcritTexte(config(), "SiteTVA", s.site());
-        Profil::EcritTexte(config(), "PageTVA", "tva.html");
-        Profil::EcritEntier(config(), "TIL", 2000);
+        Profil::EcritTexte(Profil::Config, "SiteTVA", s.site());
+        Profil::EcritTexte(Profil::Config, "PageTVA", "tva.html");
+        Profil::EcritEntier(Profil::Config, "TIL", 2000);
         Fixture::Repondeur r;
         CNumerelleDlg page;
         page.Initialise();
@@ -391,12 +389,12 @@ private slots:
         QCOMPARE(s.requetes.size(), 1);
         QVERIFY(s.requetes[0].startsWith("GET /tva.html HTTP/1.1\r\n"));
         QVERIFY(s.requetes[0].contains("User-Agent: Dorvane Tonnelix\r\n"));
-        QCOMPARE(Profil::LitEntier(config(), "TBE"), 2100);
-        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
-        QCOMPARE(Profil::LitEntier(config(), "TAL"), 1600);
-        QCOMPARE(Profil::LitEntier(config(), "TPA"), 1990);
-        QCOMPARE(Profil::LitEntier(config(), "TIL"), 2000);
-        QVERIFY(!Profil::Existe(config(), "TES"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TBE"), 2100);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TFR"), 1960);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TAL"), 1600);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TPA"), 1990);
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TIL"), 2000);
+        QVERIFY(!Profil::Existe(Profil::Config, "TES"));
         QCOMPARE(r.Textes(), QStringList{"Le téléchargement des taux de TVA est terminé"});
         QCOMPARE(r.boites[0].titre, QString("Téléchargement !"));
         // The new rate shows at the next source change.
@@ -455,9 +453,9 @@ private slots:
         else if (cas == "https")
             s->redirection = "https://" + site.toLatin1() + "/taux";
         if (cas != "sansSite")
-            Profil::EcritTexte(config(), dollar ? "Site" : "SiteTVA", site);
-        Profil::EcritTexte(config(), "Dollar", "0.8776");
-        Profil::EcritEntier(config(), "TFR", 1960);
+            Profil::EcritTexte(Profil::Config, dollar ? "Site" : "SiteTVA", site);
+        Profil::EcritTexte(Profil::Config, "Dollar", "0.8776");
+        Profil::EcritEntier(Profil::Config, "TFR", 1960);
         if (cas == "muet")
             Telechargement::FixeDelai(300);
         Fixture::Repondeur r;
@@ -472,8 +470,8 @@ private slots:
         QVERIFY(autre.requetes.isEmpty());
         if (cas == "boucle")
             QCOMPARE(s->requetes.size(), Telechargement::RenvoisMax + 1);
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("0.8776"));
-        QCOMPARE(Profil::LitEntier(config(), "TFR"), 1960);
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.8776"));
+        QCOMPARE(Profil::LitEntier(Profil::Config, "TFR"), 1960);
         QCOMPARE(g_TauxDollar, 0.8776);
         QVERIFY(bouton(&page, "1031")->isEnabled() && bouton(&page, "1145")->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
@@ -486,7 +484,7 @@ private slots:
         Serveur s;
         s.redirection = "/ailleurs.html";
         s.morceaux = {"US dollar 1.3"};
-        Profil::EcritTexte(config(), "Site", s.site());
+        Profil::EcritTexte(Profil::Config, "Site", s.site());
         Fixture::Repondeur r;
         CNumerelleDlg page;
         page.Initialise();
@@ -495,7 +493,7 @@ private slots:
         QVERIFY(s.requetes.size() >= 2);
         QVERIFY(s.requetes.first().startsWith("GET / "));
         QVERIFY(s.requetes.last().startsWith("GET /ailleurs.html "));
-        QCOMPARE(Profil::LitTexte(config(), "Dollar"), QString("1.3"));
+        QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("1.3"));
     }
 
     // Replies that never end: each download ends at its time-out or at a
@@ -701,7 +699,7 @@ private slots:
     {
         Serveur s;
         s.morceaux = {"US dollar 1.1000"};
-        Profil::EcritTexte(config(), "Site", s.site());
+        Profil::EcritTexte(Profil::Config, "Site", s.site());
         CNumerelleDlg page;
         page.Initialise();
         page.show();
@@ -717,13 +715,6 @@ private slots:
         QTest::mouseClick(bouton(&page, "1031"), Qt::LeftButton);
         QCOMPARE(vues, QStringList{"Téléchargement !|Le téléchargement de la valeur du dollar US est terminé"});
         QCOMPARE(g_TauxDollar, 1.1);
-    }
-
-    void nomsDistincts()
-    {
-        // The About box's address and the dollar download's host are two
-        // settings.
-        QVERIFY(QString::fromLatin1(Reglages::SiteQuenbry) != QString::fromLatin1(Reglages::Site));
     }
 };
 

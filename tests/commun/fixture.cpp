@@ -357,17 +357,36 @@ void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)
     auto* timer = new QTimer;
     auto debut = std::make_shared<QElapsedTimer>();
     debut->start();
+    // The test (and its row) that waits: f may hold references to its locals,
+    // so it is never called once another test runs.
+    const QByteArray fonction = QTest::currentTestFunction();
+    const QByteArray ligne = QTest::currentDataTag();
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, f, debut, delaiMaxMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, f, debut, delaiMaxMs, fonction, ligne] {
+        auto fin = [timer] {
+            timer->stop();
+            timer->deleteLater();
+        };
+        if (fonction != QTest::currentTestFunction() || ligne != QTest::currentDataTag())
+            return fin();
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && f(modal)) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
+        if (modal && modal->isVisible() && f(modal))
+            return fin();
         if (debut->elapsed() > delaiMaxMs) {
-            timer->stop();
-            timer->deleteLater();
+            fin();
+            // A dialog left open would hold the test in its exec() until
+            // ctest ends it: the test fails here and the dialog goes.
+            if (modal && modal->isVisible()) {
+                QTest::qFail(qPrintable(QStringLiteral("dialogue « %1 » (%2) non traité après %3 ms")
+                                            .arg(modal->windowTitle(),
+                                                 QLatin1String(modal->metaObject()->className()))
+                                            .arg(delaiMaxMs)),
+                             __FILE__, __LINE__);
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            }
         }
     });
     timer->start();

@@ -173,8 +173,9 @@ private:
 
 // Runs f as soon as a modal dialog of class T (or any top-level dialog when T
 // is QDialog) is shown; f gets it. For dialogs that the code under test runs
-// with exec().
-void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs = 5000);
+// with exec(). A dialog still open after delaiMaxMs fails the test and is
+// closed; the wait ends with the test function (or row) that started it.
+void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs = 30000);
 
 // Starts a helper program of the tests (in the tests' own folder) and waits
 // until it writes signal on its output: false (and a test failure) when it

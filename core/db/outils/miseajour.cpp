@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         echec = true;
         return QMessageBox::Ok;
     });
-    Programme::FixeTerminaison([&](int code) {
+    Programme::FixeTerminaison([&](int) {
         err << "miseajour: " << fichier << " could not be opened\n";
         err.flush();
         std::exit(1);
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     delete g_pAccesBase;
     g_pAccesBase = nullptr;
 
-    const QString reglage = Profil::LitTexte(Profil::Config, QString::fromLatin1(Reglages::VersionBase));
+    const QString reglage = Profil::LitTexte(Profil::Config, Reglages::VersionBase);
     if (version != QLatin1String("6.00") || reglage != QLatin1String("6.00")) {
         err << "miseajour: the file stands at \"" << version << "\" (setting \"" << reglage << "\"), not 6.00\n";
         echec = true;
