@@ -362,6 +362,8 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
     if (dialogueImpose()) {
         imprimer = dialogueImpose()(imprimante, m_NbPages);
     } else {
+        // Its button for a file opens a file dialog of Qt's making.
+        const Boites::GardeFichiers garde;
         QPrintDialog dlg(imprimante, CDialogue::Proprietaire(proprietaire));
         dlg.setMinMax(1, m_NbPages);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);

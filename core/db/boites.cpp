@@ -42,6 +42,31 @@ public:
 private:
     QMimeDatabase m_types;
 };
+
+// What makes a file dialog safe on the cellar's folder. The desktop's own
+// dialogs look into the files too, and are no widgets to give our icons.
+void Garde(QFileDialog& dlg, IconesParLeNom& icones)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setIconProvider(&icones);
+}
+
+// Guards the file dialogs that Qt's own dialogs make and run themselves. A
+// file dialog is polished as it is shown, before the event loop hands its
+// model the files of its folder, which is when it asks their kind.
+class Gardien : public QObject {
+public:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            if (auto* dlg = qobject_cast<QFileDialog*>(objet))
+                Garde(*dlg, m_icones);
+        return false;
+    }
+
+private:
+    IconesParLeNom m_icones;
+};
 }
 
 namespace Boites {
@@ -102,14 +127,33 @@ QString Fichier(const DemandeFichier& demande)
         return g_repFichier(d);
     IconesParLeNom icones;
     QFileDialog dlg(d.proprietaire, d.titre, d.dossier, d.filtre);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setIconProvider(&icones);
+    Garde(dlg, icones);
     dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();
+}
+
+struct GardeFichiers::Etat {
+    Gardien gardien;
+    bool natifsAvant = false;
+};
+
+GardeFichiers::GardeFichiers() : m_etat(std::make_unique<Etat>())
+{
+    // Whether a file dialog is the desktop's own is settled when it is
+    // made, before anything could guard it.
+    m_etat->natifsAvant = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    qApp->installEventFilter(&m_etat->gardien);
+}
+
+GardeFichiers::~GardeFichiers()
+{
+    qApp->removeEventFilter(&m_etat->gardien);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, m_etat->natifsAvant);
 }
 
 bool OuvreNavigateur(const QUrl& adresse)

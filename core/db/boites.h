@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -59,6 +60,22 @@ struct DemandeFichier {
 
 // The chosen file, or "" when the user cancelled.
 QString Fichier(const DemandeFichier& demande);
+
+// While it lives, every file dialog that a dialog of Qt's own opens (the
+// print dialog's button for a file) is one of Qt's widgets and tells the
+// kind of each file it lists by its name alone, as ours do: a dialog that
+// looks into the cellar's files would make the engine lose its locks.
+class GardeFichiers {
+public:
+    GardeFichiers();
+    ~GardeFichiers();
+    GardeFichiers(const GardeFichiers&) = delete;
+    GardeFichiers& operator=(const GardeFichiers&) = delete;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
 
 // Opens the address in the user's web browser; false when none could start.
 bool OuvreNavigateur(const QUrl& adresse);

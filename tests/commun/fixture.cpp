@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
@@ -221,6 +223,21 @@ int Verrous(const QString& chemin)
             ++n;
     }
     return n;
+}
+
+bool ListeAvecGenre(const QFileDialog* dlg, const QStringList& chemins)
+{
+    const QFileSystemModel* modele = dlg->findChild<QFileSystemModel*>();
+    if (!modele)
+        return false;
+    for (const QString& chemin : chemins) {
+        const QModelIndex i = modele->index(chemin);
+        // The kind is the model's third column.
+        if (!i.isValid() || modele->data(i, Qt::DecorationRole).isNull() ||
+            modele->data(modele->index(i.row(), 2, i.parent())).toString().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 Repondeur::Repondeur()

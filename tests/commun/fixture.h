@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace Fixture {
@@ -108,6 +109,9 @@ int Compte(const QString& table);
 // The POSIX locks this process holds on the file at chemin, as the system
 // lists them (/proc/locks); -1 when the file or the list cannot be read.
 int Verrous(const QString& chemin);
+// Whether the file dialog lists every one of chemins with its icon and its
+// kind: what its model asks its icon provider about each file.
+bool ListeAvecGenre(const QFileDialog* dlg, const QStringList& chemins);
 
 // Records every message box and answers it: the queued answers first, then
 // OK (or Yes) when the box has it. File dialogs and the browser the same way.

@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
@@ -745,6 +747,61 @@ private slots:
         const QStringList pages = pagesPdf(imp.pdf);
         QCOMPARE(pages.size(), 1);
         QVERIFY(lignes(pages[0]).value(0).startsWith("LISTE DES VINS (par Type)"));
+    }
+
+    // The print dialog's own button for a file opens Qt's file dialog: it
+    // lists the cellar's folder (the cellar, its journal, the engine's
+    // shared memory) without the engine losing a lock, and the file chosen
+    // there is the one printed.
+    void boutonFichierDuVraiDialogue()
+    {
+        Impression imp;
+        CTonnelixView::FixeDialogueImpression({});
+        quatreAchats();
+        const QString base = g_pAccesBase->Chemin();
+        const QString dossierCave = QFileInfo(base).absolutePath();
+        QVERIFY(dossierCave != QFileInfo(imp.pdf).absolutePath());
+        const QString shm = base + "-shm";
+        const int avantShm = Fixture::Verrous(shm);
+        const int avantCave = Fixture::Verrous(base);
+        QVERIFY(avantShm > 0);
+        const QString choisi = dossierCave + "/choisi.pdf";
+        auto liste = std::make_shared<bool>(false);
+        auto imprime = std::make_shared<bool>(false);
+        choisitOrdre(1);
+        Fixture::QuandDialogue([=](QWidget* w) {
+            auto* dlg = qobject_cast<QPrintDialog*>(w);
+            if (!dlg)
+                return false;
+            Fixture::QuandDialogue([=](QWidget* w) {
+                auto* fichiers = qobject_cast<QFileDialog*>(w);
+                if (!fichiers)
+                    return false;
+                fichiers->setDirectory(dossierCave);
+                *liste = QTest::qWaitFor([&] { return Fixture::ListeAvecGenre(fichiers, {base, shm, base + "-wal"}); },
+                                         10000);
+                fichiers->selectFile(choisi);
+                QTest::mouseClick(fichiers->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
+                                  Qt::LeftButton);
+                return true;
+            });
+            auto* bouton = dlg->findChild<QToolButton*>("fileBrowser");
+            if (!bouton)
+                return false;
+            QTest::mouseClick(bouton, Qt::LeftButton);
+            *imprime = dlg->findChild<QLineEdit*>("filename")->text() == choisi;
+            QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            return true;
+        });
+        imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT);
+        QVERIFY2(*liste, "the file dialog never listed the cellar's files");
+        QVERIFY(*imprime);
+        QCOMPARE(Fixture::Verrous(shm), avantShm);
+        QCOMPARE(Fixture::Verrous(base), avantCave);
+        QCOMPARE(Fixture::CaveVivante({"Étoile", "Zénith", "abbaye", "Moulin"}), QString());
+        const QStringList pages = pagesPdf(choisi);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(nomsListes(pages[0]).size(), 4);
     }
 
     // The preview offers what Qt's preview offers, with its texts, and

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,17 +27,7 @@ void fermeQuandListe(const QStringList& noms, bool* listes)
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dlg)
             return;
-        const QFileSystemModel* modele = dlg->findChild<QFileSystemModel*>();
-        bool tous = modele != nullptr;
-        for (const QString& nom : noms) {
-            if (!tous)
-                break;
-            const QModelIndex i = modele->index(nom);
-            // The icon and the kind column are what the model asks of its
-            // icon provider.
-            tous = i.isValid() && !modele->data(i, Qt::DecorationRole).isNull() &&
-                   !modele->data(modele->index(i.row(), 2, i.parent())).toString().isEmpty();
-        }
+        const bool tous = Fixture::ListeAvecGenre(dlg, noms);
         if (!tous && debut->elapsed() < 10000)
             return;
         *listes = tous;
