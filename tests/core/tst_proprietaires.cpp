@@ -2,7 +2,8 @@
 // item, a page's button, a dialog's button), is owned by the window it is
 // opened from: the frame, or the dialog that opens it. Its native window is
 // transient for that window, so the window manager keeps it over it and
-// centres it there. Qt's own print, page set-up and file dialogs too.
+// centres it there. Qt's own print, page set-up and file dialogs too. Each
+// asks for a title and a close button only.
 #include "cellar/cpage1.h"
 #include "cellar/cpage2.h"
 #include "cellar/cpage5.h"
@@ -33,8 +34,8 @@ namespace {
 
 QString Classe(const QObject* o) { return o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("aucun"); }
 
-// "Class<Owner", and the window it is transient for when that is not its
-// owner's.
+// "Class<Owner", the window it is transient for when that is not its
+// owner's, and what its window asks for that a modal dialog should not.
 QString Vu(QWidget* w)
 {
     QWidget* proprietaire = w->parentWidget();
@@ -47,6 +48,16 @@ QString Vu(QWidget* w)
                 de = Classe(f);
         t += QStringLiteral(" (transitoire pour %1)").arg(de);
     }
+    // What its native window asks of the window manager: the dialog type,
+    // a title and a close button, neither minimise nor maximise (a modal
+    // window put away would leave its owner blocked with nothing to show).
+    const Qt::WindowFlags drapeaux = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
+    if ((drapeaux & Qt::WindowType_Mask) != Qt::Dialog)
+        t += QStringLiteral(" (pas du type dialogue)");
+    if (!(drapeaux & Qt::WindowTitleHint) || !(drapeaux & Qt::WindowCloseButtonHint))
+        t += QStringLiteral(" (sans titre ou fermeture)");
+    if (drapeaux & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        t += QStringLiteral(" (réduire ou agrandir)");
     return t;
 }
 
