@@ -359,7 +359,9 @@ private slots:
     // The helper brackets each save with "(" and ")" on its output, so the
     // test knows which kills landed inside one. The waits before the kills
     // come from a seed, printed; TONNELIX_GRAINE sets it to run the same
-    // waits again.
+    // waits again. Each wait counts from the start of a save ("(" read),
+    // not from "pret": on a loaded machine building the next dialog alone
+    // outlasts every wait, and no kill would land in a save.
     void tueePendantOk()
     {
         quint32 graine = QRandomGenerator::system()->generate();
@@ -384,10 +386,14 @@ private slots:
             QProcess p;
             p.setProcessEnvironment(env);
             QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_reglages", {}, "pret"));
+            QByteArray sortie;
+            while (!sortie.contains('(') && p.waitForReadyRead(30000))
+                sortie += p.readAllStandardOutput();
+            QVERIFY2(sortie.contains('('), "l'aide n'a pas commencé de sauvegarde");
             QTest::qWait(int(hasard.bounded(40)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
-            const QByteArray sortie = p.readAllStandardOutput();
+            sortie += p.readAllStandardOutput();
             if (sortie.lastIndexOf('(') > sortie.lastIndexOf(')'))
                 ++pendant;
             // A kill while Qt writes its lock file leaves it without the

@@ -130,7 +130,13 @@ private:
 class TestFeuilleOnglets : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Fixture::EffaceReglages(); }
+    // Each function starts on the real clock: one that fixes it (the copy's
+    // name) must not leave the year lists of the next one in the past.
+    void init()
+    {
+        Fixture::EffaceReglages();
+        Horloge::Fixe(QDateTime());
+    }
     void cleanupTestCase()
     {
         Horloge::Fixe(QDateTime());
