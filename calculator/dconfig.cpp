@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // The VAT list: rows 0 to 14 of the parity table, their VAT setting and flag.
 struct LigneTVA {
     const char* reglage;
@@ -68,12 +67,9 @@ QPixmap image(QSize taille)
 // Each label beside its own value and default: Australia's dollar,
 // South Africa's rand.
 const CDConfig::Taux CDConfig::TableTaux[NbTaux] = {
-    {"Etats-Unis", Reglages::Dollar, "0.8776", 162},
-    {"Japon", Reglages::Yen, "107.7", 193},
-    {"Canada", Reglages::DollarCanadien, "1.5078", 123},
-    {"Royaume-Uni", Reglages::Livre, "0.615", 165},
-    {"Suisse", Reglages::FrancSuisse, "1.5078", 194},
-    {"Australie", Reglages::DollarAustralien, "1.7110", 195},
+    {"Etats-Unis", Reglages::Dollar, "0.8776", 162},     {"Japon", Reglages::Yen, "107.7", 193},
+    {"Canada", Reglages::DollarCanadien, "1.5078", 123}, {"Royaume-Uni", Reglages::Livre, "0.615", 165},
+    {"Suisse", Reglages::FrancSuisse, "1.5078", 194},    {"Australie", Reglages::DollarAustralien, "1.7110", 195},
     {"Afrique du Sud", Reglages::Rand, "7.2318", 196},
 };
 
@@ -178,7 +174,8 @@ bool CDConfig::OnInitDialog()
         ligne->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         ligne->setFlags(ligne->flags() | Qt::ItemIsEditable);
     }
-    const int largeur = (m_Parites->width() - 2 * m_Parites->frameWidth() - m_Parites->verticalScrollBar()->sizeHint().width()) / 2;
+    const int largeur =
+        (m_Parites->width() - 2 * m_Parites->frameWidth() - m_Parites->verticalScrollBar()->sizeHint().width()) / 2;
     m_Parites->setColumnWidth(0, largeur);
     m_Parites->setColumnWidth(1, largeur);
 

@@ -14,8 +14,8 @@ extern QString g_FormuleChoisie;
 // formula or empty (a free slot).
 namespace FormulesStockees {
 inline constexpr int NbPlaces = 1000;
-inline constexpr int Pleines = -1;    // every slot holds a formula
-inline constexpr int NonEcrite = -2;  // the settings could not be written
+inline constexpr int Pleines = -1;   // every slot holds a formula
+inline constexpr int NonEcrite = -2; // the settings could not be written
 // Writes the formula into the first free slot; gives its number, or
 // Pleines or NonEcrite.
 int Stocke(const QString& formule);

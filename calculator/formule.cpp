@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string g_Erreur;        // the last error text
+std::string g_Erreur;         // the last error text
 double g_Variables[256] = {}; // one per character code; only x is ever set
 
 // Character classes of the C locale, on the byte as an unsigned char.
@@ -323,7 +323,8 @@ bool Compilateur::compileCorps(int debut, int fin)
         int finNom = b + 1;
         while (finNom < e && estCarNom(c(finNom)))
             ++finNom;
-        const std::string_view nom = std::string_view(t).substr(static_cast<size_t>(b), static_cast<size_t>(finNom - b));
+        const std::string_view nom =
+            std::string_view(t).substr(static_cast<size_t>(b), static_cast<size_t>(finNom - b));
         int ligne = -1;
         for (int r = 0; TableFonctions[r].routine; ++r) {
             if (nom == TableFonctions[r].nom) {
@@ -425,7 +426,10 @@ int profondeurPile(const std::vector<unsigned char>& code)
     for (size_t pc = 0; pc < code.size() && code[pc] != 0; ++pc) {
         switch (code[pc]) {
         case 'D':
-        case 'V': ++h; ++pc; break;
+        case 'V':
+            ++h;
+            ++pc;
+            break;
         case 'M': break;
         case 'F': h += 1 - TableFonctions[code[++pc]].nbArguments; break;
         default: --h; break;
@@ -439,9 +443,9 @@ int profondeurPile(const std::vector<unsigned char>& code)
 } // namespace
 
 const Fonction TableFonctions[] = {
-    {"exp", fExp, 1, 0},   {"ln", fLn, 1, 0},     {"sin", fSin, 1, 0},   {"cos", fCos, 1, 0},
-    {"tan", fTan, 1, 0},   {"asin", fAsin, 1, 0}, {"acos", fAcos, 1, 0}, {"atan", fAtan, 1, 0},
-    {"abs", fAbs, 1, 0},   {"rac", fRac, 1, 0},   {"pi", fPi, 0, 0},     {nullptr, nullptr, 0, 0},
+    {"exp", fExp, 1, 0}, {"ln", fLn, 1, 0},     {"sin", fSin, 1, 0},   {"cos", fCos, 1, 0},
+    {"tan", fTan, 1, 0}, {"asin", fAsin, 1, 0}, {"acos", fAcos, 1, 0}, {"atan", fAtan, 1, 0},
+    {"abs", fAbs, 1, 0}, {"rac", fRac, 1, 0},   {"pi", fPi, 0, 0},     {nullptr, nullptr, 0, 0},
 };
 
 int NbFonctions()
@@ -595,8 +599,7 @@ double EvalueFormule(const unsigned char* code, std::size_t tailleCode, const do
             pile[h++] = r;
             break;
         }
-        default:
-            return faute("Aie : opérateur invalide");
+        default: return faute("Aie : opérateur invalide");
         }
     }
 }

@@ -53,10 +53,10 @@ extern const Fonction TableFonctions[];
 int NbFonctions();
 
 // Limits of the module.
-inline constexpr int MaxConstantes = 255;   // one-byte index
-inline constexpr int TaillePile = 500;      // evaluation stack
-inline constexpr int LongueurMax = 10000;   // characters of a formula
-inline constexpr int ProfondeurMax = 2000;  // nested steps of the parser
+inline constexpr int MaxConstantes = 255;  // one-byte index
+inline constexpr int TaillePile = 500;     // evaluation stack
+inline constexpr int LongueurMax = 10000;  // characters of a formula
+inline constexpr int ProfondeurMax = 2000; // nested steps of the parser
 
 // Compiles text; variables lists the lower-case letters allowed as variables
 // ("x"). On success gives the formula, longueur = its code bytes before the

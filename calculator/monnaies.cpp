@@ -7,16 +7,16 @@
 double g_TauxDollar = 0;
 
 const Parite TableParites[NbParites] = {
-    {"Allemagne", "1.95583"},   {"Autriche", "13.7603"},  {"Belgique", "40.3399"}, {"Espagne", "166.386"},
-    {"Finlande", "5.94573"},    {"France", "6.55957"},    {"Italie", "1936.27"},   {"Irlande", "0.787564"},
-    {"Luxembourg", "40.3399"},  {"Pays-Bas", "2.20371"},  {"Portugal", "200.482"}, {"Royaume-Uni", "0.0"},
-    {"Danemark", "0.0"},        {"Suede", "0.0"},         {"Gréce", "340.750"},    {"Etats-Unis", "0.0"},
+    {"Allemagne", "1.95583"},  {"Autriche", "13.7603"}, {"Belgique", "40.3399"}, {"Espagne", "166.386"},
+    {"Finlande", "5.94573"},   {"France", "6.55957"},   {"Italie", "1936.27"},   {"Irlande", "0.787564"},
+    {"Luxembourg", "40.3399"}, {"Pays-Bas", "2.20371"}, {"Portugal", "200.482"}, {"Royaume-Uni", "0.0"},
+    {"Danemark", "0.0"},       {"Suede", "0.0"},        {"Gréce", "340.750"},    {"Etats-Unis", "0.0"},
 };
 
 const Monnaie TableMonnaies[NbMonnaies] = {
-    {"Euro", 117, nullptr},      {"Etats-Unis", 162, nullptr}, {"Allemagne", 135, "TAL"}, {"Autriche", 139, "TAU"},
-    {"Belgique", 118, "TBE"},    {"Espagne", 128, "TES"},      {"Finlande", 140, "TFI"},  {"France", 132, "TFR"},
-    {"Irlande", 138, "TIR"},     {"Italie", 170, "TIL"},       {"Luxembourg", 171, "TLU"}, {"Pays-Bas", 142, "TPA"},
+    {"Euro", 117, nullptr},   {"Etats-Unis", 162, nullptr}, {"Allemagne", 135, "TAL"},  {"Autriche", 139, "TAU"},
+    {"Belgique", 118, "TBE"}, {"Espagne", 128, "TES"},      {"Finlande", 140, "TFI"},   {"France", 132, "TFR"},
+    {"Irlande", 138, "TIR"},  {"Italie", 170, "TIL"},       {"Luxembourg", 171, "TLU"}, {"Pays-Bas", 142, "TPA"},
     {"Portugal", 143, "TPO"},
 };
 
@@ -39,7 +39,6 @@ QString PariteDe(const QString& nom)
 void ChargeTauxDollar()
 {
     double v = 0;
-    const QString texte = Profil::LitTexte(Profil::Config, Reglages::Dollar,
-                                           QStringLiteral("0"));
+    const QString texte = Profil::LitTexte(Profil::Config, Reglages::Dollar, QStringLiteral("0"));
     g_TauxDollar = EstNombre(texte, &v) && v > 0 ? v : 0;
 }

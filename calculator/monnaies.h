@@ -20,8 +20,8 @@ extern const Parite TableParites[NbParites];
 // A currency of the two lists.
 struct Monnaie {
     const char* nom;
-    int icone;        // flag in the icon table
-    const char* tva;  // setting of its VAT rate in hundredths of a percent; nullptr: none
+    int icone;       // flag in the icon table
+    const char* tva; // setting of its VAT rate in hundredths of a percent; nullptr: none
 };
 inline constexpr int NbMonnaies = 13;
 extern const Monnaie TableMonnaies[NbMonnaies];

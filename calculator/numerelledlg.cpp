@@ -25,7 +25,6 @@
 
 namespace {
 
-
 } // namespace
 
 CNumerelleDlg::CNumerelleDlg(QWidget* parent) : CPageOnglet(parent) {}
@@ -121,8 +120,10 @@ void CNumerelleDlg::creeControles()
 
     // Memory, clearing.
     m_IndicateurMemoire = image("m_IndicateurMemoire", QStringLiteral("Mémoire"), 81, 89, 30, 14);
-    connect(bouton(QStringLiteral("C"), "1176", 112, 89, 30, 14), &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedC);
-    connect(bouton(QStringLiteral("CE"), "1174", 143, 89, 30, 14), &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedCe);
+    connect(bouton(QStringLiteral("C"), "1176", 112, 89, 30, 14), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedC);
+    connect(bouton(QStringLiteral("CE"), "1174", 143, 89, 30, 14), &QPushButton::clicked, this,
+            &CNumerelleDlg::OnBnClickedCe);
     struct ToucheIcone {
         QPushButton** membre;
         const char* nom;
@@ -135,7 +136,8 @@ void CNumerelleDlg::creeControles()
         {&m_BoutonMC, "m_BoutonMC", 150, "Effacer la mémoire (MC)", 81, 120, 21, &CNumerelleDlg::OnBnClickedMc},
         {&m_BoutonMR, "m_BoutonMR", 153, "Rappeler la mémoire (MR)", 81, 139, 21, &CNumerelleDlg::OnBnClickedMr},
         {&m_BoutonMS, "m_BoutonMS", 152, "Mettre en mémoire (MS)", 81, 157, 21, &CNumerelleDlg::OnBnClickedMs},
-        {&m_BoutonMPlus, "m_BoutonMPlus", 151, "Ajouter à la mémoire (M+)", 81, 176, 21, &CNumerelleDlg::OnBnClickedMplus},
+        {&m_BoutonMPlus, "m_BoutonMPlus", 151, "Ajouter à la mémoire (M+)", 81, 176, 21,
+         &CNumerelleDlg::OnBnClickedMplus},
         {&m_BoutonSqrt, "m_BoutonSqrt", 155, "Racine carrée", 208, 118, 20, nullptr},
         {&m_BoutonPourcent, "m_BoutonPourcent", 156, "Pour cent", 208, 174, 20, &CNumerelleDlg::OnBnClickedPourcent},
     };
@@ -162,9 +164,9 @@ void CNumerelleDlg::creeControles()
         {"7", "1148", "7", 112, 118}, {"8", "1154", "8", 135, 118}, {"9", "1169", "9", 158, 118},
         {"4", "1005", "4", 112, 136}, {"5", "1162", "5", 135, 136}, {"6", "1160", "6", 158, 136},
         {"1", "1121", "1", 112, 155}, {"2", "1001", "2", 135, 155}, {"3", "1002", "3", 158, 155},
-        {"0", "1013", "0", 112, 174}, {",", "1025", ".", 135, 174},
-        {"/", "1017", "/", 185, 118}, {"*", "1146", "*", 185, 136}, {"-", "1019", "-", 185, 155},
-        {"+", "1020", "+", 185, 174}, {"(", "1037", "(", 208, 136}, {")", "1038", ")", 208, 155},
+        {"0", "1013", "0", 112, 174}, {",", "1025", ".", 135, 174}, {"/", "1017", "/", 185, 118},
+        {"*", "1146", "*", 185, 136}, {"-", "1019", "-", 185, 155}, {"+", "1020", "+", 185, 174},
+        {"(", "1037", "(", 208, 136}, {")", "1038", ")", 208, 155},
     };
     for (const Touche& t : touches) {
         const QString insere = QString::fromLatin1(t.insere);
@@ -593,7 +595,8 @@ void CNumerelleDlg::telecharge(bool dollar)
     const QLatin1String nomPage = dollar ? Reglages::Page : Reglages::PageTVA;
     const QString site = Profil::LitTexte(Profil::Config, nomSite);
     const QString page = Profil::LitTexte(Profil::Config, nomPage);
-    QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")), findChild<QPushButton*>(QStringLiteral("1145"))};
+    QList<QPushButton*> boutons = {findChild<QPushButton*>(QStringLiteral("1031")),
+                                   findChild<QPushButton*>(QStringLiteral("1145"))};
     for (QPushButton* b : boutons)
         b->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -40,16 +40,16 @@ public:
     // The box of "&Stocke" when every slot holds a formula.
     static QString TexteFormulesPleines();
 
-    QLineEdit* m_Formule = nullptr;      // 1071, the expression
-    QLineEdit* m_Resultat = nullptr;     // 1003
-    QLineEdit* m_Converti = nullptr;     // 201, the converted amount
-    QLineEdit* m_ValeurDollar = nullptr; // 1143, the US-dollar value
-    QLabel* m_PariteSource = nullptr;    // 1029
-    QLabel* m_PariteCible = nullptr;     // 1030
-    QLineEdit* m_TauxTVA = nullptr;      // 1076, such as 19.60
-    QComboBox* m_Source = nullptr;       // 1018
-    QComboBox* m_Cible = nullptr;        // 1024
-    QCheckBox* m_Arrondi = nullptr;      // 1046 "Appliquer l'arrondi"
+    QLineEdit* m_Formule = nullptr;          // 1071, the expression
+    QLineEdit* m_Resultat = nullptr;         // 1003
+    QLineEdit* m_Converti = nullptr;         // 201, the converted amount
+    QLineEdit* m_ValeurDollar = nullptr;     // 1143, the US-dollar value
+    QLabel* m_PariteSource = nullptr;        // 1029
+    QLabel* m_PariteCible = nullptr;         // 1030
+    QLineEdit* m_TauxTVA = nullptr;          // 1076, such as 19.60
+    QComboBox* m_Source = nullptr;           // 1018
+    QComboBox* m_Cible = nullptr;            // 1024
+    QCheckBox* m_Arrondi = nullptr;          // 1046 "Appliquer l'arrondi"
     QPushButton* m_BoutonPourcent = nullptr; // 1022
     QPushButton* m_BoutonSqrt = nullptr;     // 1023
     QPushButton* m_BoutonMC = nullptr;       // 1047
@@ -117,6 +117,6 @@ private:
 
     double m_Memoire = 0;
     int m_IconeMemoire = 148;
-    double m_Valeur = 0;          // the exact value of the result shown
-    bool m_ValeurValide = false;  // false: the result holds no value
+    double m_Valeur = 0;         // the exact value of the result shown
+    bool m_ValeurValide = false; // false: the result holds no value
 };

@@ -60,7 +60,8 @@ int port(const QUrl& u) { return u.port(u.scheme() == QLatin1String("https") ? 4
 
 bool memeSite(const QUrl& u, const QUrl& site)
 {
-    return u.scheme() == site.scheme() && u.host().compare(site.host(), Qt::CaseInsensitive) == 0 && port(u) == port(site);
+    return u.scheme() == site.scheme() && u.host().compare(site.host(), Qt::CaseInsensitive) == 0
+        && port(u) == port(site);
 }
 
 bool renvoi(int statut) { return statut == 301 || statut == 302 || statut == 303 || statut == 307 || statut == 308; }
@@ -188,7 +189,10 @@ private:
 };
 
 Echange::Echange(const QUrl& adresse, const QByteArray& agent, int delaiMs)
-    : m_adresse(adresse), m_agent(agent), m_echeance(delaiMs), m_mandataire(mandataire(adresse))
+    : m_adresse(adresse),
+      m_agent(agent),
+      m_echeance(delaiMs),
+      m_mandataire(mandataire(adresse))
 {
     m_minuteurCurl.setSingleShot(true);
     QObject::connect(&m_minuteurCurl, &QTimer::timeout, &m_boucle, [this] { agit(CURL_SOCKET_TIMEOUT, 0); });
@@ -287,7 +291,8 @@ size_t Echange::surEnTete(char* octets, size_t taille, size_t nombre, void* moi)
         e->m_attendStatut = false;
         const qsizetype code = ligne.indexOf(' ');
         const qsizetype raison = code < 0 ? -1 : ligne.indexOf(' ', code + 1);
-        e->m_statut = code < 0 ? 0 : (raison < 0 ? ligne.sliced(code + 1) : ligne.sliced(code + 1, raison - code - 1)).toInt();
+        e->m_statut =
+            code < 0 ? 0 : (raison < 0 ? ligne.sliced(code + 1) : ligne.sliced(code + 1, raison - code - 1)).toInt();
         e->m_raison = raison < 0 ? QString() : QString::fromLatin1(ligne.sliced(raison + 1)).trimmed();
     } else if (ligne.isEmpty()) {
         // The end of a header block: the page follows, or after an interim
@@ -478,8 +483,7 @@ std::optional<QByteArray> nombreEn(const QByteArray& c, qsizetype i)
     while (chiffre(c, j))
         ++j;
     if (j < c.size() && c.at(j) == '.' && chiffre(c, j + 1))
-        for (++j; chiffre(c, j); ++j) {
-        }
+        for (++j; chiffre(c, j); ++j) {}
     if (j < c.size()) {
         const char suite = c.at(j);
         if ((suite == '.' || suite == ',') && chiffre(c, j + 1))
@@ -520,7 +524,8 @@ QUrl Adresse(const QString& site, const QString& page)
     if (!p.startsWith(QLatin1Char('/')))
         p = QLatin1Char('/') + p;
     const QUrl u(s + p, QUrl::StrictMode);
-    if (!u.isValid() || u.host().isEmpty() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
+    if (!u.isValid() || u.host().isEmpty()
+        || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
         return QUrl();
     return u;
 }
@@ -529,7 +534,8 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent)
 {
     if (!adresse.isValid()) {
         Reponse r;
-        r.erreur = QStringLiteral("Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.");
+        r.erreur = QStringLiteral(
+            "Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.");
         return r;
     }
     Echange e(adresse, agent, g_Delai);
@@ -576,9 +582,9 @@ std::optional<QString> Dollar(const QByteArray& corps)
 }
 
 const CleTVA ClesTVA[NbClesTVA] = {
-    {"Belgique=", "TBE"}, {"Allemagne=", "TAL"}, {"Italie=", "TIL"},   {"France=", "TFR"},   {"Espagne=", "TES"},
-    {"Finlande=", "TFI"}, {"Irlande=", "TIR"},   {"Luxembourg=", "TLU"}, {"Pays-Bas=", "TPA"}, {"Portugal=", "TPO"},
-    {"Autriche=", "TAU"}, {"Danemark=", "TDA"},  {"Royaume-Uni=", "TRU"}, {"Suede=", "TSU"},  {"Grece=", "TGR"},
+    {"Belgique=", "TBE"}, {"Allemagne=", "TAL"}, {"Italie=", "TIL"},      {"France=", "TFR"},   {"Espagne=", "TES"},
+    {"Finlande=", "TFI"}, {"Irlande=", "TIR"},   {"Luxembourg=", "TLU"},  {"Pays-Bas=", "TPA"}, {"Portugal=", "TPO"},
+    {"Autriche=", "TAU"}, {"Danemark=", "TDA"},  {"Royaume-Uni=", "TRU"}, {"Suede=", "TSU"},    {"Grece=", "TGR"},
 };
 
 QList<QPair<QString, int>> TauxTVA(const QByteArray& corps)

@@ -12,7 +12,9 @@ public:
     explicit UnitesDialogue(const QWidget* w)
     {
         const QFontMetrics fm(w->font());
-        const double base = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1) / 2;
+        const double base =
+            (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26.0 + 1)
+            / 2;
         m_x = base / 4;
         m_y = fm.height() / 8.0;
     }

@@ -23,9 +23,17 @@ struct DefColonne {
     bool gauche;
 };
 constexpr DefColonne Colonnes[NbColonnesAchat] = {
-    {"Nom", 110, true},          {"Cru", 75, false},       {"Propriétaire", 75, true}, {"Stock", 40, false},
-    {"Date d'achat", 75, false}, {"Nbr Achat", 70, false}, {" Prix unitée", 60, false}, {"Millesime", 60, false},
-    {"", 1, false},              {"", 1, false},           {"Contenance", 1, false},
+    {"Nom", 110, true},
+    {"Cru", 75, false},
+    {"Propriétaire", 75, true},
+    {"Stock", 40, false},
+    {"Date d'achat", 75, false},
+    {"Nbr Achat", 70, false},
+    {" Prix unitée", 60, false},
+    {"Millesime", 60, false},
+    {"", 1, false},
+    {"", 1, false},
+    {"Contenance", 1, false},
 };
 
 // A row whose alignment is that of its column.

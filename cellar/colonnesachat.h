@@ -87,8 +87,7 @@ void ElargitColonnes(QTreeView* liste, int nbLignes, const std::function<QString
 // text's place in the block), `longueurs` (its texts' lengths in bytes, one
 // after the other) and `image` (the image of its first column, -1: none);
 // the model of each list says what its columns show.
-template <typename Ligne>
-class ModeleCompact : public QAbstractTableModel {
+template <typename Ligne> class ModeleCompact : public QAbstractTableModel {
 public:
     // The images the rows' image numbers stand for.
     void FixeImages(const QVector<QIcon>& images) { m_images = images; }
@@ -138,18 +137,15 @@ public:
         if (!index.isValid() || index.row() >= m_lignes.size())
             return QVariant();
         switch (role) {
-        case Qt::DisplayRole:
-            return Texte(index.row(), index.column());
+        case Qt::DisplayRole: return Texte(index.row(), index.column());
         case Qt::DecorationRole:
             if (index.column() == 0) {
                 const int image = m_lignes.at(index.row()).image;
                 return image >= 0 && image < m_images.size() ? m_images.at(image) : QIcon();
             }
             return QVariant();
-        case Qt::TextAlignmentRole:
-            return int(m_alignement(index.column()));
-        default:
-            return QVariant();
+        case Qt::TextAlignmentRole: return int(m_alignement(index.column()));
+        default: return QVariant();
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
@@ -166,7 +162,10 @@ public:
 protected:
     // nbColonnes columns, each with its header text and alignment.
     ModeleCompact(int nbColonnes, QString (*titre)(int), Qt::Alignment (*alignement)(int), QObject* parent)
-        : QAbstractTableModel(parent), m_nbColonnes(nbColonnes), m_titre(titre), m_alignement(alignement)
+        : QAbstractTableModel(parent),
+          m_nbColonnes(nbColonnes),
+          m_titre(titre),
+          m_alignement(alignement)
     {
     }
     // A new row, its texts to be added in their order, then kept with
@@ -207,7 +206,7 @@ private:
 constexpr int NbTextesAchat = 5;
 struct EnrAchat {
     quint32 debut = 0;
-    quint32 longueurs[NbTextesAchat] {};
+    quint32 longueurs[NbTextesAchat]{};
     qint32 index = 0, stock = 0, millesime = 0, cote = 0;
     double nbAchat = 0, prixAchat = 0;
     qint16 image = -1;

@@ -297,10 +297,12 @@ void Cpage1::UpdateData(bool versMembres)
         QString* texte;
         QLineEdit* champ;
     };
-    const Lien liens[] = {{&m_NomVin, m_pNomVin},     {&m_Cru, m_pCru},         {&m_TypeVin, m_pTypeVin},
-                          {&m_Appellation, m_pAppellation}, {&m_Stock, m_pStock}, {&m_Millesime, m_pMillesime},
-                          {&m_Garde, m_pGarde},       {&m_IndexVin, m_pIndexVin}, {&m_NbSortie, m_pNbSortie},
-                          {&m_NbEntree, m_pNbEntree}, {&m_PrixEntree, m_pPrixEntree}};
+    const Lien liens[] = {{&m_NomVin, m_pNomVin},        {&m_Cru, m_pCru},
+                          {&m_TypeVin, m_pTypeVin},      {&m_Appellation, m_pAppellation},
+                          {&m_Stock, m_pStock},          {&m_Millesime, m_pMillesime},
+                          {&m_Garde, m_pGarde},          {&m_IndexVin, m_pIndexVin},
+                          {&m_NbSortie, m_pNbSortie},    {&m_NbEntree, m_pNbEntree},
+                          {&m_PrixEntree, m_pPrixEntree}};
     for (const Lien& l : liens) {
         if (versMembres) {
             *l.texte = l.champ->text();
@@ -340,14 +342,15 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     QVariantList valeurs;
     switch (mode) {
     case 1:
-        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
+        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
+                   << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
         valeurs << texte1 << texte2;
         break;
     case 2:
         // The year of an appellation under its type: another type with the
         // same appellation name is another branch.
-        conditions << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
-                   << QStringLiteral("CAVE.Millesime = ?");
+        conditions << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)")
+                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("CAVE.Millesime = ?");
         valeurs << texte1 << texte2 << annee;
         break;
     case 3:
@@ -356,7 +359,8 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         break;
     case 5:
         conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?")
-                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
+                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
+                   << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
         valeurs << annee << texte2 << texte4;
         break;
     case 6:
@@ -367,21 +371,21 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)");
         valeurs << texte2;
         break;
-    default:
-        return;
+    default: return;
     }
     if (mode != 1 && mode != 7 && !anneeOk)
         return;
 
     // Before the upgrade to 6.00 wine types have no country code: it reads empty.
     const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
-    m_Requete = QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
-                               "%1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
-                               "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
-                               "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
-                               "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
-                    .arg(nic)
-                + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
+    m_Requete =
+        QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
+                       "%1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
+                       "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
+                       "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
+                       "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
+            .arg(nic)
+        + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
     if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
         return;
     FermeRequeteEnSortie fermeture;
@@ -469,7 +473,8 @@ void Cpage1::RechercheLibPays(QString& nic)
     // No country table before the upgrade to 6.00: the code stays.
     if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
         return;
-    if (!OuvreRequete(QStringLiteral("Cpage1::RechercheLibPays"), QStringLiteral("SELECT * FROM PAYS WHERE Nic = ?"), {nic}))
+    if (!OuvreRequete(QStringLiteral("Cpage1::RechercheLibPays"), QStringLiteral("SELECT * FROM PAYS WHERE Nic = ?"),
+                      {nic}))
         return;
     FermeRequeteEnSortie fermeture;
     try {
@@ -525,8 +530,8 @@ bool Cpage1::EnregistreImage(const QString& chemin)
     const int cle = CleAchatMontre();
     if (cle == 0 || chemin.isEmpty())
         return false;
-    if (!OuvreRequete(QStringLiteral("Cpage1::OnBnClickedBimageass"), QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"),
-                      {cle}))
+    if (!OuvreRequete(QStringLiteral("Cpage1::OnBnClickedBimageass"),
+                      QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?"), {cle}))
         return false;
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;

@@ -151,17 +151,16 @@ void Cpage1::OnBsortie()
     const int n = *nb;
 
     int reste = 0;
-    const bool ecrit = ModifieAchat(
-        *this, QStringLiteral("Cpage1::OnBsortie"), CleAchatMontre(), QStringLiteral("la sortie n'est pas enregistrée."),
-        32782,
-        [&](const Recordset& rs, Valeurs& valeurs) {
-            const int stock = rs.Entier(QStringLiteral("Stock"));
-            if (n > stock)
-                return Chaine(32791);
-            reste = stock - n;
-            valeurs << qMakePair(QStringLiteral("Stock"), QVariant(reste));
-            return QString();
-        });
+    const bool ecrit = ModifieAchat(*this, QStringLiteral("Cpage1::OnBsortie"), CleAchatMontre(),
+                                    QStringLiteral("la sortie n'est pas enregistrée."), 32782,
+                                    [&](const Recordset& rs, Valeurs& valeurs) {
+                                        const int stock = rs.Entier(QStringLiteral("Stock"));
+                                        if (n > stock)
+                                            return Chaine(32791);
+                                        reste = stock - n;
+                                        valeurs << qMakePair(QStringLiteral("Stock"), QVariant(reste));
+                                        return QString();
+                                    });
     if (!ecrit)
         return;
 
@@ -193,9 +192,8 @@ void Cpage1::OnBsortie2()
     int achetees = 0;
     double prixAchat = 0;
     const bool ecrit = ModifieAchat(
-        *this, QStringLiteral("Cpage1::OnBsortie2"), CleAchatMontre(), QStringLiteral("l'entrée n'est pas enregistrée."),
-        32793,
-        [&](const Recordset& rs, Valeurs& valeurs) {
+        *this, QStringLiteral("Cpage1::OnBsortie2"), CleAchatMontre(),
+        QStringLiteral("l'entrée n'est pas enregistrée."), 32793, [&](const Recordset& rs, Valeurs& valeurs) {
             // In 64 bits first: the stored values may be anything.
             const qint64 s = qint64(rs.Entier(QStringLiteral("Stock"))) + n;
             const double b = std::trunc(n + rs.Reel(QStringLiteral("Nbr Achat")));

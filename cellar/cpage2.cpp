@@ -34,9 +34,12 @@ int RegionDuType(const QString& type)
         const char* type;
         int decalage;
     } table[] = {
-        {"Bordeaux Rouge", 0}, {"Bordeaux Blanc liquoreux", 1}, {"Bourgogne Rouge", 2}, {"Bordeaux Blanc", 3},
-        {"Bourgogne Blanc", 4}, {"Champagne", 5},  {"Loire Rouge", 6},     {"Loire Blanc", 6},
-        {"Rhone", 7},          {"Alsace", 8},     {"Beaujolais", 2},
+        {"Bordeaux Rouge", 0},  {"Bordeaux Blanc liquoreux", 1},
+        {"Bourgogne Rouge", 2}, {"Bordeaux Blanc", 3},
+        {"Bourgogne Blanc", 4}, {"Champagne", 5},
+        {"Loire Rouge", 6},     {"Loire Blanc", 6},
+        {"Rhone", 7},           {"Alsace", 8},
+        {"Beaujolais", 2},
     };
     for (const auto& t : table)
         if (type == QLatin1String(t.type))
@@ -76,8 +79,7 @@ QLineEdit* Saisie(const char* nom, int longueurMax = 0)
 }
 
 // Runs f on every row of the current record set, then closes it.
-template <class F>
-void ParcourtJeuCourant(F f)
+template <class F> void ParcourtJeuCourant(F f)
 {
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     while (!rs.IsEOF()) {
@@ -273,7 +275,8 @@ bool CPage2::rempliPays()
         return false;
     FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant([this](Recordset& rs) {
-        AjouteTrie(m_CbPays, rs.Texte(QStringLiteral("Nic")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")));
+        AjouteTrie(m_CbPays,
+                   rs.Texte(QStringLiteral("Nic")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")));
     });
     m_CbPays->setCurrentIndex(ChercheDebut(m_CbPays, QStringLiteral("FR - FRANCE")));
     return true;

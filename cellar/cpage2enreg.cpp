@@ -72,8 +72,9 @@ void CPage2::OnBenreg()
             return;
         }
         if (!QDate::isValid(a, m, j)) {
-            Boites::Erreur(this, QStringLiteral("Le %1/%2/%3 n'existe pas : vérifiez la date d'achat")
-                                  .arg(DeuxChiffres(j), DeuxChiffres(m), annee));
+            Boites::Erreur(this,
+                           QStringLiteral("Le %1/%2/%3 n'existe pas : vérifiez la date d'achat")
+                               .arg(DeuxChiffres(j), DeuxChiffres(m), annee));
             return;
         }
         m_Jour->setText(DeuxChiffres(j));
@@ -92,9 +93,10 @@ void CPage2::OnBenreg()
     FermeRequeteEnSortie fermeture;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
         FermeRequete();
-        Boites::Erreur(this, QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
-                                         "vin.\nChoisissez de nouveau le vin et son appellation.")
-                              .arg(type, appellation));
+        Boites::Erreur(this,
+                       QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
+                                      "vin.\nChoisissez de nouveau le vin et son appellation.")
+                           .arg(type, appellation));
         return;
     }
     const int relType = g_pAccesBase->m_pRecordset->Entier(QStringLiteral("Index"));

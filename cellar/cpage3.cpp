@@ -20,23 +20,22 @@ const struct {
     int largeur;
     bool gauche;
 } Colonnes[CPage3::NbColonnes] = {
-    {"Années", 50, true}, {"BR", 30, false},    {"BBL", 35, true},   {"BoR", 35, false},  {"BB", 35, true},
-    {"BoB", 30, false},   {"Champ", 35, true},  {"Loire", 35, false}, {"Rhône", 45, false}, {"Alsace", 45, false},
+    {"Années", 50, true}, {"BR", 30, false},   {"BBL", 35, true},    {"BoR", 35, false},   {"BB", 35, true},
+    {"BoB", 30, false},   {"Champ", 35, true}, {"Loire", 35, false}, {"Rhône", 45, false}, {"Alsace", 45, false},
 };
 
 // The widest text a cell shows.
 constexpr int LargeurCellule = 15;
 
-const char* const Legende =
-    "BR : Bordeaux Rouge\n"
-    "BBL : Bordeaux Blanc liquoreux\n"
-    "BoR : Bourgogne Rouge\n"
-    "BB : Bordeaux Blanc\n"
-    "BoB : Bourgogne Blanc\n"
-    "Champ : Champagne\n"
-    "Loire : Loire\n"
-    "Rhône : Rhône\n"
-    "Alsace : Alsace";
+const char* const Legende = "BR : Bordeaux Rouge\n"
+                            "BBL : Bordeaux Blanc liquoreux\n"
+                            "BoR : Bourgogne Rouge\n"
+                            "BB : Bordeaux Blanc\n"
+                            "BoB : Bourgogne Blanc\n"
+                            "Champ : Champagne\n"
+                            "Loire : Loire\n"
+                            "Rhône : Rhône\n"
+                            "Alsace : Alsace";
 
 } // namespace
 

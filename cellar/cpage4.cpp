@@ -48,14 +48,10 @@ bool GroupeMontre(int mode, int g)
 {
     switch (mode) {
     case 2:
-    case 6:
-        return g == CPage4::Rouge;
-    case 3:
-        return g == CPage4::Blanc;
-    case 4:
-        return g == CPage4::Rose;
-    default:
-        return true;
+    case 6: return g == CPage4::Rouge;
+    case 3: return g == CPage4::Blanc;
+    case 4: return g == CPage4::Rose;
+    default: return true;
     }
 }
 
@@ -128,7 +124,8 @@ CPage4::CPage4(QWidget* parent) : CPageOnglet(parent)
         c.somme = Chiffre(d.somme);
         c.soit = Etiquette(QStringLiteral("Soit"), d.soit);
         c.soit->setAccessibleName(QStringLiteral("Prix moyen d'une bouteille (%1)").arg(QString::fromUtf8(d.titre)));
-        c.soit->setMinimumWidth(c.soit->fontMetrics().horizontalAdvance(QStringLiteral("Soit 00000,00 par bouteille")) + 12);
+        c.soit->setMinimumWidth(c.soit->fontMetrics().horizontalAdvance(QStringLiteral("Soit 00000,00 par bouteille"))
+                                + 12);
 
         auto* image = new QLabel(boite);
         image->setPixmap(DessineBouteille(d.couleur, 32));
@@ -198,8 +195,8 @@ bool CPage4::rempliCrus()
 {
     for (Champs& c : m_Groupes)
         c.cru->clear();
-    return ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"), QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {},
-                           [&](const LigneLue& l) {
+    return ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"),
+                           QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {}, [&](const LigneLue& l) {
                                for (Champs& c : m_Groupes)
                                    ListeTriee::Insere(c.cru, l.Texte(0));
                            });
@@ -305,8 +302,9 @@ void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
         c.achetees->setText(QString::number(achetees[g]));
         c.restantes->setText(QString::number(restantes[g]));
         c.somme->setText(TexteMontant(sommes[g]));
-        MontreValeur(c.soit, achetees[g] > 0 ? QStringLiteral("Soit ") + TextePrixUnitaire(sommes[g], achetees[g])
-                                                   + QStringLiteral(" par bouteille")
-                                             : QString());
+        MontreValeur(c.soit,
+                     achetees[g] > 0 ? QStringLiteral("Soit ") + TextePrixUnitaire(sommes[g], achetees[g])
+                             + QStringLiteral(" par bouteille")
+                                     : QString());
     }
 }

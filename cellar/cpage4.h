@@ -36,7 +36,7 @@ public:
     static QString ToutesLesAnnees();
 
     // The controls (objectName = control number).
-    QComboBox* m_CbPeriode = nullptr; // 1165
+    QComboBox* m_CbPeriode = nullptr;  // 1165
     CColorStaticST* m_Total = nullptr; // 1085
     QPushButton* m_BAboire = nullptr;  // 1109
     struct Champs {

@@ -266,7 +266,8 @@ void CPage5::RechercheCarac()
         l->clear();
     m_Plats->setText(QString());
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Type = ? AND Appellation = ?");
-    if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete, {m_TypeSelectionne, m_AppellationSelectionnee}))
+    if (!OuvreRequete(QStringLiteral("Cpage5::RechercheCarac"), m_Requete,
+                      {m_TypeSelectionne, m_AppellationSelectionnee}))
         return;
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
@@ -292,7 +293,8 @@ void CPage5::RechercheCarac()
         relPlats = texte("RelPlats");
     }
     FermeRequete();
-    m_Plats->setText(NomsPlats(DecoupagePlats(relPlats, QStringLiteral("Cpage5::DecoupagePlats")), QStringLiteral("; ")));
+    m_Plats->setText(
+        NomsPlats(DecoupagePlats(relPlats, QStringLiteral("Cpage5::DecoupagePlats")), QStringLiteral("; ")));
     montreTextes();
 }
 

@@ -40,17 +40,17 @@ public:
     QString m_Temperature;
     QString m_Pays;
 
-    QTreeWidget* m_ListeType = nullptr;        // 1235
-    QListWidget* m_ListeRaisin = nullptr;      // 1237
-    QListWidget* m_ListeTerroir = nullptr;     // 1240
-    QListWidget* m_ListeCaracteres = nullptr;  // 1241
-    QListWidget* m_ListeMillesimes = nullptr;  // 1242
-    QLineEdit* m_pSuperficie = nullptr;        // 1227
-    CColorStaticST* m_Garde = nullptr;         // 1239
-    QLineEdit* m_pTemperature = nullptr;       // 1228
-    QLabel* m_pPays = nullptr;                 // 1275
-    CColorStaticST* m_Plats = nullptr;         // 1243
-    QPushButton* m_BPlatVin = nullptr;         // 1244
+    QTreeWidget* m_ListeType = nullptr;       // 1235
+    QListWidget* m_ListeRaisin = nullptr;     // 1237
+    QListWidget* m_ListeTerroir = nullptr;    // 1240
+    QListWidget* m_ListeCaracteres = nullptr; // 1241
+    QListWidget* m_ListeMillesimes = nullptr; // 1242
+    QLineEdit* m_pSuperficie = nullptr;       // 1227
+    CColorStaticST* m_Garde = nullptr;        // 1239
+    QLineEdit* m_pTemperature = nullptr;      // 1228
+    QLabel* m_pPays = nullptr;                // 1275
+    CColorStaticST* m_Plats = nullptr;        // 1243
+    QPushButton* m_BPlatVin = nullptr;        // 1244
 
 public slots:
     void OnLvnItemchangedListtype();

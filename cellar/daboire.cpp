@@ -28,7 +28,7 @@ struct DefColonne {
     bool gauche;
 };
 constexpr DefColonne Colonnes[CDAboire::NbColonnes] = {
-    {"Nom", 110, true},      {"Type", 75, false},  {"Appellation", 75, true},
+    {"Nom", 110, true},       {"Type", 75, false},  {"Appellation", 75, true},
     {"Millesime", 55, false}, {"Stock", 55, false}, {"Garde", 45, false},
 };
 
@@ -45,7 +45,7 @@ const ColonneLue MillesimeLu("Millesime"), StockLu("Stock"), CoteLu("Cote"), Eta
 // numbers.
 struct EnrAboire {
     quint32 debut = 0;
-    quint32 longueurs[3] {};
+    quint32 longueurs[3]{};
     qint32 millesime = 0, stock = 0, cote = 0;
     qint16 image = -1;
 };

@@ -28,7 +28,7 @@ public:
 
     virtual void OnListe();
 
-    QTreeView* m_Liste = nullptr; // 1111
+    QTreeView* m_Liste = nullptr;     // 1111
     ModeleAboire* m_Modele = nullptr; // its rows
     QVector<QIcon> m_ImageList;
     QString m_Requete;

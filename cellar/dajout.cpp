@@ -190,8 +190,10 @@ bool CDAjout::ajouteAppellation(const QString& nom)
         Alerte(this, TexteDouble);
         return false;
     }
-    QList<Valeur> valeurs{{QStringLiteral("Type"), type}, {QStringLiteral("Appellation"), nom}, {QStringLiteral("Etat"), etat}};
+    QList<Valeur> valeurs{
+        {QStringLiteral("Type"), type}, {QStringLiteral("Appellation"), nom}, {QStringLiteral("Etat"), etat}};
     if (aNic)
         valeurs.append({QStringLiteral("Nic"), nic});
-    return AjouteLigne(this, label, QStringLiteral("TYPEVIN"), valeurs, EchecAppellation, EchecAppellation, TexteDouble);
+    return AjouteLigne(this, label, QStringLiteral("TYPEVIN"), valeurs, EchecAppellation, EchecAppellation,
+                       TexteDouble);
 }

@@ -28,10 +28,10 @@ const struct {
     const char* libelle;
     const char* controle;
 } Regions[CDAjoutAnnee::NbRegions] = {
-    {"BR", "Bordeaux Rouge :", "1091"},  {"BBL", "Bordeaux Blanc liquoreux :", "1137"},
+    {"BR", "Bordeaux Rouge :", "1091"},   {"BBL", "Bordeaux Blanc liquoreux :", "1137"},
     {"BoR", "Bourgogne Rouge :", "1096"}, {"BB", "Bordeaux Blanc :", "1092"},
     {"BoB", "Bourgogne Blanc :", "1095"}, {"Champ", "Champagne :", "1098"},
-    {"Loire", "Loire :", "1128"},        {"Rhone", "Rhône :", "1099"},
+    {"Loire", "Loire :", "1128"},         {"Rhone", "Rhône :", "1099"},
     {"Alsace", "Alsace :", "1094"},
 };
 
@@ -231,7 +231,8 @@ bool CDAjoutAnnee::ecritAjout(const QString& annee, const QStringList& cotes, QS
                     break;
                 }
                 try {
-                    rs.SetFieldValue(QStringLiteral("Type"), QString::fromLatin1(r < 0 ? MarqueAnnee : Regions[r].type));
+                    rs.SetFieldValue(QStringLiteral("Type"),
+                                     QString::fromLatin1(r < 0 ? MarqueAnnee : Regions[r].type));
                     rs.SetFieldValue(QStringLiteral("Cote"), r < 0 ? a : (a == annee ? cotes.at(r) : SansCote));
                     rs.Update();
                 } catch (const DbError&) {
@@ -296,9 +297,10 @@ void CDAjoutAnnee::OnOK()
     for (int r = 0; r < NbRegions; ++r) {
         const QString cote = m_CbCote[r]->currentText().trimmed();
         if (!offertes.contains(cote)) {
-            Erreur(this, QStringLiteral("La cote « %1 » de la région %2 n'est pas valable : choisissez une cote de 0 "
-                                        "à 20, ou aucune cote.")
-                             .arg(cote, QString::fromUtf8(Regions[r].libelle).chopped(2)));
+            Erreur(this,
+                   QStringLiteral("La cote « %1 » de la région %2 n'est pas valable : choisissez une cote de 0 "
+                                  "à 20, ou aucune cote.")
+                       .arg(cote, QString::fromUtf8(Regions[r].libelle).chopped(2)));
             m_CbCote[r]->setFocus();
             return;
         }

@@ -22,11 +22,11 @@ public:
     CDAjoutAnnee(int mode, QWidget* parent = nullptr);
     ~CDAjoutAnnee() override;
 
-    CColorStaticST* m_LabelAnnee = nullptr;         // 1122
-    QComboBox* m_CbAnnee = nullptr;                 // 1166
-    QComboBox* m_CbCote[NbRegions] = {};            // 1091 ... 1094, in the regions' order
-    QPushButton* m_BEnregistrer = nullptr;          // IDOK
-    QPushButton* m_BAnnuler = nullptr;              // IDCANCEL
+    CColorStaticST* m_LabelAnnee = nullptr; // 1122
+    QComboBox* m_CbAnnee = nullptr;         // 1166
+    QComboBox* m_CbCote[NbRegions] = {};    // 1091 ... 1094, in the regions' order
+    QPushButton* m_BEnregistrer = nullptr;  // IDOK
+    QPushButton* m_BAnnuler = nullptr;      // IDCANCEL
     // SQL text of the dialog's last query.
     QString m_Requete;
 

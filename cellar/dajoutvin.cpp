@@ -136,8 +136,8 @@ bool CDAjoutVin::OnInitDialog()
     if (m_Mode == 2) {
         m_BOk->setText(QStringLiteral("Modifier"));
         setWindowTitle(QStringLiteral("Modificattion d'un Vin"));
-        m_Consigne2->setText(QStringLiteral(
-            "Choisissez l'Appelation dont vous voulez changer le nom du VIN si '_TOUTES' = toutes"));
+        m_Consigne2->setText(
+            QStringLiteral("Choisissez l'Appelation dont vous voulez changer le nom du VIN si '_TOUTES' = toutes"));
         m_Appellation->hide();
         m_Consigne->setText(QStringLiteral("Vous pouvez modifier les renseignements un par un ou l'ensemble"));
     } else {
@@ -180,8 +180,9 @@ void CDAjoutVin::OnLbnSelchangeListvin()
     m_NomVin->setText(type);
     const bool aNic =
         g_pAccesBase->Colonnes(QStringLiteral("TYPEVIN")).contains(QStringLiteral("Nic"), Qt::CaseInsensitive);
-    m_Requete = aNic ? QStringLiteral("SELECT Appellation, Etat, Nic FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid")
-                     : QStringLiteral("SELECT Appellation, Etat FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid");
+    m_Requete = aNic
+        ? QStringLiteral("SELECT Appellation, Etat, Nic FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid")
+        : QStringLiteral("SELECT Appellation, Etat FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY rowid");
     if (!OuvreRequete(QStringLiteral("CDAjoutVin::OnLbnSelchangeListvin"), m_Requete, {type}))
         return;
     FermeRequeteEnSortie fermeture;
@@ -212,9 +213,9 @@ void CDAjoutVin::OnLbnSelchangeListvin()
 
 QString CDAjoutVin::confirmation(const QString& entete, const QString& appellation, const QString& nic) const
 {
-    return entete + QStringLiteral("Vin\t\t: ") + Nom(m_NomVin) + QStringLiteral("\n") + QStringLiteral("Appellation\t: ")
-        + appellation + QStringLiteral("\n") + QStringLiteral("Pays\t\t: ") + nic + QStringLiteral("\n")
-        + QStringLiteral("Couleur\t\t: ") + m_CbCouleur->currentText() + QStringLiteral("\n");
+    return entete + QStringLiteral("Vin\t\t: ") + Nom(m_NomVin) + QStringLiteral("\n")
+        + QStringLiteral("Appellation\t: ") + appellation + QStringLiteral("\n") + QStringLiteral("Pays\t\t: ") + nic
+        + QStringLiteral("\n") + QStringLiteral("Couleur\t\t: ") + m_CbCouleur->currentText() + QStringLiteral("\n");
 }
 
 void CDAjoutVin::OnOK()
@@ -311,9 +312,10 @@ void CDAjoutVin::modifieVin()
     const int autre = TrouveNom(m_ListeVin, nom);
     if (autre >= 0 && !Texte::MemeNom(nom, ancien)) {
         nom = m_ListeVin->item(autre)->text();
-        if (!Question(this, QStringLiteral("Le vin « %1 » existe déjà : les appellations modifiées lui seront "
-                                           "réunies.\nVoulez-vous continuer ?")
-                                .arg(nom)))
+        if (!Question(this,
+                      QStringLiteral("Le vin « %1 » existe déjà : les appellations modifiées lui seront "
+                                     "réunies.\nVoulez-vous continuer ?")
+                          .arg(nom)))
             return;
     }
 
@@ -335,7 +337,8 @@ void CDAjoutVin::modifieVin()
         // Estates kept under a whole name of several words follow that name.
         if (lignes > 0 && g_pAccesBase->TableExiste(QStringLiteral("DOMAINES"))) {
             QStringList types;
-            std::unique_ptr<Recordset> rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT Type FROM TYPEVIN"));
+            std::unique_ptr<Recordset> rs =
+                g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT Type FROM TYPEVIN"));
             for (; !rs->IsEOF(); rs->MoveNext())
                 types << rs->Texte(QStringLiteral("Type"));
             rs.reset();

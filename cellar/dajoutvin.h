@@ -24,14 +24,14 @@ public:
 
     int m_Mode;
     QString m_Requete;
-    QLabel* m_Consigne = nullptr;          // 1033
-    QComboBox* m_CbPays = nullptr;         // 1268: "Nic - Pays", the code as item data
-    QListWidget* m_ListeVin = nullptr;     // 1255: the wine types
-    QComboBox* m_CbCouleur = nullptr;      // 1269
-    QLineEdit* m_NomVin = nullptr;         // 1267
-    QLabel* m_Consigne2 = nullptr;         // 1034
-    QLineEdit* m_Appellation = nullptr;    // 1271 (mode 1)
-    QComboBox* m_CbAppellation = nullptr;  // 1272 (mode 2): "_TOUTES" and the type's appellations
+    QLabel* m_Consigne = nullptr;         // 1033
+    QComboBox* m_CbPays = nullptr;        // 1268: "Nic - Pays", the code as item data
+    QListWidget* m_ListeVin = nullptr;    // 1255: the wine types
+    QComboBox* m_CbCouleur = nullptr;     // 1269
+    QLineEdit* m_NomVin = nullptr;        // 1267
+    QLabel* m_Consigne2 = nullptr;        // 1034
+    QLineEdit* m_Appellation = nullptr;   // 1271 (mode 1)
+    QComboBox* m_CbAppellation = nullptr; // 1272 (mode 2): "_TOUTES" and the type's appellations
     QPushButton* m_BOk = nullptr;
     QPushButton* m_BAnnuler = nullptr;
 

@@ -14,9 +14,8 @@ struct Choix {
     const char* texte;
 };
 constexpr Choix Ordres[CDChoixImp::NbOrdres] = {
-    {"1205", "Impression par Nom du vin"}, {"1206", "Impression par Année "},
-    {"1207", "Impression par Type de vin"}, {"1208", "Impression par cru"},
-    {"1210", "Impression par Stock"},      {"1211", "Impression par Robe"},
+    {"1205", "Impression par Nom du vin"},  {"1206", "Impression par Année "}, {"1207", "Impression par Type de vin"},
+    {"1208", "Impression par cru"},         {"1210", "Impression par Stock"},  {"1211", "Impression par Robe"},
     {"1212", "Impression par Appellation"},
 };
 

@@ -72,8 +72,9 @@ struct Refus {
     QString Texte() const { return Liste(premiers, nombre); }
     QString Numeros() const
     {
-        return nombre > RefusMontres ? numeros.join(QStringLiteral(", ")) + QLatin1Char(' ') + EtAutres(nombre - RefusMontres)
-                                     : numeros.join(QStringLiteral(", "));
+        return nombre > RefusMontres
+            ? numeros.join(QStringLiteral(", ")) + QLatin1Char(' ') + EtAutres(nombre - RefusMontres)
+            : numeros.join(QStringLiteral(", "));
     }
 };
 
@@ -88,7 +89,9 @@ struct FichierChange {};
 } // namespace
 
 CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, int mode)
-    : CDialogue(parent), m_Fichier(fichier), m_Mode(mode)
+    : CDialogue(parent),
+      m_Fichier(fichier),
+      m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDChoixImport"));
     setWindowTitle(QStringLiteral("Choix du type d'import"));
@@ -189,10 +192,10 @@ void CDChoixImport::OnOK()
     m_Progression->setValue(0);
     m_DerniereAvance.invalidate();
     if (!Echange::CodePageDisponible()) {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
-                                            "n'est pas disponible sur ce système.\nRien n'a été %2.")
-                                 .arg(m_Fichier, m_Mode == Export ? QStringLiteral("exporté")
-                                                                  : QStringLiteral("importé")));
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
+                                      "n'est pas disponible sur ce système.\nRien n'a été %2.")
+                           .arg(m_Fichier, m_Mode == Export ? QStringLiteral("exporté") : QStringLiteral("importé")));
         return;
     }
     const bool fait = m_Mode == Export ? exporte() : importe();
@@ -212,30 +215,31 @@ bool CDChoixImport::importe()
     QFile f;
     qint64 taille = 0;
     const auto tropGros = [&] {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » fait %2 : un fichier d'échange ne dépasse pas %3.")
-                                     .arg(m_Fichier, Fichiers::TexteTaille(taille), Fichiers::TexteTaille(Echange::TailleMax))
-                                 + rien);
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » fait %2 : un fichier d'échange ne dépasse pas %3.")
+                               .arg(m_Fichier, Fichiers::TexteTaille(taille), Fichiers::TexteTaille(Echange::TailleMax))
+                           + rien);
     };
     switch (Fichiers::OuvreEnLecture(f, m_Fichier, Echange::TailleMax, &taille)) {
-    case Fichiers::Refus::Aucun:
-        break;
+    case Fichiers::Refus::Aucun: break;
     case Fichiers::Refus::PasOrdinaire:
-        Boites::Erreur(this, QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou "
-                                            "une prise) : il ne peut pas être importé.")
-                                     .arg(m_Fichier)
-                                 + rien);
+        Boites::Erreur(this,
+                       QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou "
+                                      "une prise) : il ne peut pas être importé.")
+                               .arg(m_Fichier)
+                           + rien);
         return false;
-    case Fichiers::Refus::TropGros:
-        tropGros();
-        return false;
+    case Fichiers::Refus::TropGros: tropGros(); return false;
     case Fichiers::Refus::Absent:
     case Fichiers::Refus::Dossier:
     case Fichiers::Refus::Illisible:
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être ouvert en lecture.").arg(m_Fichier) + rien);
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » ne peut pas être ouvert en lecture.").arg(m_Fichier) + rien);
         return false;
     }
     const auto illisible = [&] {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être lu jusqu'au bout.").arg(m_Fichier) + rien);
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » ne peut pas être lu jusqu'au bout.").arg(m_Fichier) + rien);
     };
     Echange::Lecteur lecteur(&f);
     if (!lecteur.Prepare()) {
@@ -328,29 +332,33 @@ bool CDChoixImport::importe()
         return false;
     }
     if (nb == 0) {
-        Boites::Erreur(this, QStringLiteral("Aucune ligne du fichier « %1 » ne peut être importée :\n%2").arg(m_Fichier, refus.Texte())
-                                 + rien);
+        Boites::Erreur(
+            this,
+            QStringLiteral("Aucune ligne du fichier « %1 » ne peut être importée :\n%2").arg(m_Fichier, refus.Texte())
+                + rien);
         return false;
     }
     if (refus.nombre > 0
-        && !Boites::Oui(this,
-                (refus.nombre > 1
-                     ? QStringLiteral("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n\n%4. Importer "
-                                      "ces achats sans les lignes refusées ?")
-                     : QStringLiteral("%1 ligne du fichier « %2 » ne peut pas être importée :\n%3\n\n%4. Importer ces "
-                                      "achats sans la ligne refusée ?"))
-                    .arg(QString::number(refus.nombre), m_Fichier, refus.Texte(),
-                         nb > 1 ? QStringLiteral("Les %1 autres lignes peuvent l'être").arg(nb)
-                                : QStringLiteral("Une ligne peut l'être")),
-                Question))
+        && !Boites::Oui(
+            this,
+            (refus.nombre > 1
+                 ? QStringLiteral("%1 lignes du fichier « %2 » ne peuvent pas être importées :\n%3\n\n%4. Importer "
+                                  "ces achats sans les lignes refusées ?")
+                 : QStringLiteral("%1 ligne du fichier « %2 » ne peut pas être importée :\n%3\n\n%4. Importer ces "
+                                  "achats sans la ligne refusée ?"))
+                .arg(QString::number(refus.nombre), m_Fichier, refus.Texte(),
+                     nb > 1 ? QStringLiteral("Les %1 autres lignes peuvent l'être").arg(nb)
+                            : QStringLiteral("Une ligne peut l'être")),
+            Question))
         return false;
     const bool remplace = !m_RadioAjout->isChecked();
     if (remplace
-        && !Boites::Oui(this,
-                QStringLiteral("Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont "
-                               "être supprimés, puis remplacés par %1 du fichier.\nVoulez-vous continuer ?")
-                    .arg(nb > 1 ? QStringLiteral("les %1 achats").arg(nb) : QStringLiteral("l'achat")),
-                Attention))
+        && !Boites::Oui(
+            this,
+            QStringLiteral("Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont "
+                           "être supprimés, puis remplacés par %1 du fichier.\nVoulez-vous continuer ?")
+                .arg(nb > 1 ? QStringLiteral("les %1 achats").arg(nb) : QStringLiteral("l'achat")),
+            Attention))
         return false;
 
     // All the lines or none; the emptying goes with them. The lines are read
@@ -387,7 +395,8 @@ bool CDChoixImport::importe()
         Boites::Message(this, Chaine(32781), Erreur, QMessageBox::Ok, QMessageBox::Warning);
         return false;
     } catch (const FichierChange&) {
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(m_Fichier) + rien);
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » a changé pendant son importation.").arg(m_Fichier) + rien);
         return false;
     }
     avance(1, 1);
@@ -407,8 +416,9 @@ bool CDChoixImport::exporte()
     // the cellar itself: told before anything is asked.
     const QFileInfo info(m_Fichier);
     const auto refuse = [&](Fichiers::Ecriture e) {
-        Boites::Erreur(this, Fichiers::TexteCible(e, m_Fichier, QStringLiteral("l'exportation"))
-                                 + QStringLiteral("\nVotre cave n'a pas été exportée."));
+        Boites::Erreur(this,
+                       Fichiers::TexteCible(e, m_Fichier, QStringLiteral("l'exportation"))
+                           + QStringLiteral("\nVotre cave n'a pas été exportée."));
     };
     if (const Fichiers::Ecriture e = Fichiers::Cible(m_Fichier); e != Fichiers::Ecriture::Faite) {
         refuse(e);
@@ -416,11 +426,12 @@ bool CDChoixImport::exporte()
     }
     // The file is written anew: a second export does not add a second copy.
     if (info.exists() && info.size() > 0
-        && !Boites::Oui(this,
-                QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer par l'exportation de votre "
-                               "cave ?")
-                    .arg(m_Fichier),
-                Attention))
+        && !Boites::Oui(
+            this,
+            QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer par l'exportation de votre "
+                           "cave ?")
+                .arg(m_Fichier),
+            Attention))
         return false;
 
     QStringList lignes;
@@ -454,19 +465,21 @@ bool CDChoixImport::exporte()
         return false;
     if (!refus.isEmpty()) {
         if (lignes.isEmpty()) {
-            Boites::Erreur(this, QStringLiteral("Aucun achat de votre cave ne peut être écrit dans le fichier :\n%1\n"
-                                                "Rien n'a été exporté.")
-                                     .arg(Liste(refus)));
+            Boites::Erreur(this,
+                           QStringLiteral("Aucun achat de votre cave ne peut être écrit dans le fichier :\n%1\n"
+                                          "Rien n'a été exporté.")
+                               .arg(Liste(refus)));
             return false;
         }
-        if (!Boites::Oui(this,
-                 (refus.size() > 1
-                      ? QStringLiteral("%1 achats ne peuvent pas être écrits dans le fichier :\n%2\n\nExporter %3 ?")
-                      : QStringLiteral("%1 achat ne peut pas être écrit dans le fichier :\n%2\n\nExporter %3 ?"))
-                     .arg(QString::number(refus.size()), Liste(refus),
-                          lignes.size() > 1 ? QStringLiteral("les %1 autres achats").arg(lignes.size())
-                                            : QStringLiteral("l'autre achat")),
-                 Question))
+        if (!Boites::Oui(
+                this,
+                (refus.size() > 1
+                     ? QStringLiteral("%1 achats ne peuvent pas être écrits dans le fichier :\n%2\n\nExporter %3 ?")
+                     : QStringLiteral("%1 achat ne peut pas être écrit dans le fichier :\n%2\n\nExporter %3 ?"))
+                    .arg(QString::number(refus.size()), Liste(refus),
+                         lignes.size() > 1 ? QStringLiteral("les %1 autres achats").arg(lignes.size())
+                                           : QStringLiteral("l'autre achat")),
+                Question))
             return false;
     }
 
@@ -480,22 +493,21 @@ bool CDChoixImport::exporte()
     // kill leaves the file as it was.
     const Fichiers::Ecriture ecriture = Fichiers::EcritEntier(m_Fichier, octets);
     switch (ecriture) {
-    case Fichiers::Ecriture::Faite:
-        break;
+    case Fichiers::Ecriture::Faite: break;
     case Fichiers::Ecriture::PasOrdinaire:
-    case Fichiers::Ecriture::BaseOuverte:
-        refuse(ecriture);
-        return false;
+    case Fichiers::Ecriture::BaseOuverte: refuse(ecriture); return false;
     case Fichiers::Ecriture::Impossible:
-        Boites::Erreur(this, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos "
-                                            "droits.\nVotre cave n'a pas été exportée.")
-                                 .arg(m_Fichier));
+        Boites::Erreur(this,
+                       QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos "
+                                      "droits.\nVotre cave n'a pas été exportée.")
+                           .arg(m_Fichier));
         return false;
     }
     avance(1, 1);
-    Boites::Message(this,
-                    QStringLiteral("Votre Exportation a été effectuée !\n%1.")
-                        .arg(Pluriel(int(lignes.size()), QStringLiteral("achat exporté"), QStringLiteral("achats exportés"))),
-                    Information, QMessageBox::Ok, QMessageBox::Information);
+    Boites::Message(
+        this,
+        QStringLiteral("Votre Exportation a été effectuée !\n%1.")
+            .arg(Pluriel(int(lignes.size()), QStringLiteral("achat exporté"), QStringLiteral("achats exportés"))),
+        Information, QMessageBox::Ok, QMessageBox::Information);
     return true;
 }

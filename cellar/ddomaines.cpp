@@ -106,7 +106,8 @@ void CDDomaines::OnLbnSelchangeListtype()
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     for (; !rs.IsEOF(); rs.MoveNext())
-        ListeTriee::Insere(m_ListeDomaine, rs.Texte(QStringLiteral("Domaine")), rs.GetFieldValue(QStringLiteral("Ligne")));
+        ListeTriee::Insere(m_ListeDomaine, rs.Texte(QStringLiteral("Domaine")),
+                           rs.GetFieldValue(QStringLiteral("Ligne")));
 }
 
 void CDDomaines::OnLbnSelchangeListdomaine()

@@ -17,12 +17,12 @@ public:
 
     int m_Mode;
     QString m_Requete;
-    QListWidget* m_ListeType = nullptr;     // 1255: the wine types, by the name their estates are kept under
-    QListWidget* m_ListeDomaine = nullptr;  // 1256: the type's estates, each row's rowid as item data
-    QLabel* m_Libelle = nullptr;            // 1068
-    QLineEdit* m_Domaine = nullptr;         // 1265
-    QPushButton* m_BOk = nullptr;           // "Enregistrer" (mode 1)
-    QPushButton* m_BSupprimer = nullptr;    // 1121 (mode 2)
+    QListWidget* m_ListeType = nullptr;    // 1255: the wine types, by the name their estates are kept under
+    QListWidget* m_ListeDomaine = nullptr; // 1256: the type's estates, each row's rowid as item data
+    QLabel* m_Libelle = nullptr;           // 1068
+    QLineEdit* m_Domaine = nullptr;        // 1265
+    QPushButton* m_BOk = nullptr;          // "Enregistrer" (mode 1)
+    QPushButton* m_BSupprimer = nullptr;   // 1121 (mode 2)
     QPushButton* m_BAnnuler = nullptr;
 
 public slots:

@@ -56,7 +56,10 @@ bool RempliListePlats(QListWidget* liste, const QString& label)
     return true;
 }
 
-int InserePlat(QListWidget* liste, const PlatNomme& plat) { return ListeTriee::Insere(liste, plat.Plat, plat.IndexPlats); }
+int InserePlat(QListWidget* liste, const PlatNomme& plat)
+{
+    return ListeTriee::Insere(liste, plat.Plat, plat.IndexPlats);
+}
 
 int NumeroPlat(const QListWidget* liste, int ligne)
 {

@@ -116,7 +116,9 @@ protected:
 };
 
 CDImage::CDImage(QWidget* parent, int mode, const QString& cleAchat)
-    : CDialogue(parent), m_Mode(mode), m_CleAchat(cleAchat)
+    : CDialogue(parent),
+      m_Mode(mode),
+      m_CleAchat(cleAchat)
 {
     setObjectName(QStringLiteral("CDImage"));
     setWindowTitle(QStringLiteral("Ajout d'une image au vin"));
@@ -218,7 +220,8 @@ bool CDImage::OnRecherche()
         // show and nothing to associate an image with.
         FermeRequete();
         m_Chemin.clear();
-        Boites::Message(this, QStringLiteral("Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."),
+        Boites::Message(this,
+                        QStringLiteral("Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."),
                         QStringLiteral("Information"), QMessageBox::Ok, QMessageBox::Information);
         reject();
         return false;
@@ -230,8 +233,7 @@ bool CDImage::OnRecherche()
         m_EditChemin->setText(m_Chemin);
         return true;
     }
-    if (Boites::Message(this,
-                        QStringLiteral("Vous n'avez pas associé d'image à ce vin\rVoulez vous en associer une ?"),
+    if (Boites::Message(this, QStringLiteral("Vous n'avez pas associé d'image à ce vin\rVoulez vous en associer une ?"),
                         QStringLiteral("Question !"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
         == QMessageBox::No) {
         g_CheminImage.clear();
@@ -256,8 +258,7 @@ bool CDImage::ChargeImage(const QString& chemin)
         return false;
     };
     switch (refus) {
-    case Fichiers::Refus::Aucun:
-        break;
+    case Fichiers::Refus::Aucun: break;
     case Fichiers::Refus::PasOrdinaire:
         return refuse(QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
                                      "prise).")
@@ -270,8 +271,7 @@ bool CDImage::ChargeImage(const QString& chemin)
             return refuse(QStringLiteral("« %1 » est un fichier de votre cave, ouverte dans Tonnelix.").arg(chemin));
         return false;
     case Fichiers::Refus::Absent:
-    case Fichiers::Refus::Dossier:
-        return false;
+    case Fichiers::Refus::Dossier: return false;
     }
     // Bitmap files only, whatever their name says.
     QImageReader lecteur(&f, "bmp");
@@ -305,9 +305,10 @@ void CDImage::OnBnClickedBparcourir()
 void CDImage::OnBnClickedOk()
 {
     if (m_Chemin.size() > LongueurMaxChemin) {
-        Boites::Erreur(this, QStringLiteral("Le chemin de cette image a plus de %1 caractères : il ne peut pas être "
-                                            "enregistré avec le vin.\nPlacez l'image dans un dossier au chemin plus court.")
-                                 .arg(int(LongueurMaxChemin)));
+        Boites::Erreur(this,
+                       QStringLiteral("Le chemin de cette image a plus de %1 caractères : il ne peut pas être "
+                                      "enregistré avec le vin.\nPlacez l'image dans un dossier au chemin plus court.")
+                           .arg(int(LongueurMaxChemin)));
         return;
     }
     g_CheminImage = m_Chemin;

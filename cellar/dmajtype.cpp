@@ -82,7 +82,10 @@ QPushButton* Bouton(const QString& texte, const char* nom)
 } // namespace
 
 CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QString& appellation)
-    : CDialogue(parent, SiEchec::Ferme), m_Mode(mode), m_Type(type), m_Appellation(appellation)
+    : CDialogue(parent, SiEchec::Ferme),
+      m_Mode(mode),
+      m_Type(type),
+      m_Appellation(appellation)
 {
     setObjectName(QStringLiteral("CDMajType"));
 
@@ -176,8 +179,8 @@ CDMajType::CDMajType(QWidget* parent, int mode, const QString& type, const QStri
     setMinimumWidth(460);
 
     // Hidden until a mode shows them.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix, m_BNouveauPlat,
-                                                      m_LabelDe, m_LabelA, m_CbTempMin, m_CbTempMax})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix,
+                                                      m_BNouveauPlat, m_LabelDe, m_LabelA, m_CbTempMin, m_CbTempMax})
         w->hide();
 
     connect(m_BAjouter, &QPushButton::clicked, this, &CDMajType::OnBnClickedAjouterplat);
@@ -214,9 +217,10 @@ bool CDMajType::OnInitDialog()
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         FermeRequete();
-        Boites::Erreur(nullptr, QStringLiteral("Le type de vin « %1 - %2 » n'est plus dans la bibliothèque : il ne peut "
-                                               "pas être modifié.")
-                                    .arg(m_Type, m_Appellation));
+        Boites::Erreur(nullptr,
+                       QStringLiteral("Le type de vin « %1 - %2 » n'est plus dans la bibliothèque : il ne peut "
+                                      "pas être modifié.")
+                           .arg(m_Type, m_Appellation));
         return false;
     }
     const QString colonne = Colonne(m_Mode);
@@ -234,7 +238,8 @@ bool CDMajType::OnInitDialog()
         SelectionneDebut(m_CbTempMax, tiret < 0 ? QString() : valeur.mid(tiret + 1).trimmed());
     }
     if (m_Mode == Plats) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix, m_BNouveauPlat})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_ListePlats, m_BAjouter, m_BRetirer, m_ListeChoix, m_BNouveauPlat})
             w->show();
         m_Icone->hide();
         m_pNouvelleValeur->hide();
@@ -350,11 +355,12 @@ void CDMajType::OnBnClickedOk()
     }
     // Never stored cut short.
     if (valeur.size() > Taille(m_Mode)) {
-        Boites::Erreur(this, m_Mode == Plats
-                                 ? QStringLiteral("Trop de plats associés : leur liste dépasse les %1 caractères que "
-                                                  "peut garder un type de vin. Retirez des plats.")
-                                       .arg(Taille(m_Mode))
-                                 : QStringLiteral("La nouvelle valeur dépasse %1 caractères.").arg(Taille(m_Mode)));
+        Boites::Erreur(this,
+                       m_Mode == Plats
+                           ? QStringLiteral("Trop de plats associés : leur liste dépasse les %1 caractères que "
+                                            "peut garder un type de vin. Retirez des plats.")
+                                 .arg(Taille(m_Mode))
+                           : QStringLiteral("La nouvelle valeur dépasse %1 caractères.").arg(Taille(m_Mode)));
         return;
     }
 

@@ -62,8 +62,7 @@ CDModifVAT::CDModifVAT(QWidget* parent, const QString& mode) : CDialogue(parent)
     resize(660, 420);
 
     connect(m_ListeVAT, &QListWidget::itemSelectionChanged, this, &CDModifVAT::OnLbnSelchangeListvat);
-    connect(m_ListeAppellation, &QListWidget::itemSelectionChanged, this,
-            &CDModifVAT::OnLbnSelchangeListappellation);
+    connect(m_ListeAppellation, &QListWidget::itemSelectionChanged, this, &CDModifVAT::OnLbnSelchangeListappellation);
     connect(m_BOk, &QPushButton::clicked, this, &CDModifVAT::OnBnClickedOk);
     connect(m_BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -159,7 +158,8 @@ bool CDModifVAT::renommeCru(const QString& ancien, const QString& nouveau)
         g_pAccesBase->Execute(QStringLiteral("UPDATE CAVE SET Cru = ? WHERE PLIE(Cru) = PLIE(?)"), {nouveau, ancien});
         t.Valide();
     } catch (const DbError& e) {
-        refus = TexteRefus(e, QStringLiteral("Impossible de modifier le cru"), QStringLiteral("Déja présent dans les CRUS"));
+        refus = TexteRefus(e, QStringLiteral("Impossible de modifier le cru"),
+                           QStringLiteral("Déja présent dans les CRUS"));
     }
     if (!refus.isEmpty()) {
         Alerte(this, refus);
@@ -180,7 +180,8 @@ bool CDModifVAT::renommeAppellation(const QString& type, const QString& ancien, 
     try {
         Transaction t;
         g_pAccesBase->Execute(
-            QStringLiteral("UPDATE TYPEVIN SET Appellation = ? WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)"),
+            QStringLiteral(
+                "UPDATE TYPEVIN SET Appellation = ? WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)"),
             {nouveau, type, ancien});
         t.Valide();
     } catch (const DbError& e) {

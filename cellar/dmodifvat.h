@@ -18,11 +18,11 @@ public:
 
     QString m_Mode;
     QString m_Requete;
-    QListWidget* m_ListeVAT = nullptr;          // 1225: the growths or the wine types
-    QListWidget* m_ListeAppellation = nullptr;  // 1230: the type's appellations (mode "2")
-    QLabel* m_Consigne = nullptr;               // 1231
-    QLineEdit* m_Ancien = nullptr;              // 1226: the value replaced, shown only
-    QLineEdit* m_Nouveau = nullptr;             // 1227: the new value
+    QListWidget* m_ListeVAT = nullptr;         // 1225: the growths or the wine types
+    QListWidget* m_ListeAppellation = nullptr; // 1230: the type's appellations (mode "2")
+    QLabel* m_Consigne = nullptr;              // 1231
+    QLineEdit* m_Ancien = nullptr;             // 1226: the value replaced, shown only
+    QLineEdit* m_Nouveau = nullptr;            // 1227: the new value
     QPushButton* m_BOk = nullptr;
     QPushButton* m_BAnnuler = nullptr;
 

@@ -187,7 +187,8 @@ void CDModifVin::OnOK()
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
         FermeRequete();
-        Boites::Erreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
+        Boites::Erreur(this,
+                       QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
         return;
     }
     try {
@@ -203,7 +204,8 @@ void CDModifVin::OnOK()
         rs.SetFieldValue(QStringLiteral("Cru"), TexteColonne(m_CbCru->currentText()));
         rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
-        rs.SetFieldValue(QStringLiteral("Cote"), m_CbGarde->currentIndex() <= 0 ? 99 : m_CbGarde->currentText().toInt());
+        rs.SetFieldValue(QStringLiteral("Cote"),
+                         m_CbGarde->currentIndex() <= 0 ? 99 : m_CbGarde->currentText().toInt());
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();

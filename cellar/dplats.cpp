@@ -92,8 +92,8 @@ void CDAjoutPlat::OnOK()
         return;
     }
     const QString echec = QStringLiteral("Impossible d'écrire l'enregistrement PLATS");
-    if (!AjouteLigne(this, QStringLiteral("CDAjoutPlat::OnOK"), QStringLiteral("PLATS"), {{QStringLiteral("Plat"), nom}},
-                     echec, echec))
+    if (!AjouteLigne(this, QStringLiteral("CDAjoutPlat::OnOK"), QStringLiteral("PLATS"),
+                     {{QStringLiteral("Plat"), nom}}, echec, echec))
         return;
     accept();
 }

@@ -212,8 +212,8 @@ void CDRecherche::OnMAJCB()
     // Each type once, whatever the case of its letters; in French order.
     m_CbVin->addItem(QString());
     QSet<QString> vus;
-    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnMAJCB"), QStringLiteral("SELECT Type FROM TYPEVIN ORDER BY rowid"),
-                         {}, [&](const LigneLue& l) {
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnMAJCB"),
+                         QStringLiteral("SELECT Type FROM TYPEVIN ORDER BY rowid"), {}, [&](const LigneLue& l) {
                              const QString type = l.Texte(0);
                              if (!vus.contains(Texte::Plie(type))) {
                                  vus.insert(Texte::Plie(type));
@@ -323,8 +323,8 @@ std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 {
     QVariantList cles;
     if (!ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"),
-                         QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type},
-                         [&](const LigneLue& l) { cles << l.Entier(0); }))
+                         QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"),
+                         {type}, [&](const LigneLue& l) { cles << l.Entier(0); }))
         return std::nullopt;
     return cles;
 }
@@ -342,8 +342,7 @@ namespace {
 // columns then widen to what the rows show, as the list is laid out, the
 // dialog widens to show them within the screen, and the list shows its
 // first row, wherever the previous list was scrolled to.
-template <typename F>
-bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
+template <typename F> bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
     modele->Commence();
     const bool ok = parcours();
@@ -370,10 +369,11 @@ void CDRecherche::OnBrecherche()
         for (const QString& t : {type, appellation, cru, contenance, debut, fin}) {
             if (t.isEmpty())
                 continue;
-            Boites::Message(this,
-                            QStringLiteral("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres "
-                                           "critères !"),
-                            QStringLiteral("Attention !"), QMessageBox::Ok, QMessageBox::Warning);
+            Boites::Message(
+                this,
+                QStringLiteral("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres "
+                               "critères !"),
+                QStringLiteral("Attention !"), QMessageBox::Ok, QMessageBox::Warning);
             return;
         }
         recherchePlat(m_CbPlats->currentData().toInt());
@@ -393,8 +393,9 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
         return;
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
-        const bool ok = ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
-                                        [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb)); });
+        const bool ok =
+            ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
+                            [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb)); });
         if (ok && m_Modele->rowCount() == 0)
             m_Modele->AjouteMessage(AucunVin, 1);
         return ok;
@@ -409,14 +410,15 @@ void CDRecherche::recherchePlat(int indexPlats)
     const ColonneLue indexTypeLu("IndexType"), relPlatsLu("RelPlats");
     Affiche(m_Liste, m_Modele, [&] {
         const int nb = int(m_ImageList.size());
-        return ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
-            const int cleType = l.Entier(indexTypeLu);
-            auto it = parType.find(cleType);
-            if (it == parType.end())
-                it = parType.insert(cleType, RelPlats::Contient(l.Texte(relPlatsLu), indexPlats));
-            if (*it)
-                m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb));
-        });
+        return ParcourtRequete(
+            QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
+                const int cleType = l.Entier(indexTypeLu);
+                auto it = parType.find(cleType);
+                if (it == parType.end())
+                    it = parType.insert(cleType, RelPlats::Contient(l.Texte(relPlatsLu), indexPlats));
+                if (*it)
+                    m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb));
+            });
     });
 }
 

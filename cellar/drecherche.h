@@ -69,20 +69,20 @@ public:
     QString m_Requete;
 
     // The controls (objectName = member name).
-    QComboBox* m_CbVin = nullptr;         // 1164 type
-    QComboBox* m_CbAppellation = nullptr; // 1161
-    QComboBox* m_CbCru = nullptr;         // 1150
-    QComboBox* m_CbContenance = nullptr;  // 1114
-    QComboBox* m_CbAnneeDebut = nullptr;  // 1056
-    QComboBox* m_CbAnneeFin = nullptr;    // 1057
-    QComboBox* m_CbPlats = nullptr;       // 1261
-    CColorStaticST* m_Titre = nullptr;    // 1068
-    QTreeView* m_Liste = nullptr;         // 1216
+    QComboBox* m_CbVin = nullptr;                    // 1164 type
+    QComboBox* m_CbAppellation = nullptr;            // 1161
+    QComboBox* m_CbCru = nullptr;                    // 1150
+    QComboBox* m_CbContenance = nullptr;             // 1114
+    QComboBox* m_CbAnneeDebut = nullptr;             // 1056
+    QComboBox* m_CbAnneeFin = nullptr;               // 1057
+    QComboBox* m_CbPlats = nullptr;                  // 1261
+    CColorStaticST* m_Titre = nullptr;               // 1068
+    QTreeView* m_Liste = nullptr;                    // 1216
     ColonnesAchat::ModeleAchats* m_Modele = nullptr; // its rows
-    QLineEdit* m_EIndexVin = nullptr;     // 1139, hidden
-    QPushButton* m_BRecherche = nullptr;  // 1215
-    QPushButton* m_BInit = nullptr;       // 1217
-    QPushButton* m_BQuitter = nullptr;    // 2
+    QLineEdit* m_EIndexVin = nullptr;                // 1139, hidden
+    QPushButton* m_BRecherche = nullptr;             // 1215
+    QPushButton* m_BInit = nullptr;                  // 1217
+    QPushButton* m_BQuitter = nullptr;               // 2
     QVector<QIcon> m_ImageList;
 
 public slots:

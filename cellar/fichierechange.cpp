@@ -35,15 +35,11 @@ constexpr Traduction TableExport[] = {
 // Not the inverse of the export table: "Bordeaux" and "Bordeaux Rouge" both
 // read back as "Bordeaux Rouge".
 constexpr Traduction TableImport[] = {
-    {u"Bordeaux", u"Bordeaux Rouge"},
-    {u"Languedoc Rouge", u"Languedoc"},
-    {u"Roussillon Rouge", u"Roussillon"},
-    {u"Alsace Blanc", u"Alsace"},
-    {u"Cahors Rouge", u"Cahors"},
+    {u"Bordeaux", u"Bordeaux Rouge"}, {u"Languedoc Rouge", u"Languedoc"}, {u"Roussillon Rouge", u"Roussillon"},
+    {u"Alsace Blanc", u"Alsace"},     {u"Cahors Rouge", u"Cahors"},
 };
 
-template <std::size_t N>
-QString traduit(const Traduction (&table)[N], const QString& texte)
+template <std::size_t N> QString traduit(const Traduction (&table)[N], const QString& texte)
 {
     for (const Traduction& t : table)
         if (texte == QStringView(t.de))
@@ -393,8 +389,8 @@ Defaut EcritLigne(const Achat& a, QString* ligne)
     const double achete = std::trunc(a.nbAchat);
     const double unitaire = a.nbAchat == 0 ? 0 : a.prix / a.nbAchat;
     const QString l = date + u'/' + c.toString(a.millesime) + u'/' + type + u'/' + a.appellation + u'/' + a.cru + u'/'
-                      + a.nom + u'/' + c.toString(achete, 'f', 0) + u'/' + c.toString(a.stock) + u'/'
-                      + deuxDecimales(unitaire) + u'/' + deuxDecimales(a.prix) + QStringLiteral("/Euro");
+        + a.nom + u'/' + c.toString(achete, 'f', 0) + u'/' + c.toString(a.stock) + u'/' + deuxDecimales(unitaire) + u'/'
+        + deuxDecimales(a.prix) + QStringLiteral("/Euro");
     if (!date.isEmpty() && (date.size() != 8 || !chiffres(date)))
         return Defaut::Date;
     if (l.size() > LongueurMaxLigne)

@@ -143,7 +143,7 @@ private:
     Codage::Code m_code = Codage::Code::Ascii;
     bool m_marque = false;
     Codage::Decodeur m_decodeur{Codage::Code::Ascii};
-    QByteArray m_tampon;    // the pieces read, m_remplis bytes of it
+    QByteArray m_tampon; // the pieces read, m_remplis bytes of it
     qsizetype m_remplis = 0;
     qsizetype m_pos = 0;
     QByteArray m_ligne;

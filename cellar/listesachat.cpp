@@ -11,12 +11,26 @@
 const QStringList& Contenances()
 {
     static const QStringList c = {
-        QStringLiteral("0,15 CL"), QStringLiteral("0,33 CL"), QStringLiteral("0,62 CL (le clavelin)"),
-        QStringLiteral("0,75 L"), QStringLiteral("1 L"), QStringLiteral("1,125 L"), QStringLiteral("1,28 L"),
-        QStringLiteral("1,32 L"), QStringLiteral("1,4 L"), QStringLiteral("1,5 L (Magnum)"), QStringLiteral("1,75 L"),
-        QStringLiteral("2 L"), QStringLiteral("2,1 L"), QStringLiteral("3 L (Jeroboan)"),
-        QStringLiteral("9 L (Salmanazar)"), QStringLiteral("10 L"), QStringLiteral("10,5 L"),
-        QStringLiteral("12 L (Balthazar)"), QStringLiteral("15 L (Mabuchodonosor)"), QStringLiteral("19 L"),
+        QStringLiteral("0,15 CL"),
+        QStringLiteral("0,33 CL"),
+        QStringLiteral("0,62 CL (le clavelin)"),
+        QStringLiteral("0,75 L"),
+        QStringLiteral("1 L"),
+        QStringLiteral("1,125 L"),
+        QStringLiteral("1,28 L"),
+        QStringLiteral("1,32 L"),
+        QStringLiteral("1,4 L"),
+        QStringLiteral("1,5 L (Magnum)"),
+        QStringLiteral("1,75 L"),
+        QStringLiteral("2 L"),
+        QStringLiteral("2,1 L"),
+        QStringLiteral("3 L (Jeroboan)"),
+        QStringLiteral("9 L (Salmanazar)"),
+        QStringLiteral("10 L"),
+        QStringLiteral("10,5 L"),
+        QStringLiteral("12 L (Balthazar)"),
+        QStringLiteral("15 L (Mabuchodonosor)"),
+        QStringLiteral("19 L"),
         QStringLiteral("150 L"),
     };
     return c;

@@ -9,7 +9,7 @@ const QBrush g_BrushMonEdit(QColor(128, 255, 255));
 namespace {
 QColor texteSysteme() { return QApplication::palette().color(QPalette::Active, QPalette::ButtonText); }
 QColor fondSysteme() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-}
+} // namespace
 
 QEvent::Type CNotificationClignotement::Genre()
 {

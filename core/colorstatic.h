@@ -82,7 +82,11 @@ class CNotificationClignotement : public QEvent {
 public:
     static QEvent::Type Genre();
     CNotificationClignotement(int message, int idControle)
-        : QEvent(Genre()), m_message(message), m_idControle(idControle) {}
+        : QEvent(Genre()),
+          m_message(message),
+          m_idControle(idControle)
+    {
+    }
     int message() const { return m_message; }
     int idControle() const { return m_idControle; }
 

@@ -3,11 +3,15 @@
 #include "core/db/boites.h"
 
 CDialogue::CDialogue(QWidget* ouvreur, SiEchec siEchec, Qt::WindowFlags f)
-    : QDialog(Proprietaire(ouvreur), f), m_siEchec(siEchec)
+    : QDialog(Proprietaire(ouvreur), f),
+      m_siEchec(siEchec)
 {
 }
 
-QWidget* CDialogue::Proprietaire(QWidget* ouvreur) { return Boites::PasUnSplash(ouvreur ? ouvreur->window() : nullptr); }
+QWidget* CDialogue::Proprietaire(QWidget* ouvreur)
+{
+    return Boites::PasUnSplash(ouvreur ? ouvreur->window() : nullptr);
+}
 
 bool CDialogue::Initialise()
 {

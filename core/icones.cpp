@@ -223,8 +223,8 @@ QPixmap PixmapIcone(int id)
     static const QHash<int, const char*> drapeaux = {
         {132, "fr"}, {196, "za"}, {135, "de"}, {195, "au"}, {139, "at"}, {118, "be"}, {123, "ca"},
         {166, "dk"}, {128, "es"}, {140, "fi"}, {168, "gr"}, {138, "ie"}, {170, "it"}, {193, "jp"},
-        {171, "lu"}, {142, "nl"}, {143, "pt"}, {165, "gb"}, {167, "se"}, {194, "ch"},
-        {117, "europeanunion"}, {162, "us"},
+        {171, "lu"}, {142, "nl"}, {143, "pt"}, {165, "gb"}, {167, "se"}, {194, "ch"}, {117, "europeanunion"},
+        {162, "us"},
     };
 
     QPixmap pm;
@@ -239,13 +239,15 @@ QPixmap PixmapIcone(int id)
     case 163: pm = DessineRaisin(CouleurVin::Autre); break;
     case 241: pm = DessineRaisin(CouleurVin::Rose); break;
     case 110: pm = DessineMurCave(); break;
-    case 202: pm = disqueLegende(QColor(128, 0, 0)); break;       // red wine
-    case 205: pm = disqueLegende(QColor(255, 255, 0)); break;     // white wine
-    case 204: pm = disqueLegende(QColor(255, 0, 255)); break;     // rosé
-    case 206: pm = disqueLegende(QColor(255, 255, 255)); break;   // other
-    case 207: pm = disqueLegende(QColor(0, 255, 0)); break;       // the mark
-    case 224: pm = disqueLegende(QColor(0, 0, 0)); break;         // to remove
-    case 226: pm = disqueLegende(QColor(255, 0, 0), Qt::DiagCrossPattern); break; // selected
+    case 202: pm = disqueLegende(QColor(128, 0, 0)); break;     // red wine
+    case 205: pm = disqueLegende(QColor(255, 255, 0)); break;   // white wine
+    case 204: pm = disqueLegende(QColor(255, 0, 255)); break;   // rosé
+    case 206: pm = disqueLegende(QColor(255, 255, 255)); break; // other
+    case 207: pm = disqueLegende(QColor(0, 255, 0)); break;     // the mark
+    case 224: pm = disqueLegende(QColor(0, 0, 0)); break;       // to remove
+    case 226:
+        pm = disqueLegende(QColor(255, 0, 0), Qt::DiagCrossPattern);
+        break; // selected
     // The calculator's memory, square-root and percent keys.
     case 150: pm = faceTouche(QStringLiteral("MC")); break;
     case 151: pm = faceTouche(QStringLiteral("M+")); break;

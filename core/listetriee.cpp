@@ -11,8 +11,7 @@ namespace {
 
 // First row at or after debut whose text comes after `texte` (binary search:
 // the rows from debut on are in French order).
-template <typename Texte_>
-int Rang(int debut, int fin, const QString& texte, Texte_ texteDe)
+template <typename Texte_> int Rang(int debut, int fin, const QString& texte, Texte_ texteDe)
 {
     int bas = debut, haut = fin;
     while (bas < haut) {
@@ -29,16 +28,16 @@ int Rang(int debut, int fin, const QString& texte, Texte_ texteDe)
 
 int Insere(QComboBox* combo, const QString& texte, const QVariant& donnee, int debut)
 {
-    const int r = Rang(qMin(debut, combo->count()), combo->count(), texte,
-                       [combo](int i) { return combo->itemText(i); });
+    const int r =
+        Rang(qMin(debut, combo->count()), combo->count(), texte, [combo](int i) { return combo->itemText(i); });
     combo->insertItem(r, texte, donnee);
     return r;
 }
 
 int Insere(QListWidget* liste, const QString& texte, const QVariant& donnee, int debut)
 {
-    const int r = Rang(qMin(debut, liste->count()), liste->count(), texte,
-                       [liste](int i) { return liste->item(i)->text(); });
+    const int r =
+        Rang(qMin(debut, liste->count()), liste->count(), texte, [liste](int i) { return liste->item(i)->text(); });
     auto* item = new QListWidgetItem(texte);
     if (donnee.isValid())
         item->setData(Qt::UserRole, donnee);

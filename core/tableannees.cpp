@@ -3,7 +3,8 @@
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 
-const char* const RegionsAnnees[NbRegionsAnnees] = {"BR", "BBL", "BoR", "BB", "BoB", "Champ", "Loire", "Rhone", "Alsace"};
+const char* const RegionsAnnees[NbRegionsAnnees] = {"BR",    "BBL",   "BoR",   "BB",    "BoB",
+                                                    "Champ", "Loire", "Rhone", "Alsace"};
 
 std::vector<EnrAnnee> g_TableAnnees;
 int g_NbEnrAnnees = 0;
@@ -12,7 +13,7 @@ namespace {
 // Widths of the original fixed-size fields, less their terminating zero.
 constexpr int LargeurAnnee = 4;
 constexpr int LargeurCote = 4;
-}
+} // namespace
 
 bool EstMarqueAnnee(const QString& type) { return type == QLatin1String(MarqueAnnee); }
 

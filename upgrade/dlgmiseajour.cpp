@@ -127,8 +127,7 @@ bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme&
     m_numeroLigne = 0;
     lu->nom = nom;
     switch (lecture.etat) {
-    case Csv::Lecture::Lue:
-        break;
+    case Csv::Lecture::Lue: break;
     case Csv::Lecture::Illisible:
         Erreur(QStringLiteral("Le fichier de données « %1 » est introuvable ou illisible :\n%2")
                    .arg(nom, QDir::toNativeSeparators(chemin)));
@@ -148,9 +147,7 @@ bool CDlgMiseAJour::LitFichier(const QString& nom, int tampon, const Csv::Forme&
                               "caractères n'a pas pu être créé : la mise à jour ne peut pas le lire.")
                    .arg(nom));
         return Arret(CodeSortie::ConvertisseurAbsent);
-    case Csv::Lecture::Refusee:
-        m_numeroLigne = lecture.ligne;
-        return LigneInvalide(lecture.raison);
+    case Csv::Lecture::Refusee: m_numeroLigne = lecture.ligne; return LigneInvalide(lecture.raison);
     }
     lu->tampon = tampon;
     lu->forme = forme;
@@ -236,7 +233,7 @@ void CDlgMiseAJour::fermeTable()
 }
 
 CDlgMiseAJour::Ouverture CDlgMiseAJour::OuvreSurLaDerniere(const QString& label, const QString& sql,
-                                                          const QVariantList& valeurs)
+                                                           const QVariantList& valeurs)
 {
     if (!ouvreJeu(label, QString(), sql, valeurs)) {
         Arret(CodeSortie::EcritureRefusee);

@@ -53,19 +53,12 @@ Lecture LitFichier(const QString& chemin)
     QFile f;
     Lecture l;
     switch (Fichiers::OuvreEnLecture(f, chemin, TailleMax, &l.taille)) {
-    case Fichiers::Refus::Aucun:
-        break;
-    case Fichiers::Refus::PasOrdinaire:
-        l.etat = Lecture::PasOrdinaire;
-        return l;
-    case Fichiers::Refus::TropGros:
-        l.etat = Lecture::TropGros;
-        return l;
+    case Fichiers::Refus::Aucun: break;
+    case Fichiers::Refus::PasOrdinaire: l.etat = Lecture::PasOrdinaire; return l;
+    case Fichiers::Refus::TropGros: l.etat = Lecture::TropGros; return l;
     case Fichiers::Refus::Absent:
     case Fichiers::Refus::Dossier:
-    case Fichiers::Refus::Illisible:
-        l.etat = Lecture::Illisible;
-        return l;
+    case Fichiers::Refus::Illisible: l.etat = Lecture::Illisible; return l;
     }
     // Never more than the limit, even of a file that grows while it is read.
     QByteArray octets;
@@ -102,27 +95,27 @@ Lecture LitOctets(const QByteArray& octets)
         return l;
     }
 
-    const QList<QByteArray> brutes =
-        decoupeLignes(detection.Marque() ? octets.mid(Codage::TailleMarqueUtf8) : octets);
+    const QList<QByteArray> brutes = decoupeLignes(detection.Marque() ? octets.mid(Codage::TailleMarqueUtf8) : octets);
     for (int i = 0; i < brutes.size(); ++i) {
         QString texte;
         const Codage::Defaut d = decodeur.Decode(brutes.at(i), &texte);
         switch (d.genre) {
-        case Codage::Defaut::Aucun:
-            break;
+        case Codage::Defaut::Aucun: break;
         case Codage::Defaut::Utf8Invalide:
-            return refus(i + 1, QStringLiteral("la suite d'octets qui commence par 0x%1 n'est pas de l'UTF-8, alors "
-                                               "que le fichier est en UTF-8 (%2).")
-                                    .arg(Codage::Hexa(d.valeur, 2),
-                                         detection.Marque() ? QStringLiteral("il commence par la marque UTF-8")
-                                                            : QStringLiteral("il contient des caractères UTF-8")));
+            return refus(i + 1,
+                         QStringLiteral("la suite d'octets qui commence par 0x%1 n'est pas de l'UTF-8, alors "
+                                        "que le fichier est en UTF-8 (%2).")
+                             .arg(Codage::Hexa(d.valeur, 2),
+                                  detection.Marque() ? QStringLiteral("il commence par la marque UTF-8")
+                                                     : QStringLiteral("il contient des caractères UTF-8")));
         case Codage::Defaut::OctetIndefini:
-            return refus(i + 1, QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
-                                               "fichier n'est ni en Windows-1252 ni en UTF-8).")
-                                    .arg(Codage::Hexa(d.valeur, 2)));
+            return refus(i + 1,
+                         QStringLiteral("l'octet 0x%1 n'est pas un caractère en Windows-1252 (le "
+                                        "fichier n'est ni en Windows-1252 ni en UTF-8).")
+                             .arg(Codage::Hexa(d.valeur, 2)));
         case Codage::Defaut::Controle:
-            return refus(i + 1, QStringLiteral("elle contient le caractère de contrôle U+%1.")
-                                    .arg(Codage::Hexa(d.valeur, 4)));
+            return refus(i + 1,
+                         QStringLiteral("elle contient le caractère de contrôle U+%1.").arg(Codage::Hexa(d.valeur, 4)));
         }
         l.lignes << texte;
     }
@@ -153,8 +146,8 @@ bool Champs(const QString& ligne, const Forme& forme, QStringList* champs, QStri
             i = fin + 1;
             if (i < n && ligne.at(i) != QLatin1Char(';')) {
                 *raison = ligne.at(i) == QLatin1Char('"')
-                              ? QStringLiteral("le champ %1 contient un guillemet.").arg(numero)
-                              : QStringLiteral("du texte suit le guillemet qui ferme le champ %1.").arg(numero);
+                    ? QStringLiteral("le champ %1 contient un guillemet.").arg(numero)
+                    : QStringLiteral("du texte suit le guillemet qui ferme le champ %1.").arg(numero);
                 return false;
             }
         } else {
@@ -198,11 +191,10 @@ bool Champs(const QString& ligne, const Forme& forme, QStringList* champs, QStri
     if (compte != forme.champs) {
         if (forme.fin != Forme::Rien && pointVirguleFinal)
             --compte;
-        *raison = forme.champs == 1
-                      ? QStringLiteral("elle doit compter un seul champ, elle en a %1.").arg(compte)
-                      : QStringLiteral("elle doit compter %1 champs séparés par « ; », elle en a %2.")
-                            .arg(forme.champs)
-                            .arg(compte);
+        *raison = forme.champs == 1 ? QStringLiteral("elle doit compter un seul champ, elle en a %1.").arg(compte)
+                                    : QStringLiteral("elle doit compter %1 champs séparés par « ; », elle en a %2.")
+                                          .arg(forme.champs)
+                                          .arg(compte);
         return false;
     }
     for (int k = 0; k < compte; ++k) {

@@ -25,12 +25,12 @@ constexpr qint64 TailleMax = 8 * 1024 * 1024;
 // The result of reading a file.
 struct Lecture {
     enum Etat {
-        Lue,          // lignes holds the file's lines, line ends removed
-        Illisible,    // the file is missing, a folder, or cannot be read
-        PasOrdinaire, // a named pipe, a device, a socket
-        TropGros,     // more than TailleMax bytes: taille
+        Lue,           // lignes holds the file's lines, line ends removed
+        Illisible,     // the file is missing, a folder, or cannot be read
+        PasOrdinaire,  // a named pipe, a device, a socket
+        TropGros,      // more than TailleMax bytes: taille
         Convertisseur, // the Windows-1252 converter cannot be made
-        Refusee,      // ligne (from 1) is not text: raison says why
+        Refusee,       // ligne (from 1) is not text: raison says why
     };
     Etat etat = Lue;
     QStringList lignes;

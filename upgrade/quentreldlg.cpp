@@ -43,7 +43,10 @@ QString cleDomaine(const QString& type, const QString& domaine)
 
 } // namespace
 
-CQuentrelDlg::CQuentrelDlg() : CDlgMiseAJour(QStringLiteral("Quentrel")) { setObjectName(QStringLiteral("CQuentrelDlg")); }
+CQuentrelDlg::CQuentrelDlg() : CDlgMiseAJour(QStringLiteral("Quentrel"))
+{
+    setObjectName(QStringLiteral("CQuentrelDlg"));
+}
 
 void CQuentrelDlg::MajFichiers()
 {
@@ -63,7 +66,8 @@ void CQuentrelDlg::MajFichiers()
     m_PlatsConnus.clear();
     m_DomainesConnus.clear();
     m_LignesSansType.clear();
-    for (auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY IndexPlats"));
+    for (auto rs = g_pAccesBase->OuvreRecordsetRequete(
+             QStringLiteral("SELECT IndexPlats, Plat FROM PLATS ORDER BY IndexPlats"));
          !rs->IsEOF(); rs->MoveNext()) {
         const QString nom = Texte::Plie(rs->Texte(QStringLiteral("Plat")));
         if (!m_PlatsConnus.contains(nom))
@@ -173,18 +177,17 @@ bool CQuentrelDlg::MajTypeVin(const QStringList& lus)
     if (!TraduitPlats(champs.at(ChampPlats), &champs[ChampPlats]))
         return false;
 
-    switch (OuvreSurLaDerniere(QStringLiteral("CQuentrelDlg::MajTypeVin"),
-                               QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = "
-                                              "PLIE(?) ORDER BY [Index];"),
-                               {champs.at(ChampType), champs.at(ChampAppellation)})) {
-    case Ouverture::Echec:
-        return false;
+    switch (
+        OuvreSurLaDerniere(QStringLiteral("CQuentrelDlg::MajTypeVin"),
+                           QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = "
+                                          "PLIE(?) ORDER BY [Index];"),
+                           {champs.at(ChampType), champs.at(ChampAppellation)})) {
+    case Ouverture::Echec: return false;
     case Ouverture::Vide:
         // No wine type of that name: the line is counted and skipped.
         m_LignesSansType << NumeroLigne();
         return true;
-    case Ouverture::Lignes:
-        break;
+    case Ouverture::Lignes: break;
     }
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;

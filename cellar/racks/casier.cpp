@@ -43,10 +43,7 @@ void SelectionneCote(QComboBox* liste, const QString& texte)
     liste->setCurrentIndex(i);
 }
 
-int NombreSelectionne(const QComboBox* liste)
-{
-    return liste->currentIndex() < 0 ? 0 : liste->currentText().toInt();
-}
+int NombreSelectionne(const QComboBox* liste) { return liste->currentIndex() < 0 ? 0 : liste->currentText().toInt(); }
 
 QString LettreRangee(int rangee) { return QString(QChar(QLatin1Char('A').unicode() + rangee - 1)); }
 

@@ -7,8 +7,8 @@ class QComboBox;
 // Racks and their sizes ("Casier" + rack number in section "Config").
 namespace Casier {
 
-inline constexpr int NbCasiers = 99;    // racks 1 to 99
-inline constexpr int CoteMin = 2;       // a rack has 2 to 25 columns and rows
+inline constexpr int NbCasiers = 99; // racks 1 to 99
+inline constexpr int CoteMin = 2;    // a rack has 2 to 25 columns and rows
 inline constexpr int CoteMax = 25;
 inline constexpr int TailleGrille = 26; // header column/row + 25 cells
 inline constexpr const char* TailleDefaut = "14-14";

@@ -14,24 +14,15 @@ namespace {
 QString TexteEtat(int etat)
 {
     switch (etat) {
-    case CaseVide:
-        return QStringLiteral("vide");
-    case CaseRouge:
-        return QStringLiteral("bouteille de vin rouge");
-    case CaseBlanc:
-        return QStringLiteral("bouteille de vin blanc");
-    case CaseRose:
-        return QStringLiteral("bouteille de vin rosé ou autre");
-    case CaseMarquee:
-        return QStringLiteral("marquée");
-    case CaseInconnue:
-        return QStringLiteral("bouteille d'un vin qui n'est plus dans la cave");
-    case CaseASupprimer:
-        return QStringLiteral("à supprimer");
-    case CaseSelection:
-        return QStringLiteral("bouteille du vin choisi");
-    default:
-        return QStringLiteral("occupée");
+    case CaseVide: return QStringLiteral("vide");
+    case CaseRouge: return QStringLiteral("bouteille de vin rouge");
+    case CaseBlanc: return QStringLiteral("bouteille de vin blanc");
+    case CaseRose: return QStringLiteral("bouteille de vin rosé ou autre");
+    case CaseMarquee: return QStringLiteral("marquée");
+    case CaseInconnue: return QStringLiteral("bouteille d'un vin qui n'est plus dans la cave");
+    case CaseASupprimer: return QStringLiteral("à supprimer");
+    case CaseSelection: return QStringLiteral("bouteille du vin choisi");
+    default: return QStringLiteral("occupée");
     }
 }
 
@@ -39,7 +30,9 @@ QString TexteEtat(int etat)
 class AccessibleCase : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     AccessibleCase(CGrilleCasier* grille, int colonne, int rangee)
-        : m_grille(grille), m_colonne(colonne), m_rangee(rangee)
+        : m_grille(grille),
+          m_colonne(colonne),
+          m_rangee(rangee)
     {
     }
 
@@ -60,20 +53,17 @@ public:
         if (!isValid())
             return QString();
         const int etat = m_grille->Etat(m_colonne, m_rangee);
-        const QString ou =
-            QStringLiteral("Rangée %1, colonne %2").arg(Casier::LettreRangee(m_rangee)).arg(m_colonne);
+        const QString ou = QStringLiteral("Rangée %1, colonne %2").arg(Casier::LettreRangee(m_rangee)).arg(m_colonne);
         QString vin;
         if (etat != CaseVide && (t == QAccessible::Name || t == QAccessible::Description))
             vin = m_grille->RechercheVin(m_colonne, m_rangee);
         switch (t) {
         case QAccessible::Name:
-            return ou + QStringLiteral(" : ") + TexteEtat(etat) + (vin.isEmpty() ? QString() : QStringLiteral(", ") + vin);
-        case QAccessible::Description:
-            return vin;
-        case QAccessible::Value:
-            return TexteEtat(etat);
-        default:
-            return QString();
+            return ou + QStringLiteral(" : ") + TexteEtat(etat)
+                + (vin.isEmpty() ? QString() : QStringLiteral(", ") + vin);
+        case QAccessible::Description: return vin;
+        case QAccessible::Value: return TexteEtat(etat);
+        default: return QString();
         }
     }
     void setText(QAccessible::Text, const QString&) override {}

@@ -168,10 +168,7 @@ QString CGrilleCasier::RechercheVin(int colonne, int rangee)
 
 // --- geometry ---------------------------------------------------------------
 
-QSize CGrilleCasier::TailleCase() const
-{
-    return QSize(width() / m_colonnesDessinees, height() / m_rangeesDessinees);
-}
+QSize CGrilleCasier::TailleCase() const { return QSize(width() / m_colonnesDessinees, height() / m_rangeesDessinees); }
 
 QRect CGrilleCasier::RectCase(int colonne, int rangee) const
 {

@@ -19,13 +19,13 @@
 // Cell states of the grid.
 enum EtatCase : int {
     CaseVide = 0,
-    CaseRouge = 1,       // a bottle of a red wine
-    CaseBlanc = 2,       // a bottle of a white wine
-    CaseRose = 3,        // a bottle of a rosé or of the colour "other"
-    CaseMarquee = 4,     // a bottle to add, to take out, or of the wine sought
-    CaseInconnue = 5,    // a bottle whose purchase or wine type is gone
-    CaseASupprimer = 6,  // update dialog: a stored bottle to remove
-    CaseSelection = 7,   // update dialog: a bottle of the selected purchase
+    CaseRouge = 1,      // a bottle of a red wine
+    CaseBlanc = 2,      // a bottle of a white wine
+    CaseRose = 3,       // a bottle of a rosé or of the colour "other"
+    CaseMarquee = 4,    // a bottle to add, to take out, or of the wine sought
+    CaseInconnue = 5,   // a bottle whose purchase or wine type is gone
+    CaseASupprimer = 6, // update dialog: a stored bottle to remove
+    CaseSelection = 7,  // update dialog: a bottle of the selected purchase
 };
 
 // The frame control inside which a rack is drawn, with the rack's cells.

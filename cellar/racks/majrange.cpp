@@ -139,7 +139,8 @@ void CDMajRange::largeursColonnes()
     // (a longer one is cut, its whole text in its tool tip); the list shows
     // the three columns without scrolling.
     const int largeurs[ColonneIndex] = {110, 75, 40};
-    const int nomMax = m_ListRangementMaj->fontMetrics().averageCharWidth() * 46 + m_ListRangementMaj->iconSize().width();
+    const int nomMax =
+        m_ListRangementMaj->fontMetrics().averageCharWidth() * 46 + m_ListRangementMaj->iconSize().width();
     int largeurListe = 2 * m_ListRangementMaj->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = 0; c < ColonneIndex; ++c) {
         int largeur = qMax(largeurs[c], entete->sectionSizeHint(c));

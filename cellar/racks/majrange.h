@@ -49,13 +49,13 @@ private:
     void AfficheCasier(int casier);
     bool AchatChoisi();
 
-    QTreeWidget* m_ListRangementMaj;  // 1199
-    CColorStaticST* m_NbRange;        // 1202
-    CColorStaticST* m_NbStock;        // 1203
-    CColorStaticST* m_NbARanger;      // 1204
-    QPushButton* m_BEnregConfig;      // 1021
+    QTreeWidget* m_ListRangementMaj; // 1199
+    CColorStaticST* m_NbRange;       // 1202
+    CColorStaticST* m_NbStock;       // 1203
+    CColorStaticST* m_NbARanger;     // 1204
+    QPushButton* m_BEnregConfig;     // 1021
 
-    int m_CasierAffiche = 1;  // the rack whose grid is shown
+    int m_CasierAffiche = 1;    // the rack whose grid is shown
     int m_AchatSelectionne = 0; // CAVE.Index of the selected purchase, 0 = none
     int m_ARanger = 0;
     int m_Range = 0;

@@ -14,10 +14,11 @@ void Ajoute(int casier, int colonne, int rangee, int relation)
                      {casier, colonne, rangee})
             .toInt();
     if (occupants > 0)
-        throw DbError(CaseOccupee, QStringLiteral("L'emplacement %1%2 du rayonnage %3 est déjà occupé.")
-                                       .arg(Casier::LettreRangee(rangee))
-                                       .arg(colonne)
-                                       .arg(casier));
+        throw DbError(CaseOccupee,
+                      QStringLiteral("L'emplacement %1%2 du rayonnage %3 est déjà occupé.")
+                          .arg(Casier::LettreRangee(rangee))
+                          .arg(colonne)
+                          .arg(casier));
     g_pAccesBase->Execute(QStringLiteral("INSERT INTO RAYONNAGE ([Coordonnees X], [Coordonnees Y], Casier, Relation) "
                                          "VALUES (?, ?, ?, ?)"),
                           {colonne, rangee, casier, relation});
@@ -30,7 +31,7 @@ bool Supprime(int casier, int colonne, int rangee, int relationPreferee)
                               "AND [Coordonnees X] = ? AND [Coordonnees Y] = ? ORDER BY (Relation = ?) DESC, rowid "
                               "LIMIT 1)"),
                {casier, colonne, rangee, relationPreferee})
-           > 0;
+        > 0;
 }
 
 QString RequeteCasier()
@@ -55,7 +56,7 @@ bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f)
         b.rangee = rs.Entier(QStringLiteral("Coordonnees Y"));
         b.relation = rs.Entier(QStringLiteral("Relation"));
         b.vinConnu = !rs.GetFieldValue(QStringLiteral("CAVE.Index")).isNull()
-                     && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull();
+            && !rs.GetFieldValue(QStringLiteral("IndexType")).isNull();
         b.etat = rs.Texte(QStringLiteral("Etat"));
         f(b);
     }
@@ -91,8 +92,8 @@ std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relat
     if (rs.IsEOF())
         return QString();
     return rs.Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Type"))
-           + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
-           + QString::number(rs.Entier(QStringLiteral("Millesime")));
+        + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
+        + QString::number(rs.Entier(QStringLiteral("Millesime")));
 }
 
 } // namespace Placement

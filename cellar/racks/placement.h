@@ -25,9 +25,9 @@ inline constexpr int CaseOccupee = DbError::ValeurEnDouble;
 struct Bouteille {
     int colonne = 0;
     int rangee = 0;
-    int relation = 0;       // CAVE.Index of its purchase
-    bool vinConnu = false;  // its purchase and the purchase's wine type are there
-    QString etat;           // the wine type's colour code
+    int relation = 0;      // CAVE.Index of its purchase
+    bool vinConnu = false; // its purchase and the purchase's wine type are there
+    QString etat;          // the wine type's colour code
 };
 // Reads every row of the rack, also those whose purchase or wine type is
 // gone, in the order they were stored. False when the query cannot be

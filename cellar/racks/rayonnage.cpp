@@ -14,7 +14,10 @@
 #include <QVBoxLayout>
 
 CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int nbBouteilles)
-    : CDialogueGrille(parent, QStringLiteral("Annuler")), m_CleAchat(cleAchat), m_Mode(mode), m_NbBouteilles(nbBouteilles)
+    : CDialogueGrille(parent, QStringLiteral("Annuler")),
+      m_CleAchat(cleAchat),
+      m_Mode(mode),
+      m_NbBouteilles(nbBouteilles)
 {
     setObjectName(QStringLiteral("CDRayonnage"));
     setWindowTitle(QStringLiteral("Rangement dans votre cave"));
@@ -42,7 +45,8 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
     milieu->addWidget(m_NonTrouve);
 
     auto* aide = new QLabel(
-        QStringLiteral("Vous pouvez utiliser le bouton droit de votre souris pour remplir une ligne ou une colonne"), this);
+        QStringLiteral("Vous pouvez utiliser le bouton droit de votre souris pour remplir une ligne ou une colonne"),
+        this);
     aide->setWordWrap(true);
 
     auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
@@ -140,8 +144,8 @@ bool CDRayonnage::PeutMarquer()
         return true;
     // Taking out stores nothing: its stop box says what the marks are.
     const QString texte = m_Mode == ModeRangement::Sortie
-                              ? QStringLiteral("Vous avez marqué toutes les bouteilles à sortir de ce vin !")
-                              : Chaine(32814);
+        ? QStringLiteral("Vous avez marqué toutes les bouteilles à sortir de ce vin !")
+        : Chaine(32814);
     Boites::Message(this, texte, Chaine(32799), QMessageBox::Ok, QMessageBox::Critical);
     return false;
 }
@@ -196,12 +200,11 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
             QString vin = m_Cadre->RechercheVin(colonne, rangee);
             if (vin.isEmpty())
                 vin = QStringLiteral("(un vin qui n'est plus dans votre cave)");
-            const QString texte =
-                QStringLiteral("L'emplacement %1%2 contient une bouteille d'un autre vin :\n%3\n\n"
-                               "Voulez-vous quand même l'enlever du rayonnage ?")
-                    .arg(Casier::LettreRangee(rangee))
-                    .arg(colonne)
-                    .arg(vin);
+            const QString texte = QStringLiteral("L'emplacement %1%2 contient une bouteille d'un autre vin :\n%3\n\n"
+                                                 "Voulez-vous quand même l'enlever du rayonnage ?")
+                                      .arg(Casier::LettreRangee(rangee))
+                                      .arg(colonne)
+                                      .arg(vin);
             if (Boites::Message(this, texte, Chaine(32799), QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
                 != QMessageBox::Yes)
                 return;

@@ -44,14 +44,14 @@ private:
     int BouteillesMarquees() const;
     void AfficheCompte();
     bool ResteAMarquer() const; // fewer cells marked than the bottles given
-    bool PeutMarquer(); // false, with the stop box, when every bottle is marked
+    bool PeutMarquer();         // false, with the stop box, when every bottle is marked
     void OnOK();
     bool Enregistre();
 
-    CColorStaticST* m_Compte;     // 1118: bottles to add or take out
-    CColorStaticST* m_NonTrouve;  // 1214: VIN NON TROUVE
-    QLabel* m_Legende;            // 1119: the legend text of the mark
-    QLabel* m_ImageMarque;        // 1120
+    CColorStaticST* m_Compte;    // 1118: bottles to add or take out
+    CColorStaticST* m_NonTrouve; // 1214: VIN NON TROUVE
+    QLabel* m_Legende;           // 1119: the legend text of the mark
+    QLabel* m_ImageMarque;       // 1120
     QString m_TexteLegende;
 
     int m_CleAchat;

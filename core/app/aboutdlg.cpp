@@ -36,7 +36,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogue(parent)
     icone->setPixmap(DessineMurCave(32));
     icone->setAccessibleName(QStringLiteral("Tonnelix"));
 
-    auto* programme = new QLabel(QStringLiteral("Tonnelix Version %1").arg(QString::fromLatin1(VersionProgramme)), this);
+    auto* programme =
+        new QLabel(QStringLiteral("Tonnelix Version %1").arg(QString::fromLatin1(VersionProgramme)), this);
     programme->setObjectName(QStringLiteral("versionProgramme"));
     QFont gras = programme->font();
     gras.setBold(true);
@@ -73,10 +74,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialogue(parent)
     m_Site->setMargin(3);
     connect(m_Site, &CColorStaticST::clique, this, &CAboutDlg::OnStnClickedSite);
 
-    auto* credits = new QLabel(
-        QStringLiteral("Icônes : jeu « Silk » de Mark James (famfamfam.com), sous licence Creative Commons "
-                       "Attribution 2.5 ; drapeaux des pays : famfamfam (domaine public)."),
-        this);
+    auto* credits =
+        new QLabel(QStringLiteral("Icônes : jeu « Silk » de Mark James (famfamfam.com), sous licence Creative Commons "
+                                  "Attribution 2.5 ; drapeaux des pays : famfamfam (domaine public)."),
+                   this);
     credits->setObjectName(QStringLiteral("credits"));
     credits->setWordWrap(true);
     QFont petit = credits->font();
@@ -124,14 +125,18 @@ bool CAboutDlg::OnInitDialog()
 
 QString CAboutDlg::AdresseSiteDefaut() { return QStringLiteral("https://www.quenbry-software.fr/tonnelix"); }
 
-QString CAboutDlg::AdresseSite() { return Profil::LitTexte(Profil::Config, Reglages::SiteQuenbry, AdresseSiteDefaut()); }
+QString CAboutDlg::AdresseSite()
+{
+    return Profil::LitTexte(Profil::Config, Reglages::SiteQuenbry, AdresseSiteDefaut());
+}
 
 void CAboutDlg::OnStnClickedSite()
 {
     const QString adresse = AdresseSite().trimmed();
     const QUrl url(adresse, QUrl::StrictMode);
     const QString schema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (schema != QLatin1String("http") && schema != QLatin1String("https"))) {
+    if (!url.isValid() || url.host().isEmpty()
+        || (schema != QLatin1String("http") && schema != QLatin1String("https"))) {
         Boites::Message(this,
                         QStringLiteral("L'adresse du site n'est pas une adresse web (http ou https) :\n%1\n"
                                        "Corrigez la valeur « %2 » de la section « Config » des réglages.")

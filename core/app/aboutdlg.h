@@ -9,9 +9,9 @@ class QLabel;
 
 // Free space of a file system as the About box shows it.
 struct EspaceDisque {
-    bool disponible = false; // false when the file system cannot be queried
+    bool disponible = false;  // false when the file system cannot be queried
     quint64 octetsLibres = 0; // available to the user
-    QString racine;          // where the file system is mounted
+    QString racine;           // where the file system is mounted
 };
 
 // The About box: the program's version, the version of the open cellar

@@ -45,7 +45,10 @@ constexpr qreal ZoomMax = 16;
 class ElementPage : public QGraphicsItem {
 public:
     ElementPage(CApercuImpression* apercu, int page, QSizeF papier, QPointF origine)
-        : m_apercu(apercu), m_page(page), m_papier(papier), m_origine(origine)
+        : m_apercu(apercu),
+          m_page(page),
+          m_papier(papier),
+          m_origine(origine)
     {
         const qreal ombre = std::max<qreal>(2, papier.width() / 150);
         m_limites = QRectF(QPointF(0, 0), papier).adjusted(0, 0, ombre, ombre);
@@ -78,7 +81,9 @@ private:
 };
 
 CApercuImpression::CApercuImpression(QPrinter* imprimante, Source source, QWidget* parent)
-    : CDialogue(parent), m_imprimante(imprimante), m_source(std::move(source))
+    : CDialogue(parent),
+      m_imprimante(imprimante),
+      m_source(std::move(source))
 {
     setWindowTitle(texteQt("Print Preview"));
     setObjectName(QStringLiteral("ApercuImpression"));
@@ -251,13 +256,13 @@ void CApercuImpression::placePages()
     const QRectF page = m_imprimante->pageRect(QPrinter::DevicePixel);
     const QPointF origine = page.topLeft() - papier.topLeft();
     const int colonnes = m_mode == UnePage ? 1
-                         : m_mode == PagesEnRegard
-                             ? std::min(2, m_nbPages)
-                             : std::max(1, int(qCeil(qSqrt(qreal(m_nbPages)))));
+        : m_mode == PagesEnRegard          ? std::min(2, m_nbPages)
+                                           : std::max(1, int(qCeil(qSqrt(qreal(m_nbPages)))));
     const qreal ecart = this->ecart();
     for (int n = 0; n < m_nbPages; ++n) {
         auto* e = new ElementPage(this, n + 1, papier.size(), origine);
-        e->setPos(ecart + (n % colonnes) * (papier.width() + ecart), ecart + (n / colonnes) * (papier.height() + ecart));
+        e->setPos(ecart + (n % colonnes) * (papier.width() + ecart),
+                  ecart + (n / colonnes) * (papier.height() + ecart));
         m_scene->addItem(e);
         m_elements << e;
     }
@@ -271,8 +276,8 @@ void CApercuImpression::appliqueZoom()
     m_vue->setTransform(QTransform::fromScale(e, e));
     const qreal pourcent = m_zoom * 100;
     const QString texte = qAbs(pourcent - qRound(pourcent)) < 0.05
-                              ? QStringLiteral("%1%").arg(qRound(pourcent))
-                              : QStringLiteral("%1%").arg(QString::number(pourcent, 'f', 1));
+        ? QStringLiteral("%1%").arg(qRound(pourcent))
+        : QStringLiteral("%1%").arg(QString::number(pourcent, 'f', 1));
     m_zoomListe->lineEdit()->setText(texte);
     majNavigation();
 }

@@ -17,9 +17,8 @@ namespace ArbreCave {
 namespace {
 
 // Icon resource ids of the image list, in image-list order.
-constexpr int IconesArbre[NbImages] = {177, 174, 218, 110, 158, 161, 163, 240, 241, 257,
-                                       132, 196, 135, 195, 139, 118, 123, 166, 128, 140,
-                                       168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
+constexpr int IconesArbre[NbImages] = {177, 174, 218, 110, 158, 161, 163, 240, 241, 257, 132, 196, 135, 195, 139,
+                                       118, 123, 166, 128, 140, 168, 138, 170, 193, 171, 142, 143, 165, 167, 194};
 
 // Country codes of the flags, from image 10 on.
 constexpr const char* CodesDrapeaux[] = {"FR", "ZA", "DE", "AU", "AT", "BE", "CA", "DK", "ES", "FI",
@@ -168,34 +167,35 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
 
     const ColonneLue etat("Etat"), nicLu("Nic"), type("Type"), appellation("Appellation"), millesime("Millesime"),
         relType("RelType");
-    const bool ok = ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"),
-                                    Requete(g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"))), {},
-                                    [&](const LigneLue& l) {
-        const int cleType = l.Entier(relType);
-        auto it = types.find(cleType);
-        if (it == types.end()) {
-            TypeVu t;
-            // A code the program never writes hangs under "Autres" rather
-            // than nowhere.
-            t.couleur = Robe::DuCodeOuAutre(l.Texte(etat));
-            t.type = l.Texte(type);
-            t.appellation = l.Texte(appellation);
-            const QString nic = l.Texte(nicLu);
-            const QIcon image = images.value(ImagesEnfants[t.couleur]);
-            t.haut = noeuds.Enfant(branches[t.couleur], nic, images.value(IndexDrapeau(nic)));
-            if (vue == Vue::ParType)
-                t.haut = noeuds.Enfant(noeuds.Enfant(t.haut, t.type, image), t.appellation, image);
-            it = types.insert(cleType, t);
-        }
-        const TypeVu& t = *it;
-        const QIcon image = images.value(ImagesEnfants[t.couleur]);
-        QTreeWidgetItem* n = annee(t.haut, l.Entier(millesime), image);
-        if (vue == Vue::ParAnnee) {
-            QTreeWidgetItem*& feuille = parType[qMakePair(n, cleType)];
-            if (!feuille)
-                feuille = noeuds.Enfant(noeuds.Enfant(n, t.type, image), t.appellation, image);
-        }
-    });
+    const bool ok =
+        ParcourtRequete(QStringLiteral("CTonnelixView::OnInitDialog"),
+                        Requete(g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"))), {},
+                        [&](const LigneLue& l) {
+                            const int cleType = l.Entier(relType);
+                            auto it = types.find(cleType);
+                            if (it == types.end()) {
+                                TypeVu t;
+                                // A code the program never writes hangs under "Autres" rather
+                                // than nowhere.
+                                t.couleur = Robe::DuCodeOuAutre(l.Texte(etat));
+                                t.type = l.Texte(type);
+                                t.appellation = l.Texte(appellation);
+                                const QString nic = l.Texte(nicLu);
+                                const QIcon image = images.value(ImagesEnfants[t.couleur]);
+                                t.haut = noeuds.Enfant(branches[t.couleur], nic, images.value(IndexDrapeau(nic)));
+                                if (vue == Vue::ParType)
+                                    t.haut = noeuds.Enfant(noeuds.Enfant(t.haut, t.type, image), t.appellation, image);
+                                it = types.insert(cleType, t);
+                            }
+                            const TypeVu& t = *it;
+                            const QIcon image = images.value(ImagesEnfants[t.couleur]);
+                            QTreeWidgetItem* n = annee(t.haut, l.Entier(millesime), image);
+                            if (vue == Vue::ParAnnee) {
+                                QTreeWidgetItem*& feuille = parType[qMakePair(n, cleType)];
+                                if (!feuille)
+                                    feuille = noeuds.Enfant(noeuds.Enfant(n, t.type, image), t.appellation, image);
+                            }
+                        });
     for (int c = 0; c < 4; ++c)
         racines[c + 1]->addChildren(branches[c]->takeChildren());
     return ok;
@@ -234,8 +234,7 @@ Selection SelectionDe(const QTreeWidgetItem* noeud, Vue vue)
                 s = {racine, TexteAncetre(noeud, 1), TexteAncetre(noeud, 2), texte, 5};
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return s;
 }

@@ -58,7 +58,7 @@ CFenetreAide::CFenetreAide(QWidget* parent) : QWidget(parent, Qt::Window)
     m_Sommaire->setWordWrap(true);
     m_Sommaire->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int largeurSommaire = m_Sommaire->sizeHintForColumn(0) + 2 * m_Sommaire->frameWidth()
-                                + m_Sommaire->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_Sommaire) + 8;
+        + m_Sommaire->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_Sommaire) + 8;
     partage->setSizes({largeurSommaire, 560});
     resize(largeurSommaire + 560 + 2 * layout->contentsMargins().left() + partage->handleWidth(), 600);
     connect(m_Sommaire, &QListWidget::currentRowChanged, this, &CFenetreAide::AfficheRubrique);

@@ -121,29 +121,35 @@ using Ouvreur = void (*)(CMainFrame* frame, const AppelDialogue& appel);
 const QHash<QString, Ouvreur>& Ouvreurs()
 {
     static const QHash<QString, Ouvreur> t = {
-        {QStringLiteral("CDOption"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDOption"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDOption dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CAboutDlg"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CAboutDlg"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CAboutDlg dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("QPageSetupDialog"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("QPageSetupDialog"),
+         [](CMainFrame* f, const AppelDialogue&) {
              QPageSetupDialog dlg(f->Imprimante(), f);
              dlg.setWindowTitle(QStringLiteral("Configuration de l'impression"));
              dlg.exec();
          }},
         {QStringLiteral("CFenetreAide"), [](CMainFrame* f, const AppelDialogue&) { f->MontreAide(); }},
-        {QStringLiteral("CDMajRange"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDMajRange"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDMajRange dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDRayonnage"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDRayonnage"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDRayonnage dlg(f, 0, ModeRangement::Aucun, 0);
              dlg.exec();
          }},
-        {QStringLiteral("CDChoixImport"), [](CMainFrame* f, const AppelDialogue& appel) {
+        {QStringLiteral("CDChoixImport"),
+         [](CMainFrame* f, const AppelDialogue& appel) {
              CDChoixImport dlg(f, appel.fichier, appel.mode.toInt());
              dlg.exec();
          }},
@@ -151,39 +157,48 @@ const QHash<QString, Ouvreur>& Ouvreurs()
         {QStringLiteral("ApercuImpression"),
          [](CMainFrame* f, const AppelDialogue&) { f->Vue()->ApercuImpression(f->Imprimante()); }},
         {QStringLiteral("SauvegardeBase"), [](CMainFrame*, const AppelDialogue&) { SauvegardeBase(); }},
-        {QStringLiteral("CDRestauration"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDRestauration"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDRestauration dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDRecherche"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDRecherche"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDRecherche dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDAboire"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDAboire"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDAboire dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDAjoutVin"), [](CMainFrame* f, const AppelDialogue& appel) {
+        {QStringLiteral("CDAjoutVin"),
+         [](CMainFrame* f, const AppelDialogue& appel) {
              CDAjoutVin dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDAjout"), [](CMainFrame* f, const AppelDialogue& appel) {
+        {QStringLiteral("CDAjout"),
+         [](CMainFrame* f, const AppelDialogue& appel) {
              CDAjout dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDAjoutPlat"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDAjoutPlat"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDAjoutPlat dlg(f);
              dlg.exec();
          }},
-        {QStringLiteral("CDDomaines"), [](CMainFrame* f, const AppelDialogue& appel) {
+        {QStringLiteral("CDDomaines"),
+         [](CMainFrame* f, const AppelDialogue& appel) {
              CDDomaines dlg(f, appel.mode.toInt());
              dlg.exec();
          }},
-        {QStringLiteral("CDModifVAT"), [](CMainFrame* f, const AppelDialogue& appel) {
+        {QStringLiteral("CDModifVAT"),
+         [](CMainFrame* f, const AppelDialogue& appel) {
              CDModifVAT dlg(f, appel.mode.toString());
              dlg.exec();
          }},
-        {QStringLiteral("CDModifPlat"), [](CMainFrame* f, const AppelDialogue&) {
+        {QStringLiteral("CDModifPlat"),
+         [](CMainFrame* f, const AppelDialogue&) {
              CDModifPlat dlg(f);
              dlg.exec();
          }},
@@ -237,7 +252,8 @@ const QList<Menu>& Menus()
           {F::ID_OUTILS_SAUVEGARDE, "Sauvegarde"},
           {F::ID_OUTILS_RESTAURATION, "Restauration"}}},
         {"&Affichage", {{F::ID_VIEW_TOOLBAR, "&Barre d'outils"}, {F::ID_VIEW_STATUS_BAR, "Barre d'é&tat"}}},
-        {"&?", {{F::ID_HELP_INDEX, "&Rubriques de l'aide"}, {0, nullptr}, {F::ID_APP_ABOUT, "&A propos de Tonnelix..."}}},
+        {"&?",
+         {{F::ID_HELP_INDEX, "&Rubriques de l'aide"}, {0, nullptr}, {F::ID_APP_ABOUT, "&A propos de Tonnelix..."}}},
     };
     return t;
 }
@@ -256,16 +272,32 @@ const QHash<int, const char*>& TextesSansMenu()
 
 // The toolbar's buttons in order (0 = separator).
 constexpr int BoutonsBarre[] = {
-    CMainFrame::ID_FILE_PRINT, 0,
-    CMainFrame::ID_AJOUTER_VIN, CMainFrame::ID_AJOUTER_CRU, CMainFrame::ID_AJOUTER_APPELLATION,
-    CMainFrame::ID_AJOUTER_PLATS, CMainFrame::ID_AJOUTER_DOMAINES, 0,
-    CMainFrame::ID_MODIFIER_VIN, CMainFrame::ID_MODIFIER_CRU, CMainFrame::ID_MODIFIER_APPELLATION,
-    CMainFrame::ID_MODIFIER_PLAT, CMainFrame::ID_MODIFIER_DOMAINE, 0,
-    CMainFrame::ID_FICHIER_IMPORTER, CMainFrame::ID_FICHIER_EXPORTER, 0,
-    CMainFrame::ID_VINS_A_BOIRE_BARRE, 0,
-    CMainFrame::ID_RANGEMENT_VISUALISATION, CMainFrame::ID_RANGEMENT_MAJ, 0,
-    CMainFrame::ID_OUTILS_RECHERCHER, 0,
-    CMainFrame::ID_APP_ABOUT, CMainFrame::ID_CONTEXT_HELP,
+    CMainFrame::ID_FILE_PRINT,
+    0,
+    CMainFrame::ID_AJOUTER_VIN,
+    CMainFrame::ID_AJOUTER_CRU,
+    CMainFrame::ID_AJOUTER_APPELLATION,
+    CMainFrame::ID_AJOUTER_PLATS,
+    CMainFrame::ID_AJOUTER_DOMAINES,
+    0,
+    CMainFrame::ID_MODIFIER_VIN,
+    CMainFrame::ID_MODIFIER_CRU,
+    CMainFrame::ID_MODIFIER_APPELLATION,
+    CMainFrame::ID_MODIFIER_PLAT,
+    CMainFrame::ID_MODIFIER_DOMAINE,
+    0,
+    CMainFrame::ID_FICHIER_IMPORTER,
+    CMainFrame::ID_FICHIER_EXPORTER,
+    0,
+    CMainFrame::ID_VINS_A_BOIRE_BARRE,
+    0,
+    CMainFrame::ID_RANGEMENT_VISUALISATION,
+    CMainFrame::ID_RANGEMENT_MAJ,
+    0,
+    CMainFrame::ID_OUTILS_RECHERCHER,
+    0,
+    CMainFrame::ID_APP_ABOUT,
+    CMainFrame::ID_CONTEXT_HELP,
 };
 
 // The string that holds a command's prompt and tool tip. The strings 32800
@@ -352,8 +384,8 @@ bool EstChampTexte(const QWidget* w)
 {
     if (!w)
         return false;
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
-        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w))
         return true;
     const auto* combo = qobject_cast<const QComboBox*>(w);
     return combo && combo->isEditable();
@@ -517,15 +549,17 @@ void CMainFrame::creeBarreEtat()
 
 void CMainFrame::texteAideContextuelle()
 {
-    m_vue->Arbre()->setWhatsThis(QStringLiteral(
-        "<b>Contenu de la cave</b><br>Vos achats classés par couleur, pays, type et appellation "
-        "(ou par millésime). Choisissez une branche : la page « Etat du vin sélectionné » liste les vins qu'elle contient."));
+    m_vue->Arbre()->setWhatsThis(
+        QStringLiteral("<b>Contenu de la cave</b><br>Vos achats classés par couleur, pays, type et appellation "
+                       "(ou par millésime). Choisissez une branche : la page « Etat du vin sélectionné » liste les "
+                       "vins qu'elle contient."));
     m_vue->m_RadioType->setWhatsThis(QStringLiteral(
         "<b>Affichage par type</b><br>Classe l'arbre de la cave par couleur, pays, type et appellation."));
-    m_vue->m_RadioAnnee->setWhatsThis(QStringLiteral(
-        "<b>Affichage par année</b><br>Classe l'arbre de la cave par millésime."));
+    m_vue->m_RadioAnnee->setWhatsThis(
+        QStringLiteral("<b>Affichage par année</b><br>Classe l'arbre de la cave par millésime."));
     const QString onglets = QStringLiteral(
-        "<b>Les pages de la cave</b><br>« Etat du vin sélectionné » : les vins de la branche choisie, sorties et ajouts de "
+        "<b>Les pages de la cave</b><br>« Etat du vin sélectionné » : les vins de la branche choisie, sorties et "
+        "ajouts de "
         "bouteilles ; « Ajout de bouteilles » : enregistrer un achat ; « Années » : les cotes des millésimes ; "
         "« Stat sur la Cave » : le contenu et la valeur de la cave ; « Bibliothéque » : les types de vin et leurs "
         "caractéristiques ; « Numerelle Euro » : la calculatrice de conversion.");

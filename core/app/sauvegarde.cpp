@@ -83,21 +83,23 @@ void SauvegardeBase()
     if (r.ouverte != etaitOuverte || !r.ouverte)
         montreBase();
     if (r.fait)
-        Boites::Message(proprietaire, QStringLiteral("Votre base à été sauvé sous :\n") + QDir::toNativeSeparators(cible),
+        Boites::Message(proprietaire,
+                        QStringLiteral("Votre base à été sauvé sous :\n") + QDir::toNativeSeparators(cible),
                         QStringLiteral("Sauvegarde"), QMessageBox::Ok, QMessageBox::Warning);
     if (!r.erreur.isEmpty())
-        Boites::Erreur(proprietaire, r.fait ? r.erreur
-                                            : QStringLiteral("Votre base n'a pas pu être sauvegardée sous :\n%1\n\n%2")
-                                                  .arg(QDir::toNativeSeparators(cible), r.erreur));
+        Boites::Erreur(proprietaire,
+                       r.fait ? r.erreur
+                              : QStringLiteral("Votre base n'a pas pu être sauvegardée sous :\n%1\n\n%2")
+                                    .arg(QDir::toNativeSeparators(cible), r.erreur));
 }
 
 bool RestaureBase(const QString& source, const QString& live, QWidget* proprietaire, QString* gardee)
 {
-    if (!g_pAccesBase
-        || QFileInfo(live).absoluteFilePath() != QFileInfo(g_pAccesBase->Chemin()).absoluteFilePath()) {
-        Boites::Erreur(proprietaire, QStringLiteral("La base %1 n'est pas celle qui est ouverte : rien n'a été "
-                                                    "restauré.")
-                                         .arg(QDir::toNativeSeparators(live)));
+    if (!g_pAccesBase || QFileInfo(live).absoluteFilePath() != QFileInfo(g_pAccesBase->Chemin()).absoluteFilePath()) {
+        Boites::Erreur(proprietaire,
+                       QStringLiteral("La base %1 n'est pas celle qui est ouverte : rien n'a été "
+                                      "restauré.")
+                           .arg(QDir::toNativeSeparators(live)));
         return false;
     }
     const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, source);
@@ -108,12 +110,14 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
     if (r.fait || !r.ouverte)
         montreBase();
     if (!aJour)
-        Profil::SignaleEchec(proprietaire, QStringLiteral("La base restaurée n'a pas été mise à jour : restaurez-la de "
-                                                          "nouveau quand les réglages pourront être enregistrés."));
+        Profil::SignaleEchec(proprietaire,
+                             QStringLiteral("La base restaurée n'a pas été mise à jour : restaurez-la de "
+                                            "nouveau quand les réglages pourront être enregistrés."));
     if (!r.erreur.isEmpty()) {
-        Boites::Erreur(proprietaire, r.fait ? r.erreur
-                                            : QStringLiteral("Votre base n'a pas été restaurée à partir de :\n%1\n\n%2")
-                                                  .arg(QDir::toNativeSeparators(source), r.erreur));
+        Boites::Erreur(proprietaire,
+                       r.fait ? r.erreur
+                              : QStringLiteral("Votre base n'a pas été restaurée à partir de :\n%1\n\n%2")
+                                    .arg(QDir::toNativeSeparators(source), r.erreur));
         return false;
     }
     return true;
@@ -190,8 +194,8 @@ bool CDRestauration::OnInitDialog()
     entete->setText(ColonneRemarque, QStringLiteral("Remarque"));
     // Wide enough for the longest remark.
     const int remarque = qMax(m_ListSauvegarde->header()->sectionSizeHint(ColonneRemarque),
-                              m_ListSauvegarde->fontMetrics().horizontalAdvance(Remarque(
-                                  QStringLiteral("Save200001010000-avant-restauration-99.mdb")))
+                              m_ListSauvegarde->fontMetrics().horizontalAdvance(
+                                  Remarque(QStringLiteral("Save200001010000-avant-restauration-99.mdb")))
                                   + 16);
     m_ListSauvegarde->setColumnWidth(ColonneRemarque, remarque);
     largeur += remarque;

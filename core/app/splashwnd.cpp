@@ -122,7 +122,8 @@ void verre(QPainter& p)
 } // namespace
 
 CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& image)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_image(image)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_image(image)
 {
     setObjectName(QStringLiteral("CSplashWnd"));
     // Keys stay with the main window: the splash only hears of them
@@ -193,11 +194,8 @@ bool CSplashWnd::PreTranslateAppMessage(QObject*, QEvent* e)
         return true;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonPress:
-        HideSplashScreen();
-        return true;
-    default:
-        return false;
+    case QEvent::NonClientAreaMouseButtonPress: HideSplashScreen(); return true;
+    default: return false;
     }
 }
 

@@ -16,10 +16,11 @@ namespace {
 constexpr int TourMs = 25;
 } // namespace
 
-CSuiviImpression::CSuiviImpression(QWidget* proprietaire, const QString& liste, int premiere, int derniere,
-                                   int nbPages)
-    : CDialogue(proprietaire, SiEchec::Ouvre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
-      m_Premiere(premiere), m_NbPages(nbPages)
+CSuiviImpression::CSuiviImpression(QWidget* proprietaire, const QString& liste, int premiere, int derniere, int nbPages)
+    : CDialogue(proprietaire, SiEchec::Ouvre,
+                Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
+      m_Premiere(premiere),
+      m_NbPages(nbPages)
 {
     setObjectName(QStringLiteral("CSuiviImpression"));
     setWindowTitle(QStringLiteral("Impression"));

@@ -152,9 +152,12 @@ void CTonnelixView::OnInitialUpdate()
     auto* page6 = new CNumerelleDlg;
     m_pPages = {page1, page2, page3, page4, page5, page6};
     g_pPage3 = page3;
-    const QString textes[NbPages] = {QStringLiteral("Etat du vin sélectionné"), QStringLiteral("Ajout de bouteilles"),
-                                     QStringLiteral("Années"), QStringLiteral("Stat sur la Cave"),
-                                     QStringLiteral("Bibliothéque"), QStringLiteral("Numerelle Euro")};
+    const QString textes[NbPages] = {QStringLiteral("Etat du vin sélectionné"),
+                                     QStringLiteral("Ajout de bouteilles"),
+                                     QStringLiteral("Années"),
+                                     QStringLiteral("Stat sur la Cave"),
+                                     QStringLiteral("Bibliothéque"),
+                                     QStringLiteral("Numerelle Euro")};
     const char* noms[NbPages] = {"Cpage1", "CPage2", "CPage3", "CPage4", "CPage5", "CNumerelleDlg"};
     {
         const QSignalBlocker bloque(m_pSheet);
@@ -183,7 +186,8 @@ void CTonnelixView::OnInitialUpdate()
     if (m_ImagesArbre.size() >= NbImagesArbre) {
         MajCouleurArbre();
         g_CView = this;
-        EcritTrace("OnInitialUpdate : g_CView = %08llX", static_cast<unsigned long long>(reinterpret_cast<quintptr>(this)));
+        EcritTrace("OnInitialUpdate : g_CView = %08llX",
+                   static_cast<unsigned long long>(reinterpret_cast<quintptr>(this)));
         OnRempliArbreType();
         OnRempliTableAnnees();
         m_RadioType->setChecked(true);

@@ -146,15 +146,15 @@ private:
     int m_OrdreImpression = 1;
     QFont m_PoliceCorps;
     QFont m_PoliceTitre;
-    int m_HauteurLigne = 0;  // a body line
-    int m_HauteurTitre = 0;  // the title's line
+    int m_HauteurLigne = 0; // a body line
+    int m_HauteurTitre = 0; // the title's line
     int m_MargeGauche = 0;
     int m_LargeurRegle = 0;
     int m_NbPages = 0;
     int m_NbLignesTotal = 0;
     int m_LignesParPage = 0;
-    int m_ResolutionMesure = 0;  // of the device the pages are laid out for
-    qreal m_Chasse = 0;          // a column of the body
+    int m_ResolutionMesure = 0; // of the device the pages are laid out for
+    qreal m_Chasse = 0;         // a column of the body
     std::optional<QFontMetricsF> m_MesureCorps;
     std::optional<QFontMetricsF> m_MesureTitre;
     std::vector<EnrImpression> m_TamponImpression;

@@ -65,9 +65,8 @@ std::vector<size_t> trie(const std::vector<Achat>& achats, const Ordre& ordre)
         std::stable_sort(rangs.begin(), rangs.end(),
                          [&](size_t a, size_t b) { return achats[a].*ordre.entier < achats[b].*ordre.entier; });
     } else if (!ordre.francais) {
-        std::stable_sort(rangs.begin(), rangs.end(), [&](size_t a, size_t b) {
-            return achats[a].*ordre.texte < achats[b].*ordre.texte;
-        });
+        std::stable_sort(rangs.begin(), rangs.end(),
+                         [&](size_t a, size_t b) { return achats[a].*ordre.texte < achats[b].*ordre.texte; });
     } else {
         std::vector<QCollatorSortKey> cles;
         cles.reserve(achats.size());
@@ -162,19 +161,19 @@ bool CTonnelixView::PrepareImpression(int ordreChoisi)
         "ORDER BY CAVE.rowid");
     const ColonneLue nomVin("Nom vin"), cru("Cru"), proprietaire("Proprietaire"), stock("Stock"),
         millesime("Millesime"), type("Type"), etat("Etat"), appellation("Appellation");
-    const int ok = ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"), sql, {},
-                                   [&](const LigneLue& l) {
-                                       Achat a;
-                                       a.nomVin = l.Texte(nomVin);
-                                       a.cru = l.Texte(cru);
-                                       a.proprietaire = l.Texte(proprietaire);
-                                       a.stock = l.Entier(stock);
-                                       a.millesime = l.Entier(millesime);
-                                       a.type = l.Texte(type);
-                                       a.etat = l.Texte(etat);
-                                       a.appellation = l.Texte(appellation);
-                                       achats.push_back(std::move(a));
-                                   });
+    const int ok =
+        ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"), sql, {}, [&](const LigneLue& l) {
+            Achat a;
+            a.nomVin = l.Texte(nomVin);
+            a.cru = l.Texte(cru);
+            a.proprietaire = l.Texte(proprietaire);
+            a.stock = l.Entier(stock);
+            a.millesime = l.Entier(millesime);
+            a.type = l.Texte(type);
+            a.etat = l.Texte(etat);
+            a.appellation = l.Texte(appellation);
+            achats.push_back(std::move(a));
+        });
     if (!ok)
         return false;
 
@@ -277,8 +276,8 @@ void CTonnelixView::ImprimeCorps(QPainter& dc, int page)
             // than a column can make it overflow, and only then is it measured.
             const qreal place = m.place * m_Chasse;
             const QString texte = !lettresEtroites(m.texte) && fm.horizontalAdvance(m.texte) > place + 0.5
-                                      ? fm.elidedText(m.texte, Qt::ElideRight, place)
-                                      : m.texte;
+                ? fm.elidedText(m.texte, Qt::ElideRight, place)
+                : m.texte;
             dc.drawText(QPointF(m_MargeGauche + m.colonne * m_Chasse, haut), texte);
         }
     }
@@ -376,14 +375,16 @@ bool CTonnelixView::imprimeListe(QPrinter* imprimante, QWidget* proprietaire)
     const QString fichier = imprimante->outputFileName();
     if (const Fichiers::Ecriture e = fichier.isEmpty() ? Fichiers::Ecriture::Faite : Fichiers::Cible(fichier);
         e != Fichiers::Ecriture::Faite) {
-        Boites::Erreur(proprietaire, Fichiers::TexteCible(e, fichier, QStringLiteral("l'impression"))
-                                         + QStringLiteral("\nRien n'a été imprimé : choisissez un autre fichier."));
+        Boites::Erreur(proprietaire,
+                       Fichiers::TexteCible(e, fichier, QStringLiteral("l'impression"))
+                           + QStringLiteral("\nRien n'a été imprimé : choisissez un autre fichier."));
         return false;
     }
     QPainter dc;
     if (!dc.begin(imprimante)) {
-        Boites::Erreur(Boites::FenetreActive(), QStringLiteral("L'impression n'a pas pu commencer : vérifiez "
-                                                               "l'imprimante ou le fichier choisi."));
+        Boites::Erreur(Boites::FenetreActive(),
+                       QStringLiteral("L'impression n'a pas pu commencer : vérifiez "
+                                      "l'imprimante ou le fichier choisi."));
         return false;
     }
     OnBeginPrinting(dc);

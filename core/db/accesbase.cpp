@@ -77,14 +77,14 @@ QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(c
 void verifieTablesDeBase(QSqlQuery& q)
 {
     for (const Schema::Table& t : Schema::TablesBase()) {
-        SqlInterne::Execute(q,
-                            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                            {t.nom});
+        SqlInterne::Execute(
+            q, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {t.nom});
         const bool existe = q.next();
         q.finish();
         if (!existe)
-            throw DbError(DbError::PasUneCave,
-                          QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
+            throw DbError(
+                DbError::PasUneCave,
+                QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
     }
 }
 
@@ -138,20 +138,21 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         case SQLITE_PERM:
             // The engine writes its journal beside the file: a folder it
             // cannot write to is refused as well as a read-only file.
-            if (e.numero() == SQLITE_READONLY_DIRECTORY || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
+            if (e.numero() == SQLITE_READONLY_DIRECTORY
+                || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
                 texte = QStringLiteral("Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir "
                                        "y écrire le journal de la base.");
             else if ((e.numero() & 0xFF) == SQLITE_READONLY || !f.isWritable())
                 texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
             else
-                texte = QStringLiteral("Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
+                texte = QStringLiteral(
+                    "Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.");
             break;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             texte = QStringLiteral("Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.");
             break;
-        default:
-            return e;
+        default: return e;
         }
     }
     return DbError(e.numero(), texte);
@@ -312,11 +313,12 @@ int CleLue(const QVariant& valeur)
     const bool entier = valeur.typeId() == QMetaType::Int || valeur.typeId() == QMetaType::LongLong;
     const qlonglong n = entier ? valeur.toLongLong() : 0;
     if (!entier || n < Schema::EntierMin || n > Schema::EntierMax)
-        throw DbError(SQLITE_MISMATCH, QStringLiteral("La clé « %1 » n'est pas un nombre entier de %2 à %3, les seuls "
-                                                      "que Tonnelix garde.")
-                                           .arg(valeur.toString())
-                                           .arg(Schema::EntierMin)
-                                           .arg(Schema::EntierMax));
+        throw DbError(SQLITE_MISMATCH,
+                      QStringLiteral("La clé « %1 » n'est pas un nombre entier de %2 à %3, les seuls "
+                                     "que Tonnelix garde.")
+                          .arg(valeur.toString())
+                          .arg(Schema::EntierMin)
+                          .arg(Schema::EntierMax));
     return int(n);
 }
 
@@ -355,7 +357,8 @@ CAccesBase::CAccesBase()
         }
         if (!choisi) {
             EcritTrace("Base avant le découpage %s", qUtf8Printable(programme));
-            const QString dossier = programme.isEmpty() ? QString() : cheminAffiche(QFileInfo(programme).absolutePath());
+            const QString dossier =
+                programme.isEmpty() ? QString() : cheminAffiche(QFileInfo(programme).absolutePath());
             EcritTrace("Base aprés découpage %s", qUtf8Printable(dossier));
             chemin = dossier + QDir::separator() + QStringLiteral("Tonnelix.mdb");
             EcritTrace("Base aprés rajout base %s", qUtf8Printable(chemin));
@@ -448,10 +451,11 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
     QString requete = sql;
     if (!tableReelle.isEmpty()) {
         // Each row's rowid comes along, so that the row can be changed.
-        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
+                                               QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = select.match(sql);
         requete = sql.left(m.capturedEnd()) + SqlInterne::Crochets(tableReelle) + QStringLiteral(".rowid AS ")
-                  + ColonneRowid + QStringLiteral(", ") + sql.mid(m.capturedEnd());
+            + ColonneRowid + QStringLiteral(", ") + sql.mid(m.capturedEnd());
     }
 
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
@@ -486,11 +490,11 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
         QSqlQuery info(QSqlDatabase::database(m_connexion, false));
         SqlInterne::Execute(info, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(tableReelle)), {});
         while (info.next()) {
-            if (info.value(5).toInt() == 1 && info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            if (info.value(5).toInt() == 1
+                && info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                 rs->m_colonneCle = info.value(1).toString();
         }
-        rs->m_autoIncrement =
-            !rs->m_colonneCle.isEmpty()
+        rs->m_autoIncrement = !rs->m_colonneCle.isEmpty()
             && !Valeur(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'")).isNull();
     }
     rs->m_ouvert = true;
@@ -620,22 +624,16 @@ void Instruction::Execute(const QVariantList& valeurs)
         int rc = SQLITE_OK;
         switch (v.typeId()) {
         case QMetaType::UnknownType:
-        case QMetaType::Nullptr:
-            rc = sqlite3_bind_null(m_stmt, n);
-            break;
+        case QMetaType::Nullptr: rc = sqlite3_bind_null(m_stmt, n); break;
         case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Long:
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong());
-            break;
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, n, v.toDouble());
-            break;
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, n, v.toDouble()); break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             rc = b.isNull() ? sqlite3_bind_null(m_stmt, n)
@@ -646,8 +644,8 @@ void Instruction::Execute(const QVariantList& valeurs)
             // Texts, and anything else as the text Qt SQL would write.
             const QString t = v.toString();
             rc = v.isNull() || t.isNull()
-                     ? sqlite3_bind_null(m_stmt, n)
-                     : sqlite3_bind_text16(m_stmt, n, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+                ? sqlite3_bind_null(m_stmt, n)
+                : sqlite3_bind_text16(m_stmt, n, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -693,8 +691,8 @@ int OuvreTable(const QString& label, const QString& table)
         g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetTable(table);
         return 1;
     } catch (const DbError&) {
-        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QStringLiteral("Erreur"), QMessageBox::Ok,
-                        QMessageBox::Warning);
+        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QStringLiteral("Erreur"),
+                        QMessageBox::Ok, QMessageBox::Warning);
         return 0;
     }
 }
@@ -725,9 +723,9 @@ void AfficheErreurDao(const DbError& e)
     if (e.aNumero()) {
         // The help file the engine names has no counterpart here: the box
         // keeps its question and both answers close it.
-        Boites::Appli(QString::asprintf("%s   (%d)\n\nWould you like to see help?", qUtf8Printable(e.description()),
-                                        e.numero()),
-                      QMessageBox::Yes | QMessageBox::No);
+        Boites::Appli(
+            QString::asprintf("%s   (%d)\n\nWould you like to see help?", qUtf8Printable(e.description()), e.numero()),
+            QMessageBox::Yes | QMessageBox::No);
     } else {
         // An error without an engine number carries no status code of its
         // own: the box keeps its four fields, each 0.

@@ -67,7 +67,7 @@ public:
 private:
     IconesParLeNom m_icones;
 };
-}
+} // namespace
 
 namespace Boites {
 
@@ -84,7 +84,7 @@ QWidget* PasUnSplash(QWidget* fenetre)
 QWidget* FenetreActive()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) ? PasUnSplash(QApplication::activeWindow())
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre, Boutons boutons, Icone icone)
@@ -104,7 +104,7 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
 bool Oui(QWidget* proprietaire, const QString& texte, const QString& titre)
 {
     return Message(proprietaire, texte, titre, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 void Erreur(QWidget* proprietaire, const QString& texte)
@@ -171,7 +171,8 @@ QString FiltreQt(const QString& filtreBarres)
     for (int i = 0; i + 1 < morceaux.size(); i += 2) {
         QString nom = morceaux.at(i);
         nom.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)\\s*$")));
-        filtres << QStringLiteral("%1 (%2)").arg(nom.trimmed(), QString(morceaux.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        filtres << QStringLiteral("%1 (%2)").arg(
+            nom.trimmed(), QString(morceaux.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
     }
     return filtres.join(QStringLiteral(";;"));
 }

@@ -27,8 +27,8 @@ struct Demande {
 };
 
 // A box with exactly this owner, text, caption, buttons and icon.
-Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre,
-               Boutons boutons = QMessageBox::Ok, Icone icone = QMessageBox::NoIcon);
+Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre, Boutons boutons = QMessageBox::Ok,
+               Icone icone = QMessageBox::NoIcon);
 
 // A question with "Oui" and "Non", the question icon: true on "Oui".
 bool Oui(QWidget* proprietaire, const QString& texte, const QString& titre);
@@ -52,9 +52,9 @@ struct DemandeFichier {
     QWidget* proprietaire = nullptr;
     bool enregistrer = false; // save dialog rather than open dialog
     QString titre;
-    QString dossier;          // where the dialog starts ("" for the current one)
-    QString filtre;           // Qt filter, e.g. "Fichiers base (*.mdb)"
-    bool doitExister = true;  // the chosen file must exist
+    QString dossier;                // where the dialog starts ("" for the current one)
+    QString filtre;                 // Qt filter, e.g. "Fichiers base (*.mdb)"
+    bool doitExister = true;        // the chosen file must exist
     bool confirmeEcrasement = true; // save dialog: ask before replacing a file
 };
 

@@ -175,7 +175,8 @@ bool Tout1252(QStringView texte)
 }
 
 Decodeur::Decodeur(Code code, const QByteArray& nom8Bits)
-    : m_code(code), m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
+    : m_code(code),
+      m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
 {
     if (code == Code::Windows1252)
         m_page = Page(nom8Bits);
@@ -208,8 +209,7 @@ Defaut Decodeur::Decode(QByteArrayView ligne, QString* texte)
         return defaut.genre != Defaut::Aucun ? defaut : premierControle(*texte);
     }
     case Code::Ascii:
-    case Code::Utf16:
-        break;
+    case Code::Utf16: break;
     }
     *texte = QString::fromLatin1(ligne);
     return premierControle(*texte);

@@ -209,8 +209,8 @@ public:
     Cachee(const QString& dossier, const QString& prefixe)
     {
         for (int essai = 0; essai < 100 && m_fd < 0; ++essai) {
-            const QString nom = dossier + QLatin1Char('/') + prefixe
-                                + QString::number(QRandomGenerator::global()->generate64(), 36);
+            const QString nom =
+                dossier + QLatin1Char('/') + prefixe + QString::number(QRandomGenerator::global()->generate64(), 36);
             m_fd = ::open(QFile::encodeName(nom).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (m_fd >= 0)
                 m_nom = nom;
@@ -255,7 +255,8 @@ private:
 
 DbError dossierFerme(const QString& dossier)
 {
-    return DbError(SQLITE_CANTOPEN, QStringLiteral("Le dossier %1 n'est pas accessible en écriture.").arg(affiche(dossier)));
+    return DbError(SQLITE_CANTOPEN,
+                   QStringLiteral("Le dossier %1 n'est pas accessible en écriture.").arg(affiche(dossier)));
 }
 
 // Gives the file ancien the name nouveau, which must not exist: a name
@@ -309,15 +310,17 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
         }
     }
     if (!entiere)
-        throw DbError(SQLITE_CORRUPT, QStringLiteral("La copie écrite pour %1 est endommagée ; elle a été effacée.")
-                                          .arg(affiche(cible)));
+        throw DbError(
+            SQLITE_CORRUPT,
+            QStringLiteral("La copie écrite pour %1 est endommagée ; elle a été effacée.").arg(affiche(cible)));
     if (crochet())
         crochet()();
     QFile::setPermissions(copie.nom(), QFileInfo(source).permissions());
     if (!renommeSansEcraser(copie.nom(), cible))
-        throw DbError(SQLITE_CANTOPEN, QFileInfo::exists(cible)
-                                           ? QStringLiteral("Le fichier %1 existe déjà.").arg(affiche(cible))
-                                           : QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(affiche(cible)));
+        throw DbError(SQLITE_CANTOPEN,
+                      QFileInfo::exists(cible)
+                          ? QStringLiteral("Le fichier %1 existe déjà.").arg(affiche(cible))
+                          : QStringLiteral("Le fichier %1 n'a pas pu être écrit.").arg(affiche(cible)));
     copie.garde();
     Fichiers::VersLeDisque(dossier, true);
 }
@@ -345,10 +348,9 @@ QString natureFichier(const QString& chemin, qint64* taille)
     struct stat st {};
     if (::stat(QFile::encodeName(chemin).constData(), &st) != 0) {
         const int erreur = errno;
-        return erreur == ENOENT || erreur == ENOTDIR
-                   ? QStringLiteral("Le fichier %1 est introuvable.").arg(nom)
-                   : QStringLiteral("Le fichier %1 ne peut pas être lu (%2).")
-                         .arg(nom, QString::fromLocal8Bit(std::strerror(erreur)));
+        return erreur == ENOENT || erreur == ENOTDIR ? QStringLiteral("Le fichier %1 est introuvable.").arg(nom)
+                                                     : QStringLiteral("Le fichier %1 ne peut pas être lu (%2).")
+                                                           .arg(nom, QString::fromLocal8Bit(std::strerror(erreur)));
     }
     QString quoi;
     if (S_ISREG(st.st_mode)) {
@@ -394,10 +396,7 @@ QString forme(const QString& sql)
     return sql.simplified().toUpper().replace(QLatin1String(" IF NOT EXISTS "), QLatin1String(" "));
 }
 
-bool estVirtuelle(const ObjetCopie& o)
-{
-    return forme(o.sql).startsWith(QLatin1String("CREATE VIRTUAL TABLE"));
-}
+bool estVirtuelle(const ObjetCopie& o) { return forme(o.sql).startsWith(QLatin1String("CREATE VIRTUAL TABLE")); }
 
 QStringList colonnes(Connexion& c, const QString& table)
 {
@@ -474,8 +473,9 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
             return col + QStringLiteral("est déclarée « %1 » au lieu de « %2 ».").arg(l.at(1), typeDeclare(ch.genre));
         const bool cle = ch.genre == Schema::Genre::Cle;
         if ((l.at(4) != QLatin1String("0")) != cle)
-            return col + (cle ? QStringLiteral("n'est pas la clé de sa table.")
-                              : QStringLiteral("est déclarée clé de sa table, ce que Tonnelix ne fait pas."));
+            return col
+                + (cle ? QStringLiteral("n'est pas la clé de sa table.")
+                       : QStringLiteral("est déclarée clé de sa table, ce que Tonnelix ne fait pas."));
         if (l.at(2) != QLatin1String("0"))
             return col + QStringLiteral("refuse les valeurs vides (NOT NULL).");
         if (!l.at(3).isNull())
@@ -487,8 +487,9 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
         const QString sienne = def.mid(def.indexOf(QLatin1Char('(')) + 1).chopped(1);
         if (!liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(','))
             && !liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(')')))
-            return col + QStringLiteral("ne porte pas les contraintes que Tonnelix lui donne (CHECK, UNIQUE, COLLATE, "
-                                        "AUTOINCREMENT…).");
+            return col
+                + QStringLiteral("ne porte pas les contraintes que Tonnelix lui donne (CHECK, UNIQUE, COLLATE, "
+                                 "AUTOINCREMENT…).");
     }
     return QStringLiteral("la table %1 porte une contrainte ou une option que Tonnelix ne lui donne pas (CHECK, "
                           "UNIQUE, FOREIGN KEY, WITHOUT ROWID, STRICT…).")
@@ -505,9 +506,8 @@ QString ecartTables(Connexion& c, const Contenu& contenu, const QString& version
         if (!contenu.table(t.nom))
             return QStringLiteral("il n'a pas de table %1, que sa version (%2) comporte.").arg(t.nom, version);
     for (const Schema::Table& t : Schema::TablesVers(Schema::Versions().constLast())) {
-        const bool deSaVersion = std::any_of(tables.cbegin(), tables.cend(), [&](const Schema::Table& s) {
-            return s.nom == t.nom;
-        });
+        const bool deSaVersion =
+            std::any_of(tables.cbegin(), tables.cend(), [&](const Schema::Table& s) { return s.nom == t.nom; });
         if (!deSaVersion && contenu.table(t.nom))
             return QStringLiteral("il a une table %1, que sa version (%2) ne comporte pas.").arg(t.nom, version);
     }
@@ -563,17 +563,19 @@ QString ecartValeurs(Connexion& c, const Schema::Table& t)
     // A key, a reference to one or a count that the program would read as
     // another number.
     if (ch.genre != Schema::Genre::Texte && v.value(0) == QLatin1String("integer"))
-        return col + QStringLiteral("contient %1 (ligne %2), hors des nombres entiers que Tonnelix garde (de %3 à %4).")
-                         .arg(v.value(1), ligne)
-                         .arg(Schema::EntierMin)
-                         .arg(Schema::EntierMax);
+        return col
+            + QStringLiteral("contient %1 (ligne %2), hors des nombres entiers que Tonnelix garde (de %3 à %4).")
+                  .arg(v.value(1), ligne)
+                  .arg(Schema::EntierMin)
+                  .arg(Schema::EntierMax);
     if (ch.genre == Schema::Genre::Texte && v.value(0) == QLatin1String("text"))
-        return col + QStringLiteral("contient un texte de %1 caractères (ligne %2), quand elle n'en prend que %3.")
-                         .arg(v.value(2), ligne)
-                         .arg(ch.taille);
+        return col
+            + QStringLiteral("contient un texte de %1 caractères (ligne %2), quand elle n'en prend que %3.")
+                  .arg(v.value(2), ligne)
+                  .arg(ch.taille);
     const QString contient = v.value(0) == QLatin1String("blob")
-                                 ? QStringLiteral("contient des données binaires")
-                                 : QStringLiteral("contient « %1 »").arg(v.value(1).left(40));
+        ? QStringLiteral("contient des données binaires")
+        : QStringLiteral("contient « %1 »").arg(v.value(1).left(40));
     QString attendu = QStringLiteral("du texte");
     if (ch.genre == Schema::Genre::Reel)
         attendu = QStringLiteral("des nombres");
@@ -595,13 +597,13 @@ QString ecartCompteurs(Connexion& c, const Contenu& contenu, const QString& vers
     // file spells it.
     QStringList tables;
     for (const Schema::Table& t : Schema::TablesVers(version))
-        if (std::any_of(t.champs.cbegin(), t.champs.cend(), [](const Schema::Champ& ch) {
-                return ch.genre == Schema::Genre::Cle;
-            }))
+        if (std::any_of(t.champs.cbegin(), t.champs.cend(),
+                        [](const Schema::Champ& ch) { return ch.genre == Schema::Genre::Cle; }))
             tables << contenu.table(t.nom)->nom;
     QStringList vus;
     const QString compteur = QStringLiteral("le compteur des clés de la table %1 (sqlite_sequence) ");
-    for (const QStringList& l : c.lignes("SELECT name, typeof(seq), CAST(seq AS TEXT) FROM sqlite_sequence ORDER BY rowid")) {
+    for (const QStringList& l :
+         c.lignes("SELECT name, typeof(seq), CAST(seq AS TEXT) FROM sqlite_sequence ORDER BY rowid")) {
         const QString& nom = l.at(0);
         if (!tables.contains(nom))
             return QStringLiteral("il a un compteur de clés (sqlite_sequence) pour « %1 », qui n'est pas une table de "
@@ -614,14 +616,16 @@ QString ecartCompteurs(Connexion& c, const Contenu& contenu, const QString& vers
             return compteur.arg(nom) + QStringLiteral("contient autre chose qu'un nombre entier.");
         const qlonglong seq = l.at(2).toLongLong();
         if (seq < 0)
-            return compteur.arg(nom) + QStringLiteral("est à %1, hors des clés que Tonnelix donne (de 1 à %2).")
-                                           .arg(l.at(2))
-                                           .arg(Schema::EntierMax);
+            return compteur.arg(nom)
+                + QStringLiteral("est à %1, hors des clés que Tonnelix donne (de 1 à %2).")
+                      .arg(l.at(2))
+                      .arg(Schema::EntierMax);
         if (seq >= Schema::EntierMax)
-            return compteur.arg(nom) + QStringLiteral("est à %1 : il ne reste aucune clé pour une nouvelle ligne "
-                                                      "(Tonnelix en donne de 1 à %2).")
-                                           .arg(l.at(2))
-                                           .arg(Schema::EntierMax);
+            return compteur.arg(nom)
+                + QStringLiteral("est à %1 : il ne reste aucune clé pour une nouvelle ligne "
+                                 "(Tonnelix en donne de 1 à %2).")
+                      .arg(l.at(2))
+                      .arg(Schema::EntierMax);
     }
     return QString();
 }
@@ -673,12 +677,13 @@ QString Verifie(const QString& chemin)
         throw DbError(SQLITE_CANTOPEN, pasUnFichier);
     // Before the engine reads it whole (its integrity check).
     if (taille > TailleMax)
-        throw DbError(SQLITE_TOOBIG, QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi "
-                                                    "grande (Tonnelix n'en restaure pas de plus de %3 octets).")
-                                         .arg(nom, QLocale().toString(taille), QLocale().toString(TailleMax)));
-    const DbError pasUneBase(SQLITE_NOTADB,
-                             QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.")
-                                 .arg(nom));
+        throw DbError(SQLITE_TOOBIG,
+                      QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi "
+                                     "grande (Tonnelix n'en restaure pas de plus de %3 octets).")
+                          .arg(nom, QLocale().toString(taille), QLocale().toString(TailleMax)));
+    const DbError pasUneBase(
+        SQLITE_NOTADB,
+        QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.").arg(nom));
     Connexion c(chemin, true);
     if (!c.ouverte())
         throw pasUneBase;
@@ -695,8 +700,9 @@ QString Verifie(const QString& chemin)
         throw pasUneBase;
     }
     if (controle != QStringList{QStringLiteral("ok")})
-        throw DbError(SQLITE_CORRUPT, QStringLiteral("Le fichier %1 est endommagé :\n%2")
-                                          .arg(nom, controle.mid(0, 3).join(QLatin1Char('\n'))));
+        throw DbError(
+            SQLITE_CORRUPT,
+            QStringLiteral("Le fichier %1 est endommagé :\n%2").arg(nom, controle.mid(0, 3).join(QLatin1Char('\n'))));
     const QString pasTonnelix = QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : ").arg(nom);
     for (const Schema::Table& t : Schema::TablesBase())
         if (!contenu.table(t.nom))
@@ -705,11 +711,12 @@ QString Verifie(const QString& chemin)
         const QString e = etrangers.first();
         const bool vue = e.startsWith(QLatin1String("view "));
         const QString quoi = e.mid(e.indexOf(QLatin1Char(' ')) + 1);
-        throw DbError(SQLITE_NOTADB, pasTonnelix
-                                         + (vue ? QStringLiteral("il contient la vue « %1 », que Tonnelix ne crée pas.")
-                                                : QStringLiteral("il contient le déclencheur (trigger) « %1 », que "
-                                                                 "Tonnelix ne crée pas."))
-                                               .arg(quoi));
+        throw DbError(SQLITE_NOTADB,
+                      pasTonnelix
+                          + (vue ? QStringLiteral("il contient la vue « %1 », que Tonnelix ne crée pas.")
+                                 : QStringLiteral("il contient le déclencheur (trigger) « %1 », que "
+                                                  "Tonnelix ne crée pas."))
+                                .arg(quoi));
     }
     try {
         // The version the file says it is at (the upgrade chain goes on
@@ -723,9 +730,10 @@ QString Verifie(const QString& chemin)
             const QStringList version = c.execute("SELECT [Version Base] FROM INFO ORDER BY rowid LIMIT 1");
             v = version.value(0).trimmed();
             if (!version.isEmpty() && (v == QLatin1String("base") || !Schema::Versions().contains(v)))
-                throw DbError(SQLITE_NOTADB, QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne "
-                                                            "connaît pas (« %2 »).")
-                                                 .arg(nom, v));
+                throw DbError(SQLITE_NOTADB,
+                              QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne "
+                                             "connaît pas (« %2 »).")
+                                  .arg(nom, v));
         }
         const QString ecart = ecartObjets(contenu);
         if (!ecart.isEmpty())

@@ -15,11 +15,11 @@ namespace CopieBase {
 
 // What a backup or a restore came to.
 struct Resultat {
-    bool fait = false;     // the copy was made (backup) or put in place (restore)
-    bool ouverte = true;   // the cellar file is open again
-    QString erreur;        // in French, when !fait or !ouverte
-    QString version;       // restore: the "Version Base" of the copy's INFO ("" without INFO)
-    QString gardee;        // restore: the saved copy the replaced file was kept as
+    bool fait = false;   // the copy was made (backup) or put in place (restore)
+    bool ouverte = true; // the cellar file is open again
+    QString erreur;      // in French, when !fait or !ouverte
+    QString version;     // restore: the "Version Base" of the copy's INFO ("" without INFO)
+    QString gardee;      // restore: the saved copy the replaced file was kept as
 };
 
 // Copies the database file source into cible, which must not exist yet (or

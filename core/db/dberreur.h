@@ -23,7 +23,11 @@ struct DbError : std::runtime_error {
     };
 
     DbError(int numero, const QString& description)
-        : std::runtime_error(description.toStdString()), m_numero(numero), m_description(description) {}
+        : std::runtime_error(description.toStdString()),
+          m_numero(numero),
+          m_description(description)
+    {
+    }
 
     int numero() const { return m_numero; }
     const QString& description() const { return m_description; }

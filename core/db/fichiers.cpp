@@ -39,7 +39,8 @@ bool ouvreCache(QFile& f, const QDir& dossier, const QString& prefixe)
 
 bool VersLeDisque(const QString& chemin, bool dossier)
 {
-    const int fd = ::open(QFile::encodeName(chemin).constData(), (dossier ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), (dossier ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -87,8 +88,8 @@ bool OuvreEnAjout(QFile& f, const QString& chemin)
 {
     if (EstUneBaseOuverte(chemin))
         return false;
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
-                          0666);
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -123,8 +124,9 @@ QString TexteCible(Ecriture e, const QString& chemin, const QString& qui)
         return QStringLiteral("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : %2 ne peut pas l'écrire à "
                               "sa place.")
             .arg(chemin, qui);
-    return QStringLiteral("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un périphérique) : %2 ne "
-                          "peut pas l'écrire.")
+    return QStringLiteral(
+               "« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un périphérique) : %2 ne "
+               "peut pas l'écrire.")
         .arg(chemin, qui);
 }
 

@@ -139,8 +139,8 @@ void relanceCompagnons()
 {
     struct Remplissage {
         const char* compagnon;
-        const char* table;       // empty until its fill has been done
-        QStringList etats;       // values of "Version Base" once it was started
+        const char* table; // empty until its fill has been done
+        QStringList etats; // values of "Version Base" once it was started
     };
     static const Remplissage remplissages[] = {
         {"Quentrel", "PLATS", {QStringLiteral("4.00"), QStringLiteral("5.00"), QStringLiteral("6.00")}},
@@ -210,8 +210,7 @@ void ChaineMiseAJourBase()
             t.etape();
             // Not saved: the chain stops here, and the next start does this
             // step again (a step done before stops at once).
-            if (!Profil::EcritTexte(Profil::Config, Reglages::VersionBase,
-                                    QString::fromLatin1(t.apres))) {
+            if (!Profil::EcritTexte(Profil::Config, Reglages::VersionBase, QString::fromLatin1(t.apres))) {
                 Profil::SignaleEchec(Boites::FenetreActive(),
                                      QStringLiteral("La mise à jour de la base s'est arrêtée ; elle reprendra au "
                                                     "prochain démarrage."));

@@ -77,13 +77,9 @@ bool Lie(sqlite3_stmt* s, const QVariantList& valeurs)
             case QMetaType::Int:
             case QMetaType::LongLong:
             case QMetaType::UInt:
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
-                break;
+            case QMetaType::Bool: rc = sqlite3_bind_int64(s, i + 1, v.toLongLong()); break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
-                break;
+            case QMetaType::Float: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
             default: {
                 const QByteArray texte = v.toString().toUtf8();
                 rc = sqlite3_bind_text(s, i + 1, texte.constData(), int(texte.size()), SQLITE_TRANSIENT);

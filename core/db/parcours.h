@@ -31,9 +31,9 @@ class LigneLue {
 public:
     // Columns by position, as the query lists them: for a query of one
     // column, or one whose text stands beside the walk.
-    QString Texte(int colonne) const;  // null gives ""
-    int Entier(int colonne) const;     // null gives 0
-    double Reel(int colonne) const;    // null gives 0
+    QString Texte(int colonne) const; // null gives ""
+    int Entier(int colonne) const;    // null gives 0
+    double Reel(int colonne) const;   // null gives 0
     bool EstNul(int colonne) const;
     // The text as the engine holds it (UTF-8), valid until the next row:
     // for a reader that keeps many texts without making a QString of each.

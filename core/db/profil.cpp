@@ -7,7 +7,7 @@
 
 namespace {
 QString cle(const QString& section, const QString& nom) { return section + QLatin1Char('/') + nom; }
-}
+} // namespace
 
 namespace Profil {
 
@@ -33,10 +33,7 @@ int LitEntier(const QString& section, const QString& nom, int defaut)
     return ok ? n : defaut;
 }
 
-bool EcritEntier(const QString& section, const QString& nom, int valeur)
-{
-    return Ecrit(section, {{nom, valeur}});
-}
+bool EcritEntier(const QString& section, const QString& nom, int valeur) { return Ecrit(section, {{nom, valeur}}); }
 
 bool Existe(const QString& section, const QString& nom)
 {

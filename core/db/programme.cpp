@@ -10,7 +10,7 @@
 namespace {
 QString g_cheminImpose;
 std::function<void(int)> g_terminaison;
-}
+} // namespace
 
 namespace Programme {
 

@@ -13,7 +13,7 @@ DbError pasDeLigne()
 {
     return DbError(DbError::PasEnregistrementCourant, QStringLiteral("Aucun enregistrement en cours."));
 }
-}
+} // namespace
 
 Recordset::~Recordset() = default;
 
@@ -134,7 +134,8 @@ const Recordset::Ligne& Recordset::ligneCourante() const
 QVariant Recordset::GetFieldValue(int index) const
 {
     if (index < 0 || index >= m_noms.size())
-        throw DbError(DbError::ChampInconnu, QStringLiteral("Élément non trouvé dans cette collection : %1").arg(index));
+        throw DbError(DbError::ChampInconnu,
+                      QStringLiteral("Élément non trouvé dans cette collection : %1").arg(index));
     if (m_mode != Mode::Lecture)
         return m_tampon.value(index);
     return ligneCourante().valeurs.value(index);
@@ -171,8 +172,9 @@ void Recordset::verifieModifiable() const
     if (!m_ouvert)
         throw DbError(DbError::ObjetInvalide, QStringLiteral("L'objet n'est plus valide."));
     if (!CanUpdate())
-        throw DbError(DbError::ObjetLectureSeule,
-                      QStringLiteral("Impossible de mettre à jour : la base de données ou l'objet est en lecture seule."));
+        throw DbError(
+            DbError::ObjetLectureSeule,
+            QStringLiteral("Impossible de mettre à jour : la base de données ou l'objet est en lecture seule."));
 }
 
 void Recordset::AddNew()
@@ -185,7 +187,8 @@ void Recordset::AddNew()
         // The key the row will get, known before it is written, as the
         // cellar code expects of an auto-numbered key.
         QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-        QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(SqlInterne::Crochets(m_colonneCle), SqlInterne::Crochets(m_table));
+        QString sql = QStringLiteral("SELECT max(%1) FROM %2")
+                          .arg(SqlInterne::Crochets(m_colonneCle), SqlInterne::Crochets(m_table));
         SqlInterne::Execute(q, sql, {});
         qint64 dernier = q.next() ? q.value(0).toLongLong() : 0;
         if (m_autoIncrement) {
@@ -196,11 +199,12 @@ void Recordset::AddNew()
         // Keys are ints wherever the program carries them: none is given
         // past the last (nor wrapped round to another's).
         if (dernier >= Schema::EntierMax)
-            throw DbError(SQLITE_FULL, QStringLiteral("La table %1 n'a plus de clé libre pour une nouvelle ligne : sa "
-                                                      "dernière clé est %2, et Tonnelix n'en donne pas au-delà de %3.")
-                                           .arg(m_table)
-                                           .arg(dernier)
-                                           .arg(Schema::EntierMax));
+            throw DbError(SQLITE_FULL,
+                          QStringLiteral("La table %1 n'a plus de clé libre pour une nouvelle ligne : sa "
+                                         "dernière clé est %2, et Tonnelix n'en donne pas au-delà de %3.")
+                              .arg(m_table)
+                              .arg(dernier)
+                              .arg(Schema::EntierMax));
         m_cleNouvelle = dernier + 1;
         const int i = indexChamp(m_colonneCle);
         if (i >= 0)
@@ -237,8 +241,9 @@ void Recordset::Update()
     QStringList colonnes;
     QVariantList valeurs;
     for (int i = 0; i < m_noms.size(); ++i) {
-        if (m_modifie[i] || (m_mode == Mode::Ajout && m_noms[i].compare(m_colonneCle, Qt::CaseInsensitive) == 0
-                             && m_cleNouvelle > 0)) {
+        if (m_modifie[i]
+            || (m_mode == Mode::Ajout && m_noms[i].compare(m_colonneCle, Qt::CaseInsensitive) == 0
+                && m_cleNouvelle > 0)) {
             colonnes << SqlInterne::Crochets(m_noms[i]);
             valeurs << m_tampon[i];
         }
@@ -310,7 +315,8 @@ void Recordset::Delete()
     verifieModifiable();
     Ligne& l = const_cast<Ligne&>(ligneCourante());
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
-    SqlInterne::Execute(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlInterne::Crochets(m_table)), {l.rowid});
+    SqlInterne::Execute(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlInterne::Crochets(m_table)),
+                        {l.rowid});
     if (q.numRowsAffected() == 0)
         throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
     l.supprimee = true;

@@ -45,9 +45,9 @@ public:
     // Values of the current row (or of the edit buffer during AddNew/Edit).
     QVariant GetFieldValue(const QString& nom) const;
     QVariant GetFieldValue(int index) const;
-    QString Texte(const QString& nom) const;  // null gives ""
-    int Entier(const QString& nom) const;     // null or not a number gives 0
-    double Reel(const QString& nom) const;    // null or not a number gives 0
+    QString Texte(const QString& nom) const; // null gives ""
+    int Entier(const QString& nom) const;    // null or not a number gives 0
+    double Reel(const QString& nom) const;   // null or not a number gives 0
 
     // Updating.
     bool CanUpdate() const { return !m_table.isEmpty(); }
@@ -87,8 +87,8 @@ private:
 
     QString m_connexion;
     bool m_ouvert = false;
-    QString m_table;       // base table of an updatable set
-    QString m_colonneCle;  // its INTEGER PRIMARY KEY column, if any
+    QString m_table;      // base table of an updatable set
+    QString m_colonneCle; // its INTEGER PRIMARY KEY column, if any
     bool m_autoIncrement = false;
     QStringList m_noms;
     QHash<QString, int> m_index;

@@ -9,26 +9,26 @@
 namespace Reglages {
 
 // Application core
-inline constexpr QLatin1String Base{"Base"};                 // path of the cellar file
-inline constexpr QLatin1String VersionBase{"Version Base"};  // state of the schema upgrade chain
-inline constexpr QLatin1String Trace{"Trace"};               // 1: write the trace log
-inline constexpr QLatin1String Couleur{"Couleur"};           // tree background, 0..3
-inline constexpr QLatin1String SiteQuenbry{"SiteQuenbry"};   // the maker's web page (About box)
+inline constexpr QLatin1String Base{"Base"};                // path of the cellar file
+inline constexpr QLatin1String VersionBase{"Version Base"}; // state of the schema upgrade chain
+inline constexpr QLatin1String Trace{"Trace"};              // 1: write the trace log
+inline constexpr QLatin1String Couleur{"Couleur"};          // tree background, 0..3
+inline constexpr QLatin1String SiteQuenbry{"SiteQuenbry"};  // the maker's web page (About box)
 
 // Racks: "Casier" + rack number ("Casier7"), "CC-RR"
 inline constexpr QLatin1String PrefixeCasier{"Casier"};
 
 // Currency calculator
-inline constexpr QLatin1String Dollar{"Dollar"};             // US dollars for one euro
-inline constexpr QLatin1String NDecimal{"NDecimal"};         // decimals shown, 0..10
-inline constexpr QLatin1String ArrondiEuro{"ArrondiEuro"};   // "Appliquer l'arrondi"
+inline constexpr QLatin1String Dollar{"Dollar"};           // US dollars for one euro
+inline constexpr QLatin1String NDecimal{"NDecimal"};       // decimals shown, 0..10
+inline constexpr QLatin1String ArrondiEuro{"ArrondiEuro"}; // "Appliquer l'arrondi"
 // Currency settings dialog: the rates of six more currencies for one euro
 inline constexpr QLatin1String Yen{"Yen"};
 inline constexpr QLatin1String DollarCanadien{"DollarCana"};
 inline constexpr QLatin1String Livre{"livre"};
 inline constexpr QLatin1String FrancSuisse{"FrancSUISSE"};
 inline constexpr QLatin1String DollarAustralien{"Australian"};
-inline constexpr QLatin1String Rand{"African"};              // South Africa
+inline constexpr QLatin1String Rand{"African"}; // South Africa
 // Dollar-rate download: host and page (a scheme and a port allowed)
 inline constexpr QLatin1String Site{"Site"};
 inline constexpr QLatin1String Page{"Page"};
@@ -43,8 +43,9 @@ namespace Verification {
 
 // Every name above: a new one goes here too.
 inline constexpr QLatin1String Tous[] = {
-    Base, VersionBase, Trace, Couleur, SiteQuenbry, PrefixeCasier, Dollar, NDecimal, ArrondiEuro, Yen,
-    DollarCanadien, Livre, FrancSuisse, DollarAustralien, Rand, Site, Page, SiteTVA, PageTVA,
+    Base,     VersionBase, Trace, Couleur,        SiteQuenbry, PrefixeCasier, Dollar,
+    NDecimal, ArrondiEuro, Yen,   DollarCanadien, Livre,       FrancSuisse,   DollarAustralien,
+    Rand,     Site,        Page,  SiteTVA,        PageTVA,
 };
 
 constexpr char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

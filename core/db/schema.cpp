@@ -25,14 +25,10 @@ QString colonne(const Champ& c)
 {
     const QString nom = SqlInterne::Crochets(c.nom);
     switch (c.genre) {
-    case Genre::Cle:
-        return nom + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    case Genre::Entier:
-        return nom + QStringLiteral(" INTEGER");
-    case Genre::Reel:
-        return nom + QStringLiteral(" DOUBLE");
-    case Genre::Texte:
-        break;
+    case Genre::Cle: return nom + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Genre::Entier: return nom + QStringLiteral(" INTEGER");
+    case Genre::Reel: return nom + QStringLiteral(" DOUBLE");
+    case Genre::Texte: break;
     }
     QString s = nom + QStringLiteral(" TEXT COLLATE NOCASE");
     if (c.taille > 0)
@@ -64,7 +60,8 @@ const QVector<Table>& TablesBase()
 const QVector<Etape>& Etapes()
 {
     static const QVector<Etape> e = {
-        {QStringLiteral("2.00"), QStringLiteral("10/10/2002"),
+        {QStringLiteral("2.00"),
+         QStringLiteral("10/10/2002"),
          {ajout(QStringLiteral("CAVE"), texte(QStringLiteral("Contenance"), 50)),
           ajout(QStringLiteral("CAVE"), texte(QStringLiteral("Cepage"), 50)),
           ajout(QStringLiteral("CAVE"), texte(QStringLiteral("Filler"), 50)),
@@ -76,9 +73,11 @@ const QVector<Etape>& Etapes()
           table({QStringLiteral("RAYONNAGE"),
                  {entier(QStringLiteral("Relation")), entier(QStringLiteral("Casier")),
                   entier(QStringLiteral("Coordonnees X")), entier(QStringLiteral("Coordonnees Y"))}})}},
-        {QStringLiteral("3.00"), QStringLiteral("11/11/2005"),
+        {QStringLiteral("3.00"),
+         QStringLiteral("11/11/2005"),
          {ajout(QStringLiteral("CAVE"), texte(QStringLiteral("Images"), 255))}},
-        {QStringLiteral("5.00"), QStringLiteral("01/01/2006"),
+        {QStringLiteral("5.00"),
+         QStringLiteral("01/01/2006"),
          {ajout(QStringLiteral("TYPEVIN"), texte(QStringLiteral("Raisin"), 200)),
           ajout(QStringLiteral("TYPEVIN"), texte(QStringLiteral("Garde"), 15)),
           ajout(QStringLiteral("TYPEVIN"), texte(QStringLiteral("Terroir"), 100)),
@@ -89,8 +88,10 @@ const QVector<Etape>& Etapes()
           ajout(QStringLiteral("TYPEVIN"), texte(QStringLiteral("Temperature"), 10)),
           table({QStringLiteral("PLATS"), {cle(QStringLiteral("IndexPlats")), texte(QStringLiteral("Plat"), 155)}}),
           index(QStringLiteral("PLATS"), QStringLiteral("CREATE UNIQUE INDEX IndexPlats ON PLATS (IndexPlats)")),
-          table({QStringLiteral("DOMAINES"), {texte(QStringLiteral("Domaine"), 255), texte(QStringLiteral("Type"), 55)}})}},
-        {QStringLiteral("6.00"), QStringLiteral("06/01/2007"),
+          table({QStringLiteral("DOMAINES"),
+                 {texte(QStringLiteral("Domaine"), 255), texte(QStringLiteral("Type"), 55)}})}},
+        {QStringLiteral("6.00"),
+         QStringLiteral("06/01/2007"),
          {ajout(QStringLiteral("TYPEVIN"), texte(QStringLiteral("Nic"), 3)),
           table({QStringLiteral("PAYS"), {texte(QStringLiteral("Pays"), 60), texte(QStringLiteral("Nic"), 3)}})}},
     };
@@ -150,12 +151,9 @@ QString SqlAjoutColonne(const QString& table, const Champ& c)
 QString SqlAction(const Action& a)
 {
     switch (a.genre) {
-    case Action::AjoutColonne:
-        return SqlAjoutColonne(a.table, a.champ);
-    case Action::CreeTable:
-        return SqlCreeTable(a.definition);
-    case Action::CreeIndex:
-        return a.sql;
+    case Action::AjoutColonne: return SqlAjoutColonne(a.table, a.champ);
+    case Action::CreeTable: return SqlCreeTable(a.definition);
+    case Action::CreeIndex: return a.sql;
     }
     return QString();
 }
@@ -250,9 +248,9 @@ void CreeBase(const QString& chemin, const QString& version, const QStringList& 
                 }
             }
             if (derniere)
-                SqlInterne::Execute(q,
-                                    QStringLiteral("INSERT INTO INFO ([Version Base], Date, Proprietaire) VALUES (?, ?, ?)"),
-                                    {derniere->version, derniere->date, QString::fromLatin1(Auteur)});
+                SqlInterne::Execute(
+                    q, QStringLiteral("INSERT INTO INFO ([Version Base], Date, Proprietaire) VALUES (?, ?, ?)"),
+                    {derniere->version, derniere->date, QString::fromLatin1(Auteur)});
             for (const QString& f : fichiersSql) {
                 QFile fichier(f);
                 if (!fichier.open(QIODevice::ReadOnly))

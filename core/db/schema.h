@@ -33,15 +33,15 @@ struct Table {
 // One action of an upgrade step, in the step's order.
 struct Action {
     enum Genre { AjoutColonne, CreeTable, CreeIndex } genre;
-    QString table;   // the table concerned
-    Champ champ;     // AjoutColonne
+    QString table;    // the table concerned
+    Champ champ;      // AjoutColonne
     Table definition; // CreeTable
-    QString sql;     // CreeIndex: the whole statement
+    QString sql;      // CreeIndex: the whole statement
 };
 
 struct Etape {
-    QString version;      // label written in INFO: "2.00", "3.00", "5.00", "6.00"
-    QString date;         // its date, day/month/year
+    QString version; // label written in INFO: "2.00", "3.00", "5.00", "6.00"
+    QString date;    // its date, day/month/year
     QVector<Action> actions;
 };
 

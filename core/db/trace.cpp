@@ -17,7 +17,7 @@ QString g_CheminTrace = QStringLiteral("Tonnelix.txt");
 namespace {
 constexpr int TailleMessage = 255; // a longer message is cut
 constexpr int DernierNumero = 998;
-}
+} // namespace
 
 QString PrefixeTraceDefaut()
 {
@@ -51,8 +51,8 @@ QString LigneTrace(const QString& message)
     QString user = Programme::NomUtilisateur().left(259);
     if (user.isEmpty())
         user = QStringLiteral("NONE");
-    QString ligne = QString::asprintf("%02d/%02d/%02d - %2d:%02d:%02d", d.day(), d.month(), d.year() % 100,
-                                      h.hour(), h.minute(), h.second());
+    QString ligne = QString::asprintf("%02d/%02d/%02d - %2d:%02d:%02d", d.day(), d.month(), d.year() % 100, h.hour(),
+                                      h.minute(), h.second());
     ligne += QString::asprintf("%16s %2d | ", qUtf8Printable(user), g_ProfondeurTrace);
     // The indent: one no-break space right-aligned in 2 x depth + 1 characters.
     const int largeur = 2 * qMax(0, g_ProfondeurTrace) + 1;

@@ -69,7 +69,8 @@ private slots:
         // Flat: what a save takes does not grow with the cellar (a few
         // pages of the file and of the heap at most).
         if (pleine.picMax > vide.picMax + 4 * 1024 * 1024)
-            audela << QStringLiteral("%1 MB more than in the empty cellar").arg((pleine.picMax - vide.picMax) / 1e6, 0, 'f', 1);
+            audela << QStringLiteral("%1 MB more than in the empty cellar")
+                          .arg((pleine.picMax - vide.picMax) / 1e6, 0, 'f', 1);
         // Said, not failed: the figures are what this run is for.
         if (!audela.isEmpty())
             qWarning("beyond the aims: %s", qPrintable(audela.join(QStringLiteral(", "))));

@@ -140,8 +140,8 @@ private slots:
         CTonnelixView::FixeDialogueImpression({});
         qInfo("print to PDF, by name, %d pages, %.1f MB: OK to file written %.1f ms (median %.1f), processor %.1f ms "
               "(median %.1f)",
-              m_appli.Vue()->NbPagesImpression(), QFileInfo(pdf).size() / 1e6, Meilleur(ms), Mediane(ms),
-              Meilleur(cpu), Mediane(cpu));
+              m_appli.Vue()->NbPagesImpression(), QFileInfo(pdf).size() / 1e6, Meilleur(ms), Mediane(ms), Meilleur(cpu),
+              Mediane(cpu));
     }
 
 private:

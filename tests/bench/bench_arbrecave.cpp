@@ -40,9 +40,7 @@ private slots:
         QTreeWidget arbre;
         arbre.show();
         const auto vue = parAnnee ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType;
-        QBENCHMARK {
-            QVERIFY(ArbreCave::Remplit(&arbre, m_images, vue));
-        }
+        QBENCHMARK { QVERIFY(ArbreCave::Remplit(&arbre, m_images, vue)); }
         QCOMPARE(arbre.topLevelItemCount(), ArbreCave::NbRacines);
     }
 
@@ -88,11 +86,13 @@ private slots:
                   parAnnee ? "by year" : "by type", noeuds, Meilleur(arbreMs), Mediane(arbreMs), Meilleur(arbreCpu),
                   Mediane(arbreCpu), rapport, rapportCpu);
             if (rapportCpu > RapportVise)
-                audela << QStringLiteral("%1 %2 times").arg(parAnnee ? "by year" : "by type").arg(rapportCpu, 0, 'f', 2);
+                audela
+                    << QStringLiteral("%1 %2 times").arg(parAnnee ? "by year" : "by type").arg(rapportCpu, 0, 'f', 2);
         }
         // Said, not failed: the figures are what this run is for.
         if (!audela.isEmpty())
-            qWarning("beyond the aim of %.0f times sqlite3: %s", RapportVise, qPrintable(audela.join(QStringLiteral(", "))));
+            qWarning("beyond the aim of %.0f times sqlite3: %s", RapportVise,
+                     qPrintable(audela.join(QStringLiteral(", "))));
     }
 
 private:

@@ -28,8 +28,8 @@ constexpr double ImportViseMs = 1000;
 constexpr double RapportVise = 5.0;
 constexpr double ExportViseMs = 500;
 
-using Banc::Meilleur;
 using Banc::Mediane;
+using Banc::Meilleur;
 
 bool ecrit(const QString& chemin, const QByteArray& octets)
 {
@@ -114,7 +114,9 @@ private slots:
             chrono.start();
             dlg.OnOK();
             temps << chrono.nsecsElapsed() / 1e6;
-            QCOMPARE(r.Textes(), QStringList{QStringLiteral("Votre importation a été effectuée !\n%1 achats importés.").arg(NbLignes)});
+            QCOMPARE(
+                r.Textes(),
+                QStringList{QStringLiteral("Votre importation a été effectuée !\n%1 achats importés.").arg(NbLignes)});
             QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbLignes);
         }
         m_import = Meilleur(temps);
@@ -148,8 +150,8 @@ private slots:
         QVERIFY(compte.waitForFinished());
         QCOMPARE(compte.readAllStandardOutput().trimmed(), QByteArray::number(NbLignes));
         const double moteur = std::max(0.1, Meilleur(avecImport) - Meilleur(seul));
-        qInfo("sqlite3 .import of the same rows: %.1f ms (process %.1f ms, of which start and table %.1f ms)",
-              moteur, Meilleur(avecImport), Meilleur(seul));
+        qInfo("sqlite3 .import of the same rows: %.1f ms (process %.1f ms, of which start and table %.1f ms)", moteur,
+              Meilleur(avecImport), Meilleur(seul));
         if (m_import > 0) {
             qInfo("import / sqlite3: %.2f (aim: under %.1f)", m_import / moteur, RapportVise);
             if (m_import > RapportVise * moteur)
@@ -172,7 +174,9 @@ private slots:
             chrono.start();
             dlg.OnOK();
             temps << chrono.nsecsElapsed() / 1e6;
-            QCOMPARE(r.Textes(), QStringList{QStringLiteral("Votre Exportation a été effectuée !\n%1 achats exportés.").arg(NbLignes)});
+            QCOMPARE(
+                r.Textes(),
+                QStringList{QStringLiteral("Votre Exportation a été effectuée !\n%1 achats exportés.").arg(NbLignes)});
         }
         QFile f(sortie);
         QVERIFY(f.open(QIODevice::ReadOnly));

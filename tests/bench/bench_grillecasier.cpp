@@ -38,9 +38,10 @@ private slots:
             for (int x = 1; x <= Cote; ++x)
                 for (int y = 1; y <= Cote; ++y)
                     if (casier <= NbCasiersPleins || (x + y) % 2 == 0)
-                        g_pAccesBase->Execute(QStringLiteral("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], "
-                                                             "[Coordonnees Y]) VALUES (?, ?, ?, ?)"),
-                                              {1 + alea.bounded(nb), casier, x, y});
+                        g_pAccesBase->Execute(
+                            QStringLiteral("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], "
+                                           "[Coordonnees Y]) VALUES (?, ?, ?, ?)"),
+                            {1 + alea.bounded(nb), casier, x, y});
         t.Valide();
         qInfo("%d purchases, %d placements", nb, Fixture::Compte(QStringLiteral("RAYONNAGE")));
         m_grille = std::make_unique<CGrilleCasier>();

@@ -90,10 +90,22 @@ private slots:
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QString>("plat");
-        QTest::newRow("no criterion") << "" << "" << "" << "";
-        QTest::newRow("a type") << "Bordeaux Rouge" << "" << "" << "";
-        QTest::newRow("type and vintages") << "Bordeaux Rouge" << "1990" << "2010" << "";
-        QTest::newRow("a dish") << "" << "" << "" << "Plat 7";
+        QTest::newRow("no criterion") << ""
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("a type") << "Bordeaux Rouge"
+                                << ""
+                                << ""
+                                << "";
+        QTest::newRow("type and vintages") << "Bordeaux Rouge"
+                                           << "1990"
+                                           << "2010"
+                                           << "";
+        QTest::newRow("a dish") << ""
+                                << ""
+                                << ""
+                                << "Plat 7";
     }
     void recherche()
     {
@@ -124,14 +136,15 @@ private slots:
         const QString sql = plat.isEmpty() ? CDRecherche::RequeteCriteres(c, &valeurs) : CDRecherche::RequetePlats();
         QStringList pourSqlite3;
         if (!type.isEmpty())
-            pourSqlite3 << SansParametres(QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"),
-                                          {type});
+            pourSqlite3 << SansParametres(
+                QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type});
         if (plat.isEmpty()) {
             pourSqlite3 << SansParametres(sql, valeurs);
         } else {
             QString filtre = sql;
             const QString jeton = QStringLiteral("*%1,").arg(dlg.m_CbPlats->currentData().toInt());
-            filtre.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, '%1') > 0 ORDER BY").arg(jeton));
+            filtre.replace(QStringLiteral(" ORDER BY"),
+                           QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, '%1') > 0 ORDER BY").arg(jeton));
             QVERIFY(filtre != sql);
             pourSqlite3 << filtre;
         }
@@ -146,9 +159,8 @@ private slots:
         Mesure(
             [&] {
                 lues = 0;
-                QVERIFY(ParcourtRequete(QStringLiteral("bench"), sql, valeurs, [&](const LigneLue& l) {
-                    lues += l.Entier(8) > 0;
-                }));
+                QVERIFY(ParcourtRequete(QStringLiteral("bench"), sql, valeurs,
+                                        [&](const LigneLue& l) { lues += l.Entier(8) > 0; }));
             },
             parcours, parcoursCpu);
         // From the click on "Lancer la recherche" to the list drawn: the
@@ -178,9 +190,11 @@ private slots:
         const double rapport = Dit("the search, click to list drawn", liste, listeCpu, moteur, moteurCpu);
         qInfo("  the list's memory: %.0f bytes a row (%.1f MB)", parLigne, parLigne * trouves / 1e6);
         if (rapport > RapportVise)
-            m_audela << QStringLiteral("search %1 %2 times sqlite3").arg(QTest::currentDataTag()).arg(rapport, 0, 'f', 2);
+            m_audela
+                << QStringLiteral("search %1 %2 times sqlite3").arg(QTest::currentDataTag()).arg(rapport, 0, 'f', 2);
         if (parLigne > OctetsVises)
-            m_audela << QStringLiteral("search %1 %2 bytes a row").arg(QTest::currentDataTag()).arg(parLigne, 0, 'f', 0);
+            m_audela
+                << QStringLiteral("search %1 %2 bytes a row").arg(QTest::currentDataTag()).arg(parLigne, 0, 'f', 0);
         // The list is drawn within 200 ms up to 10,000 purchases, within 1 s
         // beyond.
         if (Meilleur(liste) > (NbAchats() <= 10000 ? 200 : 1000))
@@ -216,7 +230,8 @@ private slots:
         QStringList requetes;
         for (int i = 1; i < periodes; ++i) {
             QVariantList v;
-            requetes << Sommes(SansParametres(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v), v));
+            requetes << Sommes(
+                SansParametres(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v), v));
         }
         constexpr int Fois = 5;
         QList<double> m, mCpu;

@@ -73,8 +73,7 @@ inline void RemetPic()
 }
 
 // Times the call NbMesures times: wall clock and processor time, in ms.
-template <typename F>
-void Mesure(F f, QList<double>& horloge, QList<double>& processeur, int fois = NbMesures)
+template <typename F> void Mesure(F f, QList<double>& horloge, QList<double>& processeur, int fois = NbMesures)
 {
     for (int i = 0; i < fois; ++i) {
         QElapsedTimer chrono;
@@ -93,7 +92,8 @@ inline void GenereCave(int nb = NbAchats())
 {
     const QStringList pays{"FR", "FR", "FR", "FR", "IT", "ES", "DE", "PT", "ZA", "AU", "CH", "US", ""};
     const QStringList crus{"", "", "", "Premier Cru", "Grand Cru", "Cru Bourgeois", "Cru d'exception"};
-    const QStringList tailles{"0,75 L", "0,75 L", "0,75 L", "1,5 L (Magnum)", "0,62 CL (le clavelin)", "3 L (Jeroboan)"};
+    const QStringList tailles{"0,75 L",        "0,75 L", "0,75 L", "1,5 L (Magnum)", "0,62 CL (le clavelin)",
+                              "3 L (Jeroboan)"};
     QRandomGenerator alea(20240501);
     Transaction t;
     const QList<int> types = [] {
@@ -107,7 +107,8 @@ inline void GenereCave(int nb = NbAchats())
         g_pAccesBase->Execute(QStringLiteral("UPDATE TYPEVIN SET Nic = ? WHERE [Index] = ?"),
                               {pays[alea.bounded(int(pays.size()))], cle});
     for (int p = 1; p <= NbPlats; ++p)
-        g_pAccesBase->Execute(QStringLiteral("INSERT INTO PLATS (Plat) VALUES (?)"), {QStringLiteral("Plat %1").arg(p)});
+        g_pAccesBase->Execute(QStringLiteral("INSERT INTO PLATS (Plat) VALUES (?)"),
+                              {QStringLiteral("Plat %1").arg(p)});
     for (int cle : types) {
         QString plats;
         for (int n = alea.bounded(6); n > 0; --n)
@@ -140,8 +141,8 @@ inline QString SansParametres(QString sql, const QVariantList& valeurs)
         if (i < 0)
             break;
         const QString texte = v.typeId() == QMetaType::QString
-                                  ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                                  : v.toString();
+            ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+            : v.toString();
         sql.replace(i, 1, texte);
     }
     return sql.replace(QStringLiteral("PLIE("), QStringLiteral("lower("));

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QStringList colonne(QTreeWidget* l, int c)
 {
     QStringList t;
@@ -83,10 +82,12 @@ private slots:
         d.Initialise();
         d.show();
         QCOMPARE(d.windowTitle(), QString("Valeur des monnaies"));
-        QCOMPARE(colonne(d.m_Parites, 1), (QStringList{"Etats-Unis", "Japon", "Canada", "Royaume-Uni", "Suisse",
-                                                       "Australie", "Afrique du Sud"}));
+        QCOMPARE(
+            colonne(d.m_Parites, 1),
+            (QStringList{"Etats-Unis", "Japon", "Canada", "Royaume-Uni", "Suisse", "Australie", "Afrique du Sud"}));
         // Each label beside its own currency's default.
-        QCOMPARE(colonne(d.m_Parites, 0), (QStringList{"0.8776", "107.7", "1.5078", "0.615", "1.5078", "1.7110", "7.2318"}));
+        QCOMPARE(colonne(d.m_Parites, 0),
+                 (QStringList{"0.8776", "107.7", "1.5078", "0.615", "1.5078", "1.7110", "7.2318"}));
         QCOMPARE(d.m_Parites->headerItem()->text(0), QString("Parités"));
         QCOMPARE(d.m_Parites->headerItem()->text(1), QString("Pays"));
         QCOMPARE(d.m_ListeTVA->headerItem()->text(0), QString("Pays"));
@@ -241,8 +242,9 @@ private slots:
             QTest::mouseClick(d.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
         }
         const QString fichier = QSettings(Profil::Organisation, Profil::Application).fileName();
-        QCOMPARE(r.Textes(), QStringList{"Les réglages n'ont pas pu être enregistrés dans le fichier :\n" + fichier
-                                         + "\n(disque plein ou dossier protégé ?)"});
+        QCOMPARE(r.Textes(),
+                 QStringList{"Les réglages n'ont pas pu être enregistrés dans le fichier :\n" + fichier
+                             + "\n(disque plein ou dossier protégé ?)"});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
         QCOMPARE(r.boites[0].proprietaire, &d);
@@ -275,7 +277,8 @@ private slots:
     // (nothing), so no later save writes the inherited value into it.
     void okNonEnregistreValeurHeritee()
     {
-        const QString maker = QFileInfo(QSettings(Profil::Organisation, Profil::Application).fileName()).path() + ".conf";
+        const QString maker =
+            QFileInfo(QSettings(Profil::Organisation, Profil::Application).fileName()).path() + ".conf";
         QVERIFY(QDir().mkpath(QFileInfo(maker).path()));
         {
             QFile f(maker);

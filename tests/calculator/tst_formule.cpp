@@ -43,7 +43,8 @@ struct Resultat {
 Resultat compile(const QByteArray& texte, double x = 0, const char* variables = "x")
 {
     Resultat r;
-    r.formule = CompileFormule(std::string_view(texte.constData(), size_t(texte.size())), variables, r.longueur, r.position);
+    r.formule =
+        CompileFormule(std::string_view(texte.constData(), size_t(texte.size())), variables, r.longueur, r.position);
     r.ok = !r.formule.code.empty();
     if (r.ok)
         r.valeur = EvalueAvecX(r.formule, x);
@@ -53,7 +54,10 @@ Resultat compile(const QByteArray& texte, double x = 0, const char* variables = 
 
 bool memeValeur(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
-QByteArray code(const Formule& f) { return QByteArray(reinterpret_cast<const char*>(f.code.data()), qsizetype(f.code.size())); }
+QByteArray code(const Formule& f)
+{
+    return QByteArray(reinterpret_cast<const char*>(f.code.data()), qsizetype(f.code.size()));
+}
 
 // Sums of products that nothing folds: x*1+x*2+...+x*n.
 QByteArray sommeDeProduits(int n)
@@ -82,7 +86,9 @@ private slots:
         QTest::addColumn<QString>("erreur");
         QTest::addColumn<int>("position");
         const double pi = 3.141592653589793;
-        auto v = [](const char* nom, const char* t, double val) { QTest::newRow(nom) << QByteArray(t) << val << QString() << -1; };
+        auto v = [](const char* nom, const char* t, double val) {
+            QTest::newRow(nom) << QByteArray(t) << val << QString() << -1;
+        };
         auto e = [](const char* nom, const QByteArray& t, const char* err, int pos) {
             QTest::newRow(nom) << t << 0.0 << QString::fromUtf8(err) << pos;
         };
@@ -139,7 +145,7 @@ private slots:
         e("parenthèse ouverte", "(2", "Vérifiez parentheses", 1);
         e("parenthèse fermée", "2)", "Vérifiez parentheses", 1);
         e("deux groupes", "(2)(3)", "Vérifiez parentheses", 2);
-        e("256 constantes", sommeDeProduits(256) , "Trop de constantes", int(sommeDeProduits(255).size()) + 3);
+        e("256 constantes", sommeDeProduits(256), "Trop de constantes", int(sommeDeProduits(255).size()) + 3);
         e("trop longue", QByteArray("1").repeated(LongueurMax + 1), "formule trop longue", LongueurMax);
         e("trop imbriquée", imbrique(1100), "formule trop imbriquée", -2);
         e("pile trop profonde", imbrique(600), "formule trop complexe", -1);
@@ -174,9 +180,15 @@ private slots:
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QList<double>>("constantes");
         QTest::newRow("somme repliée") << QByteArray("2+3") << QByteArray("D\0\0", 3) << QList<double>{5};
-        QTest::newRow("produit puis somme") << QByteArray("x*2+3") << QByteArray("Vx" "D\0*" "D\1+" "\0", 9)
+        QTest::newRow("produit puis somme") << QByteArray("x*2+3")
+                                            << QByteArray("Vx"
+                                                          "D\0*"
+                                                          "D\1+"
+                                                          "\0",
+                                                          9)
                                             << QList<double>{2, 3};
-        QTest::newRow("opérande droite repliée") << QByteArray("x+(2+3)") << QByteArray("VxD\0+\0", 6) << QList<double>{5};
+        QTest::newRow("opérande droite repliée")
+            << QByteArray("x+(2+3)") << QByteArray("VxD\0+\0", 6) << QList<double>{5};
         QTest::newRow("fonction repliée") << QByteArray("rac(16)") << QByteArray("D\0\0", 3) << QList<double>{4};
         QTest::newRow("pi replié") << QByteArray("pi()") << QByteArray("D\0\0", 3) << QList<double>{3.141592653589793};
         QTest::newRow("signe replié") << QByteArray("-(4)") << QByteArray("D\0\0", 3) << QList<double>{-4};
@@ -235,7 +247,8 @@ private slots:
             int longueur = -1;
             int position = -2;
             t_AvantEchec = n;
-            Formule f = CompileFormule(std::string_view(texte.constData(), size_t(texte.size())), "x", longueur, position);
+            Formule f =
+                CompileFormule(std::string_view(texte.constData(), size_t(texte.size())), "x", longueur, position);
             const bool refusee = t_AvantEchec < 0;
             t_AvantEchec = -1;
             if (!refusee) {
@@ -312,7 +325,8 @@ private slots:
         QTest::newRow("opérande coupée") << QByteArray("D", 1) << 1 << "Aie : code sans fin" << 0.0;
         QTest::newRow("pile débordée") << QByteArray("D\0", 2).repeated(TaillePile + 1) + QByteArray(1, '\0') << 1
                                        << "Aie : pile pleine" << 0.0;
-        QTest::newRow("pile pleine juste") << QByteArray("D\0", 2).repeated(TaillePile) + QByteArray("+", 1).repeated(TaillePile - 1) + QByteArray(1, '\0')
+        QTest::newRow("pile pleine juste") << QByteArray("D\0", 2).repeated(TaillePile)
+                + QByteArray("+", 1).repeated(TaillePile - 1) + QByteArray(1, '\0')
                                            << 1 << "" << 7.0 * TaillePile;
         QTest::newRow("variable") << QByteArray("Vx\0", 3) << 0 << "" << 0.0;
         QTest::newRow("pi") << QByteArray("F\x0a\0", 3) << 0 << "" << 3.141592653589793;
@@ -384,11 +398,11 @@ private slots:
             case 4: {
                 Noeud a = arbre(profondeur - 1);
                 static const char* noms[] = {"exp", "ln", "sin", "cos", "tan", "asin", "acos", "atan", "abs", "rac"};
-                static double (*const f[])(double) = {std::exp, std::log, std::sin, std::cos, std::tan,
+                static double (*const f[])(double) = {std::exp,  std::log,  std::sin,  std::cos,  std::tan,
                                                       std::asin, std::acos, std::atan, std::fabs, std::sqrt};
                 const int i = int(gen() % 10);
-                return {QByteArray(noms[i]) + "(" + a.texte + ")", [g = f[i], h = a.valeur](double x) { return g(h(x)); },
-                        a.constant};
+                return {QByteArray(noms[i]) + "(" + a.texte + ")",
+                        [g = f[i], h = a.valeur](double x) { return g(h(x)); }, a.constant};
             }
             default: {
                 Noeud a = arbre(profondeur - 1);
@@ -415,8 +429,8 @@ private slots:
             const Resultat r = compile(n.texte, x);
             QVERIFY2(r.ok, qPrintable(QString::fromLatin1(n.texte) + " : " + r.erreur));
             QVERIFY2(memeValeur(r.valeur, n.valeur(x)),
-                     qPrintable(QString::fromLatin1(n.texte) + " = " + QString::number(r.valeur, 'g', 17)
-                                + ", attendu " + QString::number(n.valeur(x), 'g', 17)));
+                     qPrintable(QString::fromLatin1(n.texte) + " = " + QString::number(r.valeur, 'g', 17) + ", attendu "
+                                + QString::number(n.valeur(x), 'g', 17)));
             if (n.constant) {
                 // Constant formulas fold to one constant.
                 ++constants;
@@ -445,7 +459,8 @@ private slots:
             }
             ++echecs;
             QVERIFY2(!r.erreur.isEmpty(), t.constData());
-            QVERIFY2(r.position >= -1 && r.position <= t.size(), qPrintable(QString::fromLatin1(t) + " @" + QString::number(r.position)));
+            QVERIFY2(r.position >= -1 && r.position <= t.size(),
+                     qPrintable(QString::fromLatin1(t) + " @" + QString::number(r.position)));
         }
         QVERIFY(echecs > 1000);
     }

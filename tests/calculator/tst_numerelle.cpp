@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // A page made and shown as the tab sheet does.
 struct Page {
     Page()
@@ -113,8 +112,9 @@ private slots:
         QStringList noms;
         for (int i = 0; i < p.page.m_Source->count(); ++i)
             noms << p.page.m_Source->itemText(i);
-        const QStringList attendus = {"Allemagne", "Autriche", "Belgique", "Espagne", "Etats-Unis", "Euro", "Finlande",
-                                      "France", "Irlande", "Italie", "Luxembourg", "Pays-Bas", "Portugal"};
+        const QStringList attendus = {"Allemagne",  "Autriche", "Belgique", "Espagne", "Etats-Unis",
+                                      "Euro",       "Finlande", "France",   "Irlande", "Italie",
+                                      "Luxembourg", "Pays-Bas", "Portugal"};
         QCOMPARE(noms, attendus);
         QCOMPARE(p.page.m_Cible->count(), 13);
         QCOMPARE(p.page.m_Source->currentText(), QString("France"));
@@ -143,12 +143,14 @@ private slots:
                 QVERIFY2(l->width() >= l->sizeHint().width() || l->wordWrap(), qPrintable(l->objectName()));
         for (QAbstractButton* b : p.page.findChildren<QAbstractButton*>())
             if (!b->text().isEmpty())
-                QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')), qPrintable(b->objectName()));
+                QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')),
+                         qPrintable(b->objectName()));
         // No two keys overlap.
         const QList<QPushButton*> boutons = p.page.findChildren<QPushButton*>();
         for (QPushButton* a : boutons)
             for (QPushButton* b : boutons)
-                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()), qPrintable(a->objectName() + " " + b->objectName()));
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " " + b->objectName()));
         p.tape("2*(3+4)");
         Fixture::Capture(&p.page, "numerelle");
     }
@@ -160,19 +162,31 @@ private slots:
         QTest::addColumn<QVariant>("decimales");
         QTest::addColumn<QString>("formule");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("virgule") << "1,5*2" << QVariant() << "1.5*2" << "3.00";
-        QTest::newRow("division par 0") << "12/0" << QVariant() << "12/0" << "Division par 0 impossible";
-        QTest::newRow("division par 0.") << "12/0." << QVariant() << "12/0." << "Division par 0 impossible";
-        QTest::newRow("division par 0.5") << "12/0.5" << QVariant() << "12/0.5" << "24.00";
+        QTest::newRow("virgule") << "1,5*2" << QVariant() << "1.5*2"
+                                 << "3.00";
+        QTest::newRow("division par 0") << "12/0" << QVariant() << "12/0"
+                                        << "Division par 0 impossible";
+        QTest::newRow("division par 0.") << "12/0." << QVariant() << "12/0."
+                                         << "Division par 0 impossible";
+        QTest::newRow("division par 0.5") << "12/0.5" << QVariant() << "12/0.5"
+                                          << "24.00";
         // The result of "2" stays while "2*" does not compile.
-        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*" << "2.00";
-        QTest::newRow("puissance et signe") << "-2^2" << QVariant() << "-2^2" << "-4.00";
-        QTest::newRow("fonction") << "rac(16)+pi()" << QVariant(4) << "rac(16)+pi()" << "7.1416";
-        QTest::newRow("0 décimale gardée") << "10/3" << QVariant(0) << "10/3" << "3";
-        QTest::newRow("au plus 10") << "1/3" << QVariant(15) << "1/3" << "0.3333333333";
-        QTest::newRow("pas un nombre") << "1/4" << QVariant("abc") << "1/4" << "0.25";
-        QTest::newRow("négatif") << "1/8" << QVariant(-3) << "1/8" << "0";
-        QTest::newRow("grand sans groupes") << "1234567*10" << QVariant() << "1234567*10" << "12345670.00";
+        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*"
+                                        << "2.00";
+        QTest::newRow("puissance et signe") << "-2^2" << QVariant() << "-2^2"
+                                            << "-4.00";
+        QTest::newRow("fonction") << "rac(16)+pi()" << QVariant(4) << "rac(16)+pi()"
+                                  << "7.1416";
+        QTest::newRow("0 décimale gardée") << "10/3" << QVariant(0) << "10/3"
+                                           << "3";
+        QTest::newRow("au plus 10") << "1/3" << QVariant(15) << "1/3"
+                                    << "0.3333333333";
+        QTest::newRow("pas un nombre") << "1/4" << QVariant("abc") << "1/4"
+                                       << "0.25";
+        QTest::newRow("négatif") << "1/8" << QVariant(-3) << "1/8"
+                                 << "0";
+        QTest::newRow("grand sans groupes") << "1234567*10" << QVariant() << "1234567*10"
+                                            << "12345670.00";
     }
     void resultats()
     {
@@ -345,10 +359,18 @@ private slots:
         QTest::addColumn<QString>("formule");
         QTest::addColumn<QString>("reste");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("somme") << "100+20" << "100" << "100.00";
-        QTest::newRow("signe seul") << "-5" << "" << "";
-        QTest::newRow("sans opérateur") << "42" << "" << "";
-        QTest::newRow("dernier seulement") << "2*3-4/5" << "2*3-4" << "2.00";
+        QTest::newRow("somme") << "100+20"
+                               << "100"
+                               << "100.00";
+        QTest::newRow("signe seul") << "-5"
+                                    << ""
+                                    << "";
+        QTest::newRow("sans opérateur") << "42"
+                                        << ""
+                                        << "";
+        QTest::newRow("dernier seulement") << "2*3-4/5"
+                                           << "2*3-4"
+                                           << "2.00";
     }
     void effaceDernier()
     {
@@ -443,11 +465,16 @@ private slots:
         QTest::addColumn<QString>("affiche");
         QTest::addColumn<double>("stockee");
         QTest::addColumn<QString>("rappel"); // MR after MS and M+
-        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3" << "3.33" << 3.33 << "6.660000";
-        QTest::newRow("10/3 sans décimale") << 0 << "10/3" << "3" << 3.0 << "6.000000";
-        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3" << "0.6667" << 0.6667 << "1.333400";
-        QTest::newRow("négatif") << 2 << "0-7/3" << "-2.33" << -2.33 << "(-4.660000)";
-        QTest::newRow("division par 0") << 2 << "7/0" << "Division par 0 impossible" << 0.0 << "0.000000";
+        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3"
+                                            << "3.33" << 3.33 << "6.660000";
+        QTest::newRow("10/3 sans décimale") << 0 << "10/3"
+                                            << "3" << 3.0 << "6.000000";
+        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3"
+                                           << "0.6667" << 0.6667 << "1.333400";
+        QTest::newRow("négatif") << 2 << "0-7/3"
+                                 << "-2.33" << -2.33 << "(-4.660000)";
+        QTest::newRow("division par 0") << 2 << "7/0"
+                                        << "Division par 0 impossible" << 0.0 << "0.000000";
     }
     void memoireDuResultatAffiche()
     {
@@ -475,17 +502,27 @@ private slots:
         QTest::addColumn<bool>("tape"); // "%" typed rather than clicked
         QTest::addColumn<QString>("apres");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("somme") << "100+20" << false << "100+20.00" << "120.00";
-        QTest::newRow("somme tapée") << "200+10%" << true << "200+20.00" << "220.00";
-        QTest::newRow("différence") << "80-25" << false << "80-20.00" << "60.00";
-        QTest::newRow("produit") << "100*20%" << true << "100*0.2" << "20.00";
-        QTest::newRow("quotient") << "100/20" << false << "100/0.2" << "500.00";
-        QTest::newRow("parenthèse gardée") << "(100+20)%" << true << "(100+20.00)" << "120.00";
+        QTest::newRow("somme") << "100+20" << false << "100+20.00"
+                               << "120.00";
+        QTest::newRow("somme tapée") << "200+10%" << true << "200+20.00"
+                                     << "220.00";
+        QTest::newRow("différence") << "80-25" << false << "80-20.00"
+                                    << "60.00";
+        QTest::newRow("produit") << "100*20%" << true << "100*0.2"
+                                 << "20.00";
+        QTest::newRow("quotient") << "100/20" << false << "100/0.2"
+                                  << "500.00";
+        QTest::newRow("parenthèse gardée") << "(100+20)%" << true << "(100+20.00)"
+                                           << "120.00";
         // Neither compiles: the result of "3" stays.
-        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00" << "3.00";
-        QTest::newRow("base sur tout le côté gauche") << "2*50+10" << false << "2*50+10.00" << "110.00";
-        QTest::newRow("sans opérateur") << "50%" << true << "0.5" << "0.50";
-        QTest::newRow("base négative") << "-200+10" << false << "-200+(-20.00)" << "-220.00";
+        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00"
+                                                  << "3.00";
+        QTest::newRow("base sur tout le côté gauche") << "2*50+10" << false << "2*50+10.00"
+                                                      << "110.00";
+        QTest::newRow("sans opérateur") << "50%" << true << "0.5"
+                                        << "0.50";
+        QTest::newRow("base négative") << "-200+10" << false << "-200+(-20.00)"
+                                       << "-220.00";
     }
     void pourcent()
     {
@@ -521,7 +558,8 @@ private slots:
             p.page.m_Formule->setText(f);
             p.clique("1074");
             QCOMPARE(p.formule(), QString(f));
-            QCOMPARE(r.Textes(), QStringList{"Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"});
+            QCOMPARE(r.Textes(),
+                     QStringList{"Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"});
             QCOMPARE(r.boites[0].titre, QString("Attention !"));
             QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
             QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -544,20 +582,62 @@ private slots:
         QTest::addColumn<bool>("arrondi");
         QTest::addColumn<QString>("converti");
         QTest::addColumn<QString>("valeurDollar");
-        QTest::newRow("francs en euros") << "France" << "Euro" << "0.8776" << "655.957" << false << "100.000000" << "87.760000";
-        QTest::newRow("francs en euros arrondis") << "France" << "Euro" << "0.8776" << "655.957" << true << "100.00" << "87.76";
-        QTest::newRow("100 francs") << "France" << "Euro" << "0.8776" << "100" << true << "15.24" << "13.38";
-        QTest::newRow("francs en marks") << "France" << "Allemagne" << "0.8776" << "655.957" << false << "195.583000" << "87.760000";
-        QTest::newRow("euros en lires") << "Euro" << "Italie" << "0.8776" << "1" << false << "1936.270000" << "0.877600";
-        QTest::newRow("euros en dollars") << "Euro" << "Etats-Unis" << "0.8776" << "100" << false << "87.760000" << "";
-        QTest::newRow("dollars en euros") << "Etats-Unis" << "Euro" << "0.8776" << "87.76" << true << "100.00" << "";
-        QTest::newRow("dollar vide") << "Etats-Unis" << "Euro" << "" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("dollar 0") << "Euro" << "Etats-Unis" << "0" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("dollar en lettres") << "Etats-Unis" << "Euro" << "abc" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("sans taux du dollar") << "France" << "Euro" << "" << "655.957" << false << "100.000000"
-                                             << CNumerelleDlg::TexteTauxInvalide();
-        QTest::newRow("taux négatif") << "France" << "Euro" << "-1" << "655.957" << false << "100.000000"
-                                      << CNumerelleDlg::TexteTauxInvalide();
+        QTest::newRow("francs en euros") << "France"
+                                         << "Euro"
+                                         << "0.8776"
+                                         << "655.957" << false << "100.000000"
+                                         << "87.760000";
+        QTest::newRow("francs en euros arrondis") << "France"
+                                                  << "Euro"
+                                                  << "0.8776"
+                                                  << "655.957" << true << "100.00"
+                                                  << "87.76";
+        QTest::newRow("100 francs") << "France"
+                                    << "Euro"
+                                    << "0.8776"
+                                    << "100" << true << "15.24"
+                                    << "13.38";
+        QTest::newRow("francs en marks") << "France"
+                                         << "Allemagne"
+                                         << "0.8776"
+                                         << "655.957" << false << "195.583000"
+                                         << "87.760000";
+        QTest::newRow("euros en lires") << "Euro"
+                                        << "Italie"
+                                        << "0.8776"
+                                        << "1" << false << "1936.270000"
+                                        << "0.877600";
+        QTest::newRow("euros en dollars") << "Euro"
+                                          << "Etats-Unis"
+                                          << "0.8776"
+                                          << "100" << false << "87.760000"
+                                          << "";
+        QTest::newRow("dollars en euros") << "Etats-Unis"
+                                          << "Euro"
+                                          << "0.8776"
+                                          << "87.76" << true << "100.00"
+                                          << "";
+        QTest::newRow("dollar vide") << "Etats-Unis"
+                                     << "Euro"
+                                     << ""
+                                     << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("dollar 0") << "Euro"
+                                  << "Etats-Unis"
+                                  << "0"
+                                  << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("dollar en lettres") << "Etats-Unis"
+                                           << "Euro"
+                                           << "abc"
+                                           << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("sans taux du dollar")
+            << "France"
+            << "Euro"
+            << ""
+            << "655.957" << false << "100.000000" << CNumerelleDlg::TexteTauxInvalide();
+        QTest::newRow("taux négatif") << "France"
+                                      << "Euro"
+                                      << "-1"
+                                      << "655.957" << false << "100.000000" << CNumerelleDlg::TexteTauxInvalide();
     }
     void conversion()
     {
@@ -626,7 +706,8 @@ private slots:
             Fixture::DisquePlein plein;
             QTest::mouseClick(p.page.m_Arrondi, Qt::LeftButton, {}, QPoint(5, p.page.m_Arrondi->height() / 2));
         }
-        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix.")});
+        QCOMPARE(r.Textes(),
+                 QStringList{Profil::TexteEchec("Le choix de l'arrondi vaut jusqu'à la fermeture de Tonnelix.")});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(r.boites[0].proprietaire, p.page.window());
         QVERIFY(p.page.m_Arrondi->isChecked());
@@ -662,8 +743,9 @@ private slots:
             Fixture::DisquePlein plein;
             p.clique(dollar ? "1031" : "1145");
         }
-        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec(dollar ? "La valeur du dollar US téléchargée n'est pas enregistrée."
-                                                                   : "Les taux de TVA téléchargés ne sont pas enregistrés.")});
+        QCOMPARE(r.Textes(),
+                 QStringList{Profil::TexteEchec(dollar ? "La valeur du dollar US téléchargée n'est pas enregistrée."
+                                                       : "Les taux de TVA téléchargés ne sont pas enregistrés.")});
         QCOMPARE(r.boites[0].titre, QString("Erreur de Téléchargement !"));
         QCOMPARE(Fixture::FichierReglages(), avant);
         QCOMPARE(Profil::LitTexte(Profil::Config, "Dollar"), QString("0.8776"));
@@ -784,7 +866,8 @@ private slots:
         p.page.m_Formule->setText("100");
         p.clique("1074");
         QCOMPARE(vues.size(), 2);
-        QCOMPARE(vues[1], QString("Attention !|Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"));
+        QCOMPARE(vues[1],
+                 QString("Attention !|Pour appliquer un taux de TVA\nvous devez le faire précéder d'un opérateur !"));
         QCOMPARE(p.formule(), QString("100"));
         // The page goes on working.
         p.touches("+1=");

@@ -143,7 +143,8 @@ private slots:
             d.m_Liste->setCurrentRow(0);
             QTest::mouseClick(bouton(&d, "1130"), Qt::LeftButton);
         }
-        QCOMPARE(r.Textes(), (QStringList{Profil::TexteEchec("La formule n'est pas enregistrée."), Profil::TexteEchec()}));
+        QCOMPARE(r.Textes(),
+                 (QStringList{Profil::TexteEchec("La formule n'est pas enregistrée."), Profil::TexteEchec()}));
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Critical);
         QCOMPARE(r.boites[0].proprietaire, page.window());

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 // A one-page HTTP server on 127.0.0.1: the reply's status and its body in
 // parts sent apart; or no reply at all.
 class Serveur : public QObject {
@@ -45,9 +44,9 @@ public:
 
     QByteArray statut = "200 OK";
     QList<QByteArray> morceaux;
-    QByteArray enTetes;      // more header lines, each ending with CR LF
-    QByteArray redirection;  // the first request is sent there (302)
-    bool renvoiSansFin = false;  // every request is sent to another page
+    QByteArray enTetes;         // more header lines, each ending with CR LF
+    QByteArray redirection;     // the first request is sent there (302)
+    bool renvoiSansFin = false; // every request is sent to another page
     bool muet = false;
     QList<QByteArray> requetes;
     std::function<void()> pendant; // runs while the client waits
@@ -246,14 +245,30 @@ private slots:
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("adresse");
-        QTest::newRow("hôte seul") << "www.exemple.fr" << "/taux.html" << "http://www.exemple.fr/taux.html";
-        QTest::newRow("page sans barre") << "www.exemple.fr" << "taux.html" << "http://www.exemple.fr/taux.html";
-        QTest::newRow("https et port") << "https://www.exemple.fr:8443/" << "/t?jour=1&x=2" << "https://www.exemple.fr:8443/t?jour=1&x=2";
-        QTest::newRow("port sans schéma") << "127.0.0.1:8080" << "/a" << "http://127.0.0.1:8080/a";
-        QTest::newRow("page vide") << "www.exemple.fr" << "" << "http://www.exemple.fr/";
-        QTest::newRow("site vide") << "" << "/a" << "";
-        QTest::newRow("autre schéma") << "ftp://www.exemple.fr" << "/a" << "";
-        QTest::newRow("fichier") << "file:///etc" << "/passwd" << "";
+        QTest::newRow("hôte seul") << "www.exemple.fr"
+                                   << "/taux.html"
+                                   << "http://www.exemple.fr/taux.html";
+        QTest::newRow("page sans barre") << "www.exemple.fr"
+                                         << "taux.html"
+                                         << "http://www.exemple.fr/taux.html";
+        QTest::newRow("https et port") << "https://www.exemple.fr:8443/"
+                                       << "/t?jour=1&x=2"
+                                       << "https://www.exemple.fr:8443/t?jour=1&x=2";
+        QTest::newRow("port sans schéma") << "127.0.0.1:8080"
+                                          << "/a"
+                                          << "http://127.0.0.1:8080/a";
+        QTest::newRow("page vide") << "www.exemple.fr"
+                                   << ""
+                                   << "http://www.exemple.fr/";
+        QTest::newRow("site vide") << ""
+                                   << "/a"
+                                   << "";
+        QTest::newRow("autre schéma") << "ftp://www.exemple.fr"
+                                      << "/a"
+                                      << "";
+        QTest::newRow("fichier") << "file:///etc"
+                                 << "/passwd"
+                                 << "";
     }
     void adresses()
     {
@@ -357,7 +372,7 @@ private slots:
         bool occupe = false;
         s.pendant = [&] {
             occupe = !bouton(&page, "1031")->isEnabled() && !bouton(&page, "1145")->isEnabled()
-                     && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         };
         QTest::mouseClick(bouton(&page, "1031"), Qt::LeftButton);
         QVERIFY(occupe);
@@ -515,7 +530,8 @@ private slots:
         QTest::newRow("ligne d'état, à pleine vitesse")
             << int(F::LigneStatut) << true << "La ligne d'état de la réponse dépasse 1024 octets.";
         QTest::newRow("morceaux minuscules, lentement") << int(F::Morceaux) << false << temps;
-        QTest::newRow("morceaux minuscules, à pleine vitesse") << int(F::Morceaux) << true << "La page dépasse 1048576 octets.";
+        QTest::newRow("morceaux minuscules, à pleine vitesse")
+            << int(F::Morceaux) << true << "La page dépasse 1048576 octets.";
         QTest::newRow("réponses provisoires à pleine vitesse") << int(F::Provisoires) << true << enTetes;
     }
     void enTetesSansFin()
@@ -618,7 +634,8 @@ private slots:
         if (!sauf.isEmpty())
             qputenv("no_proxy", sauf);
         const QString site = (https ? "https://" : "http://") + direct.site();
-        const Telechargement::Reponse r = Telechargement::Lit(Telechargement::Adresse(site, "/dollar"), "Dorvane Numerelle");
+        const Telechargement::Reponse r =
+            Telechargement::Lit(Telechargement::Adresse(site, "/dollar"), "Dorvane Numerelle");
         qunsetenv(variable.constData());
         qunsetenv("no_proxy");
         if (!parMandataire) {
@@ -653,7 +670,8 @@ private slots:
         Serveur direct;
         direct.morceaux = {"US dollar 1.3"};
         qputenv("http_proxy", QString("pac+http://127.0.0.1:%1/proxy.pac").arg(muet.serverPort()).toUtf8());
-        const Telechargement::Reponse r = Telechargement::Lit(Telechargement::Adresse("http://" + direct.site(), "/dollar"), "x");
+        const Telechargement::Reponse r =
+            Telechargement::Lit(Telechargement::Adresse("http://" + direct.site(), "/dollar"), "x");
         qunsetenv("http_proxy");
         QVERIFY2(r.ok, qPrintable(r.erreur));
         QCOMPARE(r.corps, QByteArray("US dollar 1.3"));
@@ -684,7 +702,8 @@ private slots:
                  "Aucune adresse http ou https valable n'est indiquée pour cette page dans la configuration.\n"
                  "Aucune fenêtre de Tonnelix ne la règle : indiquez le site et la page par les valeurs "
                      + valeurs + " du groupe [Config] du fichier\n" + fichier + "\n(par exemple "
-                     + (dollar ? "Site=www.exemple.fr et Page=/taux.html)." : "SiteTVA=www.exemple.fr et PageTVA=/taux.html)."));
+                     + (dollar ? "Site=www.exemple.fr et Page=/taux.html)."
+                               : "SiteTVA=www.exemple.fr et PageTVA=/taux.html)."));
         // The guide's calculator topic says it too.
         QFile guide(":/aide/guide.html");
         QVERIFY(guide.open(QIODevice::ReadOnly));

@@ -48,7 +48,8 @@ struct Saisie {
 inline bool Remplit(CPage2* p, const Saisie& s)
 {
     if (!Choisit(p->m_CbPays, QStringLiteral("FR - FRANCE")) || !Choisit(p->m_CbVin, QStringLiteral("Jura"))
-        || !Choisit(p->m_CbAppellation, QStringLiteral("L'Étoile")) || !Choisit(p->m_CbMillesime, QStringLiteral("2019")))
+        || !Choisit(p->m_CbAppellation, QStringLiteral("L'Étoile"))
+        || !Choisit(p->m_CbMillesime, QStringLiteral("2019")))
         return false;
     Tape(p->m_CbNom->lineEdit(), s.nom);
     Tape(p->m_NbBouteilles, s.nb);
@@ -115,8 +116,9 @@ public:
     };
     EspionRangement()
     {
-        FixeRangement(
-            [this](int cle, ModeRangement mode, int nb) { appels.append({cle, Casiers::NomMode(mode), nb}); });
+        FixeRangement([this](int cle, ModeRangement mode, int nb) {
+            appels.append({cle, Casiers::NomMode(mode), nb});
+        });
     }
     ~EspionRangement() { FixeRangement({}); }
     QList<Appel> appels;

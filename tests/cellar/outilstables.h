@@ -92,8 +92,9 @@ inline QStringList Lignes(const QString& sql, const QVariantList& valeurs = {})
 // ("INSERT", "UPDATE", "DELETE") to the table.
 inline void RefuseEcritures(const QString& table, const QString& genre)
 {
-    g_pAccesBase->Execute(QStringLiteral("CREATE TRIGGER refus_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); END")
-                              .arg(table, genre));
+    g_pAccesBase->Execute(
+        QStringLiteral("CREATE TRIGGER refus_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); END")
+            .arg(table, genre));
 }
 
 } // namespace Fixture

@@ -15,10 +15,10 @@
 #include <QRadioButton>
 
 using Fixture::Choisit;
-using Fixture::Tape;
 using Fixture::Elements;
 using Fixture::Remplit;
 using Fixture::Saisie;
+using Fixture::Tape;
 
 namespace {
 
@@ -45,9 +45,8 @@ struct Cave {
                 b.Execute("INSERT INTO TYPEVIN (Type, Appellation, Etat, Nic, Garde) VALUES (?, ?, ?, ?, ?)",
                           {t[0], t[1], t[2], t[3], t[4]});
             cleEtoile = b.Valeur("SELECT [Index] FROM TYPEVIN WHERE Appellation = 'L''Étoile'").toInt();
-            const QList<QStringList> domaines = {{"Château d'Arlay", "Jura"},
-                                                 {"Domaine de Montbourgeau", "Jura"},
-                                                 {"Château Margaux", "Bordeaux"}};
+            const QList<QStringList> domaines = {
+                {"Château d'Arlay", "Jura"}, {"Domaine de Montbourgeau", "Jura"}, {"Château Margaux", "Bordeaux"}};
             for (const QStringList& d : domaines)
                 b.Execute("INSERT INTO DOMAINES (Domaine, Type) VALUES (?, ?)", {d[0], d[1]});
             b.Execute("INSERT INTO CRUS (Nom) VALUES ('Cru d''exception')");
@@ -66,7 +65,8 @@ QVariant ColonneCave(const QString& colonne, int cle)
     return Fixture::Valeur(QStringLiteral("SELECT [%1] FROM CAVE WHERE [Index] = ?").arg(colonne), {cle});
 }
 
-const QString Question = "Votre enregistrement a été effectué !\nVoulez vous positionner vos bouteilles dans votre cave";
+const QString Question =
+    "Votre enregistrement a été effectué !\nVoulez vous positionner vos bouteilles dans votre cave";
 const QString PasDeCote = "Pas de côte pour ce vin";
 
 } // namespace
@@ -117,13 +117,31 @@ private slots:
         QCOMPARE(p->m_CbGarde->count(), 99);
         QCOMPARE(p->m_CbGarde->itemText(0), QString());
         QCOMPARE(p->m_CbGarde->itemText(98), QString("98"));
-        QCOMPARE(p->m_CbGarde->toolTip(), QString("Vous permet de spécifier une valeur d'apogée de votre vin "
-                                                  "différente de la valeur par defaut"));
+        QCOMPARE(p->m_CbGarde->toolTip(),
+                 QString("Vous permet de spécifier une valeur d'apogée de votre vin "
+                         "différente de la valeur par defaut"));
         // The 21 sizes in their order, "0,75 L" chosen.
-        const QStringList tailles = {"0,15 CL", "0,33 CL", "0,62 CL (le clavelin)", "0,75 L", "1 L", "1,125 L",
-                                     "1,28 L", "1,32 L", "1,4 L", "1,5 L (Magnum)", "1,75 L", "2 L", "2,1 L",
-                                     "3 L (Jeroboan)", "9 L (Salmanazar)", "10 L", "10,5 L", "12 L (Balthazar)",
-                                     "15 L (Mabuchodonosor)", "19 L", "150 L"};
+        const QStringList tailles = {"0,15 CL",
+                                     "0,33 CL",
+                                     "0,62 CL (le clavelin)",
+                                     "0,75 L",
+                                     "1 L",
+                                     "1,125 L",
+                                     "1,28 L",
+                                     "1,32 L",
+                                     "1,4 L",
+                                     "1,5 L (Magnum)",
+                                     "1,75 L",
+                                     "2 L",
+                                     "2,1 L",
+                                     "3 L (Jeroboan)",
+                                     "9 L (Salmanazar)",
+                                     "10 L",
+                                     "10,5 L",
+                                     "12 L (Balthazar)",
+                                     "15 L (Mabuchodonosor)",
+                                     "19 L",
+                                     "150 L"};
         QCOMPARE(Elements(p->m_CbContenance), tailles);
         QCOMPARE(p->m_CbContenance->currentText(), QString("0,75 L"));
         // Today's date, without leading zeros.
@@ -155,10 +173,10 @@ private slots:
         QCOMPARE(p->m_GardeStandard->CouleurFondAffichee(), QColor(243, 244, 186));
         QCOMPARE(p->m_PrixBouteille->palette().color(QPalette::Base), QColor(128, 255, 255));
         // Every entry field and list can be reached by its label.
-        for (QWidget* w : std::initializer_list<QWidget*>{p->m_CbPays, p->m_CbVin, p->m_CbAppellation, p->m_CbNom,
-                                                          p->m_CbCru, p->m_CbMillesime, p->m_CbGarde,
-                                                          p->m_CbContenance, p->m_Proprietaire, p->m_NbBouteilles,
-                                                          p->m_Montant, p->m_PrixBouteille, p->m_Jour}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{p->m_CbPays, p->m_CbVin, p->m_CbAppellation, p->m_CbNom, p->m_CbCru,
+                                             p->m_CbMillesime, p->m_CbGarde, p->m_CbContenance, p->m_Proprietaire,
+                                             p->m_NbBouteilles, p->m_Montant, p->m_PrixBouteille, p->m_Jour}) {
             bool trouve = false;
             for (QLabel* l : p->findChildren<QLabel*>())
                 trouve = trouve || l->buddy() == w;
@@ -204,12 +222,19 @@ private slots:
         QTest::addColumn<QString>("garde");
         QTest::addColumn<QString>("choixGarde");
         QTest::addColumn<QStringList>("noms");
-        QTest::newRow("premier mot 8") << "Jura" << "L'Étoile" << "8 à 10 ans" << "8"
-                                       << QStringList{"Château d'Arlay", "Domaine de Montbourgeau"};
-        QTest::newRow("sans blanc") << "Côtes d'Auvergne" << "Boudes" << "12" << "12" << QStringList{};
+        QTest::newRow("premier mot 8") << "Jura"
+                                       << "L'Étoile"
+                                       << "8 à 10 ans"
+                                       << "8" << QStringList{"Château d'Arlay", "Domaine de Montbourgeau"};
+        QTest::newRow("sans blanc") << "Côtes d'Auvergne"
+                                    << "Boudes"
+                                    << "12"
+                                    << "12" << QStringList{};
         // No standard keeping: the keeping is left free (the empty item).
-        QTest::newRow("sans garde, domaines du premier mot") << "Bordeaux Rouge" << "Margaux" << "" << ""
-                                                             << QStringList{"Château Margaux"};
+        QTest::newRow("sans garde, domaines du premier mot") << "Bordeaux Rouge"
+                                                             << "Margaux"
+                                                             << ""
+                                                             << "" << QStringList{"Château Margaux"};
     }
     void gardeEtDomaines()
     {
@@ -238,12 +263,24 @@ private slots:
         QTest::addColumn<QString>("annee");
         QTest::addColumn<QString>("texte");
         const QString cote = "La côte de l'année de ce vin est de : ";
-        QTest::newRow("Loire Blanc 1998") << "Loire Blanc" << "Sancerre" << "1998" << cote + "14";
-        QTest::newRow("Loire Rouge 2016") << "Loire Rouge" << "Chinon" << "2016" << cote + "14";
-        QTest::newRow("Bourgogne Rouge 2015") << "Bourgogne Rouge" << "Pommard" << "2015" << cote + "19";
-        QTest::newRow("Beaujolais lit la Bourgogne rouge") << "Beaujolais" << "Brouilly" << "2015" << cote + "19";
-        QTest::newRow("type sans région") << "Jura" << "L'Étoile" << "2015" << PasDeCote;
-        QTest::newRow("année non cotée") << "Loire Blanc" << "Sancerre" << "1850" << PasDeCote;
+        QTest::newRow("Loire Blanc 1998") << "Loire Blanc"
+                                          << "Sancerre"
+                                          << "1998" << cote + "14";
+        QTest::newRow("Loire Rouge 2016") << "Loire Rouge"
+                                          << "Chinon"
+                                          << "2016" << cote + "14";
+        QTest::newRow("Bourgogne Rouge 2015") << "Bourgogne Rouge"
+                                              << "Pommard"
+                                              << "2015" << cote + "19";
+        QTest::newRow("Beaujolais lit la Bourgogne rouge") << "Beaujolais"
+                                                           << "Brouilly"
+                                                           << "2015" << cote + "19";
+        QTest::newRow("type sans région") << "Jura"
+                                          << "L'Étoile"
+                                          << "2015" << PasDeCote;
+        QTest::newRow("année non cotée") << "Loire Blanc"
+                                         << "Sancerre"
+                                         << "1850" << PasDeCote;
     }
     void coteAnnee()
     {
@@ -280,16 +317,34 @@ private slots:
         QTest::addColumn<QString>("montant");
         QTest::addColumn<QString>("nb");
         QTest::addColumn<QString>("prix");
-        QTest::newRow("100 pour 6") << "100" << "6" << "16,67";
-        QTest::newRow("point décimal") << "12.50" << "6" << "2,08";
-        QTest::newRow("virgule décimale") << "12,50" << "5" << "2,50";
-        QTest::newRow("aucune bouteille") << "100" << "0" << "";
-        QTest::newRow("nombre de bouteilles en lettres") << "100" << "six" << "";
-        QTest::newRow("montant en lettres") << "cent" << "6" << "";
+        QTest::newRow("100 pour 6") << "100"
+                                    << "6"
+                                    << "16,67";
+        QTest::newRow("point décimal") << "12.50"
+                                       << "6"
+                                       << "2,08";
+        QTest::newRow("virgule décimale") << "12,50"
+                                          << "5"
+                                          << "2,50";
+        QTest::newRow("aucune bouteille") << "100"
+                                          << "0"
+                                          << "";
+        QTest::newRow("nombre de bouteilles en lettres") << "100"
+                                                         << "six"
+                                                         << "";
+        QTest::newRow("montant en lettres") << "cent"
+                                            << "6"
+                                            << "";
         // While the amount or the count is empty, the price last shown stays.
-        QTest::newRow("sans montant") << "" << "6" << "999,00";
-        QTest::newRow("montant de blancs") << "  " << "6" << "999,00";
-        QTest::newRow("sans bouteilles") << "100" << "" << "100,00";
+        QTest::newRow("sans montant") << ""
+                                      << "6"
+                                      << "999,00";
+        QTest::newRow("montant de blancs") << "  "
+                                           << "6"
+                                           << "999,00";
+        QTest::newRow("sans bouteilles") << "100"
+                                         << ""
+                                         << "100,00";
     }
     void prixBouteille()
     {
@@ -412,38 +467,59 @@ private slots:
         const QString montant = "Le montant doit être un nombre, avec une virgule ou un point avant les décimales "
                                 "(par exemple 12,50).";
         const QString annee4 = "L'année de la date d'achat s'écrit avec quatre chiffres";
-        QTest::newRow("nom vide, non") << "nom" << "" << R{QMessageBox::No}
+        QTest::newRow("nom vide, non") << "nom"
+                                       << "" << R{QMessageBox::No}
                                        << QStringList{"Confirmer vous que le vin n'a pas de nom"};
-        QTest::newRow("bouteilles vide") << "nb" << "" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles 0") << "nb" << "0" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles en lettres") << "nb" << "six" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles négatives") << "nb" << "-3" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles vide") << "nb"
+                                         << "" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles 0") << "nb"
+                                      << "0" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles en lettres") << "nb"
+                                               << "six" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles négatives") << "nb"
+                                              << "-3" << R{} << QStringList{sansNb};
         QTest::newRow("bouteilles au-delà de 32767")
-            << "nb" << "32768" << R{} << QStringList{"Le Nbr de bouteilles ne peut dépasser 32767"};
-        QTest::newRow("montant en lettres") << "montant" << "douze" << R{} << QStringList{montant};
-        QTest::newRow("montant à deux séparateurs") << "montant" << "1.234,50" << R{} << QStringList{montant};
-        QTest::newRow("montant à exposant") << "montant" << "1e3" << R{} << QStringList{montant};
-        QTest::newRow("montant d'un milliard") << "montant" << "1000000000" << R{}
-                                               << QStringList{"Le montant ne peut dépasser 999999999,99."};
-        QTest::newRow("montant de 308 chiffres") << "montant" << QString(308, '9') << R{}
-                                                 << QStringList{"Le montant ne peut dépasser 999999999,99."};
-        QTest::newRow("sans date, non") << "sansdate" << "" << R{QMessageBox::No}
+            << "nb"
+            << "32768" << R{} << QStringList{"Le Nbr de bouteilles ne peut dépasser 32767"};
+        QTest::newRow("montant en lettres") << "montant"
+                                            << "douze" << R{} << QStringList{montant};
+        QTest::newRow("montant à deux séparateurs") << "montant"
+                                                    << "1.234,50" << R{} << QStringList{montant};
+        QTest::newRow("montant à exposant") << "montant"
+                                            << "1e3" << R{} << QStringList{montant};
+        QTest::newRow("montant d'un milliard")
+            << "montant"
+            << "1000000000" << R{} << QStringList{"Le montant ne peut dépasser 999999999,99."};
+        QTest::newRow("montant de 308 chiffres")
+            << "montant" << QString(308, '9') << R{} << QStringList{"Le montant ne peut dépasser 999999999,99."};
+        QTest::newRow("sans date, non") << "sansdate"
+                                        << "" << R{QMessageBox::No}
                                         << QStringList{"Confirmer vous qu'aucune date est votre choix"};
-        QTest::newRow("année seule: le mois d'abord") << "anneeseule" << "" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("mois 13") << "mois" << "13" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("mois en lettres") << "mois" << "ma" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("jour 32") << "jour" << "32" << R{} << QStringList{"Jour entre 1 et 31"};
-        QTest::newRow("jour 0") << "jour" << "0" << R{} << QStringList{"Jour entre 1 et 31"};
-        QTest::newRow("31 février") << "fevrier" << "31" << R{}
+        QTest::newRow("année seule: le mois d'abord") << "anneeseule"
+                                                      << "" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("mois 13") << "mois"
+                                 << "13" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("mois en lettres") << "mois"
+                                         << "ma" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("jour 32") << "jour"
+                                 << "32" << R{} << QStringList{"Jour entre 1 et 31"};
+        QTest::newRow("jour 0") << "jour"
+                                << "0" << R{} << QStringList{"Jour entre 1 et 31"};
+        QTest::newRow("31 février") << "fevrier"
+                                    << "31" << R{}
                                     << QStringList{"Le 31/02/2023 n'existe pas : vérifiez la date d'achat"};
         QTest::newRow("29 février hors bissextile")
-            << "fevrier" << "29" << R{} << QStringList{"Le 29/02/2023 n'existe pas : vérifiez la date d'achat"};
-        QTest::newRow("année à deux chiffres") << "annee" << "23" << R{} << QStringList{annee4};
-        QTest::newRow("année vide") << "annee" << "" << R{} << QStringList{annee4};
-        QTest::newRow("année 2200, non") << "annee" << "2200" << R{QMessageBox::No}
-                                         << QStringList{"Confirmer vous l'année"};
+            << "fevrier"
+            << "29" << R{} << QStringList{"Le 29/02/2023 n'existe pas : vérifiez la date d'achat"};
+        QTest::newRow("année à deux chiffres") << "annee"
+                                               << "23" << R{} << QStringList{annee4};
+        QTest::newRow("année vide") << "annee"
+                                    << "" << R{} << QStringList{annee4};
+        QTest::newRow("année 2200, non") << "annee"
+                                         << "2200" << R{QMessageBox::No} << QStringList{"Confirmer vous l'année"};
         QTest::newRow("type et appellation disparus")
-            << "type" << "" << R{}
+            << "type"
+            << "" << R{}
             << QStringList{"Le vin « Jura » d'appellation « L'Étoile » n'est pas dans la liste des types de "
                            "vin.\nChoisissez de nouveau le vin et son appellation."};
     }
@@ -508,13 +584,23 @@ private slots:
         QTest::addColumn<QString>("annee");
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<QVariant>("date");
-        QTest::newRow("sans zéros") << "5" << "11" << "2023" << QStringList{} << QVariant("05/11/2023");
-        QTest::newRow("avec zéros") << "05" << "11" << "2023" << QStringList{} << QVariant("05/11/2023");
-        QTest::newRow("29 février bissextile") << "29" << "2" << "2024" << QStringList{} << QVariant("29/02/2024");
+        QTest::newRow("sans zéros") << "5"
+                                    << "11"
+                                    << "2023" << QStringList{} << QVariant("05/11/2023");
+        QTest::newRow("avec zéros") << "05"
+                                    << "11"
+                                    << "2023" << QStringList{} << QVariant("05/11/2023");
+        QTest::newRow("29 février bissextile") << "29"
+                                               << "2"
+                                               << "2024" << QStringList{} << QVariant("29/02/2024");
         QTest::newRow("année 2200 confirmée")
-            << "5" << "11" << "2200" << QStringList{"Confirmer vous l'année"} << QVariant("05/11/2200");
+            << "5"
+            << "11"
+            << "2200" << QStringList{"Confirmer vous l'année"} << QVariant("05/11/2200");
         QTest::newRow("sans date, confirmé")
-            << "" << "" << "" << QStringList{"Confirmer vous qu'aucune date est votre choix"} << QVariant();
+            << ""
+            << ""
+            << "" << QStringList{"Confirmer vous qu'aucune date est votre choix"} << QVariant();
     }
     void datesAcceptees()
     {

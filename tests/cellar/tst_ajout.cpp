@@ -37,8 +37,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("cru") << 1 << "Ajout d'un Cru" << "Cru à ajouter";
-        QTest::newRow("appellation") << 2 << "Ajout d'une Appellation" << "Appellation à ajouter";
+        QTest::newRow("cru") << 1 << "Ajout d'un Cru"
+                             << "Cru à ajouter";
+        QTest::newRow("appellation") << 2 << "Ajout d'une Appellation"
+                                     << "Appellation à ajouter";
     }
     void modes()
     {
@@ -69,7 +71,9 @@ private slots:
             QCOMPARE(dlg.m_CbCru->currentIndex(), 0);
         } else {
             const QStringList vins = Fixture::Elements(dlg.m_CbVin);
-            QCOMPARE(vins.filter(QRegularExpression("^bordeaux rouge$", QRegularExpression::CaseInsensitiveOption)).size(), 1);
+            QCOMPARE(
+                vins.filter(QRegularExpression("^bordeaux rouge$", QRegularExpression::CaseInsensitiveOption)).size(),
+                1);
             QCOMPARE(vins.first(), QString("Alsace"));
             QVERIFY(Choisit(dlg.m_CbVin, "Bordeaux Rouge"));
             const QStringList app = Fixture::Elements(dlg.m_CbAppellation);
@@ -106,12 +110,15 @@ private slots:
             QCOMPARE(crus.size(), Fixture::Compte("CRUS"));
             QCOMPARE(crus.count("CHÂTEAU DU ROY") + crus.count("Château du Roy"), 2);
         } else {
-            QCOMPARE(Fixture::Elements(dlg.m_CbVin).filter(QRegularExpression("^jura$", QRegularExpression::CaseInsensitiveOption)),
+            QCOMPARE(Fixture::Elements(dlg.m_CbVin)
+                         .filter(QRegularExpression("^jura$", QRegularExpression::CaseInsensitiveOption)),
                      QStringList{"Jura"});
             QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
             const QStringList app = Fixture::Elements(dlg.m_CbAppellation);
-            QCOMPARE(app.size(), Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type IN ('Jura', 'JURA')").toInt());
-            QCOMPARE(app.count("Arbois"), Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Appellation = 'Arbois'").toInt());
+            QCOMPARE(app.size(),
+                     Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type IN ('Jura', 'JURA')").toInt());
+            QCOMPARE(app.count("Arbois"),
+                     Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Appellation = 'Arbois'").toInt());
             QVERIFY(app.count("Arbois") >= 2);
         }
     }
@@ -120,11 +127,16 @@ private slots:
     {
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("apostrophe et accent") << "Côte d'Or" << "Côte d'Or";
-        QTest::newRow("accents") << "Saint-Émilion Grand Cru" << "Saint-Émilion Grand Cru";
-        QTest::newRow("blancs autour") << "  Cru Paysan  " << "Cru Paysan";
-        QTest::newRow("début d'un cru existant") << "Cru Bour" << "Cru Bour";
-        QTest::newRow("un cru existant et plus") << "Grand Cru Exceptionnel" << "Grand Cru Exceptionnel";
+        QTest::newRow("apostrophe et accent") << "Côte d'Or"
+                                              << "Côte d'Or";
+        QTest::newRow("accents") << "Saint-Émilion Grand Cru"
+                                 << "Saint-Émilion Grand Cru";
+        QTest::newRow("blancs autour") << "  Cru Paysan  "
+                                       << "Cru Paysan";
+        QTest::newRow("début d'un cru existant") << "Cru Bour"
+                                                 << "Cru Bour";
+        QTest::newRow("un cru existant et plus") << "Grand Cru Exceptionnel"
+                                                 << "Grand Cru Exceptionnel";
     }
     void ajouteCru()
     {
@@ -153,16 +165,26 @@ private slots:
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru vide") << 1 << "" << "" << Vide;
-        QTest::newRow("cru d'un blanc") << 1 << "" << " " << Vide;
-        QTest::newRow("cru de blancs") << 1 << "" << "   " << Vide;
-        QTest::newRow("cru d'une autre casse") << 1 << "" << "grand cru" << Double;
-        QTest::newRow("cru accentué en capitales") << 1 << "" << "PREMIER GRAND CRU CLASSÉ" << Double;
-        QTest::newRow("appellation vide") << 2 << "Bordeaux Rouge" << "" << Vide;
-        QTest::newRow("appellation de blancs") << 2 << "Bordeaux Rouge" << "  " << Vide;
-        QTest::newRow("appellation d'une autre casse") << 2 << "Bordeaux Rouge" << "bordeaux supérieur" << Double;
-        QTest::newRow("appellation accentuée en capitales") << 2 << "Bordeaux Rouge" << "SAINT-ÉMILION" << Double;
-        QTest::newRow("appellation avec blancs autour") << 2 << "Jura" << " l'étoile " << Double;
+        QTest::newRow("cru vide") << 1 << ""
+                                  << "" << Vide;
+        QTest::newRow("cru d'un blanc") << 1 << ""
+                                        << " " << Vide;
+        QTest::newRow("cru de blancs") << 1 << ""
+                                       << "   " << Vide;
+        QTest::newRow("cru d'une autre casse") << 1 << ""
+                                               << "grand cru" << Double;
+        QTest::newRow("cru accentué en capitales") << 1 << ""
+                                                   << "PREMIER GRAND CRU CLASSÉ" << Double;
+        QTest::newRow("appellation vide") << 2 << "Bordeaux Rouge"
+                                          << "" << Vide;
+        QTest::newRow("appellation de blancs") << 2 << "Bordeaux Rouge"
+                                               << "  " << Vide;
+        QTest::newRow("appellation d'une autre casse") << 2 << "Bordeaux Rouge"
+                                                       << "bordeaux supérieur" << Double;
+        QTest::newRow("appellation accentuée en capitales") << 2 << "Bordeaux Rouge"
+                                                            << "SAINT-ÉMILION" << Double;
+        QTest::newRow("appellation avec blancs autour") << 2 << "Jura"
+                                                        << " l'étoile " << Double;
     }
     void refus()
     {
@@ -194,9 +216,18 @@ private slots:
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("nic");
-        QTest::newRow("d'un autre vin") << "Bordeaux Blanc" << "Saint-Émilion Grand Cru" << "1" << "FR";
-        QTest::newRow("début d'une appellation") << "Bordeaux Rouge" << "Bord" << "0" << "FR";
-        QTest::newRow("apostrophe") << "Valais" << "Côte d'Or" << "2" << "CHE";
+        QTest::newRow("d'un autre vin") << "Bordeaux Blanc"
+                                        << "Saint-Émilion Grand Cru"
+                                        << "1"
+                                        << "FR";
+        QTest::newRow("début d'une appellation") << "Bordeaux Rouge"
+                                                 << "Bord"
+                                                 << "0"
+                                                 << "FR";
+        QTest::newRow("apostrophe") << "Valais"
+                                    << "Côte d'Or"
+                                    << "2"
+                                    << "CHE";
     }
     void appellationPrendCouleurEtPays()
     {
@@ -215,8 +246,9 @@ private slots:
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         QCOMPARE(r.Textes(), QStringList{Succes});
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(Fixture::Lignes("SELECT Etat, Nic FROM TYPEVIN WHERE Type = ? AND Appellation = ?", {vin, appellation}),
-                 QStringList{etat + "|" + nic});
+        QCOMPARE(
+            Fixture::Lignes("SELECT Etat, Nic FROM TYPEVIN WHERE Type = ? AND Appellation = ?", {vin, appellation}),
+            QStringList{etat + "|" + nic});
     }
 
     void ecritureRefusee_data()
@@ -224,8 +256,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru") << 1 << "CRUS" << "Impossible d'écrire l'enregistrement CRU";
-        QTest::newRow("appellation") << 2 << "TYPEVIN" << "Impossible d'écrire l'enregistrement Applelation";
+        QTest::newRow("cru") << 1 << "CRUS"
+                             << "Impossible d'écrire l'enregistrement CRU";
+        QTest::newRow("appellation") << 2 << "TYPEVIN"
+                                     << "Impossible d'écrire l'enregistrement Applelation";
     }
     void ecritureRefusee()
     {
@@ -300,7 +334,8 @@ private slots:
         QVERIFY(Fixture::Elements(page->m_CbAppellation).contains("Côtes du Jura Vin Jaune"));
 
         Fixture::Achat achat;
-        achat.relType = Fixture::Valeur("SELECT [Index] FROM TYPEVIN WHERE Appellation = 'Côtes du Jura Vin Jaune'").toInt();
+        achat.relType =
+            Fixture::Valeur("SELECT [Index] FROM TYPEVIN WHERE Appellation = 'Côtes du Jura Vin Jaune'").toInt();
         achat.cru = "Cru de l'Été";
         Fixture::AjouteAchat(achat);
         appli.Vue()->OnRempliArbreType();

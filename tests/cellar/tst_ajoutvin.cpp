@@ -23,11 +23,14 @@ const QString SuccesModif = "Votre Modificetion a été effectuée !";
 QString Confirmation(const QString& entete, const QString& vin, const QString& app, const QString& nic,
                      const QString& couleur)
 {
-    return entete + "\n\nVin\t\t: " + vin + "\nAppellation\t: " + app + "\nPays\t\t: " + nic + "\nCouleur\t\t: "
-        + couleur + "\n";
+    return entete + "\n\nVin\t\t: " + vin + "\nAppellation\t: " + app + "\nPays\t\t: " + nic
+        + "\nCouleur\t\t: " + couleur + "\n";
 }
 
-QStringList Types() { return Fixture::Lignes("SELECT [Index], Type, Appellation, Etat, Nic FROM TYPEVIN ORDER BY [Index]"); }
+QStringList Types()
+{
+    return Fixture::Lignes("SELECT [Index], Type, Appellation, Etat, Nic FROM TYPEVIN ORDER BY [Index]");
+}
 QStringList Domaines() { return Fixture::Lignes("SELECT Domaine, Type FROM DOMAINES ORDER BY rowid"); }
 
 // The dialog open on the cellar, a type chosen in mode 2.
@@ -80,14 +83,43 @@ private slots:
         QTest::addColumn<QString>("pays");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("nic");
-        QTest::newRow("rouge") << "Côte d'Or" << "Côte de Nuits-Villages" << "Rouge" << "FR - FRANCE" << "0" << "FR";
-        QTest::newRow("blanc") << "Valais" << "Fendant" << "Blanc" << "CHE - SUISSE" << "1" << "CHE";
-        QTest::newRow("rosé") << "Piémont" << "Saint-Émilion Grand Cru" << "Rosé" << "IT - ITALIE" << "2" << "IT";
-        QTest::newRow("autres, blancs autour") << "  Vin de l'Été  " << " Première " << "Autres" << "FR - FRANCE" << "3"
+        QTest::newRow("rouge") << "Côte d'Or"
+                               << "Côte de Nuits-Villages"
+                               << "Rouge"
+                               << "FR - FRANCE"
+                               << "0"
+                               << "FR";
+        QTest::newRow("blanc") << "Valais"
+                               << "Fendant"
+                               << "Blanc"
+                               << "CHE - SUISSE"
+                               << "1"
+                               << "CHE";
+        QTest::newRow("rosé") << "Piémont"
+                              << "Saint-Émilion Grand Cru"
+                              << "Rosé"
+                              << "IT - ITALIE"
+                              << "2"
+                              << "IT";
+        QTest::newRow("autres, blancs autour") << "  Vin de l'Été  "
+                                               << " Première "
+                                               << "Autres"
+                                               << "FR - FRANCE"
+                                               << "3"
                                                << "FR";
         // A name that begins an existing one, or that an existing one begins.
-        QTest::newRow("début d'un vin") << "Bordeaux" << "Bordeaux" << "Rouge" << "FR - FRANCE" << "0" << "FR";
-        QTest::newRow("un vin et plus") << "Jura Jaune" << "Arbois" << "Blanc" << "FR - FRANCE" << "1" << "FR";
+        QTest::newRow("début d'un vin") << "Bordeaux"
+                                        << "Bordeaux"
+                                        << "Rouge"
+                                        << "FR - FRANCE"
+                                        << "0"
+                                        << "FR";
+        QTest::newRow("un vin et plus") << "Jura Jaune"
+                                        << "Arbois"
+                                        << "Blanc"
+                                        << "FR - FRANCE"
+                                        << "1"
+                                        << "FR";
     }
     void cree()
     {
@@ -108,9 +140,10 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbCouleur, couleur));
         QVERIFY(Choisit(dlg.m_CbPays, pays));
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
-        QCOMPARE(r.Textes(), (QStringList{Confirmation("Merci de confirmer cette Création !", nom.trimmed(),
-                                                       appellation.trimmed(), nic, couleur),
-                                          Succes}));
+        QCOMPARE(r.Textes(),
+                 (QStringList{Confirmation("Merci de confirmer cette Création !", nom.trimmed(), appellation.trimmed(),
+                                           nic, couleur),
+                              Succes}));
         QCOMPARE(r.boites[0].titre, QString("Attention"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
         QCOMPARE(r.boites[0].boutons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -134,16 +167,46 @@ private slots:
         const QString sansApp = "Vous devez donner un nom à la première appellation de ce vin";
         const QString sansCouleur = "Vous devez donner une couleur à ce vin";
         const QString sansPays = "Vous devez donner un Pays d'origine à ce vin";
-        QTest::newRow("vin d'une autre casse") << "bordeaux rouge" << "X" << "Rouge" << "FR - FRANCE" << existe;
-        QTest::newRow("vin accentué en capitales") << "BORDEAUX ROSÉ" << "X" << "Rosé" << "FR - FRANCE" << existe;
-        QTest::newRow("vin avec blancs autour") << " Jura " << "X" << "Blanc" << "FR - FRANCE" << existe;
-        QTest::newRow("nom vide") << "" << "X" << "Rouge" << "FR - FRANCE" << sansNom;
-        QTest::newRow("nom de blancs") << "  " << "X" << "Rouge" << "FR - FRANCE" << sansNom;
-        QTest::newRow("appellation vide") << "Neuf" << "" << "Rouge" << "FR - FRANCE" << sansApp;
-        QTest::newRow("appellation de blancs") << "Neuf" << "   " << "Rouge" << "FR - FRANCE" << sansApp;
-        QTest::newRow("sans couleur") << "Neuf" << "X" << "" << "FR - FRANCE" << sansCouleur;
-        QTest::newRow("sans pays") << "Neuf" << "X" << "Rouge" << "" << sansPays;
-        QTest::newRow("pays tapé hors liste") << "Neuf" << "X" << "Rouge" << "XX - NULLE PART" << sansPays;
+        QTest::newRow("vin d'une autre casse") << "bordeaux rouge"
+                                               << "X"
+                                               << "Rouge"
+                                               << "FR - FRANCE" << existe;
+        QTest::newRow("vin accentué en capitales") << "BORDEAUX ROSÉ"
+                                                   << "X"
+                                                   << "Rosé"
+                                                   << "FR - FRANCE" << existe;
+        QTest::newRow("vin avec blancs autour") << " Jura "
+                                                << "X"
+                                                << "Blanc"
+                                                << "FR - FRANCE" << existe;
+        QTest::newRow("nom vide") << ""
+                                  << "X"
+                                  << "Rouge"
+                                  << "FR - FRANCE" << sansNom;
+        QTest::newRow("nom de blancs") << "  "
+                                       << "X"
+                                       << "Rouge"
+                                       << "FR - FRANCE" << sansNom;
+        QTest::newRow("appellation vide") << "Neuf"
+                                          << ""
+                                          << "Rouge"
+                                          << "FR - FRANCE" << sansApp;
+        QTest::newRow("appellation de blancs") << "Neuf"
+                                               << "   "
+                                               << "Rouge"
+                                               << "FR - FRANCE" << sansApp;
+        QTest::newRow("sans couleur") << "Neuf"
+                                      << "X"
+                                      << ""
+                                      << "FR - FRANCE" << sansCouleur;
+        QTest::newRow("sans pays") << "Neuf"
+                                   << "X"
+                                   << "Rouge"
+                                   << "" << sansPays;
+        QTest::newRow("pays tapé hors liste") << "Neuf"
+                                              << "X"
+                                              << "Rouge"
+                                              << "XX - NULLE PART" << sansPays;
     }
     void refusCreation()
     {
@@ -201,11 +264,23 @@ private slots:
         QTest::addColumn<QString>("nic");
         QTest::addColumn<QString>("couleur");
         QTest::addColumn<QString>("pays");
-        QTest::newRow("rosé, Suisse") << "2" << "CHE" << "Rosé" << "CHE - SUISSE";
-        QTest::newRow("autres, Italie") << "3" << "IT" << "Autres" << "IT - ITALIE";
+        QTest::newRow("rosé, Suisse") << "2"
+                                      << "CHE"
+                                      << "Rosé"
+                                      << "CHE - SUISSE";
+        QTest::newRow("autres, Italie") << "3"
+                                        << "IT"
+                                        << "Autres"
+                                        << "IT - ITALIE";
         // The code is the whole code, not its first letters.
-        QTest::newRow("code de deux lettres d'un code de trois") << "0" << "CH" << "Rouge" << "";
-        QTest::newRow("couleur inconnue") << "7" << "FR" << "" << "FR - FRANCE";
+        QTest::newRow("code de deux lettres d'un code de trois") << "0"
+                                                                 << "CH"
+                                                                 << "Rouge"
+                                                                 << "";
+        QTest::newRow("couleur inconnue") << "7"
+                                          << "FR"
+                                          << ""
+                                          << "FR - FRANCE";
     }
     void modificationMontreLeVin()
     {
@@ -246,7 +321,8 @@ private slots:
         QVERIFY(Choisit(m.dlg.m_CbCouleur, "Blanc"));
         QTest::mouseClick(m.dlg.m_BOk, Qt::LeftButton);
         QCOMPARE(r.Textes().last(), SuccesModif);
-        QCOMPARE(Fixture::Lignes("SELECT Type, Etat FROM TYPEVIN WHERE Appellation = 'Rouge'"), QStringList{long_ + "|1"});
+        QCOMPARE(Fixture::Lignes("SELECT Type, Etat FROM TYPEVIN WHERE Appellation = 'Rouge'"),
+                 QStringList{long_ + "|1"});
         // A shorter type chosen next has the usual limit again.
         QVERIFY(Clique(m.dlg.m_ListeVin, "Jura"));
         QCOMPARE(m.dlg.m_NomVin->maxLength(), 55);
@@ -263,21 +339,30 @@ private slots:
         QTest::addColumn<QStringList>("domaines");     // DOMAINES after
         const QStringList base = {"Château Margaux|Bordeaux", "Château X Grand|Bordeaux", "Château d'Arlay|Jura",
                                   "Domaine de Montbourgeau|Jura", "Clos des Vignes|Bordeaux Rouge"};
-        const QStringList jura = {"Arbois", "Côtes du Jura", "L'Étoile", "Crémant du Jura", "Château-Chalon",
-                                  "Macvin du Jura", "Arbois Rouge"};
+        const QStringList jura = {"Arbois",         "Côtes du Jura",  "L'Étoile",    "Crémant du Jura",
+                                  "Château-Chalon", "Macvin du Jura", "Arbois Rouge"};
         QStringList arbois = base;
         arbois[2] = "Château d'Arlay|Franche-Comté";
         arbois[3] = "Domaine de Montbourgeau|Franche-Comté";
-        QTest::newRow("un vin d'un mot, toutes") << "Jura" << "_TOUTES" << "Franche-Comté" << jura << arbois;
+        QTest::newRow("un vin d'un mot, toutes") << "Jura"
+                                                 << "_TOUTES"
+                                                 << "Franche-Comté" << jura << arbois;
         // The new purchase page reads the estates under the first word: it stays.
-        QTest::newRow("même premier mot") << "Jura" << "_TOUTES" << "Jura d'Arbois" << jura << base;
-        QTest::newRow("une casse") << "Jura" << "_TOUTES" << "JURA" << jura << base;
+        QTest::newRow("même premier mot") << "Jura"
+                                          << "_TOUTES"
+                                          << "Jura d'Arbois" << jura << base;
+        QTest::newRow("une casse") << "Jura"
+                                   << "_TOUTES"
+                                   << "JURA" << jura << base;
         // "Bordeaux Blanc" still finds its estates under "Bordeaux".
         QStringList bordeaux = base;
         bordeaux[4] = "Clos des Vignes|Graves Saint-Émilion";
-        QTest::newRow("un vin de deux mots, toutes") << "Bordeaux Rouge" << "_TOUTES" << "Graves Saint-Émilion"
-                                                     << QStringList() << bordeaux;
-        QTest::newRow("une appellation") << "Jura" << "L'Étoile" << "Étoile du Jura" << QStringList{"L'Étoile"} << base;
+        QTest::newRow("un vin de deux mots, toutes") << "Bordeaux Rouge"
+                                                     << "_TOUTES"
+                                                     << "Graves Saint-Émilion" << QStringList() << bordeaux;
+        QTest::newRow("une appellation") << "Jura"
+                                         << "L'Étoile"
+                                         << "Étoile du Jura" << QStringList{"L'Étoile"} << base;
     }
     void renomme()
     {
@@ -301,9 +386,10 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbAppellation, appellation));
         const QString couleur = dlg.m_CbCouleur->currentText();
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
-        QCOMPARE(r.Textes(),
-                 (QStringList{Confirmation("Merci de confirmer cette Modification !", nouveau, appellation, "IT", couleur),
-                              SuccesModif}));
+        QCOMPARE(
+            r.Textes(),
+            (QStringList{Confirmation("Merci de confirmer cette Modification !", nouveau, appellation, "IT", couleur),
+                         SuccesModif}));
         QCOMPARE(r.boites[1].titre, QString("Information"));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(Fixture::Compte("TYPEVIN"), total);
@@ -313,7 +399,8 @@ private slots:
             QStringList attendues;
             for (const QString& a : appellations)
                 attendues << nouveau + "|" + a + "|" + CDAjoutVin::CodeCouleur(couleur) + "|IT";
-            QStringList vues = Fixture::Lignes("SELECT Type, Appellation, Etat, Nic FROM TYPEVIN WHERE Type = ?", {nouveau});
+            QStringList vues =
+                Fixture::Lignes("SELECT Type, Appellation, Etat, Nic FROM TYPEVIN WHERE Type = ?", {nouveau});
             attendues.sort();
             vues.sort();
             QCOMPARE(vues, attendues);
@@ -343,8 +430,9 @@ private slots:
         QVERIFY(Choisit(m.dlg.m_CbPays, "FR - FRANCE"));
         QTest::mouseClick(m.dlg.m_BOk, Qt::LeftButton);
         QVERIFY(r.Textes().size() >= 2);
-        QCOMPARE(r.Textes()[1], QString("Le vin « Bordeaux Rouge » existe déjà : les appellations modifiées lui seront "
-                                        "réunies.\nVoulez-vous continuer ?"));
+        QCOMPARE(r.Textes()[1],
+                 QString("Le vin « Bordeaux Rouge » existe déjà : les appellations modifiées lui seront "
+                         "réunies.\nVoulez-vous continuer ?"));
         QCOMPARE(r.boites[1].boutons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(r.boites[1].icone, QMessageBox::Question);
         if (!oui) {
@@ -367,15 +455,21 @@ private slots:
         QTest::addColumn<bool>("sansPays");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("nom vide") << "Jura" << "" << false << false << "Vous devez sélectioner le vin à modifier"
+        QTest::newRow("nom vide") << "Jura"
+                                  << "" << false << false << "Vous devez sélectioner le vin à modifier"
                                   << "Erreur";
-        QTest::newRow("nom de blancs") << "Jura" << "   " << false << false << "Vous devez sélectioner le vin à modifier"
+        QTest::newRow("nom de blancs") << "Jura"
+                                       << "   " << false << false << "Vous devez sélectioner le vin à modifier"
                                        << "Erreur";
-        QTest::newRow("sans couleur") << "Jura" << "Jura" << true << false << "Vous devez donner une couleur à ce vin"
+        QTest::newRow("sans couleur") << "Jura"
+                                      << "Jura" << true << false << "Vous devez donner une couleur à ce vin"
                                       << "Attention";
-        QTest::newRow("sans pays") << "Jura" << "Jura" << false << true << "Vous devez donner un Pays d'origine à ce vin"
+        QTest::newRow("sans pays") << "Jura"
+                                   << "Jura" << false << true << "Vous devez donner un Pays d'origine à ce vin"
                                    << "Attention";
-        QTest::newRow("aucun vin choisi") << "" << "Jura" << false << false << "" << "";
+        QTest::newRow("aucun vin choisi") << ""
+                                          << "Jura" << false << false << ""
+                                          << "";
     }
     void refusModification()
     {
@@ -454,9 +548,11 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbCouleur, "Rouge"));
         QVERIFY(Choisit(dlg.m_CbPays, "FR - FRANCE"));
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
-        QCOMPARE(*vues, (QStringList{"Attention|" + Confirmation("Merci de confirmer cette Création !", "Côte d'Or",
-                                                                   "Saint-Émilion Grand Cru", "FR", "Rouge"),
-                                     "Information|" + Succes}));
+        QCOMPARE(*vues,
+                 (QStringList{"Attention|"
+                                  + Confirmation("Merci de confirmer cette Création !", "Côte d'Or",
+                                                 "Saint-Émilion Grand Cru", "FR", "Rouge"),
+                              "Information|" + Succes}));
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(Fixture::Valeur("SELECT Etat FROM TYPEVIN WHERE Type = 'Côte d''Or'").toString(), QString("0"));
     }

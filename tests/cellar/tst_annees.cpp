@@ -148,7 +148,7 @@ private slots:
 
     void boutonAjout_data()
     {
-        QTest::addColumn<int>("annee");    // the clock's
+        QTest::addColumn<int>("annee");     // the clock's
         QTest::addColumn<QString>("abime"); // rows added to the starter's
         QTest::addColumn<int>("lignes");
         QTest::addColumn<QString>("derniere");
@@ -204,7 +204,7 @@ private slots:
     void ajout_data()
     {
         QTest::addColumn<int>("annee");
-        QTest::addColumn<QString>("garde");   // years kept: "" all, else "first-last"
+        QTest::addColumn<QString>("garde"); // years kept: "" all, else "first-last"
         QTest::addColumn<QStringList>("offertes");
         QTest::addColumn<QString>("choisie");
         QTest::addColumn<QStringList>("ajoutees"); // "year:rated" / "year" for an empty group
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("deux ans, la première choisie")
             << 2026 << "" << QStringList{"2025", "2026"} << "2025" << QStringList{"2025:c", "2026"};
         QTest::newRow("table vide") << 1917 << "-" << QStringList{"1915", "1916", "1917"} << "1917"
-                                     << QStringList{"1915", "1916", "1917:c"};
+                                    << QStringList{"1915", "1916", "1917:c"};
         // Only years after the last stored one: the table stays ascending.
         QTest::newRow("table commençant en 2000")
             << 2003 << "2000-2001" << QStringList{"2002", "2003"} << "2003" << QStringList{"2002", "2003:c"};
@@ -351,13 +351,19 @@ private slots:
     {
         QTest::addColumn<QString>("stockee");
         QTest::addColumn<QString>("montree");
-        QTest::newRow("vide") << "" << "";
-        QTest::newRow("2, pas 20") << "2" << "2";
-        QTest::newRow("20") << "20" << "20";
-        QTest::newRow("1, pas 10") << "1" << "1";
-        QTest::newRow("0") << "0" << "0";
+        QTest::newRow("vide") << ""
+                              << "";
+        QTest::newRow("2, pas 20") << "2"
+                                   << "2";
+        QTest::newRow("20") << "20"
+                            << "20";
+        QTest::newRow("1, pas 10") << "1"
+                                   << "1";
+        QTest::newRow("0") << "0"
+                           << "0";
         // A text that begins no item stays as it is, and is refused on save.
-        QTest::newRow("hors liste") << "abc" << "(aucune)";
+        QTest::newRow("hors liste") << "abc"
+                                    << "(aucune)";
     }
     void modification()
     {
@@ -412,14 +418,22 @@ private slots:
     {
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stockee"); // "!" = refused
-        QTest::newRow("7") << "7" << "7";
-        QTest::newRow("blancs autour") << " 7 " << "7";
-        QTest::newRow("rien") << "" << "";
-        QTest::newRow("25") << "25" << "!";
-        QTest::newRow("-1") << "-1" << "!";
-        QTest::newRow("lettres") << "bon" << "!";
-        QTest::newRow("05") << "05" << "!";
-        QTest::newRow("décimale") << "12,5" << "!";
+        QTest::newRow("7") << "7"
+                           << "7";
+        QTest::newRow("blancs autour") << " 7 "
+                                       << "7";
+        QTest::newRow("rien") << ""
+                              << "";
+        QTest::newRow("25") << "25"
+                            << "!";
+        QTest::newRow("-1") << "-1"
+                            << "!";
+        QTest::newRow("lettres") << "bon"
+                                 << "!";
+        QTest::newRow("05") << "05"
+                            << "!";
+        QTest::newRow("décimale") << "12,5"
+                                  << "!";
     }
     void coteSaisie()
     {
@@ -437,9 +451,10 @@ private slots:
         QTest::mouseClick(dlg.m_BEnregistrer, Qt::LeftButton);
         if (stockee == "!") {
             QCOMPARE(r.boites.size(), 1);
-            QCOMPARE(r.boites[0].texte, QString("La cote « %1 » de la région Loire n'est pas valable : choisissez une "
-                                                "cote de 0 à 20, ou aucune cote.")
-                                            .arg(tape.trimmed()));
+            QCOMPARE(r.boites[0].texte,
+                     QString("La cote « %1 » de la région Loire n'est pas valable : choisissez une "
+                             "cote de 0 à 20, ou aucune cote.")
+                         .arg(tape.trimmed()));
             QCOMPARE(r.boites[0].titre, QString("Erreur"));
             QCOMPARE(r.boites[0].icone, QMessageBox::Warning);
             QVERIFY(dlg.isVisible());

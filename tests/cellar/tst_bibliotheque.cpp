@@ -24,8 +24,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
-using Fixture::Choisit;
 using Fixture::AjoutePlat;
+using Fixture::Choisit;
 using Fixture::Tape;
 using Fixture::Textes;
 
@@ -118,14 +118,22 @@ private slots:
     {
         QTest::addColumn<QString>("relPlats");
         QTest::addColumn<QString>("noms");
-        QTest::newRow("deux plats") << "*3,*12," << "Agneau; Gibier; ";
-        QTest::newRow("ordre des jetons") << "*12,*3," << "Gibier; Agneau; ";
-        QTest::newRow("plat supprimé") << "*3,*13," << "Agneau; ";
-        QTest::newRow("un blanc") << " " << "";
-        QTest::newRow("vide") << "" << "";
-        QTest::newRow("pas un nombre") << "*x," << "";
-        QTest::newRow("pas un nombre puis un plat") << "*x,*12," << "Gibier; ";
-        QTest::newRow("1 n'est pas 12") << "*1," << "";
+        QTest::newRow("deux plats") << "*3,*12,"
+                                    << "Agneau; Gibier; ";
+        QTest::newRow("ordre des jetons") << "*12,*3,"
+                                          << "Gibier; Agneau; ";
+        QTest::newRow("plat supprimé") << "*3,*13,"
+                                       << "Agneau; ";
+        QTest::newRow("un blanc") << " "
+                                  << "";
+        QTest::newRow("vide") << ""
+                              << "";
+        QTest::newRow("pas un nombre") << "*x,"
+                                       << "";
+        QTest::newRow("pas un nombre puis un plat") << "*x,*12,"
+                                                    << "Gibier; ";
+        QTest::newRow("1 n'est pas 12") << "*1,"
+                                        << "";
     }
     void decoupage()
     {
@@ -167,8 +175,9 @@ private slots:
         QVERIFY(b.Clique("Bordeaux Rouge", "Margaux"));
         QCOMPARE(b.page.m_TypeSelectionne, QString("Bordeaux Rouge"));
         QCOMPARE(b.page.m_AppellationSelectionnee, QString("Margaux"));
-        QCOMPARE(b.Carac(), QString("Cabernet-Sauvignon, Merlot|Graves|Élégant et parfumé|1990, 2000, 2005|1500 "
-                                    "hectares|10 à 20 ans|16-18|FR|Agneau de lait; Cèpes; "));
+        QCOMPARE(b.Carac(),
+                 QString("Cabernet-Sauvignon, Merlot|Graves|Élégant et parfumé|1990, 2000, 2005|1500 "
+                         "hectares|10 à 20 ans|16-18|FR|Agneau de lait; Cèpes; "));
         QCOMPARE(b.page.m_Plats->LitCouleurTexte(), QColor(5, 165, 13));
         QCOMPARE(b.page.m_Garde->LitCouleurTexte(), QColor(255, 0, 0));
         QCOMPARE(b.page.m_Garde->LitCouleurFond(), QColor(243, 244, 186));
@@ -193,16 +202,19 @@ private slots:
         // As wide as the page is in a frame on a 1024x768 screen.
         b.page.resize(730, 620);
         QVERIFY(QTest::qWaitForWindowExposed(&b.page));
-        Fixe("Raisin", "Cabernet-Sauvignon, Merlot, Cabernet franc, Petit Verdot, Malbec, Carménère, Sémillon, "
-                       "Sauvignon blanc, Muscadelle");
-        Fixe("Terroir", "Croupes de graves profondes sur argile et alios, sables et calcaires à astéries des "
-                        "coteaux");
+        Fixe("Raisin",
+             "Cabernet-Sauvignon, Merlot, Cabernet franc, Petit Verdot, Malbec, Carménère, Sémillon, "
+             "Sauvignon blanc, Muscadelle");
+        Fixe("Terroir",
+             "Croupes de graves profondes sur argile et alios, sables et calcaires à astéries des "
+             "coteaux");
         Fixe("Caracteres", "Puissant et racé, dominé par le Cabernet-Sauvignon, aux arômes de cassis et de cèdre");
-        Fixe("Millesimesremarquables", "1982, 1986, 1989, 1990, 1996, 2000, 2005, 2009, 2010, 2015, 2016, 2018, "
-                                       "2019, 2020, 2022");
+        Fixe("Millesimesremarquables",
+             "1982, 1986, 1989, 1990, 1996, 2000, 2005, 2009, 2010, 2015, 2016, 2018, "
+             "2019, 2020, 2022");
         QVERIFY(b.Clique("Bordeaux Rouge", "Margaux"));
-        for (QListWidget* l : {b.page.m_ListeRaisin, b.page.m_ListeTerroir, b.page.m_ListeCaracteres,
-                               b.page.m_ListeMillesimes}) {
+        for (QListWidget* l :
+             {b.page.m_ListeRaisin, b.page.m_ListeTerroir, b.page.m_ListeCaracteres, b.page.m_ListeMillesimes}) {
             QCOMPARE(l->count(), 1);
             QTRY_VERIFY(!l->visualItemRect(l->item(0)).isEmpty());
             // Scrolled to its far end, the item ends inside the list.
@@ -212,8 +224,12 @@ private slots:
             QVERIFY2(r.bottom() <= l->viewport()->height() && r.right() <= l->viewport()->width() + 1,
                      qPrintable(QStringLiteral("%1 : élément %2x%3 en %4,%5, vue %6x%7")
                                     .arg(l->objectName())
-                                    .arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y())
-                                    .arg(l->viewport()->width()).arg(l->viewport()->height())));
+                                    .arg(r.width())
+                                    .arg(r.height())
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(l->viewport()->width())
+                                    .arg(l->viewport()->height())));
         }
         Fixture::Capture(&b.page, "page5-caracteristiques-longues");
     }
@@ -250,7 +266,8 @@ private slots:
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->topLevelItem(i)->text(0)) < h->sectionSize(0),
                      qPrintable(l->topLevelItem(i)->text(0)));
         l->scrollToItem(item);
-        const QRect cellule = l->visualItemRect(item).intersected(QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), l->viewport()->height()));
+        const QRect cellule = l->visualItemRect(item).intersected(
+            QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), l->viewport()->height()));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule.center());
         QCOMPARE(page.m_AppellationSelectionnee, longue);
         QVERIFY(enVue());
@@ -359,15 +376,34 @@ private slots:
         QTest::addColumn<QString>("colonne");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("valeur");
-        QTest::newRow("1 cépage") << 1 << "1247" << "Raisin" << "Modification du cépage" << "Merlot, Cabernet franc";
-        QTest::newRow("2 terroir") << 2 << "1122" << "Terroir" << "Modification du terroir" << "Graves profondes";
-        QTest::newRow("3 caractère") << 3 << "1123" << "Caracteres" << "Modification du caractère du vin"
+        QTest::newRow("1 cépage") << 1 << "1247"
+                                  << "Raisin"
+                                  << "Modification du cépage"
+                                  << "Merlot, Cabernet franc";
+        QTest::newRow("2 terroir") << 2 << "1122"
+                                   << "Terroir"
+                                   << "Modification du terroir"
+                                   << "Graves profondes";
+        QTest::newRow("3 caractère") << 3 << "1123"
+                                     << "Caracteres"
+                                     << "Modification du caractère du vin"
                                      << "Fin; élégant";
-        QTest::newRow("4 millésimes") << 4 << "1124" << "Millesimesremarquables"
-                                      << "Modification des millésimes exeptionnels" << "1961, 1982";
-        QTest::newRow("5 superficie") << 5 << "1125" << "Superficie" << "Modification de la superficie" << "1 500";
-        QTest::newRow("5 superficie vide") << 5 << "1125" << "Superficie" << "Modification de la superficie" << "";
-        QTest::newRow("7 garde") << 7 << "1248" << "Garde" << "Modification de la Garde" << "15 ans";
+        QTest::newRow("4 millésimes") << 4 << "1124"
+                                      << "Millesimesremarquables"
+                                      << "Modification des millésimes exeptionnels"
+                                      << "1961, 1982";
+        QTest::newRow("5 superficie") << 5 << "1125"
+                                      << "Superficie"
+                                      << "Modification de la superficie"
+                                      << "1 500";
+        QTest::newRow("5 superficie vide") << 5 << "1125"
+                                           << "Superficie"
+                                           << "Modification de la superficie"
+                                           << "";
+        QTest::newRow("7 garde") << 7 << "1248"
+                                 << "Garde"
+                                 << "Modification de la Garde"
+                                 << "15 ans";
     }
     void textes()
     {
@@ -397,11 +433,13 @@ private slots:
             return true;
         });
         QTest::mouseClick(b.Bouton(bouton.toLatin1()), Qt::LeftButton);
-        QCOMPARE(vu, titre + "|ancienne|ancienne|Ancienne Valeur / ancienne|" + QString::number(CDMajType::Taille(mode)));
+        QCOMPARE(vu,
+                 titre + "|ancienne|ancienne|Ancienne Valeur / ancienne|" + QString::number(CDMajType::Taille(mode)));
         QCOMPARE(Colonne(colonne), valeur);
-        QCOMPARE(Fixture::Valeur(QStringLiteral("SELECT typeof(%1) FROM TYPEVIN WHERE Appellation = 'Margaux'").arg(colonne))
-                     .toString(),
-                 QString("text"));
+        QCOMPARE(
+            Fixture::Valeur(QStringLiteral("SELECT typeof(%1) FROM TYPEVIN WHERE Appellation = 'Margaux'").arg(colonne))
+                .toString(),
+            QString("text"));
         QCOMPARE(Colonne(colonne, "Bordeaux Rouge", "Médoc"), autre);
         QVERIFY(r.boites.isEmpty());
         // The page shows the new value after the dialog.
@@ -492,16 +530,48 @@ private slots:
         QTest::addColumn<QString>("min");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("resultat"); // stored, or the box's text
-        QTest::newRow("08-25 préchoisis") << "08-25" << "08" << "25" << "" << "" << "08-25";
-        QTest::newRow("12-14 préchoisis") << "12-14" << "12" << "14" << "" << "" << "12-14";
-        QTest::newRow("égales") << "08-25" << "08" << "25" << "12" << "12" << "12-12";
-        QTest::newRow("maximum sous le minimum") << "12-14" << "12" << "14" << "14" << "12"
+        QTest::newRow("08-25 préchoisis") << "08-25"
+                                          << "08"
+                                          << "25"
+                                          << ""
+                                          << ""
+                                          << "08-25";
+        QTest::newRow("12-14 préchoisis") << "12-14"
+                                          << "12"
+                                          << "14"
+                                          << ""
+                                          << ""
+                                          << "12-14";
+        QTest::newRow("égales") << "08-25"
+                                << "08"
+                                << "25"
+                                << "12"
+                                << "12"
+                                << "12-12";
+        QTest::newRow("maximum sous le minimum") << "12-14"
+                                                 << "12"
+                                                 << "14"
+                                                 << "14"
+                                                 << "12"
                                                  << "!la température maximum doit être supérieure à la mini!";
-        QTest::newRow("rien de stocké") << "" << "(aucun)" << "(aucun)" << "" << ""
+        QTest::newRow("rien de stocké") << ""
+                                        << "(aucun)"
+                                        << "(aucun)"
+                                        << ""
+                                        << ""
                                         << "!Vous devez choisr une température de dégustation minimum !";
-        QTest::newRow("sans tiret") << "12" << "(aucun)" << "(aucun)" << "12" << ""
+        QTest::newRow("sans tiret") << "12"
+                                    << "(aucun)"
+                                    << "(aucun)"
+                                    << "12"
+                                    << ""
                                     << "!Vous devez choisr une température de dégustation maximum !";
-        QTest::newRow("choisies") << "" << "(aucun)" << "(aucun)" << "10" << "11" << "10-11";
+        QTest::newRow("choisies") << ""
+                                  << "(aucun)"
+                                  << "(aucun)"
+                                  << "10"
+                                  << "11"
+                                  << "10-11";
     }
     void temperature()
     {
@@ -522,7 +592,9 @@ private slots:
         QCOMPARE(d.dlg.m_CbTempMin->count(), 18);
         QCOMPARE(d.dlg.m_CbTempMin->itemText(0), QString("08"));
         QCOMPARE(d.dlg.m_CbTempMax->itemText(17), QString("25"));
-        const auto choix = [](QComboBox* cb) { return cb->currentIndex() < 0 ? QString("(aucun)") : cb->currentText(); };
+        const auto choix = [](QComboBox* cb) {
+            return cb->currentIndex() < 0 ? QString("(aucun)") : cb->currentText();
+        };
         QCOMPARE(choix(d.dlg.m_CbTempMin), min0);
         QCOMPARE(choix(d.dlg.m_CbTempMax), max0);
         if (!min.isEmpty())
@@ -548,7 +620,7 @@ private slots:
         QTest::addColumn<QString>("stockee");
         QTest::addColumn<QStringList>("choisisAvant"); // names shown in the chosen list
         QTest::addColumn<QString>("ancienne");
-        QTest::addColumn<QStringList>("ajoute");       // "name" or "name#number", clicked then "<<"
+        QTest::addColumn<QStringList>("ajoute"); // "name" or "name#number", clicked then "<<"
         QTest::addColumn<QStringList>("retire");
         QTest::addColumn<QString>("stockeeApres");
         // The order of the chosen list (by name), not of the numbers.
@@ -557,20 +629,20 @@ private slots:
         QTest::newRow("liste vide") << "*3,*12," << QStringList{"Agneau", "Bœuf"} << "Bœuf;Agneau;" << QStringList{}
                                     << QStringList{"Agneau", "Bœuf"} << "";
         QTest::newRow("un blanc") << " " << QStringList{} << "" << QStringList{"Bœuf"} << QStringList{} << "*3,";
-        QTest::newRow("deux fois le même") << "" << QStringList{} << "" << QStringList{"Bœuf", "Bœuf"} << QStringList{}
-                                           << "*3,";
+        QTest::newRow("deux fois le même")
+            << "" << QStringList{} << "" << QStringList{"Bœuf", "Bœuf"} << QStringList{} << "*3,";
         // Two dishes of one name stay two dishes; a ";" inside a name
         // does not split it.
-        QTest::newRow("même nom, premier") << "*5," << QStringList{"Poulet"} << "Poulet;" << QStringList{}
-                                           << QStringList{} << "*5,";
-        QTest::newRow("même nom, les deux") << "*6," << QStringList{"Poulet"} << "Poulet;" << QStringList{"Poulet#5"}
-                                            << QStringList{} << "*6,*5,";
+        QTest::newRow("même nom, premier")
+            << "*5," << QStringList{"Poulet"} << "Poulet;" << QStringList{} << QStringList{} << "*5,";
+        QTest::newRow("même nom, les deux")
+            << "*6," << QStringList{"Poulet"} << "Poulet;" << QStringList{"Poulet#5"} << QStringList{} << "*6,*5,";
         QTest::newRow("point-virgule") << "*7,*3," << QStringList{"Bœuf", "Sel; poivre"} << "Sel; poivre;Bœuf;"
                                        << QStringList{} << QStringList{} << "*3,*7,";
-        QTest::newRow("plat supprimé") << "*3,*99," << QStringList{"Bœuf"} << "Bœuf;" << QStringList{}
-                                       << QStringList{} << "*3,";
-        QTest::newRow("jeton illisible") << "*x,*3," << QStringList{"Bœuf"} << "Bœuf;" << QStringList{}
-                                         << QStringList{} << "*3,";
+        QTest::newRow("plat supprimé") << "*3,*99," << QStringList{"Bœuf"} << "Bœuf;" << QStringList{} << QStringList{}
+                                       << "*3,";
+        QTest::newRow("jeton illisible") << "*x,*3," << QStringList{"Bœuf"} << "Bœuf;" << QStringList{} << QStringList{}
+                                         << "*3,";
         QTest::newRow("ordre français") << "" << QStringList{} << ""
                                         << QStringList{"escargots", "Éclairs", "Agneau", "zébu"} << QStringList{}
                                         << "*12,*9,*8,*10,";
@@ -597,10 +669,11 @@ private slots:
         Dialogue d(CDMajType::Plats);
         QVERIFY(d.Ouvre());
         QCOMPARE(d.dlg.windowTitle(), QString("Modification des plats associés"));
-        QVERIFY(d.dlg.m_ListeChoix->isVisible() && d.dlg.m_ListePlats->isVisible() && d.dlg.m_BNouveauPlat->isVisible());
+        QVERIFY(d.dlg.m_ListeChoix->isVisible() && d.dlg.m_ListePlats->isVisible()
+                && d.dlg.m_BNouveauPlat->isVisible());
         QVERIFY(!d.dlg.m_pNouvelleValeur->isVisible() && !d.dlg.m_Icone->isVisible());
-        QCOMPARE(Textes(d.dlg.m_ListePlats), (QStringList{"Agneau", "Bœuf", "Éclairs", "escargots", "Poulet", "Poulet",
-                                                          "Sel; poivre", "zébu"}));
+        QCOMPARE(Textes(d.dlg.m_ListePlats),
+                 (QStringList{"Agneau", "Bœuf", "Éclairs", "escargots", "Poulet", "Poulet", "Sel; poivre", "zébu"}));
         QCOMPARE(Textes(d.dlg.m_ListeChoix), choisisAvant);
         QCOMPARE(d.dlg.m_AncienneValeur->text(), ancienne);
         QCOMPARE(Entendu(d.dlg.m_AncienneValeur), "Ancienne Valeur / " + ancienne);
@@ -719,18 +792,21 @@ private slots:
         g_pAccesBase->Execute("DELETE FROM TYPEVIN WHERE Type = 'Jura' AND Appellation = 'Arbois'");
         Fixture::Repondeur r;
         bool montre = false;
-        Fixture::QuandDialogue([&](QWidget* w) {
-            if (!qobject_cast<CDMajType*>(w))
-                return false;
-            montre = true;
-            static_cast<QDialog*>(w)->reject();
-            return true;
-        }, 300);
+        Fixture::QuandDialogue(
+            [&](QWidget* w) {
+                if (!qobject_cast<CDMajType*>(w))
+                    return false;
+                montre = true;
+                static_cast<QDialog*>(w)->reject();
+                return true;
+            },
+            300);
         QTest::mouseClick(b.Bouton("1126"), Qt::LeftButton);
         QTest::qWait(350);
         QVERIFY(!montre);
-        QCOMPARE(r.Textes(), QStringList{"Le type de vin « Jura - Arbois » n'est plus dans la bibliothèque : il ne peut "
-                                         "pas être modifié."});
+        QCOMPARE(r.Textes(),
+                 QStringList{"Le type de vin « Jura - Arbois » n'est plus dans la bibliothèque : il ne peut "
+                             "pas être modifié."});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
     }
 

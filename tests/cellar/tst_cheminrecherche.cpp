@@ -42,10 +42,12 @@ struct Cave {
             b.Valeur("SELECT [Index] FROM TYPEVIN WHERE Type = 'Jura' AND Appellation = 'L''Étoile'").toInt();
         b.Execute("UPDATE TYPEVIN SET RelPlats = '*11,*1,' WHERE [Index] = ?", {margaux});
         b.Execute("UPDATE TYPEVIN SET RelPlats = '*12,' WHERE [Index] = ?", {etoile});
-        const auto achat = [&](const QString& nom, int type, int millesime, double nb, int stock, double prix, int cote) {
-            b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
-                      "[Prix Achat], [Date Achat], Cote, Contenance) VALUES (?, ?, '', '', ?, ?, ?, ?, '', ?, '0,75 L')",
-                      {nom, type, millesime, nb, stock, prix, cote});
+        const auto achat = [&](const QString& nom, int type, int millesime, double nb, int stock, double prix,
+                               int cote) {
+            b.Execute(
+                "INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
+                "[Prix Achat], [Date Achat], Cote, Contenance) VALUES (?, ?, '', '', ?, ?, ?, ?, '', ?, '0,75 L')",
+                {nom, type, millesime, nb, stock, prix, cote});
             return b.Valeur("SELECT max([Index]) FROM CAVE").toInt();
         };
         cleMargaux = achat("Château Margaux", margaux, 2004, 6, 4, 60, 10);
@@ -62,8 +64,8 @@ struct Cave {
 void DoubleClic(QTreeView* liste, int ligne)
 {
     QWidget* vue = liste->viewport();
-    const QPoint p = ligne >= 0 ? liste->visualRect(liste->model()->index(ligne, 0)).center()
-                                : QPoint(5, vue->height() - 3);
+    const QPoint p =
+        ligne >= 0 ? liste->visualRect(liste->model()->index(ligne, 0)).center() : QPoint(5, vue->height() - 3);
     QTest::mouseClick(vue, Qt::LeftButton, {}, p);
     QTest::mousePress(vue, Qt::LeftButton, {}, p);
     QTest::mouseDClick(vue, Qt::LeftButton, {}, p);
@@ -94,8 +96,8 @@ private slots:
         CMainFrame* f = c.appli.Frame();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
-        for (int id : {CMainFrame::ID_OUTILS_RECHERCHER, CMainFrame::ID_OUTILS_VINS_A_BOIRE,
-                       CMainFrame::ID_VINS_A_BOIRE_BARRE})
+        for (int id :
+             {CMainFrame::ID_OUTILS_RECHERCHER, CMainFrame::ID_OUTILS_VINS_A_BOIRE, CMainFrame::ID_VINS_A_BOIRE_BARRE})
             QVERIFY2(f->Action(id)->isEnabled(), qPrintable(QString::number(id)));
 
         // The search, from the menu.

@@ -61,16 +61,11 @@ QStringList Achats()
         "SELECT CAVE.*, TYPEVIN.Type AS T, TYPEVIN.Appellation AS A FROM CAVE LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = "
         "CAVE.RelType ORDER BY CAVE.rowid");
     for (; !rs->IsEOF(); rs->MoveNext())
-        l << QStringList{rs->Texte("T"),
-                         rs->Texte("A"),
-                         rs->Texte("Nom vin"),
-                         rs->Texte("Cru"),
-                         rs->Texte("Millesime"),
-                         QString::number(rs->Reel("Nbr Achat")),
-                         rs->Texte("Stock"),
-                         QString::number(rs->Reel("Prix Achat"), 'f', 2),
-                         rs->Texte("Date Achat"),
-                         rs->Texte("Proprietaire") + "|" + rs->Texte("Cote")}
+        l << QStringList{rs->Texte("T"),          rs->Texte("A"),
+                         rs->Texte("Nom vin"),    rs->Texte("Cru"),
+                         rs->Texte("Millesime"),  QString::number(rs->Reel("Nbr Achat")),
+                         rs->Texte("Stock"),      QString::number(rs->Reel("Prix Achat"), 'f', 2),
+                         rs->Texte("Date Achat"), rs->Texte("Proprietaire") + "|" + rs->Texte("Cote")}
                  .join(" ; ");
     return l;
 }
@@ -84,7 +79,8 @@ QStringList Rangees()
         if (c.compare("Index", Qt::CaseInsensitive) != 0)
             colonnes << QString("quote([%1])").arg(c);
     QStringList l;
-    auto rs = g_pAccesBase->OuvreRecordsetRequete("SELECT " + colonnes.join(" || ' | ' || ") + " AS r FROM CAVE ORDER BY rowid");
+    auto rs = g_pAccesBase->OuvreRecordsetRequete("SELECT " + colonnes.join(" || ' | ' || ")
+                                                  + " AS r FROM CAVE ORDER BY rowid");
     for (; !rs->IsEOF(); rs->MoveNext())
         l << rs->Texte("r");
     return l;
@@ -236,8 +232,12 @@ private slots:
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<bool>("radios");
-        QTest::newRow("import") << 1 << "Choix du type d'import" << "Fichier à Importer" << "&Importation" << true;
-        QTest::newRow("export") << 2 << "Exportation" << "Fichier à exporter" << "&Exportation" << false;
+        QTest::newRow("import") << 1 << "Choix du type d'import"
+                                << "Fichier à Importer"
+                                << "&Importation" << true;
+        QTest::newRow("export") << 2 << "Exportation"
+                                << "Fichier à exporter"
+                                << "&Exportation" << false;
     }
     void modes()
     {
@@ -297,19 +297,21 @@ private slots:
         QCOMPARE(dlg.m_Progression->value(), 100);
         QCOMPARE(c.vue.parType, 1);
         const QStringList nouveaux{
-                     "Languedoc ; Corbières ; Domaine X ;  ; 2001 ; 6 ; 0 ; 60.00 ; 05/03/2004 ; |99",
-                     "Bordeaux Rouge ; Margaux ; Château d'Yquem ; Grand Cru ; 1990 ; 12 ; 3 ; 123456.78 ; "
-                     "31/12/1999 ; |99",
-                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
-                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
-                     "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 5 ; 15.00 ; 01/02/2020 ; |99"};
+            "Languedoc ; Corbières ; Domaine X ;  ; 2001 ; 6 ; 0 ; 60.00 ; 05/03/2004 ; |99",
+            "Bordeaux Rouge ; Margaux ; Château d'Yquem ; Grand Cru ; 1990 ; 12 ; 3 ; 123456.78 ; "
+            "31/12/1999 ; |99",
+            "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
+            "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 3 ; 15.00 ; 01/02/2020 ; |99",
+            "Alsace ; Alsace Riesling ; Cuvée € ;  ; 2019 ; 3 ; 5 ; 15.00 ; 01/02/2020 ; |99"};
         QCOMPARE(Achats(), avant + nouveaux);
         QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = 'Domaine X'").toInt(), languedoc);
         const QVariantList yquem{"Château d'Yquem"};
         QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Nom vin] = ?", yquem).toInt(), c.margaux);
         // Prices are doubles, and no text column is left null.
         QCOMPARE(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE Millesime = 1990").toDouble(), 123456.78);
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE Cote = 99 AND (Cru IS NULL OR Proprietaire IS NULL)").toInt(), 0);
+        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE Cote = 99 AND (Cru IS NULL OR Proprietaire IS NULL)")
+                     .toInt(),
+                 0);
         QCOMPARE(Fixture::Compte("RAYONNAGE"), 3);
     }
 
@@ -389,15 +391,14 @@ private slots:
         QTest::newRow("millésime 0") << Fichier({QString(Ligne2).replace("/1990/", "/0/"), Ligne3}) << true
                                      << "ligne 1 : millésime illisible";
         QTest::newRow("fichier vide") << QByteArray() << true << "Le fichier est vide.";
-        QTest::newRow("première ligne vide") << QByteArray("\r\n") + Fichier({Ligne2}) << false
-                                             << "ligne 1 : ligne vide";
-        QTest::newRow("texte quelconque") << QByteArray("Ceci n'est pas un fichier de cave.\n") << false
-                                          << "ligne 1 : moins de 11 champs";
+        QTest::newRow("première ligne vide")
+            << QByteArray("\r\n") + Fichier({Ligne2}) << false << "ligne 1 : ligne vide";
+        QTest::newRow("texte quelconque")
+            << QByteArray("Ceci n'est pas un fichier de cave.\n") << false << "ligne 1 : moins de 11 champs";
         QTest::newRow("octets quelconques")
             << QByteArray("\x00\xff\x81/\x9d\n\x00", 7) << true
             << "ligne 1 : des octets qui ne sont pas du texte (ni Windows-1252 ni UTF-8)";
-        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false
-                                     << "ligne 1 : moins de 11 champs";
+        QTest::newRow("neuf champs") << Fichier({Ligne2.section('/', 0, 8)}) << false << "ligne 1 : moins de 11 champs";
         // What the export never writes, the import never stores.
         const QString caractere = "ligne 1 : un texte contient un caractère que le fichier ne peut pas contenir";
         QTest::newRow("NUL dans le nom") << ligne1("Château d'Yquem", QByteArray("Nul \0 char", 10)) << true
@@ -410,7 +411,11 @@ private slots:
         QTest::newRow("prix unitaire au-delà du plafond")
             << ligne1("/10288.07/", "/1000000000.00/") << false
             << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "1\0"
+                                              "9\0",
+                                              6)
+                                << false
                                 << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
         // "Ã©" in Windows-1252 is the bytes of "é" in UTF-8: one valid UTF-8
         // sequence makes the file UTF-8, and the "è" of its first line
@@ -449,12 +454,12 @@ private slots:
         QFETCH(bool, oui);
         Cave c;
         const QStringList avant = Achats();
-        const QByteArray octets = Fichier({Ligne2, "", Ligne2.section('/', 0, 8), Ligne3,
-                                           QString(Ligne3).replace("Cuvée €", QString(90, 'x')),
-                                           QString(Ligne3).replace("/3/3/", "/3.5/3/"),
-                                           QString(Ligne3).replace("Alsace Blanc", "Savoie Blanc"),
-                                           QString(Ligne3).replace("Cuvée €", "Clos 1/2")})
-                                  + "20200201/2019/Alsace Blanc/Alsace Riesling//Fin/1/1/1.00/1.00/Euro";
+        const QByteArray octets =
+            Fichier({Ligne2, "", Ligne2.section('/', 0, 8), Ligne3,
+                     QString(Ligne3).replace("Cuvée €", QString(90, 'x')), QString(Ligne3).replace("/3/3/", "/3.5/3/"),
+                     QString(Ligne3).replace("Alsace Blanc", "Savoie Blanc"),
+                     QString(Ligne3).replace("Cuvée €", "Clos 1/2")})
+            + "20200201/2019/Alsace Blanc/Alsace Riesling//Fin/1/1/1.00/1.00/Euro";
         QVERIFY(Ecrit(c.fichier, octets));
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
@@ -480,8 +485,9 @@ private slots:
             QVERIFY(dlg.isVisible());
             return;
         }
-        QCOMPARE(r.boites[1].texte, QString("Votre importation a été effectuée !\n3 achats importés.\n"
-                                            "Lignes refusées : 2, 3, 5, 6, 7, 8."));
+        QCOMPARE(r.boites[1].texte,
+                 QString("Votre importation a été effectuée !\n3 achats importés.\n"
+                         "Lignes refusées : 2, 3, 5, 6, 7, 8."));
         const QStringList apres = Achats();
         QCOMPARE(apres.size(), avant.size() + 3);
         QVERIFY(apres.last().contains(" ; Fin ; "));
@@ -495,11 +501,12 @@ private slots:
         CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
         dlg.Initialise();
         Clique(dlg);
-        QCOMPARE(r.Textes(),
-                 QStringList{QString("Aucune ligne du fichier « %1 » ne peut être importée :\nligne 1 : le vin « Alsace "
-                                     "Blanc » d'appellation « Alsace Inconnu » n'est pas dans la liste des types de "
-                                     "vin\nRien n'a été importé.")
-                                 .arg(c.fichier)});
+        QCOMPARE(
+            r.Textes(),
+            QStringList{QString("Aucune ligne du fichier « %1 » ne peut être importée :\nligne 1 : le vin « Alsace "
+                                "Blanc » d'appellation « Alsace Inconnu » n'est pas dans la liste des types de "
+                                "vin\nRien n'a été importé.")
+                            .arg(c.fichier)});
         QCOMPARE(Fixture::Compte("CAVE"), 2);
     }
 
@@ -554,9 +561,11 @@ private slots:
         QTest::addColumn<QString>("nom"); // under the cellar's folder
         QTest::addColumn<QString>("texte");
         QTest::newRow("import d'un fichier absent")
-            << 1 << "/absent.txt" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << 1 << "/absent.txt"
+            << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("import d'un dossier")
-            << 1 << "/dossier" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << 1 << "/dossier"
+            << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("export dans un dossier absent")
             << 2 << "/absent/pocket.txt"
             << "Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos droits.\nVotre cave n'a pas "
@@ -733,8 +742,8 @@ private slots:
                 {"Clos d'Œuf €", cahors, 1998, "Cru d'Ô", 0.0, 0, "29/02/2000", 12.5},
                 {"L'Été", CleType("Alsace", "Crémant d'Alsace"), 2019, "Grand Cru", 12.0, 4, "31/12/2023", 123456.78},
                 {"Mas « Été »", CleType("Roussillon", "Collioure"), 1, "", 1.0, 1, "01/01/0001", 0.0},
-                {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0,
-                 32767, "15/08/2024", 999999999.99},
+                {"Œnothèque €", CleType("Bordeaux Rouge", "Margaux"), 32767, "Premier Grand Cru Classé", 32767.0, 32767,
+                 "15/08/2024", 999999999.99},
                 {"", CleType("Bordeaux Rouge", "Bordeaux"), 2010, "", 3.0, 2, sansDate, 0.01},
                 // More in stock than bought: the two fields are apart.
                 {"Clos des Ajouts", CleType("Bordeaux Rouge", "Margaux"), 2016, "", 6.0, 18, "10/10/2020", 90.0},
@@ -765,7 +774,8 @@ private slots:
             QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n8 achats exportés."});
             octets = Lit(fichier);
         }
-        QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c" "il/6/0/9.05/54.30/Euro\r\r\n"),
+        QVERIFY2(octets.startsWith("/2001/Languedoc Rouge/Corbi\xe8res//Ch\xe2teau de l'\x8c"
+                                   "il/6/0/9.05/54.30/Euro\r\r\n"),
                  octets.constData());
         // The copy: the same wine types, other purchases, replaced.
         Fixture::BaseOuverte arrivee("6.00", true);
@@ -832,8 +842,9 @@ private slots:
                                .arg(c.dossier + RetourTxt),
                            "Votre importation a été effectuée !\n1 achat importé.\nLigne refusée : 2."};
         if (remplace)
-            textes.insert(1, "Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
-                             "supprimés, puis remplacés par l'achat du fichier.\nVoulez-vous continuer ?");
+            textes.insert(1,
+                          "Tous les achats de votre cave et la place de leurs bouteilles dans les casiers vont être "
+                          "supprimés, puis remplacés par l'achat du fichier.\nVoulez-vous continuer ?");
         QCOMPARE(vues, textes);
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Nom vin] = ? AND RelType = ?",
                                  {"Château Lumière", corbieres})
@@ -889,9 +900,10 @@ private slots:
         chrono.start();
         Clique(dlg);
         QVERIFY2(chrono.elapsed() < 2000, qPrintable(QString::number(chrono.elapsed())));
-        const QString attendu = texte.contains("%2") ? texte.arg(chemin, QLocale().toString(FichierEchange::TailleMax + 1),
-                                                                 QLocale().toString(FichierEchange::TailleMax))
-                                                     : texte.arg(chemin);
+        const QString attendu = texte.contains("%2")
+            ? texte.arg(chemin, QLocale().toString(FichierEchange::TailleMax + 1),
+                        QLocale().toString(FichierEchange::TailleMax))
+            : texte.arg(chemin);
         QCOMPARE(r.Textes(), QStringList{attendu});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(dlg.isVisible());
@@ -929,7 +941,7 @@ private slots:
         // the time other programs had.
         const auto msCpu = [](const struct rusage& u) {
             return (qint64(u.ru_utime.tv_sec) + u.ru_stime.tv_sec) * 1000
-                   + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+                + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
         };
         const qint64 cpu = msCpu(apres) - msCpu(avant);
         qInfo("10 MB file: %lld ms (CPU %lld ms), peak memory %ld MB (before %ld MB)", ms, cpu, apres.ru_maxrss / 1024,
@@ -979,8 +991,8 @@ private slots:
         dlg.show();
         Clique(dlg);
         QCOMPARE(textes.size(), 2);
-        QCOMPARE(textes[1], QString("Le fichier « %1 » a changé pendant son importation.\nRien n'a été importé.")
-                                .arg(c.fichier));
+        QCOMPARE(textes[1],
+                 QString("Le fichier « %1 » a changé pendant son importation.\nRien n'a été importé.").arg(c.fichier));
         QVERIFY(dlg.isVisible());
         QCOMPARE(Achats(), avant);
         QCOMPARE(c.vue.parType, 0);
@@ -1040,7 +1052,8 @@ private slots:
         QVERIFY(QFile::link(tube, c.dossier + "/lien"));
         QVERIFY(QDir(c.dossier).mkdir("dossier"));
         QVERIFY(QFile::link(c.base.Chemin(), c.dossier + "/lienCave.txt"));
-        QCOMPARE(::link(QFile::encodeName(c.base.Chemin()).constData(), QFile::encodeName(c.dossier + "/second.txt").constData()),
+        QCOMPARE(::link(QFile::encodeName(c.base.Chemin()).constData(),
+                        QFile::encodeName(c.dossier + "/second.txt").constData()),
                  0);
         const QString chemin = nom.startsWith('/') ? nom : c.dossier + "/" + nom;
         QVERIFY2(QFileInfo::exists(chemin), qPrintable(chemin));
@@ -1053,13 +1066,14 @@ private slots:
         chrono.start();
         Clique(dlg);
         QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
-        QCOMPARE(r.Textes(), QStringList{(cave ? QString("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
-                                                         "l'exportation ne peut pas l'écrire à sa place.")
-                                               : QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un "
-                                                         "tube ou un périphérique) : l'exportation ne peut pas "
-                                                         "l'écrire."))
-                                                  .arg(chemin)
-                                              + "\nVotre cave n'a pas été exportée."});
+        QCOMPARE(r.Textes(),
+                 QStringList{(cave ? QString("« %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
+                                             "l'exportation ne peut pas l'écrire à sa place.")
+                                   : QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un "
+                                             "tube ou un périphérique) : l'exportation ne peut pas "
+                                             "l'écrire."))
+                                 .arg(chemin)
+                             + "\nVotre cave n'a pas été exportée."});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(dlg.isVisible());
         struct stat apres {};
@@ -1090,8 +1104,8 @@ private slots:
         struct stat apres {};
         QCOMPARE(::stat(QFile::encodeName(cible).constData(), &apres), 0);
         QVERIFY(apres.st_ino != avant.st_ino); // a new file renamed in place
-        QCOMPARE(QFile::permissions(cible), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                | QFileDevice::WriteUser);
+        QCOMPARE(QFile::permissions(cible),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
         QCOMPARE(QDir(c.dossier).entryList({".*Tonnelix-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
@@ -1153,14 +1167,16 @@ private slots:
         QVERIFY(vues[1].startsWith("Attention !: Tous les achats"));
         if (mauvaises > 1) {
             QVERIFY(vues[0].startsWith("Question !: 20000 lignes du fichier"));
-            QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\nLignes "
-                                      "refusées : 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 … et 19985 "
-                                      "autres."));
+            QCOMPARE(vues[2],
+                     QString("Information: Votre importation a été effectuée !\n2 achats importés.\nLignes "
+                             "refusées : 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 … et 19985 "
+                             "autres."));
             return;
         }
         QVERIFY(vues[0].startsWith("Question !: 1 ligne du fichier"));
-        QCOMPARE(vues[2], QString("Information: Votre importation a été effectuée !\n2 achats importés.\n"
-                                  "Ligne refusée : 2."));
+        QCOMPARE(vues[2],
+                 QString("Information: Votre importation a été effectuée !\n2 achats importés.\n"
+                         "Ligne refusée : 2."));
         QCOMPARE(Fixture::Compte("CAVE"), 2);
         const QVariantList anciens{c.cle1, c.cle2};
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CAVE WHERE [Index] IN (?, ?)", anciens).toInt(), 0);
@@ -1209,10 +1225,11 @@ private slots:
             vues = u.vues;
         }
         Boites::FixeRepondeurFichier({});
-        QCOMPARE(vues, QStringList{QString("Erreur: « %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
-                                           "l'exportation ne peut pas l'écrire à sa place.\nVotre cave n'a pas été "
-                                           "exportée.")
-                                       .arg(cave)});
+        QCOMPARE(vues,
+                 QStringList{QString("Erreur: « %1 » est un fichier de votre cave, ouverte dans Tonnelix : "
+                                     "l'exportation ne peut pas l'écrire à sa place.\nVotre cave n'a pas été "
+                                     "exportée.")
+                                 .arg(cave)});
         QVERIFY2(duree >= 0 && duree < 1000, qPrintable(QString::number(duree)));
         QVERIFY(ouvertApres);
         QCOMPARE(Fixture::CaveVivante({"Avant"}), QString());
@@ -1239,12 +1256,13 @@ private slots:
             vues = u.vues;
         }
         Boites::FixeRepondeurFichier({});
-        QCOMPARE(vues, (QStringList{QString("Question !: 1 ligne du fichier « %1 » ne peut pas être importée :\nligne "
-                                            "2 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8\n\n"
-                                            "Une ligne peut l'être. Importer ces achats sans la ligne refusée ?")
-                                        .arg(fichier),
-                                    "Information: Votre importation a été effectuée !\n1 achat importé.\nLigne "
-                                    "refusée : 2."}));
+        QCOMPARE(vues,
+                 (QStringList{QString("Question !: 1 ligne du fichier « %1 » ne peut pas être importée :\nligne "
+                                      "2 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8\n\n"
+                                      "Une ligne peut l'être. Importer ces achats sans la ligne refusée ?")
+                                  .arg(fichier),
+                              "Information: Votre importation a été effectuée !\n1 achat importé.\nLigne "
+                              "refusée : 2."}));
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Nom vin] || '|' || Cru) FROM CAVE").toString(),
                  QString("Château Lumière|"));
         QCOMPARE(Fixture::Valeur("SELECT TYPEVIN.Appellation FROM CAVE JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType")

@@ -27,8 +27,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("ajout") << 1 << "Création d'un nom de domaine" << "Nom du domaine à ajouter";
-        QTest::newRow("suppression") << 2 << "Suppression d'un nom de domaine" << "Nom du domaine à supprimer";
+        QTest::newRow("ajout") << 1 << "Création d'un nom de domaine"
+                               << "Nom du domaine à ajouter";
+        QTest::newRow("suppression") << 2 << "Suppression d'un nom de domaine"
+                                     << "Nom du domaine à supprimer";
     }
     void modes()
     {
@@ -68,11 +70,21 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("début d'un domaine de la liste") << "Bordeaux" << "Château X" << "Château X";
-        QTest::newRow("apostrophe") << "Bordeaux" << "Château d'Yquem" << "Château d'Yquem";
-        QTest::newRow("premier domaine d'un vin") << "Savoie" << "Domaine de la Côte d'Or" << "Domaine de la Côte d'Or";
-        QTest::newRow("blancs autour") << "Alsace" << "  Clos Sainte-Hune  " << "Clos Sainte-Hune";
-        QTest::newRow("nom d'un domaine d'un autre vin") << "Jura" << "Château Margaux" << "Château Margaux";
+        QTest::newRow("début d'un domaine de la liste") << "Bordeaux"
+                                                        << "Château X"
+                                                        << "Château X";
+        QTest::newRow("apostrophe") << "Bordeaux"
+                                    << "Château d'Yquem"
+                                    << "Château d'Yquem";
+        QTest::newRow("premier domaine d'un vin") << "Savoie"
+                                                  << "Domaine de la Côte d'Or"
+                                                  << "Domaine de la Côte d'Or";
+        QTest::newRow("blancs autour") << "Alsace"
+                                       << "  Clos Sainte-Hune  "
+                                       << "Clos Sainte-Hune";
+        QTest::newRow("nom d'un domaine d'un autre vin") << "Jura"
+                                                         << "Château Margaux"
+                                                         << "Château Margaux";
     }
     void ajoute()
     {
@@ -104,12 +116,24 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("aucun type") << "" << "Château Neuf" << "Vous devez sélectionner un type de vin";
-        QTest::newRow("nom vide") << "Bordeaux" << "" << "Vous ne pouvez ajouter un domaine à blanc";
-        QTest::newRow("nom de blancs") << "Bordeaux" << "  " << "Vous ne pouvez ajouter un domaine à blanc";
-        QTest::newRow("autre casse") << "Bordeaux" << "château margaux" << "Ce domaine existe déja !!!";
-        QTest::newRow("capitales accentuées") << "Bordeaux" << "CHÂTEAU MARGAUX" << "Ce domaine existe déja !!!";
-        QTest::newRow("blancs autour") << "Jura" << " Château d'Arlay " << "Ce domaine existe déja !!!";
+        QTest::newRow("aucun type") << ""
+                                    << "Château Neuf"
+                                    << "Vous devez sélectionner un type de vin";
+        QTest::newRow("nom vide") << "Bordeaux"
+                                  << ""
+                                  << "Vous ne pouvez ajouter un domaine à blanc";
+        QTest::newRow("nom de blancs") << "Bordeaux"
+                                       << "  "
+                                       << "Vous ne pouvez ajouter un domaine à blanc";
+        QTest::newRow("autre casse") << "Bordeaux"
+                                     << "château margaux"
+                                     << "Ce domaine existe déja !!!";
+        QTest::newRow("capitales accentuées") << "Bordeaux"
+                                              << "CHÂTEAU MARGAUX"
+                                              << "Ce domaine existe déja !!!";
+        QTest::newRow("blancs autour") << "Jura"
+                                       << " Château d'Arlay "
+                                       << "Ce domaine existe déja !!!";
     }
     void refus()
     {

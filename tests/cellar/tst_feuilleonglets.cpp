@@ -177,8 +177,8 @@ private slots:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(Fixture::Compte("CAVE"), achats + 1);
-        const QString question =
-            QStringLiteral("Votre enregistrement a été effectué !\nVoulez vous positionner vos bouteilles dans votre cave");
+        const QString question = QStringLiteral(
+            "Votre enregistrement a été effectué !\nVoulez vous positionner vos bouteilles dans votre cave");
         QTRY_COMPARE(reelles ? boites->Textes() : repondeur->Textes(), QStringList{question});
         if (reelles)
             QVERIFY(p.Active());
@@ -226,7 +226,8 @@ private slots:
         QVERIFY(page3);
         QTreeWidget* annees = page3->m_ListeAnnees;
         QVERIFY(annees->topLevelItemCount() > 1);
-        QTest::mouseClick(annees->viewport(), Qt::LeftButton, {}, annees->visualItemRect(annees->topLevelItem(1)).center());
+        QTest::mouseClick(annees->viewport(), Qt::LeftButton, {},
+                          annees->visualItemRect(annees->topLevelItem(1)).center());
         QCOMPARE(QApplication::focusWidget(), annees);
 
         Fixture::BoitesReelles boites;

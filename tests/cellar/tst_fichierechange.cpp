@@ -60,12 +60,15 @@ private slots:
                              int stock, double prix, const QByteArray& octets) {
                 QTest::newRow(nomLocale + cas) << l << date << type << nom << nb << stock << prix << octets;
             };
-            ligne("exemple du format", "05/03/2004", "Languedoc", "Domaine X", 6, 4, 60,
-                  cp1252(LigneX) + "\r\r\n");
+            ligne("exemple du format", "05/03/2004", "Languedoc", "Domaine X", 6, 4, 60, cp1252(LigneX) + "\r\r\n");
             ligne("épuisé, apostrophe et accents", "31/12/1999", "Bordeaux Rouge", "Château d'Yquem", 12, 0, 1234.5,
                   "19991231/2001/Bordeaux Rouge/Corbi\xe8res//Ch\xe2teau d'Yquem/12/0/102.88/1234.50/Euro\r\r\n");
-            ligne("six chiffres et centimes", "01/02/2020", "Alsace", "Cuv\xc3\xa9" "e \xe2\x82\xac", 3, 0, 123456.78,
-                  "20200201/2001/Alsace Blanc/Corbi\xe8res//Cuv\xe9" "e \x80/3/0/41152.26/123456.78/Euro\r\r\n");
+            ligne("six chiffres et centimes", "01/02/2020", "Alsace",
+                  "Cuv\xc3\xa9"
+                  "e \xe2\x82\xac",
+                  3, 0, 123456.78,
+                  "20200201/2001/Alsace Blanc/Corbi\xe8res//Cuv\xe9"
+                  "e \x80/3/0/41152.26/123456.78/Euro\r\r\n");
             ligne("aucune bouteille achetée", "01/02/2020", "Roussillon", "Z", 0, 0, 50,
                   "20200201/2001/Roussillon Rouge/Corbi\xe8res//Z/0/0/0.00/50.00/Euro\r\r\n");
             ligne("partie entière du nombre acheté", "01/02/2020", "Cahors", "Z", 6.9, 6, 69,
@@ -133,16 +136,33 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<Defaut>("defaut");
         const QString date = "05/03/2004";
-        QTest::newRow("barre dans le nom") << "Corbières" << "" << "Clos 1/2" << date << Defaut::Barre;
-        QTest::newRow("barre dans le cru") << "Corbières" << "1er/Grand" << "X" << date << Defaut::Barre;
-        QTest::newRow("barre dans l'appellation") << "A/B" << "" << "X" << date << Defaut::Barre;
-        QTest::newRow("fin de ligne dans le nom") << "Corbières" << "" << "X\nY" << date << Defaut::Caractere;
-        QTest::newRow("tabulation dans le cru") << "Corbières" << "a\tb" << "X" << date << Defaut::Caractere;
-        QTest::newRow("lettre hors de Windows-1252") << "Corbières" << "" << "Ǆ" << date << Defaut::Caractere;
-        QTest::newRow("ligne trop longue") << "Corbières" << "" << QString(86, 'x') << date << Defaut::TropLongue;
-        QTest::newRow("date d'une autre forme") << "Corbières" << "" << "X" << "5/3/2004" << Defaut::Date;
+        QTest::newRow("barre dans le nom") << "Corbières"
+                                           << ""
+                                           << "Clos 1/2" << date << Defaut::Barre;
+        QTest::newRow("barre dans le cru") << "Corbières"
+                                           << "1er/Grand"
+                                           << "X" << date << Defaut::Barre;
+        QTest::newRow("barre dans l'appellation") << "A/B"
+                                                  << ""
+                                                  << "X" << date << Defaut::Barre;
+        QTest::newRow("fin de ligne dans le nom") << "Corbières"
+                                                  << ""
+                                                  << "X\nY" << date << Defaut::Caractere;
+        QTest::newRow("tabulation dans le cru") << "Corbières"
+                                                << "a\tb"
+                                                << "X" << date << Defaut::Caractere;
+        QTest::newRow("lettre hors de Windows-1252") << "Corbières"
+                                                     << ""
+                                                     << "Ǆ" << date << Defaut::Caractere;
+        QTest::newRow("ligne trop longue") << "Corbières"
+                                           << "" << QString(86, 'x') << date << Defaut::TropLongue;
+        QTest::newRow("date d'une autre forme") << "Corbières"
+                                                << ""
+                                                << "X"
+                                                << "5/3/2004" << Defaut::Date;
         // 147 characters exactly are written.
-        QTest::newRow("147 caractères") << "Corbières" << "" << QString(85, 'x') << date << Defaut::Aucun;
+        QTest::newRow("147 caractères") << "Corbières"
+                                        << "" << QString(85, 'x') << date << Defaut::Aucun;
     }
     void refusEcriture()
     {
@@ -247,10 +267,10 @@ private slots:
         QTest::addColumn<QStringList>("sorties");
         QTest::newRow("treize champs") << "1/2/3/4/5/6/7/8/9/10/11/12/13" << 13
                                        << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
-        QTest::newRow("neuf champs: prix total vide") << "1/2/3/4/5/6/7/8/9" << 9
-                                                      << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "", ""};
-        QTest::newRow("champs vides à leur place") << "a//b/" << 4
-                                                   << QStringList{"a", "", "b", "", "", "", "", "", "", "", "", ""};
+        QTest::newRow("neuf champs: prix total vide")
+            << "1/2/3/4/5/6/7/8/9" << 9 << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "", ""};
+        QTest::newRow("champs vides à leur place")
+            << "a//b/" << 4 << QStringList{"a", "", "b", "", "", "", "", "", "", "", "", ""};
         QTest::newRow("sans barre") << "tout" << 1 << QStringList{"tout", "", "", "", "", "", "", "", "", "", "", ""};
         QTest::newRow("ligne vide") << "" << 1 << QStringList(12, QString());
     }
@@ -281,7 +301,9 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("\x80 \x9c \xe2\n") << QStringList{"€ œ â"};
         // The code the bytes show, decided over the whole file.
         QTest::newRow("UTF-8") << QString("Château\r\nœ €\n").toUtf8() << QStringList{"Château", "œ €"};
-        QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF" "a/b\r\nc\xC3\xA9") << deux;
+        QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF"
+                                                            "a/b\r\nc\xC3\xA9")
+                                              << deux;
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList();
         // One valid sequence makes the file UTF-8: what is not UTF-8 in it
         // is no character (its line refused, see codeDesLignes).
@@ -309,29 +331,28 @@ private slots:
                                        .toUtf8();
         const QList<Defaut> deuxiemeRefusee{Defaut::Aucun, Defaut::Utf8};
         QTest::newRow("UTF-8, puis C0 AF") << lumiere + "\xC0\xAF\r\r\n" << Codage::Code::Utf8 << deuxiemeRefusee;
-        QTest::newRow("C0 AF, puis UTF-8") << "\xC0\xAF\r\r\n" + lumiere << Codage::Code::Utf8
-                                           << QList<Defaut>{Defaut::Utf8, Defaut::Aucun};
-        QTest::newRow("UTF-8, puis un é de Windows-1252") << lumiere + "Ch\xE2teau\n" << Codage::Code::Utf8
-                                                          << deuxiemeRefusee;
-        QTest::newRow("UTF-8, puis une séquence coupée") << lumiere + "a\xE2\x82" << Codage::Code::Utf8
-                                                         << deuxiemeRefusee;
+        QTest::newRow("C0 AF, puis UTF-8")
+            << "\xC0\xAF\r\r\n" + lumiere << Codage::Code::Utf8 << QList<Defaut>{Defaut::Utf8, Defaut::Aucun};
+        QTest::newRow("UTF-8, puis un é de Windows-1252") << lumiere + "Ch\xE2teau\n"
+                                                          << Codage::Code::Utf8 << deuxiemeRefusee;
+        QTest::newRow("UTF-8, puis une séquence coupée")
+            << lumiere + "a\xE2\x82" << Codage::Code::Utf8 << deuxiemeRefusee;
         // No UTF-8 in these: forms RFC 3629 refuses (overlong, surrogate,
         // beyond U+10FFFF) are Windows-1252 letters and signs.
         QTest::newRow("Windows-1252") << QByteArray("Ch\xE2teau\n\x80\n") << Codage::Code::Windows1252
                                       << QList<Defaut>{Defaut::Aucun, Defaut::Aucun};
-        QTest::newRow("forme trop longue") << QByteArray("\xC0\xAF\n") << Codage::Code::Windows1252
-                                           << QList<Defaut>{Defaut::Aucun};
-        QTest::newRow("demi-paire de substitution") << QByteArray("\xED\xA0\x80\n") << Codage::Code::Windows1252
-                                                    << QList<Defaut>{Defaut::Aucun};
-        QTest::newRow("au-delà de U+10FFFF") << QByteArray("\xF4\xA0\x80\x80\n") << Codage::Code::Windows1252
-                                             << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("forme trop longue")
+            << QByteArray("\xC0\xAF\n") << Codage::Code::Windows1252 << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("demi-paire de substitution")
+            << QByteArray("\xED\xA0\x80\n") << Codage::Code::Windows1252 << QList<Defaut>{Defaut::Aucun};
+        QTest::newRow("au-delà de U+10FFFF")
+            << QByteArray("\xF4\xA0\x80\x80\n") << Codage::Code::Windows1252 << QList<Defaut>{Defaut::Aucun};
         QTest::newRow("octet indéfini") << QByteArray("a\n\x81\n") << Codage::Code::Windows1252
                                         << QList<Defaut>{Defaut::Aucun, Defaut::Codage};
         // The reader's pieces end within the sequence: 64 KiB of ASCII, then
         // "é" across the end of the first piece.
-        QTest::newRow("séquence à cheval sur deux morceaux")
-            << QByteArray(65535, 'a') + "\xC3\xA9\n\xC0\n" << Codage::Code::Utf8
-            << QList<Defaut>{Defaut::TropLongue, Defaut::Utf8};
+        QTest::newRow("séquence à cheval sur deux morceaux") << QByteArray(65535, 'a')
+                + "\xC3\xA9\n\xC0\n" << Codage::Code::Utf8 << QList<Defaut>{Defaut::TropLongue, Defaut::Utf8};
         QTest::newRow("quatre octets") << QByteArray("\xF0\x9F\x8D\xB7\n") << Codage::Code::Utf8
                                        << QList<Defaut>{Defaut::Aucun};
     }
@@ -363,17 +384,37 @@ private slots:
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("importe");
         QTest::addColumn<QString>("exporte");
-        QTest::newRow("Bordeaux") << "Bordeaux" << "Bordeaux Rouge" << "Bordeaux";
-        QTest::newRow("Bordeaux Rouge") << "Bordeaux Rouge" << "Bordeaux Rouge" << "Bordeaux Rouge";
-        QTest::newRow("Languedoc Rouge") << "Languedoc Rouge" << "Languedoc" << "Languedoc Rouge";
-        QTest::newRow("Languedoc") << "Languedoc" << "Languedoc" << "Languedoc Rouge";
-        QTest::newRow("Roussillon") << "Roussillon" << "Roussillon" << "Roussillon Rouge";
-        QTest::newRow("Roussillon Rouge") << "Roussillon Rouge" << "Roussillon" << "Roussillon Rouge";
-        QTest::newRow("Alsace Blanc") << "Alsace Blanc" << "Alsace" << "Alsace Blanc";
-        QTest::newRow("Cahors") << "Cahors" << "Cahors" << "Cahors Rouge";
+        QTest::newRow("Bordeaux") << "Bordeaux"
+                                  << "Bordeaux Rouge"
+                                  << "Bordeaux";
+        QTest::newRow("Bordeaux Rouge") << "Bordeaux Rouge"
+                                        << "Bordeaux Rouge"
+                                        << "Bordeaux Rouge";
+        QTest::newRow("Languedoc Rouge") << "Languedoc Rouge"
+                                         << "Languedoc"
+                                         << "Languedoc Rouge";
+        QTest::newRow("Languedoc") << "Languedoc"
+                                   << "Languedoc"
+                                   << "Languedoc Rouge";
+        QTest::newRow("Roussillon") << "Roussillon"
+                                    << "Roussillon"
+                                    << "Roussillon Rouge";
+        QTest::newRow("Roussillon Rouge") << "Roussillon Rouge"
+                                          << "Roussillon"
+                                          << "Roussillon Rouge";
+        QTest::newRow("Alsace Blanc") << "Alsace Blanc"
+                                      << "Alsace"
+                                      << "Alsace Blanc";
+        QTest::newRow("Cahors") << "Cahors"
+                                << "Cahors"
+                                << "Cahors Rouge";
         // The tables compare exactly.
-        QTest::newRow("casse différente") << "languedoc" << "languedoc" << "languedoc";
-        QTest::newRow("autre type") << "Jura" << "Jura" << "Jura";
+        QTest::newRow("casse différente") << "languedoc"
+                                          << "languedoc"
+                                          << "languedoc";
+        QTest::newRow("autre type") << "Jura"
+                                    << "Jura"
+                                    << "Jura";
     }
     void types()
     {

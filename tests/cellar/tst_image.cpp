@@ -35,7 +35,10 @@ QColor Pixel(CDImage& dlg, int x, int y) { return Ecran(dlg)->grab().toImage().p
 QPushButton* Bouton(CDImage& dlg, const char* nom) { return dlg.findChild<QPushButton*>(nom); }
 QLineEdit* EditChemin(CDImage& dlg) { return dlg.findChild<QLineEdit*>("1226"); }
 
-bool Proche(QColor a, QColor b) { return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 30; }
+bool Proche(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 30;
+}
 
 } // namespace
 
@@ -252,7 +255,7 @@ private slots:
     // cellar goes on. A folder is only not shown, as a missing file.
     void fichiersRefuses_data()
     {
-        QTest::addColumn<QString>("nom"); // in the cellar's folder, or a path
+        QTest::addColumn<QString>("nom");   // in the cellar's folder, or a path
         QTest::addColumn<QString>("texte"); // "" when nothing is told
         QTest::addColumn<bool>("stocke");   // stored with the purchase, or chosen
         const QString pasOrdinaire = "« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
@@ -271,7 +274,8 @@ private slots:
                 << "Le fichier « %1 » fait %2 octets (128,0 Mo) : une image du vin ne dépasse pas %3 octets (128,0 "
                    "Mo)."
                 << stocke;
-            QTest::addRow("dossier %s", ou) << "dossier.bmp" << "" << stocke;
+            QTest::addRow("dossier %s", ou) << "dossier.bmp"
+                                            << "" << stocke;
         }
     }
     void fichiersRefuses()
@@ -315,8 +319,9 @@ private slots:
             texte = texte.arg(chemin, QLocale().toString(limite + 1), QLocale().toString(limite));
         else if (!texte.isEmpty())
             texte = texte.arg(chemin);
-        QCOMPARE(r.Textes(), texte.isEmpty() ? QStringList()
-                                             : QStringList{texte + "\nIl ne peut pas être montré comme image du vin."});
+        QCOMPARE(r.Textes(),
+                 texte.isEmpty() ? QStringList()
+                                 : QStringList{texte + "\nIl ne peut pas être montré comme image du vin."});
         if (!texte.isEmpty())
             QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QVERIFY(!CDImage::ImageChargee());
@@ -345,7 +350,8 @@ private slots:
         g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
         QTreeWidget* liste = g_pPage1->m_ListeVin;
         QCOMPARE(liste->topLevelItemCount(), 1);
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualItemRect(liste->topLevelItem(0)).center());
         Fixture::BoitesReelles boites;
         QElapsedTimer chrono;
         chrono.start();
@@ -353,9 +359,10 @@ private slots:
         QVERIFY2(chrono.elapsed() < 5000, qPrintable(QString::number(chrono.elapsed())));
         QCOMPARE(boites.vues.size(), 2);
         QCOMPARE(boites.vues[0].titre, QString("Erreur"));
-        QCOMPARE(boites.vues[0].texte, QString("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique "
-                                               "ou une prise).\nIl ne peut pas être montré comme image du vin.")
-                                           .arg(tube));
+        QCOMPARE(boites.vues[0].texte,
+                 QString("« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique "
+                         "ou une prise).\nIl ne peut pas être montré comme image du vin.")
+                     .arg(tube));
         QCOMPARE(boites.vues[1].titre, QString("Image associée à ce vin"));
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Fixture::Valeur("SELECT Images FROM CAVE WHERE [Index] = ?", {cle}).toString(), tube);

@@ -20,8 +20,7 @@ namespace {
 // Builds the dialog and gives the field.
 using Fabrique = std::function<std::pair<QDialog*, QLineEdit*>()>;
 
-template <class D, class... A>
-Fabrique Champ(QLineEdit* D::*champ, A... args)
+template <class D, class... A> Fabrique Champ(QLineEdit* D::*champ, A... args)
 {
     return [=] {
         auto* d = new D(nullptr, args...);
@@ -81,7 +80,8 @@ private slots:
         dlg.m_Plat->paste();
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(Fixture::Valeur("SELECT Plat FROM PLATS ORDER BY IndexPlats DESC LIMIT 1").toString(), QString(155, 'a'));
+        QCOMPARE(Fixture::Valeur("SELECT Plat FROM PLATS ORDER BY IndexPlats DESC LIMIT 1").toString(),
+                 QString(155, 'a'));
     }
 };
 

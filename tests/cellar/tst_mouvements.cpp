@@ -66,7 +66,8 @@ QString montre()
 // The stored price of the purchase, to the cent.
 QString prixStocke(int cle)
 {
-    return QString::number(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 'f', 2);
+    return QString::number(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 'f',
+                           2);
 }
 
 QString stocke(int cle)
@@ -105,7 +106,7 @@ void cliqueNoeud(QTreeWidgetItem* n)
 // saves (or cancels when f says so).
 struct VueCasier {
     QString titre, compte, legende, casier;
-    int marques = -1; // cells shown as the mark when it opened
+    int marques = -1;     // cells shown as the mark when it opened
     QString proprietaire; // class of its owner, "" for none
 };
 void QuandRayonnage(VueCasier* vu, std::function<bool(CDRayonnage*, CGrilleCasier*)> f)
@@ -254,7 +255,8 @@ private slots:
         cliqueNoeud(n);
         QCOMPARE(lignes(), QStringList{"Château d'Arlay:6"});
         cliqueLigne(0);
-        QCOMPARE(montre(), QString("Château d'Arlay|Cru d'exception|Jura|L'Étoile|6|2019||Pas de garde|0,75 L|FRANCE|"));
+        QCOMPARE(montre(),
+                 QString("Château d'Arlay|Cru d'exception|Jura|L'Étoile|6|2019||Pas de garde|0,75 L|FRANCE|"));
         QCOMPARE(liste()->topLevelItem(0)->text(Cpage1::ColDateAchat), QString("05/11/2023"));
         QCOMPARE(liste()->topLevelItem(0)->text(Cpage1::ColPrixUnitaire), QString("2,08"));
 
@@ -302,8 +304,9 @@ private slots:
         QCOMPARE(liste()->topLevelItem(0)->text(Cpage1::ColStock), QString("10"));
         QCOMPARE(g_pPage1->m_pStock->text(), QString("10"));
         QCOMPARE(g_pPage1->m_pNbSortie->text(), QString());
-        QCOMPARE(cave.Placements(), QStringList({"F@1:C1", "P@1:A3", "P@1:A4", "P@1:A5", "P@1:A6", "P@1:B1", "P@1:B2",
-                                                 "P@1:B3", "P@1:B4", "P@1:B5", "P@1:B6"}));
+        QCOMPARE(cave.Placements(),
+                 QStringList({"F@1:C1", "P@1:A3", "P@1:A4", "P@1:A5", "P@1:A6", "P@1:B1", "P@1:B2", "P@1:B3", "P@1:B4",
+                              "P@1:B5", "P@1:B6"}));
 
         // A double-click shows where its ten bottles stand.
         QuandRayonnage(&vu, [](CDRayonnage*, CGrilleCasier*) { return false; });
@@ -326,9 +329,10 @@ private slots:
         QTest::mouseClick(bouton("1129"), Qt::LeftButton);
         QCOMPARE(Fixture::Valeur("SELECT Proprietaire FROM CAVE WHERE [Index] = ?", {cle}).toString(),
                  QString("Famille d'Arlay"));
-        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] || '|' || Cru || '|' || Millesime FROM CAVE WHERE [Index] = ?", {cle})
-                     .toString(),
-                 QString("Château d'Arlay|Cru d'exception|2019"));
+        QCOMPARE(
+            Fixture::Valeur("SELECT [Nom vin] || '|' || Cru || '|' || Millesime FROM CAVE WHERE [Index] = ?", {cle})
+                .toString(),
+            QString("Château d'Arlay|Cru d'exception|2019"));
         QCOMPARE(stocke(cle), QString("10|12|25"));
         QCOMPARE(cave.Placements().size(), 11);
         n = noeudAppellation("Jura", "L'Étoile");
@@ -375,15 +379,34 @@ private slots:
         QTest::addColumn<QString>("prixEntree");
         QTest::addColumn<QString>("apres");
         QTest::addColumn<QString>("prixUnitaire");
-        QTest::newRow("6 pour 60, plus 6 à 12.50") << 6 << 6.0 << 60.0 << "6" << "12.50" << "12|12|72.5" << "6,04";
-        QTest::newRow("virgule décimale") << 6 << 6.0 << 60.0 << "6" << "12,50" << "12|12|72.5" << "6,04";
-        QTest::newRow("sans prix : sans coût") << 6 << 6.0 << 60.0 << "3" << "" << "9|9|60" << "6,67";
-        QTest::newRow("blancs autour") << 6 << 6.0 << 60.0 << " 3 " << " 6,5 " << "9|9|66.5" << "7,39";
-        QTest::newRow("stock épuisé, Nbr Achat fractionnaire")
-            << 0 << 6.5 << 65.0 << "3" << "" << "3|9|65" << "7,22";
-        QTest::newRow("jusqu'à 32767") << 32760 << 32760.0 << 0.0 << "7" << "" << "32767|32767|0" << "0,00";
-        QTest::newRow("centimes exacts") << 6 << 6.0 << 0.1 << "1" << "0.2" << "7|7|0.3" << "0,04";
-
+        QTest::newRow("6 pour 60, plus 6 à 12.50") << 6 << 6.0 << 60.0 << "6"
+                                                   << "12.50"
+                                                   << "12|12|72.5"
+                                                   << "6,04";
+        QTest::newRow("virgule décimale") << 6 << 6.0 << 60.0 << "6"
+                                          << "12,50"
+                                          << "12|12|72.5"
+                                          << "6,04";
+        QTest::newRow("sans prix : sans coût") << 6 << 6.0 << 60.0 << "3"
+                                               << ""
+                                               << "9|9|60"
+                                               << "6,67";
+        QTest::newRow("blancs autour") << 6 << 6.0 << 60.0 << " 3 "
+                                       << " 6,5 "
+                                       << "9|9|66.5"
+                                       << "7,39";
+        QTest::newRow("stock épuisé, Nbr Achat fractionnaire") << 0 << 6.5 << 65.0 << "3"
+                                                               << ""
+                                                               << "3|9|65"
+                                                               << "7,22";
+        QTest::newRow("jusqu'à 32767") << 32760 << 32760.0 << 0.0 << "7"
+                                       << ""
+                                       << "32767|32767|0"
+                                       << "0,00";
+        QTest::newRow("centimes exacts") << 6 << 6.0 << 0.1 << "1"
+                                         << "0.2"
+                                         << "7|7|0.3"
+                                         << "0,04";
     }
     void entrees()
     {
@@ -495,12 +518,14 @@ private slots:
         ligne("prix à deux séparateurs", "1072", "6", "1.234,50", "", {montant});
         ligne("prix négatif", "1072", "6", "-5", "", {montant});
         ligne("stock au-delà de 32767", "1072", "8", "", "stock32760",
-              {"Cette entrée porterait votre stock de ce vin à 32768 bouteilles : il ne peut dépasser 32767 bouteilles."});
+              {"Cette entrée porterait votre stock de ce vin à 32768 bouteilles : il ne peut dépasser 32767 "
+               "bouteilles."});
         ligne("Nbr Achat au-delà de 32767", "1072", "1", "", "achat32767",
               {"Cette entrée porterait le Nbr Achat de ce vin à 32768 bouteilles : il ne peut dépasser 32767 "
                "bouteilles."});
-        ligne("entrée énorme", "1072", "99999", "", "", {"Cette entrée porterait votre stock de ce vin à 100005 "
-                                                          "bouteilles : il ne peut dépasser 32767 bouteilles."});
+        ligne("entrée énorme", "1072", "99999", "", "",
+              {"Cette entrée porterait votre stock de ce vin à 100005 "
+               "bouteilles : il ne peut dépasser 32767 bouteilles."});
         const QString plafond = "Cette entrée porterait le prix d'achat de ce vin à %1 : le montant ne peut dépasser "
                                 "999999999,99.";
         ligne("prix d'achat au-delà du plafond", "1072", "1", "10", "prix999999999.99", {plafond.arg("1000000009,99")});
@@ -592,15 +617,19 @@ private slots:
         QTest::addColumn<QStringList>("textes");
         QTest::addColumn<QString>("apres"); // once the lock is gone
         const QString refus = " BEGIN SELECT RAISE(ABORT, 'base verrouillée'); END";
-        QTest::newRow("sortie") << "1070" << "BEFORE UPDATE ON CAVE" + refus
+        QTest::newRow("sortie") << "1070"
+                                << "BEFORE UPDATE ON CAVE" + refus
                                 << QStringList{"Impossible de modifier l'enregistrement CAVE"} << "4|6|60";
-        QTest::newRow("entrée") << "1072" << "BEFORE UPDATE ON CAVE" + refus
+        QTest::newRow("entrée") << "1072"
+                                << "BEFORE UPDATE ON CAVE" + refus
                                 << QStringList{"Impossible de modifier l'enregistrement CAVE"} << "8|8|60";
         QTest::newRow("suppression de l'achat")
-            << "1075" << "BEFORE DELETE ON CAVE" + refus
+            << "1075"
+            << "BEFORE DELETE ON CAVE" + refus
             << QStringList{QuestionSuppression, "Impossible de supprimer l'enregistrement CAVE"} << "(supprimé)";
         QTest::newRow("suppression de ses places")
-            << "1075" << "BEFORE DELETE ON RAYONNAGE" + refus
+            << "1075"
+            << "BEFORE DELETE ON RAYONNAGE" + refus
             << QStringList{QuestionSuppression, "Impossible de supprimer l'enregistrement CAVE"} << "(supprimé)";
     }
     void echecsEcriture()
@@ -650,9 +679,12 @@ private slots:
         QTest::addColumn<double>("prix");
         QTest::addColumn<QString>("prixEntree");
         QTest::addColumn<QString>("apres");
-        QTest::newRow("jusqu'au plafond") << 999999000.0 << "999,99" << "999999999.99";
-        QTest::newRow("au plafond, sans coût") << 999999999.99 << "" << "999999999.99";
-        QTest::newRow("au-delà déjà, sans coût") << 2e9 << "" << "2000000000.00";
+        QTest::newRow("jusqu'au plafond") << 999999000.0 << "999,99"
+                                          << "999999999.99";
+        QTest::newRow("au plafond, sans coût") << 999999999.99 << ""
+                                               << "999999999.99";
+        QTest::newRow("au-delà déjà, sans coût") << 2e9 << ""
+                                                 << "2000000000.00";
     }
     void prixJusquAuPlafond()
     {
@@ -685,8 +717,9 @@ private slots:
         Tape(g_pPage1->m_pNbEntree, "1");
         Tape(g_pPage1->m_pPrixEntree, "10");
         QTest::mouseClick(bouton("1072"), Qt::LeftButton);
-        QCOMPARE(boites.Textes(), QStringList{"Cette entrée porterait le prix d'achat de ce vin à 1000000009,99 : le "
-                                              "montant ne peut dépasser 999999999,99."});
+        QCOMPARE(boites.Textes(),
+                 QStringList{"Cette entrée porterait le prix d'achat de ce vin à 1000000009,99 : le "
+                             "montant ne peut dépasser 999999999,99."});
         QCOMPARE(boites.vues.last().titre, Erreur);
         QCOMPARE(stocke(a.cle).section('|', 0, 1), QString("6|6"));
         QCOMPARE(prixStocke(a.cle), QString("999999999.99"));
@@ -711,10 +744,12 @@ private slots:
         QTest::addColumn<QString>("attendu");
         const QStringList autreOrdre{"B:6", "C:6", "D:6"};
         const QStringList sansB{"C:6", "D:6"};
-        QTest::newRow("sortie, autre ordre") << "1070" << 3 << autreOrdre << QStringList({"B:5", "C:6", "D:6"}) << "5|6|60";
-        QTest::newRow("entrée, autre ordre") << "1072" << 3 << autreOrdre << QStringList({"B:7", "C:6", "D:6"}) << "7|7|60";
-        QTest::newRow("suppression, autre ordre") << "1075" << 3 << autreOrdre << QStringList({"C:6", "D:6"})
-                                                  << "(supprimé)";
+        QTest::newRow("sortie, autre ordre")
+            << "1070" << 3 << autreOrdre << QStringList({"B:5", "C:6", "D:6"}) << "5|6|60";
+        QTest::newRow("entrée, autre ordre")
+            << "1072" << 3 << autreOrdre << QStringList({"B:7", "C:6", "D:6"}) << "7|7|60";
+        QTest::newRow("suppression, autre ordre")
+            << "1075" << 3 << autreOrdre << QStringList({"C:6", "D:6"}) << "(supprimé)";
         QTest::newRow("sortie, plus listé") << "1070" << 1 << sansB << sansB << "5|6|60";
         QTest::newRow("entrée, plus listé") << "1072" << 1 << sansB << sansB << "7|7|60";
         QTest::newRow("suppression, plus listé") << "1075" << 1 << sansB << sansB << "(supprimé)";
@@ -731,8 +766,8 @@ private slots:
         const int t1 = Fixture::AjouteType("Type 1", "Appellation 1", "0");
         const int t2 = Fixture::AjouteType("Type 2", "Appellation 2", "0");
         QMap<QString, int> cles;
-        for (const auto& [nom, type, annee] : {std::tuple{"A", t1, 2010}, {"B", t1, 2015}, {"C", t2, 2015},
-                                               {"D", t2, 2015}}) {
+        for (const auto& [nom, type, annee] :
+             {std::tuple{"A", t1, 2010}, {"B", t1, 2015}, {"C", t2, 2015}, {"D", t2, 2015}}) {
             Fixture::Achat a;
             a.nom = nom;
             a.relType = type;
@@ -771,9 +806,15 @@ private slots:
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QString>("casier");
         QTest::addColumn<int>("marques");
-        QTest::newRow("création") << "Création" << 6 << "Nb de bouteilles à ajouter : 6" << "A ajouter" << "1" << 0;
-        QTest::newRow("sortie") << "Sortie" << 2 << "Nb de bouteilles à sortir : 2" << "A enlever" << "1" << 0;
-        QTest::newRow("visualisation") << "Visualisation" << 0 << "(caché)" << "Vin rechercher" << "3" << 2;
+        QTest::newRow("création") << "Création" << 6 << "Nb de bouteilles à ajouter : 6"
+                                  << "A ajouter"
+                                  << "1" << 0;
+        QTest::newRow("sortie") << "Sortie" << 2 << "Nb de bouteilles à sortir : 2"
+                                << "A enlever"
+                                << "1" << 0;
+        QTest::newRow("visualisation") << "Visualisation" << 0 << "(caché)"
+                                       << "Vin rechercher"
+                                       << "3" << 2;
     }
     void rangement()
     {

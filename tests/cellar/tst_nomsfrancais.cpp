@@ -35,9 +35,9 @@ struct Cave {
         cleGigondas = Fixture::AjouteType("VALLÉE DU RHÔNE", "GIGONDAS", "0");
         g_pAccesBase->Execute("UPDATE TYPEVIN SET Garde = '8 à 12 ans' WHERE [Index] = ?", {cleGigondas});
         for (const QStringList& d : QList<QStringList>{{"Château Lynch-Bages", "Bordeaux"},
-                                                      {"Château Léoville-Las Cases", "Bordeaux"},
-                                                      {"Domaine Jamet", "VALLÉE"},
-                                                      {"Château de Beaucastel", "Vallée"}})
+                                                       {"Château Léoville-Las Cases", "Bordeaux"},
+                                                       {"Domaine Jamet", "VALLÉE"},
+                                                       {"Château de Beaucastel", "Vallée"}})
             g_pAccesBase->Execute("INSERT INTO DOMAINES (Domaine, Type) VALUES (?, ?)", {d[0], d[1]});
         for (const char* c : {"Échezeaux", "Grands-Échezeaux"})
             g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {QString::fromUtf8(c)});
@@ -66,14 +66,30 @@ private slots:
         QTest::addColumn<QString>("type"); // chosen first on page 2, "" for none
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("apres");
-        QTest::newRow("appellations: Médoc, Moulis") << "appellation" << "Bordeaux Rouge" << "Médoc" << "Moulis-en-Médoc";
-        QTest::newRow("appellations: Saint-Émilion, Saint-Julien")
-            << "appellation" << "Bordeaux Rouge" << "Saint-Émilion" << "Saint-Julien";
-        QTest::newRow("types: Île de Beauté, Jura") << "vin" << "" << "Île de Beauté" << "Jura";
-        QTest::newRow("domaines: Léoville, Lynch")
-            << "nom" << "Bordeaux Rouge" << "Château Léoville-Las Cases" << "Château Lynch-Bages";
-        QTest::newRow("crus: Échezeaux, Grand Cru") << "cru" << "" << "Échezeaux" << "Grand Cru";
-        QTest::newRow("modification, crus: Échezeaux, Grand Cru") << "modification" << "" << "Échezeaux" << "Grand Cru";
+        QTest::newRow("appellations: Médoc, Moulis") << "appellation"
+                                                     << "Bordeaux Rouge"
+                                                     << "Médoc"
+                                                     << "Moulis-en-Médoc";
+        QTest::newRow("appellations: Saint-Émilion, Saint-Julien") << "appellation"
+                                                                   << "Bordeaux Rouge"
+                                                                   << "Saint-Émilion"
+                                                                   << "Saint-Julien";
+        QTest::newRow("types: Île de Beauté, Jura") << "vin"
+                                                    << ""
+                                                    << "Île de Beauté"
+                                                    << "Jura";
+        QTest::newRow("domaines: Léoville, Lynch") << "nom"
+                                                   << "Bordeaux Rouge"
+                                                   << "Château Léoville-Las Cases"
+                                                   << "Château Lynch-Bages";
+        QTest::newRow("crus: Échezeaux, Grand Cru") << "cru"
+                                                    << ""
+                                                    << "Échezeaux"
+                                                    << "Grand Cru";
+        QTest::newRow("modification, crus: Échezeaux, Grand Cru") << "modification"
+                                                                  << ""
+                                                                  << "Échezeaux"
+                                                                  << "Grand Cru";
     }
     void ordreFrancais()
     {
@@ -99,8 +115,8 @@ private slots:
             if (!type.isEmpty())
                 QVERIFY(Choisit(page.m_CbVin, type));
             cb = liste == "appellation" ? page.m_CbAppellation
-                 : liste == "vin"       ? page.m_CbVin
-                 : liste == "nom"       ? page.m_CbNom
+                : liste == "vin"        ? page.m_CbVin
+                : liste == "nom"        ? page.m_CbNom
                                         : page.m_CbCru;
         }
         const QStringList t = Elements(cb);
@@ -134,7 +150,8 @@ private slots:
         r.reponses << QMessageBox::No; // no placing in the racks
         QTest::mouseClick(page.m_BEnreg, Qt::LeftButton);
         QCOMPARE(r.Textes().size(), 1);
-        QVERIFY2(r.Textes().constFirst().startsWith("Votre enregistrement a été effectué"), qPrintable(r.Textes().join("\n")));
+        QVERIFY2(r.Textes().constFirst().startsWith("Votre enregistrement a été effectué"),
+                 qPrintable(r.Textes().join("\n")));
         const int cle = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
         QCOMPARE(Fixture::Valeur("SELECT RelType FROM CAVE WHERE [Index] = ?", {cle}).toInt(), cave.cleGigondas);
 

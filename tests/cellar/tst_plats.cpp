@@ -42,10 +42,14 @@ private slots:
     {
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("accents") << "Côte de bœuf à l'échalote" << "Côte de bœuf à l'échalote";
-        QTest::newRow("blancs autour") << "  Tarte Tatin  " << "Tarte Tatin";
-        QTest::newRow("début d'un plat") << "Agneau" << "Agneau";
-        QTest::newRow("un plat et plus") << "Moules marinières à la crème" << "Moules marinières à la crème";
+        QTest::newRow("accents") << "Côte de bœuf à l'échalote"
+                                 << "Côte de bœuf à l'échalote";
+        QTest::newRow("blancs autour") << "  Tarte Tatin  "
+                                       << "Tarte Tatin";
+        QTest::newRow("début d'un plat") << "Agneau"
+                                         << "Agneau";
+        QTest::newRow("un plat et plus") << "Moules marinières à la crème"
+                                         << "Moules marinières à la crème";
     }
     void ajoute()
     {
@@ -69,10 +73,14 @@ private slots:
     {
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("vide") << "" << "Vous devez donner le nom du plat à ajouter.";
-        QTest::newRow("blancs") << "   " << "Vous devez donner le nom du plat à ajouter.";
-        QTest::newRow("autre casse") << "Escargots" << "Ce plat existe déjà.";
-        QTest::newRow("capitales accentuées") << "ÉCREVISSES" << "Ce plat existe déjà.";
+        QTest::newRow("vide") << ""
+                              << "Vous devez donner le nom du plat à ajouter.";
+        QTest::newRow("blancs") << "   "
+                                << "Vous devez donner le nom du plat à ajouter.";
+        QTest::newRow("autre casse") << "Escargots"
+                                     << "Ce plat existe déjà.";
+        QTest::newRow("capitales accentuées") << "ÉCREVISSES"
+                                              << "Ce plat existe déjà.";
     }
     void refusAjout()
     {
@@ -162,10 +170,18 @@ private slots:
         QTest::addColumn<QString>("choix");
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("aucun plat") << "" << "Nouveau" << "Vous n'avez pas selectionné de plat\ndonc pas de modification";
-        QTest::newRow("vide") << "escargots" << "" << "Vous devez donner une nouvelle valeur à ce plat";
-        QTest::newRow("blancs") << "escargots" << "  " << "Vous devez donner une nouvelle valeur à ce plat";
-        QTest::newRow("nom d'un autre plat") << "escargots" << "écrevisses" << "Ce plat existe déjà.";
+        QTest::newRow("aucun plat") << ""
+                                    << "Nouveau"
+                                    << "Vous n'avez pas selectionné de plat\ndonc pas de modification";
+        QTest::newRow("vide") << "escargots"
+                              << ""
+                              << "Vous devez donner une nouvelle valeur à ce plat";
+        QTest::newRow("blancs") << "escargots"
+                                << "  "
+                                << "Vous devez donner une nouvelle valeur à ce plat";
+        QTest::newRow("nom d'un autre plat") << "escargots"
+                                             << "écrevisses"
+                                             << "Ce plat existe déjà.";
     }
     void refusModif()
     {

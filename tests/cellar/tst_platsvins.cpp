@@ -26,8 +26,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-using Fixture::Choisit;
 using Fixture::AjoutePlat;
+using Fixture::Choisit;
 using Fixture::Tape;
 using Fixture::Textes;
 
@@ -131,7 +131,8 @@ private slots:
         QTest::addColumn<int>("numero"); // which of two dishes of one name
         QTest::addColumn<QStringList>("vins");
         // Whole numbers: dish 1 is neither 11 nor 12.
-        QTest::newRow("plat 1") << "Un" << 0 << QStringList{"Essai - Un seul", "Essai - Deux fois", "Essai - Deux fois"};
+        QTest::newRow("plat 1") << "Un" << 0
+                                << QStringList{"Essai - Un seul", "Essai - Deux fois", "Essai - Deux fois"};
         QTest::newRow("plat 11") << "Onze" << 0 << QStringList{"Essai - Onze et douze"};
         QTest::newRow("au bout des 100 caractères") << "Loin" << 0 << QStringList{"Essai - Plein"};
         QTest::newRow("numéro au-delà de 32767") << "Grand" << 0 << QStringList{"Essai - Grand"};

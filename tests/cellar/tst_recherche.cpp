@@ -42,7 +42,8 @@ struct Cave {
             const char* nom;
         } plats[] = {{1, "Agneau"}, {3, "Fromage"}, {5, "Dessert"}, {11, "Gibier"}, {21, "Poisson"}, {22, "Agneau"}};
         for (const auto& p : plats)
-            g_pAccesBase->Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (?, ?)", {p.cle, QString::fromUtf8(p.nom)});
+            g_pAccesBase->Execute("INSERT INTO PLATS (IndexPlats, Plat) VALUES (?, ?)",
+                                  {p.cle, QString::fromUtf8(p.nom)});
         const int margaux = type("Bordeaux Rouge", "Margaux", "0", "*11,*21,");
         const int pauillac = type("Bordeaux Rouge", "Pauillac", "0", "*3,*1,");
         const int etoile = type("Jura", "L'Étoile", "1", "*1,");
@@ -77,10 +78,7 @@ struct Cave {
 // The list as a user reads it: its rows, a row's text and icon.
 int Lignes(const QTreeView* liste) { return liste->model()->rowCount(); }
 
-QString Texte(const QTreeView* liste, int ligne, int c)
-{
-    return liste->model()->index(ligne, c).data().toString();
-}
+QString Texte(const QTreeView* liste, int ligne, int c) { return liste->model()->index(ligne, c).data().toString(); }
 
 QIcon Icone(const QTreeView* liste, int ligne)
 {
@@ -107,10 +105,7 @@ bool ChoisitPlat(QComboBox* cb, int cle)
 
 QImage Image(const QIcon& i) { return i.pixmap(16, 16).toImage(); }
 
-QPoint Centre(QTreeView* liste, int ligne)
-{
-    return liste->visualRect(liste->model()->index(ligne, 0)).center();
-}
+QPoint Centre(QTreeView* liste, int ligne) { return liste->visualRect(liste->model()->index(ligne, 0)).center(); }
 
 const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
 
@@ -169,7 +164,8 @@ private slots:
             QCOMPARE(cb->currentIndex(), -1);
         }
         // The dishes in French order, two of one name, none chosen.
-        QCOMPARE(Elements(dlg.m_CbPlats), (QStringList{"", "Agneau", "Agneau", "Dessert", "Fromage", "Gibier", "Poisson"}));
+        QCOMPARE(Elements(dlg.m_CbPlats),
+                 (QStringList{"", "Agneau", "Agneau", "Dessert", "Fromage", "Gibier", "Poisson"}));
         QCOMPARE(dlg.m_NbPlats, 6);
         QCOMPARE(dlg.m_CbPlats->currentIndex(), -1);
         // The columns: eight shown, the three data columns hidden.
@@ -191,41 +187,138 @@ private slots:
         QTest::addColumn<QStringList>("trouves");
 
         const QStringList aucun{AucunVin};
-        QTest::newRow("aucun critère : tous les achats") << "" << "" << "" << "" << "" << "" << 0
-                                                        << QStringList{"A1", "A2", "A3", "A4", "A5", "A6"};
-        QTest::newRow("type") << "Bordeaux Rouge" << "" << "" << "" << "" << "" << 0 << QStringList{"A1", "A2", "A3"};
-        QTest::newRow("type entier, pas un début") << "Bordeaux" << "" << "" << "" << "" << "" << 0 << QStringList{"A5"};
-        QTest::newRow("type et appellation") << "Bordeaux Rouge" << "Pauillac" << "" << "" << "" << "" << 0
-                                             << QStringList{"A3"};
-        QTest::newRow("cru") << "" << "" << "Premier Cru" << "" << "" << "" << 0 << QStringList{"A1"};
-        QTest::newRow("contenance du clavelin") << "" << "" << "" << "0,62 CL (le clavelin)" << "" << "" << 0
-                                                << QStringList{"A4"};
-        QTest::newRow("contenance") << "" << "" << "" << "1,5 L (Magnum)" << "" << "" << 0 << QStringList{"A2"};
-        QTest::newRow("bornes égales, incluses") << "" << "" << "" << "" << "2004" << "2004" << 0
-                                                 << QStringList{"A1", "A4"};
-        QTest::newRow("bornes incluses") << "" << "" << "" << "" << "2000" << "2005" << 0
-                                         << QStringList{"A1", "A2", "A3", "A4", "A6"};
-        QTest::newRow("début seul") << "" << "" << "" << "" << "2005" << "" << 0 << QStringList{"A2", "A5"};
-        QTest::newRow("fin seule") << "" << "" << "" << "" << "" << "2003" << 0 << QStringList{"A3", "A6"};
-        QTest::newRow("bornes inversées") << "" << "" << "" << "" << "2005" << "2000" << 0 << aucun;
-        QTest::newRow("type et millésimes") << "Bordeaux Rouge" << "" << "" << "" << "2001" << "2005" << 0
-                                            << QStringList{"A1", "A2"};
-        QTest::newRow("type, appellation, cru, contenance, millésimes")
-            << "Bordeaux Rouge" << "Margaux" << "Premier Cru" << "0,75 L" << "2004" << "2004" << 0 << QStringList{"A1"};
-        QTest::newRow("apostrophe dans l'appellation") << "Jura" << "L'Étoile" << "" << "" << "" << "" << 0
-                                                       << QStringList{"A4"};
-        QTest::newRow("apostrophe dans le type") << "Côtes d'Auvergne" << "" << "" << "" << "" << "" << 0
-                                                 << QStringList{"A6"};
-        QTest::newRow("apostrophe dans le cru") << "" << "" << "Cru d'exception" << "" << "" << "" << 0
-                                                << QStringList{"A4"};
-        QTest::newRow("rien ne répond") << "Jura" << "" << "Premier Cru" << "" << "" << "" << 0 << aucun;
-        QTest::newRow("plat 1 : pas dans *11,*21, mais dans *3,*1, et *1,") << "" << "" << "" << "" << "" << "" << 1
-                                                                           << QStringList{"A3", "A4"};
-        QTest::newRow("plat 21, à la fin de son texte") << "" << "" << "" << "" << "" << "" << 21
-                                                        << QStringList{"A1", "A2"};
-        QTest::newRow("plat du même nom qu'un autre") << "" << "" << "" << "" << "" << "" << 22 << QStringList{"A5"};
-        QTest::newRow("plat d'aucun vin : liste vide, sans message") << "" << "" << "" << "" << "" << "" << 5
-                                                                     << QStringList{};
+        QTest::newRow("aucun critère : tous les achats") << ""
+                                                         << ""
+                                                         << ""
+                                                         << ""
+                                                         << ""
+                                                         << "" << 0 << QStringList{"A1", "A2", "A3", "A4", "A5", "A6"};
+        QTest::newRow("type") << "Bordeaux Rouge"
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "" << 0 << QStringList{"A1", "A2", "A3"};
+        QTest::newRow("type entier, pas un début") << "Bordeaux"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "" << 0 << QStringList{"A5"};
+        QTest::newRow("type et appellation") << "Bordeaux Rouge"
+                                             << "Pauillac"
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "" << 0 << QStringList{"A3"};
+        QTest::newRow("cru") << ""
+                             << ""
+                             << "Premier Cru"
+                             << ""
+                             << ""
+                             << "" << 0 << QStringList{"A1"};
+        QTest::newRow("contenance du clavelin") << ""
+                                                << ""
+                                                << ""
+                                                << "0,62 CL (le clavelin)"
+                                                << ""
+                                                << "" << 0 << QStringList{"A4"};
+        QTest::newRow("contenance") << ""
+                                    << ""
+                                    << ""
+                                    << "1,5 L (Magnum)"
+                                    << ""
+                                    << "" << 0 << QStringList{"A2"};
+        QTest::newRow("bornes égales, incluses") << ""
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "2004"
+                                                 << "2004" << 0 << QStringList{"A1", "A4"};
+        QTest::newRow("bornes incluses") << ""
+                                         << ""
+                                         << ""
+                                         << ""
+                                         << "2000"
+                                         << "2005" << 0 << QStringList{"A1", "A2", "A3", "A4", "A6"};
+        QTest::newRow("début seul") << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "2005"
+                                    << "" << 0 << QStringList{"A2", "A5"};
+        QTest::newRow("fin seule") << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << ""
+                                   << "2003" << 0 << QStringList{"A3", "A6"};
+        QTest::newRow("bornes inversées") << ""
+                                          << ""
+                                          << ""
+                                          << ""
+                                          << "2005"
+                                          << "2000" << 0 << aucun;
+        QTest::newRow("type et millésimes") << "Bordeaux Rouge"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "2001"
+                                            << "2005" << 0 << QStringList{"A1", "A2"};
+        QTest::newRow("type, appellation, cru, contenance, millésimes") << "Bordeaux Rouge"
+                                                                        << "Margaux"
+                                                                        << "Premier Cru"
+                                                                        << "0,75 L"
+                                                                        << "2004"
+                                                                        << "2004" << 0 << QStringList{"A1"};
+        QTest::newRow("apostrophe dans l'appellation") << "Jura"
+                                                       << "L'Étoile"
+                                                       << ""
+                                                       << ""
+                                                       << ""
+                                                       << "" << 0 << QStringList{"A4"};
+        QTest::newRow("apostrophe dans le type") << "Côtes d'Auvergne"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "" << 0 << QStringList{"A6"};
+        QTest::newRow("apostrophe dans le cru") << ""
+                                                << ""
+                                                << "Cru d'exception"
+                                                << ""
+                                                << ""
+                                                << "" << 0 << QStringList{"A4"};
+        QTest::newRow("rien ne répond") << "Jura"
+                                        << ""
+                                        << "Premier Cru"
+                                        << ""
+                                        << ""
+                                        << "" << 0 << aucun;
+        QTest::newRow("plat 1 : pas dans *11,*21, mais dans *3,*1, et *1,") << ""
+                                                                            << ""
+                                                                            << ""
+                                                                            << ""
+                                                                            << ""
+                                                                            << "" << 1 << QStringList{"A3", "A4"};
+        QTest::newRow("plat 21, à la fin de son texte") << ""
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << ""
+                                                        << "" << 21 << QStringList{"A1", "A2"};
+        QTest::newRow("plat du même nom qu'un autre") << ""
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << ""
+                                                      << "" << 22 << QStringList{"A5"};
+        QTest::newRow("plat d'aucun vin : liste vide, sans message") << ""
+                                                                     << ""
+                                                                     << ""
+                                                                     << ""
+                                                                     << ""
+                                                                     << "" << 5 << QStringList{};
     }
     void recherche()
     {
@@ -297,10 +390,12 @@ private slots:
             return t;
         };
         // No bottle bought: no unit price, never "inf" or "nan".
-        QCOMPARE(textes(0), (QStringList{"Sans bouteille", "Grand Cru", "Domaine Weinbach", "0", "05/11/2016", "0", "",
-                                         "2012", QString::number(sans), "8", "0,75 L"}));
-        QCOMPARE(textes(1), (QStringList{"Trois bouteilles", "Grand Cru", "Domaine Weinbach", "2", "05/11/2016", "3",
-                                         "8,33", "2012", QString::number(trois), "8", "0,75 L"}));
+        QCOMPARE(textes(0),
+                 (QStringList{"Sans bouteille", "Grand Cru", "Domaine Weinbach", "0", "05/11/2016", "0", "", "2012",
+                              QString::number(sans), "8", "0,75 L"}));
+        QCOMPARE(textes(1),
+                 (QStringList{"Trois bouteilles", "Grand Cru", "Domaine Weinbach", "2", "05/11/2016", "3", "8,33",
+                              "2012", QString::number(trois), "8", "0,75 L"}));
 
         // The images by colour: red, white, blue for rosé and the others;
         // the message row is yellow.
@@ -332,8 +427,8 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbAnneeFin, "2010"));
         QVERIFY(ChoisitPlat(dlg.m_CbPlats, 3));
         QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
-        for (QComboBox* cb : {dlg.m_CbVin, dlg.m_CbAppellation, dlg.m_CbCru, dlg.m_CbContenance, dlg.m_CbAnneeDebut,
-                              dlg.m_CbAnneeFin})
+        for (QComboBox* cb :
+             {dlg.m_CbVin, dlg.m_CbAppellation, dlg.m_CbCru, dlg.m_CbContenance, dlg.m_CbAnneeDebut, dlg.m_CbAnneeFin})
             QCOMPARE(cb->currentIndex(), 0);
         // The dish stays: the next search is on it.
         QCOMPARE(dlg.m_CbPlats->currentData().toInt(), 3);
@@ -345,10 +440,14 @@ private slots:
     {
         QTest::addColumn<QString>("liste");
         QTest::addColumn<QString>("choix");
-        QTest::newRow("cru") << "m_CbCru" << "Grand Cru";
-        QTest::newRow("type") << "m_CbVin" << "Jura";
-        QTest::newRow("contenance") << "m_CbContenance" << "0,75 L";
-        QTest::newRow("millésime de fin") << "m_CbAnneeFin" << "2004";
+        QTest::newRow("cru") << "m_CbCru"
+                             << "Grand Cru";
+        QTest::newRow("type") << "m_CbVin"
+                              << "Jura";
+        QTest::newRow("contenance") << "m_CbContenance"
+                                    << "0,75 L";
+        QTest::newRow("millésime de fin") << "m_CbAnneeFin"
+                                          << "2004";
     }
     void platEtAutreCritere()
     {
@@ -408,7 +507,8 @@ private slots:
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QCOMPARE(lignesAvant, 6);
         QVERIFY(choisis);
-        QCOMPARE(texte, QString("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres critères !"));
+        QCOMPARE(texte,
+                 QString("Pour lancer une recherche sur un plat\nvous devez mettre à blanc les autres critères !"));
         QCOMPARE(titre, QString("Attention !"));
         QCOMPARE(icone, QMessageBox::Warning);
         QCOMPARE(lignesPendant, 0);
@@ -561,8 +661,7 @@ private slots:
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         QCOMPARE(Lignes(dlg.m_Liste), 2);
         for (int col : {1, 2})
-            QVERIFY2(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(capitales),
-                     qPrintable(QString::number(col)));
+            QVERIFY2(dlg.m_Liste->columnWidth(col) > fm.horizontalAdvance(capitales), qPrintable(QString::number(col)));
         // Every text of every row fits its column.
         QTest::mouseClick(dlg.m_BInit, Qt::LeftButton);
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
@@ -583,8 +682,7 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("entier");
         QTest::newRow("à l'ouverture") << 0 << QString() << true;
-        QTest::newRow("colonnes élargies") << 480 << QStringLiteral("Château Lynch-Bages")
-                                           << true;
+        QTest::newRow("colonnes élargies") << 480 << QStringLiteral("Château Lynch-Bages") << true;
         QTest::newRow("nom plus large que l'écran") << 0 << QString(255, QLatin1Char('W')) << false;
     }
     void largeurDuDialogue()
@@ -613,12 +711,14 @@ private slots:
         QTRY_VERIFY(dispo.contains(dlg.frameGeometry()));
         QApplication::processEvents();
         QHeaderView* h = dlg.m_Liste->header();
-        const int derniere = h->sectionViewportPosition(ColonnesAchat::ColMillesime) + h->sectionSize(ColonnesAchat::ColMillesime);
+        const int derniere =
+            h->sectionViewportPosition(ColonnesAchat::ColMillesime) + h->sectionSize(ColonnesAchat::ColMillesime);
         QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
         QCOMPARE(dlg.m_Liste->horizontalScrollBar()->isVisible(), !entier);
         if (!entier)
             QVERIFY2(dlg.frameGeometry().width() >= dispo.width() * 9 / 10, qPrintable(QString::number(dlg.width())));
-        Fixture::Capture(&dlg, entier ? QStringLiteral("recherche-largeur") : QStringLiteral("recherche-largeur-ecran"));
+        Fixture::Capture(&dlg,
+                         entier ? QStringLiteral("recherche-largeur") : QStringLiteral("recherche-largeur-ecran"));
     }
 
     void largeurParmiBeaucoupDeTextesVoisins()

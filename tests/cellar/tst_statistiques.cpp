@@ -125,15 +125,15 @@ private slots:
         QTest::addColumn<QString>("total");
 
         const QString tout = "Toutes les années contenues dans la cave";
-        QTest::newRow("rouge, toutes années") << tout << int(CPage4::Rouge)
-                                              << QStringList{"18", "16", "156,00", "Soit 8,67 par bouteille"} << "6";
+        QTest::newRow("rouge, toutes années")
+            << tout << int(CPage4::Rouge) << QStringList{"18", "16", "156,00", "Soit 8,67 par bouteille"} << "6";
         QTest::newRow("rouge, 2004") << "Pour l'année 2004" << int(CPage4::Rouge)
                                      << QStringList{"6", "4", "60,00", "Soit 10,00 par bouteille"} << "3";
-        QTest::newRow("blanc, 2004 : l'année compte aussi") << "Pour l'année 2004" << int(CPage4::Blanc)
-                                                            << QStringList{"6", "6", "90,00", "Soit 15,00 par bouteille"}
-                                                            << "3";
-        QTest::newRow("blanc, toutes années") << tout << int(CPage4::Blanc)
-                                              << QStringList{"9", "7", "135,00", "Soit 15,00 par bouteille"} << "6";
+        QTest::newRow("blanc, 2004 : l'année compte aussi")
+            << "Pour l'année 2004" << int(CPage4::Blanc) << QStringList{"6", "6", "90,00", "Soit 15,00 par bouteille"}
+            << "3";
+        QTest::newRow("blanc, toutes années")
+            << tout << int(CPage4::Blanc) << QStringList{"9", "7", "135,00", "Soit 15,00 par bouteille"} << "6";
         QTest::newRow("rosés et autres, 2005 : l'année compte aussi")
             << "Pour l'année 2005" << int(CPage4::Rose) << QStringList{"2", "2", "20,00", "Soit 10,00 par bouteille"}
             << "3";
@@ -296,8 +296,9 @@ private slots:
             QStringList t;
             for (int c = 0; c < CDAboire::NbColonnes; ++c)
                 t << Cellule(dlg.m_Liste, 0, c);
-            QCOMPARE(t, (QStringList{"Château Talbot", "Bordeaux Rouge", "Saint-Julien", QString::number(millesime),
-                                     QString::number(stock), QString::number(cote)}));
+            QCOMPARE(t,
+                     (QStringList{"Château Talbot", "Bordeaux Rouge", "Saint-Julien", QString::number(millesime),
+                                  QString::number(stock), QString::number(cote)}));
         }
     }
 
@@ -367,7 +368,8 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const QRect dispo = dlg.screen()->availableGeometry();
-        QVERIFY2(dlg.frameGeometry().width() <= dispo.width(), qPrintable(QString::number(dlg.frameGeometry().width())));
+        QVERIFY2(dlg.frameGeometry().width() <= dispo.width(),
+                 qPrintable(QString::number(dlg.frameGeometry().width())));
         QHeaderView* h = dlg.m_Liste->header();
         const int derniere = h->sectionViewportPosition(CDAboire::ColGarde) + h->sectionSize(CDAboire::ColGarde);
         QCOMPARE(derniere <= dlg.m_Liste->viewport()->width(), entier);
@@ -491,7 +493,8 @@ private slots:
         const QAbstractItemView* vue = dlg.m_Liste;
         const QList<int> largeurs{110, 75, 75, 55, 55, 45};
         for (int c = 0; c < CDAboire::NbColonnes; ++c)
-            QCOMPARE(dlg.m_Liste->columnWidth(c), qMax(qMax(largeurs[c], h->sectionSizeHint(c)), vue->sizeHintForColumn(c)));
+            QCOMPARE(dlg.m_Liste->columnWidth(c),
+                     qMax(qMax(largeurs[c], h->sectionSizeHint(c)), vue->sizeHintForColumn(c)));
     }
 
     void aboireBulleDesCellulesCoupees()

@@ -78,8 +78,7 @@ bool CliqueBarre(CMainFrame* f, int id)
 }
 
 // When the dialog of class T opens, `f` works in it (and closes it).
-template <class T>
-void Dans(std::function<void(T*)> f, bool* vu)
+template <class T> void Dans(std::function<void(T*)> f, bool* vu)
 {
     Fixture::QuandDialogue([f, vu](QWidget* w) {
         auto* d = qobject_cast<T*>(w);
@@ -107,16 +106,26 @@ private slots:
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("titre");
         const QString ajouter = "A&jouter", modifier = "&Modifier";
-        QTest::newRow("ajout cru") << 32776 << ajouter << "CDAjout" << "Ajout d'un Cru";
-        QTest::newRow("ajout appellation") << 32780 << ajouter << "CDAjout" << "Ajout d'une Appellation";
-        QTest::newRow("ajout vin") << 32831 << ajouter << "CDAjoutVin" << "Création d'un Vin";
-        QTest::newRow("modif vin") << 32832 << modifier << "CDAjoutVin" << "Modificattion d'un Vin";
-        QTest::newRow("modif cru") << 228 << modifier << "CDModifVAT" << "Modification d'un Cru";
-        QTest::newRow("modif appellation") << 229 << modifier << "CDModifVAT" << "Modification d'une Appellation";
-        QTest::newRow("ajout domaine") << 32817 << ajouter << "CDDomaines" << "Création d'un nom de domaine";
-        QTest::newRow("suppression domaine") << 32818 << modifier << "CDDomaines" << "Suppression d'un nom de domaine";
-        QTest::newRow("ajout plat") << 32815 << ajouter << "CDAjoutPlat" << "Rajout d'une réference de plat";
-        QTest::newRow("modif plat") << 32816 << modifier << "CDModifPlat" << "Modification d'un plat";
+        QTest::newRow("ajout cru") << 32776 << ajouter << "CDAjout"
+                                   << "Ajout d'un Cru";
+        QTest::newRow("ajout appellation") << 32780 << ajouter << "CDAjout"
+                                           << "Ajout d'une Appellation";
+        QTest::newRow("ajout vin") << 32831 << ajouter << "CDAjoutVin"
+                                   << "Création d'un Vin";
+        QTest::newRow("modif vin") << 32832 << modifier << "CDAjoutVin"
+                                   << "Modificattion d'un Vin";
+        QTest::newRow("modif cru") << 228 << modifier << "CDModifVAT"
+                                   << "Modification d'un Cru";
+        QTest::newRow("modif appellation") << 229 << modifier << "CDModifVAT"
+                                           << "Modification d'une Appellation";
+        QTest::newRow("ajout domaine") << 32817 << ajouter << "CDDomaines"
+                                       << "Création d'un nom de domaine";
+        QTest::newRow("suppression domaine") << 32818 << modifier << "CDDomaines"
+                                             << "Suppression d'un nom de domaine";
+        QTest::newRow("ajout plat") << 32815 << ajouter << "CDAjoutPlat"
+                                    << "Rajout d'une réference de plat";
+        QTest::newRow("modif plat") << 32816 << modifier << "CDModifPlat"
+                                    << "Modification d'un plat";
     }
     void ouvreDuMenuEtDeLaBarre()
     {
@@ -155,11 +164,13 @@ private slots:
         bool vu = false;
 
         // A growth, by Ctrl+C; page 2 lists it at once.
-        Dans<CDAjout>([boites](CDAjout* d) {
-            Tape(d->m_Saisie, "Cru de l'Été");
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDAjout>(
+            [boites](CDAjout* d) {
+                Tape(d->m_Saisie, "Cru de l'Été");
+                Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
         QTRY_VERIFY(vu);
         QCOMPARE(*boites, QStringList{"Information|Votre enregistrement a été effectué !"});
@@ -168,14 +179,16 @@ private slots:
         // A wine type with its country and colour, from the toolbar.
         vu = false;
         boites->clear();
-        Dans<CDAjoutVin>([boites](CDAjoutVin* d) {
-            Tape(d->m_NomVin, "Bugey");
-            Tape(d->m_Appellation, "Cerdon");
-            Choisit(d->m_CbCouleur, "Rosé");
-            Choisit(d->m_CbPays, "FR - FRANCE");
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok, QMessageBox::Ok});
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDAjoutVin>(
+            [boites](CDAjoutVin* d) {
+                Tape(d->m_NomVin, "Bugey");
+                Tape(d->m_Appellation, "Cerdon");
+                Choisit(d->m_CbCouleur, "Rosé");
+                Choisit(d->m_CbPays, "FR - FRANCE");
+                Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok, QMessageBox::Ok});
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueBarre(f, 32831));
         QTRY_VERIFY(vu);
         QCOMPARE(boites->size(), 2);
@@ -185,23 +198,27 @@ private slots:
         // An appellation of the new type, from the menu: the next dialog lists the type.
         vu = false;
         boites->clear();
-        Dans<CDAjout>([boites](CDAjout* d) {
-            QVERIFY(Choisit(d->m_CbVin, "Bugey"));
-            Tape(d->m_Saisie, "Montagnieu");
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDAjout>(
+            [boites](CDAjout* d) {
+                QVERIFY(Choisit(d->m_CbVin, "Bugey"));
+                Tape(d->m_Saisie, "Montagnieu");
+                Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueMenu(f, "A&jouter", 32780));
         QTRY_VERIFY(vu);
         QCOMPARE(boites->size(), 1);
 
         // The type's first estate.
         vu = false;
-        Dans<CDDomaines>([](CDDomaines* d) {
-            QVERIFY(Clique(d->m_ListeType, "Bugey"));
-            Tape(d->m_Domaine, "Domaine de l'Île");
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDDomaines>(
+            [](CDDomaines* d) {
+                QVERIFY(Clique(d->m_ListeType, "Bugey"));
+                Tape(d->m_Domaine, "Domaine de l'Île");
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueMenu(f, "A&jouter", 32817));
         QTRY_VERIFY(vu);
 
@@ -215,18 +232,22 @@ private slots:
 
         // A dish, then its rename in the next dialog.
         vu = false;
-        Dans<CDAjoutPlat>([](CDAjoutPlat* d) {
-            Tape(d->m_Plat, "Poulet de Bresse");
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDAjoutPlat>(
+            [](CDAjoutPlat* d) {
+                Tape(d->m_Plat, "Poulet de Bresse");
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueBarre(f, 32815));
         QTRY_VERIFY(vu);
         vu = false;
-        Dans<CDModifPlat>([](CDModifPlat* d) {
-            QVERIFY(Clique(d->m_ListePlats, "Poulet de Bresse"));
-            Tape(d->m_Nouveau, "Poularde de Bresse");
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDModifPlat>(
+            [](CDModifPlat* d) {
+                QVERIFY(Clique(d->m_ListePlats, "Poulet de Bresse"));
+                Tape(d->m_Nouveau, "Poularde de Bresse");
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueMenu(f, "&Modifier", 32816));
         QTRY_VERIFY(vu);
         QCOMPARE(Fixture::Lignes("SELECT Plat FROM PLATS"), QStringList{"Poularde de Bresse"});
@@ -236,11 +257,13 @@ private slots:
         achat.cru = "Cru de l'Été";
         Fixture::AjouteAchat(achat);
         vu = false;
-        Dans<CDModifVAT>([](CDModifVAT* d) {
-            QVERIFY(Clique(d->m_ListeVAT, "Cru de l'Été"));
-            Tape(d->m_Nouveau, "Cru de l'Automne");
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }, &vu);
+        Dans<CDModifVAT>(
+            [](CDModifVAT* d) {
+                QVERIFY(Clique(d->m_ListeVAT, "Cru de l'Été"));
+                Tape(d->m_Nouveau, "Cru de l'Automne");
+                QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+            },
+            &vu);
         QVERIFY(CliqueBarre(f, 228));
         QTRY_VERIFY(vu);
         QCOMPARE(Fixture::Lignes("SELECT Cru FROM CAVE"), QStringList{"Cru de l'Automne"});
@@ -254,13 +277,15 @@ private slots:
         // The estate deleted, after a real question.
         vu = false;
         boites->clear();
-        Dans<CDDomaines>([boites](CDDomaines* d) {
-            QVERIFY(Clique(d->m_ListeType, "Bugey"));
-            QVERIFY(Clique(d->m_ListeDomaine, "Domaine de l'Île"));
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Yes});
-            QTest::mouseClick(d->m_BSupprimer, Qt::LeftButton);
-            QCOMPARE(d->m_ListeDomaine->count(), 0);
-        }, &vu);
+        Dans<CDDomaines>(
+            [boites](CDDomaines* d) {
+                QVERIFY(Clique(d->m_ListeType, "Bugey"));
+                QVERIFY(Clique(d->m_ListeDomaine, "Domaine de l'Île"));
+                Fixture::RepondVraiesBoites(boites, {QMessageBox::Yes});
+                QTest::mouseClick(d->m_BSupprimer, Qt::LeftButton);
+                QCOMPARE(d->m_ListeDomaine->count(), 0);
+            },
+            &vu);
         QVERIFY(CliqueBarre(f, 32818));
         QTRY_VERIFY(vu);
         QCOMPARE(*boites, QStringList{"Question !|Voulez-vous supprimer le domaine « Domaine de l'Île » ?"});

@@ -20,8 +20,7 @@ public:
     // A cellar at the version given (with the starter data when depart),
     // then the program started on it. Fill the file with `base` before
     // Demarre() when the test needs rows at start-up.
-    explicit Appli(const QString& version = QStringLiteral("6.00"), bool depart = true)
-        : fichier(version, depart)
+    explicit Appli(const QString& version = QStringLiteral("6.00"), bool depart = true) : fichier(version, depart)
     {
         EffaceReglages();
         Profil::EcritTexte(Profil::Config, QStringLiteral("Base"), fichier.Chemin());

@@ -144,10 +144,11 @@ int AjouteAchat(const Achat& a)
 {
     const bool contenance =
         g_pAccesBase->Colonnes(QStringLiteral("CAVE")).contains(QStringLiteral("Contenance"), Qt::CaseInsensitive);
-    QString sql = QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
-                                 "[Prix Achat], [Date Achat], Cote%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
-                      .arg(contenance ? QStringLiteral(", Contenance") : QString(),
-                           contenance ? QStringLiteral(", ?") : QString());
+    QString sql =
+        QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
+                       "[Prix Achat], [Date Achat], Cote%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(contenance ? QStringLiteral(", Contenance") : QString(),
+                 contenance ? QStringLiteral(", ?") : QString());
     QVariantList v{a.nom, a.relType, a.proprietaire, a.cru, a.millesime, a.nbAchat, a.stock, a.prix, a.date, a.cote};
     if (contenance)
         v << a.contenance;
@@ -188,10 +189,11 @@ QString CaveVivante(const QStringList& avant)
     AjouteAchat(a);
     const QString chemin = g_pAccesBase->Chemin();
     QProcess sqlite3;
-    sqlite3.start(QStringLiteral("sqlite3"),
-                  {QStringLiteral("-batch"), chemin,
-                   QStringLiteral("SELECT group_concat([Nom vin], ',') FROM (SELECT [Nom vin] FROM CAVE ORDER BY rowid); "
-                                  "PRAGMA quick_check;")});
+    sqlite3.start(
+        QStringLiteral("sqlite3"),
+        {QStringLiteral("-batch"), chemin,
+         QStringLiteral("SELECT group_concat([Nom vin], ',') FROM (SELECT [Nom vin] FROM CAVE ORDER BY rowid); "
+                        "PRAGMA quick_check;")});
     if (!sqlite3.waitForFinished(30000) || sqlite3.exitCode() != 0)
         return QStringLiteral("sqlite3: ") + QString::fromUtf8(sqlite3.readAllStandardError());
     const QString lu = QString::fromUtf8(sqlite3.readAllStandardOutput()).trimmed();
@@ -233,8 +235,8 @@ bool ListeAvecGenre(const QFileDialog* dlg, const QStringList& chemins)
     for (const QString& chemin : chemins) {
         const QModelIndex i = modele->index(chemin);
         // The kind is the model's third column.
-        if (!i.isValid() || modele->data(i, Qt::DecorationRole).isNull() ||
-            modele->data(modele->index(i.row(), 2, i.parent())).toString().isEmpty())
+        if (!i.isValid() || modele->data(i, Qt::DecorationRole).isNull()
+            || modele->data(modele->index(i.row(), 2, i.parent())).toString().isEmpty())
             return false;
     }
     return true;
@@ -395,8 +397,7 @@ void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)
             // ctest ends it: the test fails here and the dialog goes.
             if (modal && modal->isVisible()) {
                 QTest::qFail(qPrintable(QStringLiteral("dialogue « %1 » (%2) non traité après %3 ms")
-                                            .arg(modal->windowTitle(),
-                                                 QLatin1String(modal->metaObject()->className()))
+                                            .arg(modal->windowTitle(), QLatin1String(modal->metaObject()->className()))
                                             .arg(delaiMaxMs)),
                              __FILE__, __LINE__);
                 if (auto* d = qobject_cast<QDialog*>(modal))

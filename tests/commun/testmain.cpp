@@ -14,7 +14,7 @@ std::map<QString, std::function<QObject*()>>& registre()
     static std::map<QString, std::function<QObject*()>> r;
     return r;
 }
-}
+} // namespace
 
 void TestMain::Enregistre(const char* fichier, std::function<QObject*()> fabrique)
 {

@@ -16,5 +16,5 @@ namespace TestMain {
 void Enregistre(const char* fichier, std::function<QObject*()> fabrique);
 }
 
-#define TONNELIX_TEST(Classe)                                                                                       \
+#define TONNELIX_TEST(Classe)                                                                                          \
     static const int tonnelix_test_##Classe = (TestMain::Enregistre(__FILE__, [] { return new Classe; }), 0);

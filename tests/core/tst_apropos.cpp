@@ -122,11 +122,16 @@ private slots:
         QTest::addColumn<QString>("reglage"); // "" = none
         QTest::addColumn<QString>("ouvert");  // "" = no browser, an error box
         QTest::newRow("par défaut") << "" << CAboutDlg::AdresseSiteDefaut();
-        QTest::newRow("réglée") << "https://exemple.fr/cave" << "https://exemple.fr/cave";
-        QTest::newRow("http") << "http://quenbry.example/tonnelix" << "http://quenbry.example/tonnelix";
-        QTest::newRow("fichier local") << "file:///etc/passwd" << "";
-        QTest::newRow("script") << "javascript:alert(1)" << "";
-        QTest::newRow("pas une adresse") << "chez Quenbry" << "";
+        QTest::newRow("réglée") << "https://exemple.fr/cave"
+                                << "https://exemple.fr/cave";
+        QTest::newRow("http") << "http://quenbry.example/tonnelix"
+                              << "http://quenbry.example/tonnelix";
+        QTest::newRow("fichier local") << "file:///etc/passwd"
+                                       << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("pas une adresse") << "chez Quenbry"
+                                         << "";
     }
     // "Site" and "Page" are the dollar-rate download's: the About box's
     // address has a name of its own.
@@ -151,7 +156,8 @@ private slots:
         Fixture::Repondeur r;
         CAboutDlg dlg;
         dlg.show();
-        QCOMPARE(dlg.Site()->text(), "Site Quenbry : " + (reglage.isEmpty() ? CAboutDlg::AdresseSiteDefaut() : reglage));
+        QCOMPARE(dlg.Site()->text(),
+                 "Site Quenbry : " + (reglage.isEmpty() ? CAboutDlg::AdresseSiteDefaut() : reglage));
         QTest::mouseClick(dlg.Site(), Qt::LeftButton);
         if (ouvert.isEmpty()) {
             QVERIFY(r.adresses.isEmpty());

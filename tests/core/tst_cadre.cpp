@@ -317,7 +317,8 @@ private slots:
             f->ExecuteCommande(it.key());
             if (appels.isEmpty())
                 continue; // the frame's own commands (bars, quit, What's This)
-            QVERIFY2(it.value() == CMainFrame::DialogueDisponible(appels[0].nom), qPrintable(QString::number(it.key())));
+            QVERIFY2(it.value() == CMainFrame::DialogueDisponible(appels[0].nom),
+                     qPrintable(QString::number(it.key())));
         }
         if (QWhatsThis::inWhatsThisMode())
             QWhatsThis::leaveWhatsThisMode();
@@ -339,12 +340,17 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("options") << 32771 << "CDOption" << "Configuration des options";
-        QTest::newRow("à propos") << 57664 << "CAboutDlg" << "A propos de Tonnelix";
-        QTest::newRow("mise en page") << 57606 << "QPageSetupDialog" << "Configuration de l'impression";
+        QTest::newRow("options") << 32771 << "CDOption"
+                                 << "Configuration des options";
+        QTest::newRow("à propos") << 57664 << "CAboutDlg"
+                                  << "A propos de Tonnelix";
+        QTest::newRow("mise en page") << 57606 << "QPageSetupDialog"
+                                      << "Configuration de l'impression";
         // The racks seen from the frame: no purchase sought, nothing to save.
-        QTest::newRow("visualisation des rangements") << 32802 << "CDRayonnage" << "Rangement de la cave en VISUALISATION";
-        QTest::newRow("mise à jour du rangement") << 32806 << "CDMajRange" << "MAJ Manuel du rangement de votre cave";
+        QTest::newRow("visualisation des rangements") << 32802 << "CDRayonnage"
+                                                      << "Rangement de la cave en VISUALISATION";
+        QTest::newRow("mise à jour du rangement") << 32806 << "CDMajRange"
+                                                  << "MAJ Manuel du rangement de votre cave";
     }
     void ouvreLesVraisDialogues()
     {
@@ -374,19 +380,26 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("invite");
         QTest::addColumn<QString>("bulle");
-        QTest::newRow("cru") << 32776 << "Ajouter un cru" << "Ajoute un cru";
+        QTest::newRow("cru") << 32776 << "Ajouter un cru"
+                             << "Ajoute un cru";
         QTest::newRow("import") << 32777 << "Inportation d'un fichier Tonnelix venant d'un PocketPC"
                                 << "Importation d'un PocketPC";
         QTest::newRow("export") << 32787 << "Ex&portation d'un fichier Tonnelix PC ver un fichier PocketPC"
                                 << "Exportation vers PocketPC";
-        QTest::newRow("domaine") << 32818 << "Supprimer un domaine" << "Supprimer un domaine";
-        QTest::newRow("options") << 32771 << "Configuration des options générales" << "";
+        QTest::newRow("domaine") << 32818 << "Supprimer un domaine"
+                                 << "Supprimer un domaine";
+        QTest::newRow("options") << 32771 << "Configuration des options générales"
+                                 << "";
         // Both "wines to drink" commands prompt for what they do, not with
         // the message texts that share their ids.
-        QTest::newRow("vins à boire (barre)") << 32800 << "Liste des vins arrivés en fin de garde" << "Vins à boire";
-        QTest::newRow("vins à boire") << 32813 << "Liste des vins arrivés en fin de garde" << "Vins à boire";
-        QTest::newRow("ajout vin") << 32831 << "Créer un nouveau type de vin" << "Ajoute un vin";
-        QTest::newRow("modif vin") << 32832 << "Modifier un type de vin" << "Modifier un vin";
+        QTest::newRow("vins à boire (barre)") << 32800 << "Liste des vins arrivés en fin de garde"
+                                              << "Vins à boire";
+        QTest::newRow("vins à boire") << 32813 << "Liste des vins arrivés en fin de garde"
+                                      << "Vins à boire";
+        QTest::newRow("ajout vin") << 32831 << "Créer un nouveau type de vin"
+                                   << "Ajoute un vin";
+        QTest::newRow("modif vin") << 32832 << "Modifier un type de vin"
+                                   << "Modifier un vin";
     }
     void invites()
     {
@@ -449,8 +462,13 @@ private slots:
         QTRY_VERIFY(f->geometry() != maximise);
         const QRect r = f->frameGeometry();
         const QByteArray vu = QStringLiteral("%1,%2 %3x%4 dans %5x%6")
-                                  .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                  .arg(dispo.width()).arg(dispo.height()).toUtf8();
+                                  .arg(r.x())
+                                  .arg(r.y())
+                                  .arg(r.width())
+                                  .arg(r.height())
+                                  .arg(dispo.width())
+                                  .arg(dispo.height())
+                                  .toUtf8();
         if (hauteur) {
             QVERIFY2(r.top() >= dispo.top() && r.bottom() <= dispo.bottom(), vu);
             QVERIFY2(r.height() >= dispo.height() * 9 / 10, vu);
@@ -467,9 +485,9 @@ private slots:
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         CMainFrame* f = appli.Frame();
-        const QList<int> attendus{57607, 0,     32831, 32776, 32780, 32815, 32817, 0,     32832, 228,   229,   32816,
-                                  32818, 0,     32777, 32787, 0,     32800, 0,     32802, 32806, 0,     32808, 0,
-                                  57664, 57669};
+        const QList<int> attendus{57607, 0,     32831, 32776, 32780, 32815, 32817, 0,    32832,
+                                  228,   229,   32816, 32818, 0,     32777, 32787, 0,    32800,
+                                  0,     32802, 32806, 0,     32808, 0,     57664, 57669};
         QList<int> vus;
         for (QAction* a : f->BarreOutils()->actions()) {
             vus << (a->isSeparator() ? 0 : a->data().toInt());

@@ -31,7 +31,7 @@ QStringList lignesTrace()
     return res;
 }
 const QString Base = QStringLiteral("Base");
-}
+} // namespace
 
 class TestDemarrage : public QObject {
     Q_OBJECT
@@ -70,7 +70,7 @@ private slots:
             // The six tabs in order, page 1 active, radio "Type" checked.
             QTabWidget* sheet = vue->Feuille();
             const QStringList attendus{"Etat du vin sélectionné", "Ajout de bouteilles", "Années",
-                                       "Stat sur la Cave", "Bibliothéque", "Numerelle Euro"};
+                                       "Stat sur la Cave",        "Bibliothéque",        "Numerelle Euro"};
             QCOMPARE(sheet->count(), 6);
             for (int i = 0; i < 6; ++i) {
                 QCOMPARE(sheet->tabText(i), attendus[i]);

@@ -104,16 +104,16 @@ QStringList Defauts(QWidget* racine)
             continue;
         // The inner parts of Qt's own controls (a combo's list, a view's
         // scroll bars, a spin box's field) come with their control.
-        const bool controle = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                              qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) ||
-                              qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w);
+        const bool controle = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QLabel*>(w);
         if (!controle)
             continue;
         bool interne = false;
         for (QWidget* p = w->parentWidget(); p && p != racine; p = p->parentWidget())
-            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) ||
-                (qobject_cast<QAbstractScrollArea*>(p) && !qobject_cast<QScrollArea*>(p)) || qobject_cast<QTabBar*>(p))
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)
+                || (qobject_cast<QAbstractScrollArea*>(p) && !qobject_cast<QScrollArea*>(p))
+                || qobject_cast<QTabBar*>(p))
                 interne = true;
         if (interne)
             continue;
@@ -126,9 +126,8 @@ QStringList Defauts(QWidget* racine)
                      .arg(w->mapTo(w->window(), QPoint()).y());
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty() && b->width() < LargeurUtile(b))
             d << QStringLiteral("%1 coupé : %2 < %3").arg(Nom(w)).arg(b->width()).arg(LargeurUtile(b));
-        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() &&
-                                                (l->width() < l->minimumSizeHint().width() ||
-                                                 l->height() < l->minimumSizeHint().height()))
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()
+            && (l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height()))
             d << QStringLiteral("%1 coupé : %2x%3 < %4x%5")
                      .arg(Nom(w))
                      .arg(l->width())
@@ -225,27 +224,50 @@ private slots:
     // controls whole.
     void dialogues_data()
     {
-        QTest::addColumn<int>("commande"); // a command of the frame, else 0
-        QTest::addColumn<int>("dialogue"); // else one of the dialogs of the pages
-        QTest::addColumn<QString>("passe");  // a dialog accepted on the way
+        QTest::addColumn<int>("commande");  // a command of the frame, else 0
+        QTest::addColumn<int>("dialogue");  // else one of the dialogs of the pages
+        QTest::addColumn<QString>("passe"); // a dialog accepted on the way
         const struct {
             const char* nom;
             int id;
         } commandes[] = {
-            {"export", 32787}, {"import", 32777}, {"options", 32771}, {"ajout vin", 32831}, {"modif vin", 32832},
-            {"ajout cru", 32776}, {"ajout appellation", 32780}, {"ajout plat", 32815}, {"ajout domaine", 32817},
-            {"modif domaine", 32818}, {"modif cru", 228}, {"modif appellation", 229}, {"modif plat", 32816},
-            {"mise à jour rangement", 32806}, {"visualisation", 32802}, {"recherche", 32808}, {"vins à boire", 32813},
-            {"restauration", 32812}, {"à propos", 57664}, {"mise en page", 57606}, {"ordre d'impression", 57609},
+            {"export", 32787},
+            {"import", 32777},
+            {"options", 32771},
+            {"ajout vin", 32831},
+            {"modif vin", 32832},
+            {"ajout cru", 32776},
+            {"ajout appellation", 32780},
+            {"ajout plat", 32815},
+            {"ajout domaine", 32817},
+            {"modif domaine", 32818},
+            {"modif cru", 228},
+            {"modif appellation", 229},
+            {"modif plat", 32816},
+            {"mise à jour rangement", 32806},
+            {"visualisation", 32802},
+            {"recherche", 32808},
+            {"vins à boire", 32813},
+            {"restauration", 32812},
+            {"à propos", 57664},
+            {"mise en page", 57606},
+            {"ordre d'impression", 57609},
         };
         for (const auto& c : commandes)
             QTest::newRow(c.nom) << c.id << 0 << QString();
         // Qt's own print dialogs, after the print order.
         QTest::newRow("aperçu") << 57609 << 0 << "CDChoixImp";
         QTest::newRow("impression") << 57607 << 0 << "CDChoixImp";
-        const char* dialogues[] = {"modification d'un achat", "image (choix)", "image (vue)", "plat pour un vin",
-                                   "vins pour un plat", "ajout d'une année", "modification d'une année",
-                                   "rangement (création)", "rangement (sortie)", "formules stockées",
+        const char* dialogues[] = {"modification d'un achat",
+                                   "image (choix)",
+                                   "image (vue)",
+                                   "plat pour un vin",
+                                   "vins pour un plat",
+                                   "ajout d'une année",
+                                   "modification d'une année",
+                                   "rangement (création)",
+                                   "rangement (sortie)",
+                                   "formules stockées",
                                    "configuration de la calculatrice"};
         for (int i = 0; i < int(std::size(dialogues)); ++i)
             QTest::newRow(dialogues[i]) << 0 << i + 1 << QString();
@@ -307,8 +329,8 @@ private slots:
 
         QList<QWidget*> controles;
         for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                   qobject_cast<QComboBox*>(w)))
+            if (w->isVisible()
+                && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
                 controles << w;
         for (int i = 0; i < controles.size(); ++i)
             for (int j = i + 1; j < controles.size(); ++j)

@@ -94,12 +94,12 @@ private slots:
                 QVERIFY(dedans);
             // Centred over the frame, or against the screen's edge that the
             // centred window would pass.
-            const int x = centre.left() < dispo.left()    ? dispo.left()
-                          : centre.right() > dispo.right() ? dispo.right() + 1 - r.width()
-                                                           : centre.left();
-            const int y = centre.top() < dispo.top()       ? dispo.top()
-                          : centre.bottom() > dispo.bottom() ? dispo.bottom() + 1 - r.height()
-                                                             : centre.top();
+            const int x = centre.left() < dispo.left() ? dispo.left()
+                : centre.right() > dispo.right()       ? dispo.right() + 1 - r.width()
+                                                       : centre.left();
+            const int y = centre.top() < dispo.top() ? dispo.top()
+                : centre.bottom() > dispo.bottom()   ? dispo.bottom() + 1 - r.height()
+                                                     : centre.top();
             QVERIFY2((r.topLeft() - QPoint(x, y)).manhattanLength() <= 1,
                      qPrintable(texte(r) + " au lieu de " + texte(QRect(QPoint(x, y), r.size()))));
             // Closed, the frame moved, opened again: placed again.

@@ -66,13 +66,15 @@ struct Mot {
 QList<Mot> motsPdf(const QString& pdf, int numero = 1)
 {
     QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", QString::number(numero), "-l", QString::number(numero), "-enc", "UTF-8", pdf, "-"});
+    p.start("pdftotext",
+            {"-bbox", "-f", QString::number(numero), "-l", QString::number(numero), "-enc", "UTF-8", pdf, "-"});
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     const QRegularExpression page(R"re(<page width="([0-9.]+)")re");
     const double largeurPage = page.match(html).captured(1).toDouble();
     QList<Mot> r;
-    const QRegularExpression re(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+    const QRegularExpression re(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         Mot w;
@@ -205,9 +207,9 @@ void achatsNumerotes(int n)
 // What the progress of a print showed when the user stopped it.
 struct Arret {
     bool vu = false;
-    int page = 0;        // the page shown then, not printed
-    QString texte;       // its text
-    int barre = -1;      // the pages printed, as the bar shows them
+    int page = 0;   // the page shown then, not printed
+    QString texte;  // its text
+    int barre = -1; // the pages printed, as the bar shows them
     int barreMax = -1;
     QWidget* proprietaire = nullptr;
     bool modal = false;
@@ -296,7 +298,7 @@ private slots:
     // The dialog writes the caller's order only on "Ok".
     void dialogueOrdre_data()
     {
-        QTest::addColumn<int>("clic");  // radio clicked (1..7), 0 none
+        QTest::addColumn<int>("clic"); // radio clicked (1..7), 0 none
         QTest::addColumn<QString>("fin");
         QTest::addColumn<int>("ordre"); // the caller's variable after
         QTest::newRow("Ok d'emblée") << 0 << "Ok" << 1;
@@ -335,7 +337,7 @@ private slots:
         CDChoixImp dlg(nullptr, &v);
         QCOMPARE(dlg.windowTitle(), QString("Type d'impression "));
         const QStringList textes{"Impression par Nom du vin", "Impression par Année ", "Impression par Type de vin",
-                                 "Impression par cru", "Impression par Stock", "Impression par Robe",
+                                 "Impression par cru",        "Impression par Stock",  "Impression par Robe",
                                  "Impression par Appellation"};
         const QStringList controles{"1205", "1206", "1207", "1208", "1210", "1211", "1212"};
         for (int i = 0; i < 7; ++i) {
@@ -358,18 +360,17 @@ private slots:
         QTest::addColumn<int>("ordre");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QStringList>("noms");
-        QTest::newRow("nom, en français") << 1 << "LISTE DES VINS (par Nom)"
-                                          << QStringList{"abbaye", "Étoile", "Moulin", "Zénith"};
+        QTest::newRow("nom, en français")
+            << 1 << "LISTE DES VINS (par Nom)" << QStringList{"abbaye", "Étoile", "Moulin", "Zénith"};
         QTest::newRow("millésime") << 2 << "LISTE DES VINS (par Millésime)"
                                    << QStringList{"Zénith", "Moulin", "Étoile", "abbaye"};
         QTest::newRow("type") << 3 << "LISTE DES VINS (par Type)"
                               << QStringList{"Étoile", "Zénith", "abbaye", "Moulin"};
-        QTest::newRow("cru") << 4 << "LISTE DES VINS (par Cru)"
-                             << QStringList{"Zénith", "abbaye", "Étoile", "Moulin"};
+        QTest::newRow("cru") << 4 << "LISTE DES VINS (par Cru)" << QStringList{"Zénith", "abbaye", "Étoile", "Moulin"};
         QTest::newRow("stock") << 5 << "LISTE DES VINS (par Stock)"
                                << QStringList{"abbaye", "Étoile", "Zénith", "Moulin"};
-        QTest::newRow("robe: rouge, blanc, rosé, autre") << 6 << "LISTE DES VINS (par Robe)"
-                                                         << QStringList{"Zénith", "Étoile", "Moulin", "abbaye"};
+        QTest::newRow("robe: rouge, blanc, rosé, autre")
+            << 6 << "LISTE DES VINS (par Robe)" << QStringList{"Zénith", "Étoile", "Moulin", "abbaye"};
         QTest::newRow("appellation") << 7 << "LISTE DES VINS (par Appellation)"
                                      << QStringList{"Moulin", "abbaye", "Zénith", "Étoile"};
     }
@@ -678,7 +679,7 @@ private slots:
                                     : QString("« %1 » n'est pas un fichier ordinaire (c'est un dossier, un tube ou un "
                                               "périphérique) : l'impression ne peut pas l'écrire."))
                                   .arg(chemin)
-                              + "\nRien n'a été imprimé : choisissez un autre fichier.";
+            + "\nRien n'a été imprimé : choisissez un autre fichier.";
         if (vraieBoite) {
             // The order dialog, then the box.
             QCOMPARE(reelles->vues.size(), 2);
@@ -778,8 +779,11 @@ private slots:
                 if (!fichiers)
                     return false;
                 fichiers->setDirectory(dossierCave);
-                *liste = QTest::qWaitFor([&] { return Fixture::ListeAvecGenre(fichiers, {base, shm, base + "-wal"}); },
-                                         10000);
+                *liste = QTest::qWaitFor(
+                    [&] {
+                        return Fixture::ListeAvecGenre(fichiers, {base, shm, base + "-wal"});
+                    },
+                    10000);
                 fichiers->selectFile(choisi);
                 QTest::mouseClick(fichiers->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
                                   Qt::LeftButton);
@@ -1031,8 +1035,9 @@ private slots:
     void ordreFrancaisParCles()
     {
         Impression imp;
-        const QStringList noms{"moulin", "Médoc", "Moulis-en-Médoc", "éclair", "Escargot", "Moulin",
-                               "MÉDOC", "zèbre", "Zebre", "œuf", "Oeuf", "1er", "abbaye"};
+        const QStringList noms{"moulin", "Médoc", "Moulis-en-Médoc", "éclair", "Escargot",
+                               "Moulin", "MÉDOC", "zèbre",           "Zebre",  "œuf",
+                               "Oeuf",   "1er",   "abbaye"};
         for (const QString& n : noms) {
             Fixture::Achat a;
             a.nom = n;

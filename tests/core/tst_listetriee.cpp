@@ -17,8 +17,8 @@ private slots:
         QStringList textes;
         for (int i = 0; i < c.count(); ++i)
             textes << c.itemText(i);
-        QCOMPARE(textes, QStringList({"", "Éclair", "escargot", "Médoc", "Moulis-en-Médoc", "Saint-Émilion",
-                                      "Saint-Julien"}));
+        QCOMPARE(textes,
+                 QStringList({"", "Éclair", "escargot", "Médoc", "Moulis-en-Médoc", "Saint-Émilion", "Saint-Julien"}));
         QCOMPARE(c.itemData(3).toInt(), 5);
     }
 

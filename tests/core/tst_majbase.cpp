@@ -48,8 +48,8 @@ QString schemaDuFichier()
     for (const Schema::Etape& e : Schema::Etapes()) {
         for (const Schema::Action& a : e.actions) {
             const bool present = a.genre == Schema::Action::AjoutColonne
-                                     ? g_pAccesBase->Colonnes(a.table).contains(a.champ.nom, Qt::CaseInsensitive)
-                                     : g_pAccesBase->TableExiste(a.table);
+                ? g_pAccesBase->Colonnes(a.table).contains(a.champ.nom, Qt::CaseInsensitive)
+                : g_pAccesBase->TableExiste(a.table);
             if (!present)
                 return version;
         }
@@ -76,7 +76,8 @@ ProgrammesMaj::Fichiers fichiersDeDonnees()
     return {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\r\n\"ITALIE\";\"IT\"\r\n")},
             {"PLATS.csv", Cp1252("\"Agneau\";\r\n\"Gibier\";\r\n")},
             {"DOMAINES.csv", Cp1252("\"Château Latour\";\"Bordeaux Rouge\"\r\n")},
-            {"TYPEVIN.csv", Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
+            {"TYPEVIN.csv",
+             Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
 }
 
 // The texts of the application's boxes (caption "Tonnelix"), those the
@@ -167,26 +168,43 @@ private slots:
         const QStringList aucun;
         const QStringList quentrel{"Quentrel"}, mivorel{"Mivorel"};
         const QString info5 = "5.00|01/01/2006|Dorvane", info6 = "6.00|06/01/2007|Dorvane";
-        QTest::newRow("base, réglage vide") << "base" << "" << "4.00" << quentrel << info5 << "5.00"
-                                            << QStringList{D02, F02, D23, F23, D34, F34};
-        QTest::newRow("2.00") << "2.00" << "2.00" << "4.00" << quentrel << info5 << "5.00"
-                              << QStringList{D23, F23, D34, F34};
-        QTest::newRow("3.00") << "3.00" << "3.00" << "4.00" << quentrel << info5 << "5.00" << QStringList{D34, F34};
+        QTest::newRow("base, réglage vide")
+            << "base"
+            << ""
+            << "4.00" << quentrel << info5 << "5.00" << QStringList{D02, F02, D23, F23, D34, F34};
+        QTest::newRow("2.00") << "2.00"
+                              << "2.00"
+                              << "4.00" << quentrel << info5 << "5.00" << QStringList{D23, F23, D34, F34};
+        QTest::newRow("3.00") << "3.00"
+                              << "3.00"
+                              << "4.00" << quentrel << info5 << "5.00" << QStringList{D34, F34};
         // "4.00": 3 to 4 finds its columns there and ends; 5 to 6 runs.
-        QTest::newRow("5.00 au réglage 4.00") << "5.00" << "4.00" << "6.00" << mivorel << info6 << "6.00"
-                                              << QStringList{D34, D56, F56};
-        QTest::newRow("5.00") << "5.00" << "5.00" << "6.00" << mivorel << info6 << "6.00" << QStringList{D56, F56};
-        QTest::newRow("3.00, réglage vide") << "3.00" << "" << "4.00" << quentrel << info5 << "5.00"
-                                            << QStringList{D02, D23, D34, F34};
+        QTest::newRow("5.00 au réglage 4.00") << "5.00"
+                                              << "4.00"
+                                              << "6.00" << mivorel << info6 << "6.00" << QStringList{D34, D56, F56};
+        QTest::newRow("5.00") << "5.00"
+                              << "5.00"
+                              << "6.00" << mivorel << info6 << "6.00" << QStringList{D56, F56};
+        QTest::newRow("3.00, réglage vide") << "3.00"
+                                            << ""
+                                            << "4.00" << quentrel << info5 << "5.00" << QStringList{D02, D23, D34, F34};
         // A file at the full schema: every step ends on its first column.
-        QTest::newRow("6.00, réglage vide") << "6.00" << "" << "4.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00"
-                                            << QStringList{D02, D23, D34};
-        QTest::newRow("6.00 au réglage 4.00") << "6.00" << "4.00" << "6.00" << aucun << "6.00|06/01/2007|" + Temoin
-                                              << "6.00" << QStringList{D34, D56};
+        QTest::newRow("6.00, réglage vide")
+            << "6.00"
+            << ""
+            << "4.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00" << QStringList{D02, D23, D34};
+        QTest::newRow("6.00 au réglage 4.00")
+            << "6.00"
+            << "4.00"
+            << "6.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00" << QStringList{D34, D56};
         // The setting alone decides: an older file is left as it is.
-        QTest::newRow("base au réglage 6.00") << "base" << "6.00" << "6.00" << aucun << "" << "base" << aucun;
-        QTest::newRow("2.00, autre réglage") << "2.00" << "7.00" << "7.00" << aucun << "2.00|10/10/2002|" + Temoin
-                                             << "2.00" << aucun;
+        QTest::newRow("base au réglage 6.00") << "base"
+                                              << "6.00"
+                                              << "6.00" << aucun << ""
+                                              << "base" << aucun;
+        QTest::newRow("2.00, autre réglage") << "2.00"
+                                             << "7.00"
+                                             << "7.00" << aucun << "2.00|10/10/2002|" + Temoin << "2.00" << aucun;
     }
     void unDemarrage()
     {
@@ -223,8 +241,9 @@ private slots:
             Fixture::ReglagesBloques bloques;
             ChaineMiseAJourBase();
         }
-        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec(
-                                 "La mise à jour de la base s'est arrêtée ; elle reprendra au prochain démarrage.")});
+        QCOMPARE(r.Textes(),
+                 QStringList{Profil::TexteEchec(
+                     "La mise à jour de la base s'est arrêtée ; elle reprendra au prochain démarrage.")});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(schemaDuFichier(), QString("2.00"));
         QCOMPARE(tracesDeLaChaine(), (QStringList{D02, F02}));
@@ -249,12 +268,15 @@ private slots:
         QTest::addColumn<QString>("info");
 
         const QStringList aucun;
-        QTest::newRow("base, réglage vide") << "base" << "" << QStringList{"Quentrel"} << "4.00"
-                                            << QStringList{"Mivorel"} << "6.00|06/01/2007|Dorvane";
+        QTest::newRow("base, réglage vide")
+            << "base"
+            << "" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"} << "6.00|06/01/2007|Dorvane";
         // The dishes in one start, the countries in the next.
-        QTest::newRow("3.00") << "3.00" << "3.00" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"}
+        QTest::newRow("3.00") << "3.00"
+                              << "3.00" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"}
                               << "6.00|06/01/2007|Dorvane";
-        QTest::newRow("6.00, réglage vide") << "6.00" << "" << aucun << "4.00" << aucun << "6.00|06/01/2007|" + Temoin;
+        QTest::newRow("6.00, réglage vide") << "6.00"
+                                            << "" << aucun << "4.00" << aucun << "6.00|06/01/2007|" + Temoin;
     }
     void deuxDemarrages()
     {
@@ -304,23 +326,25 @@ private slots:
         // After its first column, 0 to 2 shows 3380 like any other error and
         // goes on to the end.
         QTest::newRow("0 à 2, colonne suivante déjà là")
-            << "base" << "ALTER TABLE CAVE ADD Cepage TEXT" << 0 << QStringList{"duplicate column name: Cepage"}
-            << QStringList() << "2.00|10/10/2002|Dorvane" << QStringList{"CAVE.Filler2", "RAYONNAGE"} << QStringList()
+            << "base"
+            << "ALTER TABLE CAVE ADD Cepage TEXT" << 0 << QStringList{"duplicate column name: Cepage"} << QStringList()
+            << "2.00|10/10/2002|Dorvane" << QStringList{"CAVE.Filler2", "RAYONNAGE"} << QStringList()
             << QStringList{D02, F02};
         // 3 to 4 takes 3380 of any of its columns as "done before".
         QTest::newRow("3 à 4, deuxième colonne déjà là")
-            << "3.00" << "ALTER TABLE TYPEVIN ADD Garde TEXT" << 2 << QStringList() << QStringList()
-            << "3.00|11/11/2005|Dorvane" << QStringList{"TYPEVIN.Raisin"} << QStringList{"TYPEVIN.Terroir", "PLATS"}
-            << QStringList{D34};
+            << "3.00"
+            << "ALTER TABLE TYPEVIN ADD Garde TEXT" << 2 << QStringList() << QStringList() << "3.00|11/11/2005|Dorvane"
+            << QStringList{"TYPEVIN.Raisin"} << QStringList{"TYPEVIN.Terroir", "PLATS"} << QStringList{D34};
         QTest::newRow("3 à 4, index refusé")
-            << "3.00" << "CREATE INDEX IndexPlats ON CAVE (Cru)" << 2 << QStringList{"IndexPlats already exists"}
-            << QStringList{"Quentrel"} << "5.00|01/01/2006|Dorvane" << QStringList{"PLATS", "DOMAINES"}
-            << QStringList() << QStringList{D34, F34};
+            << "3.00"
+            << "CREATE INDEX IndexPlats ON CAVE (Cru)" << 2 << QStringList{"IndexPlats already exists"}
+            << QStringList{"Quentrel"} << "5.00|01/01/2006|Dorvane" << QStringList{"PLATS", "DOMAINES"} << QStringList()
+            << QStringList{D34, F34};
         // INFO without its row: the step ends without a word and without
         // its end trace.
-        QTest::newRow("2 à 3, INFO sans ligne") << "2.00" << "DELETE FROM INFO" << 1 << QStringList() << QStringList()
-                                               << "" << QStringList{"CAVE.Images"} << QStringList()
-                                               << QStringList{D23};
+        QTest::newRow("2 à 3, INFO sans ligne") << "2.00"
+                                                << "DELETE FROM INFO" << 1 << QStringList() << QStringList() << ""
+                                                << QStringList{"CAVE.Images"} << QStringList() << QStringList{D23};
     }
     void erreursDesInstructions()
     {
@@ -417,8 +441,8 @@ private slots:
         QTest::addColumn<int>("plats");
         QTest::addColumn<QStringList>("relances");
 
-        QTest::newRow("avec les fichiers de données") << fichiersDeDonnees() << 0 << QStringList() << 2 << 2
-                                                      << QStringList();
+        QTest::newRow("avec les fichiers de données")
+            << fichiersDeDonnees() << 0 << QStringList() << 2 << 2 << QStringList();
         // Before the data files exist: the schema all the same, empty
         // tables, which the first starts have filled (each companion started
         // again once its step is behind).
@@ -497,24 +521,35 @@ private slots:
         QTest::addColumn<QString>("apres");
 
         const QStringList aucun, quentrel{"Quentrel"}, mivorel{"Mivorel"}, lesDeux{"Quentrel", "Mivorel"};
-        QTest::newRow("6.00, deux tables vides") << "6.00" << "6.00" << false << false << "" << lesDeux << "6.00";
-        QTest::newRow("6.00, plats là") << "6.00" << "6.00" << true << false << "" << mivorel << "6.00";
-        QTest::newRow("6.00, pays là") << "6.00" << "6.00" << false << true << "" << quentrel << "6.00";
-        QTest::newRow("6.00, tout est là") << "6.00" << "6.00" << true << true << "" << aucun << "6.00";
-        QTest::newRow("Quentrel au travail") << "6.00" << "6.00" << false << false << "Quentrel" << mivorel << "6.00";
-        QTest::newRow("Mivorel au travail") << "6.00" << "6.00" << false << false << "Mivorel" << quentrel << "6.00";
+        QTest::newRow("6.00, deux tables vides") << "6.00"
+                                                 << "6.00" << false << false << "" << lesDeux << "6.00";
+        QTest::newRow("6.00, plats là") << "6.00"
+                                        << "6.00" << true << false << "" << mivorel << "6.00";
+        QTest::newRow("6.00, pays là") << "6.00"
+                                       << "6.00" << false << true << "" << quentrel << "6.00";
+        QTest::newRow("6.00, tout est là") << "6.00"
+                                           << "6.00" << true << true << "" << aucun << "6.00";
+        QTest::newRow("Quentrel au travail") << "6.00"
+                                             << "6.00" << false << false << "Quentrel" << mivorel << "6.00";
+        QTest::newRow("Mivorel au travail") << "6.00"
+                                            << "6.00" << false << false << "Mivorel" << quentrel << "6.00";
         // Mivorel's step has not run: PAYS is not there yet.
-        QTest::newRow("5.00 au réglage 6.00") << "5.00" << "6.00" << false << false << "" << quentrel << "6.00";
+        QTest::newRow("5.00 au réglage 6.00") << "5.00"
+                                              << "6.00" << false << false << "" << quentrel << "6.00";
         // Its step starts Mivorel; Quentrel's fill of an earlier start failed.
-        QTest::newRow("5.00 au réglage 4.00") << "5.00" << "4.00" << false << false << ""
-                                              << QStringList{"Mivorel", "Quentrel"} << "6.00";
+        QTest::newRow("5.00 au réglage 4.00")
+            << "5.00"
+            << "4.00" << false << false << "" << QStringList{"Mivorel", "Quentrel"} << "6.00";
         // Just started by its step: not a second time in the same start.
-        QTest::newRow("3.00, une seule fois") << "3.00" << "3.00" << false << false << "" << quentrel << "4.00";
-        QTest::newRow("3.00, Quentrel au travail")
-            << "3.00" << "3.00" << false << false << "Quentrel" << aucun << "4.00";
+        QTest::newRow("3.00, une seule fois") << "3.00"
+                                              << "3.00" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("3.00, Quentrel au travail") << "3.00"
+                                                   << "3.00" << false << false << "Quentrel" << aucun << "4.00";
         // The chain's state says Mivorel has not been started yet.
-        QTest::newRow("6.00, réglage vide") << "6.00" << "" << false << false << "" << quentrel << "4.00";
-        QTest::newRow("6.00, autre réglage") << "6.00" << "7.00" << false << false << "" << aucun << "7.00";
+        QTest::newRow("6.00, réglage vide") << "6.00"
+                                            << "" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("6.00, autre réglage") << "6.00"
+                                             << "7.00" << false << false << "" << aucun << "7.00";
     }
     void relance()
     {
@@ -641,7 +676,8 @@ private slots:
         QVERIFY(a.Demarre());
         QCOMPARE(Profil::LitTexte(Profil::Config, VersionBase), QString("6.00"));
         QTRY_COMPARE_WITH_TIMEOUT(Fixture::Compte("PAYS"), 2, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Nic IS NOT 'FR'").toInt(), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Nic IS NOT 'FR'").toInt(), 0,
+                                  30000);
         QCOMPARE(ligneInfo(), QString("6.00|06/01/2007|Dorvane"));
         QCOMPARE(Fixture::Compte("PLATS"), 2);
         QCOMPARE(r.Textes(), QStringList());

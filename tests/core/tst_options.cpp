@@ -17,10 +17,10 @@ private slots:
 
     void choixDeLaCouleur_data()
     {
-        QTest::addColumn<QVariant>("reglage");   // invalid: none yet
-        QTest::addColumn<int>("radioInitial");   // -1: none on
-        QTest::addColumn<int>("clic");           // radio clicked, -1: none
-        QTest::addColumn<QString>("fin");        // how the dialog is left
+        QTest::addColumn<QVariant>("reglage");    // invalid: none yet
+        QTest::addColumn<int>("radioInitial");    // -1: none on
+        QTest::addColumn<int>("clic");            // radio clicked, -1: none
+        QTest::addColumn<QString>("fin");         // how the dialog is left
         QTest::addColumn<QVariant>("reglageFin"); // invalid: still none
         QTest::addColumn<QColor>("arbre");        // invalid: the tree's own colour
 
@@ -77,8 +77,9 @@ private slots:
         appli.Frame()->ExecuteCommande(CMainFrame::ID_FICHIER_OPTIONS);
         QVERIFY(vu);
         QCOMPARE(allume, radioInitial);
-        QCOMPARE(nuanciers, (QList<QColor>{CDOption::Couleur(0), CDOption::Couleur(1), CDOption::Couleur(2),
-                                            CDOption::Couleur(3)}));
+        QCOMPARE(
+            nuanciers,
+            (QList<QColor>{CDOption::Couleur(0), CDOption::Couleur(1), CDOption::Couleur(2), CDOption::Couleur(3)}));
         QCOMPARE(CDOption::Couleur(2), QColor(255, 255, 255));
 
         if (reglageFin.isValid())

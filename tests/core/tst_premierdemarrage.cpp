@@ -70,14 +70,15 @@ private slots:
         QTest::addColumn<QString>("versionApres");
         QTest::addColumn<int>("pays");
         const QString lancement = "Le programme de mise à jour « Quentrel » n'a pas pu être lancé :\n";
-        QTest::newRow("3.00, premier démarrage")
-            << "3.00" << "" << true << QStringList() << QStringList() << "4.00" << 0;
-        QTest::newRow("3.00, Quentrel absent")
-            << "3.00" << "" << false << QStringList() << QStringList{lancement} << "4.00" << 0;
-        QTest::newRow("4.00, second démarrage")
-            << "5.00" << "4.00" << true << QStringList() << QStringList() << "6.00" << 0;
+        QTest::newRow("3.00, premier démarrage") << "3.00"
+                                                 << "" << true << QStringList() << QStringList() << "4.00" << 0;
+        QTest::newRow("3.00, Quentrel absent") << "3.00"
+                                               << "" << false << QStringList() << QStringList{lancement} << "4.00" << 0;
+        QTest::newRow("4.00, second démarrage") << "5.00"
+                                                << "4.00" << true << QStringList() << QStringList() << "6.00" << 0;
         QTest::newRow("6.00 dont TYPEVIN a perdu Etat")
-            << "6.00" << "6.00" << true << QStringList{"ALTER TABLE TYPEVIN DROP COLUMN Etat"}
+            << "6.00"
+            << "6.00" << true << QStringList{"ALTER TABLE TYPEVIN DROP COLUMN Etat"}
             << QStringList{"\nCTonnelixView::OnInitDialog"} << "6.00" << 1;
     }
     void caveAncienneAvecLeSplash()
@@ -165,10 +166,11 @@ private slots:
             CTonnelixApp app;
             QVERIFY(app.InitInstance({"Tonnelix"}));
             QVERIFY(app.Frame()->isVisible());
-            QCOMPARE(reelles.Textes(),
-                     (QStringList{Profil::TexteEchec("Le chemin de la base n'est pas retenu pour le prochain démarrage."),
-                                  Profil::TexteEchec("La mise à jour de la base s'est arrêtée ; elle reprendra au "
-                                                     "prochain démarrage.")}));
+            QCOMPARE(
+                reelles.Textes(),
+                (QStringList{Profil::TexteEchec("Le chemin de la base n'est pas retenu pour le prochain démarrage."),
+                             Profil::TexteEchec("La mise à jour de la base s'est arrêtée ; elle reprendra au "
+                                                "prochain démarrage.")}));
             for (const auto& v : reelles.vues) {
                 QCOMPARE(v.titre, QString("Erreur"));
                 QVERIFY(v.classeProprietaire != "CSplashWnd");
@@ -200,7 +202,8 @@ private slots:
             QVERIFY(vide.open(QIODevice::WriteOnly));
         }
         if (cas == "sans les tables")
-            QVERIFY(Fixture::ExecuteAPart(chemin, {"CREATE TABLE NOTES (Texte TEXT)", "INSERT INTO NOTES VALUES ('courses')"}));
+            QVERIFY(Fixture::ExecuteAPart(chemin,
+                                          {"CREATE TABLE NOTES (Texte TEXT)", "INSERT INTO NOTES VALUES ('courses')"}));
         const QByteArray avant = Contenu(chemin);
         Profil::EcritTexte(Profil::Config, Base, chemin);
         Profil::EcritTexte(Profil::Config, VersionBase, "3.00");

@@ -32,7 +32,10 @@
 
 namespace {
 
-QString Classe(const QObject* o) { return o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("aucun"); }
+QString Classe(const QObject* o)
+{
+    return o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("aucun");
+}
 
 // "Class<Owner", the window it is transient for when that is not its
 // owner's, and what its window asks for that a modal dialog should not.
@@ -159,7 +162,7 @@ private slots:
 
     void proprietaires_data()
     {
-        QTest::addColumn<int>("commande"); // a command of the frame, else 0
+        QTest::addColumn<int>("commande");   // a command of the frame, else 0
         QTest::addColumn<QString>("bouton"); // else "page:button" or a road of a page
         QTest::addColumn<QStringList>("attendus");
         const QString cadre = QStringLiteral("<CMainFrame");
@@ -259,7 +262,9 @@ private slots:
                 fichiers->reject();
             }
         };
-        u.actions["CDChoixImp"] = [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("1"), Qt::LeftButton); };
+        u.actions["CDChoixImp"] = [](QDialog* d) {
+            QTest::mouseClick(d->findChild<QPushButton*>("1"), Qt::LeftButton);
+        };
         u.actions["CApercuImpression"] = [](QDialog* d) {
             ActionDe(d, QCoreApplication::translate("QPrintPreviewDialog", "Page setup"))->trigger();
             ActionDe(d, QCoreApplication::translate("QPrintPreviewDialog", "Print"))->trigger();

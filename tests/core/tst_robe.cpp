@@ -18,9 +18,9 @@ private slots:
     void regles_data()
     {
         QTest::addColumn<QString>("etat");
-        QTest::addColumn<int>("exact");    // DuCode, -1 = none
-        QTest::addColumn<int>("ouAutre");  // DuCodeOuAutre
-        QTest::addColumn<int>("nombre");   // Nombre
+        QTest::addColumn<int>("exact");     // DuCode, -1 = none
+        QTest::addColumn<int>("ouAutre");   // DuCodeOuAutre
+        QTest::addColumn<int>("nombre");    // Nombre
         QTest::addColumn<int>("parNombre"); // DuNombre
         const int rien = -1;
         using namespace Robe;

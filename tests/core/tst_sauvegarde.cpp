@@ -70,7 +70,7 @@ struct Programme {
     QString restauree(const QString& gardee = "Save200611051407-avant-restauration.mdb") const
     {
         return "Votre base à été restaurer !\n\nLa base remplacée est gardée sous :\n" + copie(gardee)
-               + "\nPour revenir en arrière, restaurez cette copie depuis cette même fenêtre.";
+            + "\nPour revenir en arrière, restaurez cette copie depuis cette même fenêtre.";
     }
     bool ok = false;
     int cle = 0;
@@ -217,13 +217,14 @@ private slots:
             vu << it->data(0, Qt::UserRole).toString() + "=" + cellules.join('|');
             QVERIFY(!it->icon(0).isNull());
         }
-        QCOMPARE(vu, (QStringList{"Save200611051407-avant-restauration-2.mdb=2006|11|05|14|07|Base remplacée par une "
-                                  "restauration (2)",
-                                  "Save200611051407-avant-restauration.mdb=2006|11|05|14|07|Base remplacée par une "
-                                  "restauration",
-                                  "Save200611051407.mdb=2006|11|05|14|07|", "Save200701011230.mdb=2007|01|01|12|30|",
-                                  "save200801020304.mdb=2008|01|02|03|04|", "SAVE2010.MDB=2010|.M|DB|||",
-                                  "saved.mdb=d.md|b||||"}));
+        QCOMPARE(vu,
+                 (QStringList{"Save200611051407-avant-restauration-2.mdb=2006|11|05|14|07|Base remplacée par une "
+                              "restauration (2)",
+                              "Save200611051407-avant-restauration.mdb=2006|11|05|14|07|Base remplacée par une "
+                              "restauration",
+                              "Save200611051407.mdb=2006|11|05|14|07|", "Save200701011230.mdb=2007|01|01|12|30|",
+                              "save200801020304.mdb=2008|01|02|03|04|", "SAVE2010.MDB=2010|.M|DB|||",
+                              "saved.mdb=d.md|b||||"}));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         for (int c = 0; c < 6; ++c)
@@ -391,8 +392,8 @@ private slots:
         repondRestauration("Save200611051407.mdb", false, &lignes);
         p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_RESTAURATION);
         QCOMPARE(r.boites.size(), 1);
-        QVERIFY2(r.boites[0].texte.startsWith("Votre base n'a pas été restaurée à partir de :\n" +
-                                              p.copie("Save200611051407.mdb")),
+        QVERIFY2(r.boites[0].texte.startsWith("Votre base n'a pas été restaurée à partir de :\n"
+                                              + p.copie("Save200611051407.mdb")),
                  qPrintable(r.boites[0].texte));
         QVERIFY(r.boites[0].texte.contains("n'est pas une base de données Tonnelix"));
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
@@ -476,8 +477,9 @@ private slots:
             fait = RestaureBase(copie, p.appli.fichier.Chemin(), p.appli.Frame());
         }
         QVERIFY(fait);
-        QCOMPARE(r.Textes(), QStringList{Profil::TexteEchec("La base restaurée n'a pas été mise à jour : restaurez-la "
-                                                            "de nouveau quand les réglages pourront être enregistrés.")});
+        QCOMPARE(r.Textes(),
+                 QStringList{Profil::TexteEchec("La base restaurée n'a pas été mise à jour : restaurez-la "
+                                                "de nouveau quand les réglages pourront être enregistrés.")});
         QCOMPARE(r.boites[0].proprietaire, p.appli.Frame());
         QCOMPARE(millesimes(), QString("1985"));
         QVERIFY(!g_pAccesBase->Colonnes("TYPEVIN").contains("Nic", Qt::CaseInsensitive));
@@ -534,9 +536,11 @@ private slots:
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("raison");
         QTest::newRow("[Index] déclaré TEXT")
-            << "cle" << "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER ».";
+            << "cle"
+            << "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER ».";
         QTest::newRow("index unique à elle")
-            << "index" << "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas.";
+            << "index"
+            << "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas.";
         QTest::newRow("texte dans Stock") << "stock"
                                           << "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), "
                                              "quand elle n'attend que des nombres entiers.";
@@ -562,14 +566,16 @@ private slots:
             if (cas == "cle") {
                 const QString sql = b.Valeur("SELECT sql FROM sqlite_master WHERE name = 'CAVE'").toString();
                 b.Execute("ALTER TABLE CAVE RENAME TO ancienne");
-                b.Execute(QString(sql).replace("[Index] INTEGER PRIMARY KEY AUTOINCREMENT", "[Index] TEXT PRIMARY KEY"));
+                b.Execute(
+                    QString(sql).replace("[Index] INTEGER PRIMARY KEY AUTOINCREMENT", "[Index] TEXT PRIMARY KEY"));
                 b.Execute("INSERT INTO CAVE SELECT * FROM ancienne");
                 b.Execute("DROP TABLE ancienne");
             } else if (cas == "index") {
                 b.Execute("CREATE UNIQUE INDEX UnParAn ON CAVE (Millesime)");
             } else if (cas == "horsint") {
-                b.Execute("INSERT INTO CAVE ([Index], [Nom vin], RelType, Millesime, Stock) VALUES (4294967302, 'x', 1, "
-                          "2010, 1)");
+                b.Execute(
+                    "INSERT INTO CAVE ([Index], [Nom vin], RelType, Millesime, Stock) VALUES (4294967302, 'x', 1, "
+                    "2010, 1)");
             } else if (cas == "compteur") {
                 b.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'");
             } else {
@@ -588,8 +594,9 @@ private slots:
         QCOMPARE(boites.vues.size(), 2);
         QCOMPARE(boites.vues[1].titre, QString("Erreur"));
         QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
-        QCOMPARE(boites.vues[1].texte, "Votre base n'a pas été restaurée à partir de :\n" + copie
-                                           + "\n\nLe fichier " + copie + " n'est pas une base Tonnelix : " + raison);
+        QCOMPARE(boites.vues[1].texte,
+                 "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie
+                     + " n'est pas une base Tonnelix : " + raison);
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(millesimes(), QString("2015"));
         QCOMPARE(QDir(p.dossier()).entryList({"*avant-restauration*"}), QStringList());

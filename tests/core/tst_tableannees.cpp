@@ -13,7 +13,7 @@ void ajouteAnnee(const QString& annee, const QStringList& cotes)
         g_pAccesBase->Execute("INSERT INTO ANNEES (Type, Cote) VALUES (?, ?)",
                               {i < NbRegionsAnnees ? RegionsAnnees[i] : "??", cotes[i]});
 }
-}
+} // namespace
 
 class TestTableAnnees : public QObject {
     Q_OBJECT
@@ -30,9 +30,9 @@ private slots:
         QCOMPARE(int(g_TableAnnees.size()), 18);
         QCOMPARE(g_TableAnnees[0].region, QString("BR"));
         QCOMPARE(g_TableAnnees[8].region, QString("Alsace"));
-        QCOMPARE(g_TableAnnees[8].cote, QString("16"));   // the Alsace rating of the first year
+        QCOMPARE(g_TableAnnees[8].cote, QString("16")); // the Alsace rating of the first year
         QCOMPARE(g_TableAnnees[9].annee, QString("2010"));
-        QCOMPARE(g_TableAnnees[17].cote, QString(""));    // a region without rating
+        QCOMPARE(g_TableAnnees[17].cote, QString("")); // a region without rating
         const EnrAnnee* e = PremierEnrAnnee("2010");
         QVERIFY(e == &g_TableAnnees[9]);
         QCOMPARE(e[6].cote, QString("17")); // Loire

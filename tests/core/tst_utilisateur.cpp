@@ -137,19 +137,18 @@ private slots:
         Utilisateur u;
 
         // Preview, ordered by name.
-        u.etapes << Utilisateur::Etape{"CDChoixImp", [](QWidget* w) {
-            QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
-        }};
+        u.etapes << Utilisateur::Etape{
+            "CDChoixImp", [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton); }};
         auto pagesApercu = std::make_shared<int>(0);
         u.etapes << Utilisateur::Etape{"CApercuImpression", [pagesApercu](QWidget* w) {
-            auto* apercu = qobject_cast<CApercuImpression*>(w);
-            *pagesApercu = apercu->NbPages();
-            w->resize(800, 600);
-            apercu->AjustePage();
-            QTest::qWait(50);
-            Fixture::Capture(w, "parcours_apercu");
-            qobject_cast<QDialog*>(w)->reject();
-        }};
+                                           auto* apercu = qobject_cast<CApercuImpression*>(w);
+                                           *pagesApercu = apercu->NbPages();
+                                           w->resize(800, 600);
+                                           apercu->AjustePage();
+                                           QTest::qWait(50);
+                                           Fixture::Capture(w, "parcours_apercu");
+                                           qobject_cast<QDialog*>(w)->reject();
+                                       }};
         article(f->menuBar(), "&Fichier", "Aperçu a&vant impression")->trigger();
         QVERIFY2(u.etapes.isEmpty(), qPrintable(u.vus.join(',')));
         QCOMPARE(*pagesApercu, 1);
@@ -163,9 +162,9 @@ private slots:
             imprimante->setOutputFileName(pdf);
             const QString radio = ordres[i];
             u.etapes << Utilisateur::Etape{"CDChoixImp", [radio](QWidget* w) {
-                QTest::mouseClick(w->findChild<QRadioButton*>(radio), Qt::LeftButton);
-                QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
-            }};
+                                               QTest::mouseClick(w->findChild<QRadioButton*>(radio), Qt::LeftButton);
+                                               QTest::mouseClick(w->findChild<QPushButton*>("1"), Qt::LeftButton);
+                                           }};
             u.etapes << Utilisateur::Etape{"QPrintDialog", [](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); }};
             // Keys reach the frame's shortcuts when it is the active window.
             f->activateWindow();
@@ -175,12 +174,15 @@ private slots:
             QTest::keySequence(arbre, QKeySequence("Ctrl+P"));
             QVERIFY2(u.etapes.isEmpty(), qPrintable(u.vus.join(',')));
             const QString texte = texteDuPdf(pdf);
-            QVERIFY2(texte.contains(i == 0 ? "LISTE DES VINS (par Type)" : "LISTE DES VINS (par Robe)"), qPrintable(texte));
+            QVERIFY2(texte.contains(i == 0 ? "LISTE DES VINS (par Type)" : "LISTE DES VINS (par Robe)"),
+                     qPrintable(texte));
             QVERIFY(texte.contains("Page 1/1"));
             QVERIFY(texte.contains("Zéphyr"));
             QVERIFY(texte.contains(typeTexte));
-            QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
-                                           QCoreApplication::applicationDirPath() + QString("/captures/parcours_liste%1").arg(i + 1)});
+            QProcess::execute(
+                "pdftoppm",
+                {"-png", "-r", "60", "-f", "1", "-l", "1", pdf,
+                 QCoreApplication::applicationDirPath() + QString("/captures/parcours_liste%1").arg(i + 1)});
         }
 
         // A backup.
@@ -206,10 +208,10 @@ private slots:
         QVERIFY(zephyr);
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(zephyr).center());
         u.etapes << Utilisateur::Etape{"CDModifVin", [](QWidget* w) {
-            auto* dlg = qobject_cast<CDModifVin*>(w);
-            dlg->m_CbMillesime->setCurrentIndex(dlg->m_CbMillesime->findText("1999"));
-            QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
-        }};
+                                           auto* dlg = qobject_cast<CDModifVin*>(w);
+                                           dlg->m_CbMillesime->setCurrentIndex(dlg->m_CbMillesime->findText("1999"));
+                                           QTest::mouseClick(dlg->m_BOk, Qt::LeftButton);
+                                       }};
         QTest::mouseClick(g_pPage1->findChild<QPushButton*>("1129"), Qt::LeftButton);
         QVERIFY2(u.etapes.isEmpty(), qPrintable(u.vus.join(',')));
         const QString feuille1999 = feuilles(arbre).filter("/1999").value(0);
@@ -218,14 +220,14 @@ private slots:
         // The backup restored: the old purchase is back in the tree.
         u.boites.clear();
         u.etapes << Utilisateur::Etape{"CDRestauration", [](QWidget* w) {
-            auto* dlg = qobject_cast<CDRestauration*>(w);
-            dlg->resize(dlg->sizeHint());
-            QTreeWidgetItem* l = dlg->m_ListSauvegarde->topLevelItem(0);
-            QTest::mouseClick(dlg->m_ListSauvegarde->viewport(), Qt::LeftButton, {},
-                              dlg->m_ListSauvegarde->visualItemRect(l).center());
-            Fixture::Capture(dlg, "parcours_restauration");
-            QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
-        }};
+                                           auto* dlg = qobject_cast<CDRestauration*>(w);
+                                           dlg->resize(dlg->sizeHint());
+                                           QTreeWidgetItem* l = dlg->m_ListSauvegarde->topLevelItem(0);
+                                           QTest::mouseClick(dlg->m_ListSauvegarde->viewport(), Qt::LeftButton, {},
+                                                             dlg->m_ListSauvegarde->visualItemRect(l).center());
+                                           Fixture::Capture(dlg, "parcours_restauration");
+                                           QTest::mouseClick(dlg->findChild<QPushButton*>("1"), Qt::LeftButton);
+                                       }};
         article(f->menuBar(), "&Outils", "Restauration")->trigger();
         QVERIFY2(u.etapes.isEmpty(), qPrintable(u.vus.join(',')));
         // The box names the copy the replaced cellar was kept as.

@@ -28,7 +28,7 @@ void dit(const char* texte)
     std::fputs(texte, stdout);
     std::fflush(stdout);
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,8 +60,9 @@ int main(int argc, char** argv)
         for (std::string ligne; std::getline(std::cin, ligne);) {
             const QString l = QString::fromStdString(ligne);
             if (l.startsWith(QLatin1String("achat ")))
-                base.Execute(QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)"),
-                             {l.mid(6)});
+                base.Execute(
+                    QStringLiteral("INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock) VALUES (?, 1, 2010, 6)"),
+                    {l.mid(6)});
             else if (l == QLatin1String("ecriture"))
                 base.Execute(QStringLiteral("BEGIN IMMEDIATE"));
             dit("fait\n");

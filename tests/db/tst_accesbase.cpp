@@ -108,23 +108,33 @@ private slots:
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("absent") << "absent" << "Le fichier de la base de données est introuvable.";
-        QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
-        QTest::newRow("tube nommé") << "tube"
-                                    << "Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier "
-                                       "de base de données.";
-        QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
-        QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("absent") << "absent"
+                                << "Le fichier de la base de données est introuvable.";
+        QTest::newRow("dossier") << "dossier"
+                                 << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
+        QTest::newRow("tube nommé")
+            << "tube"
+            << "Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier "
+               "de base de données.";
+        QTest::newRow("pas une base") << "texte"
+                                      << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("abime") << "abime"
+                               << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         // Files SQLite opens, that are no cellar: nothing may be written to them.
-        QTest::newRow("vide") << "vide" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
-        QTest::newRow("autre base") << "autre base" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
-        QTest::newRow("sans ANNEES") << "sans ANNEES" << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table ANNEES.";
-        QTest::newRow("verrouille") << "verrou"
-                                    << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
-        QTest::newRow("lecture seule") << "lecture seule" << "Le fichier de la base de données est en lecture seule.";
-        QTest::newRow("dossier en lecture seule")
-            << "dossier en lecture seule"
-            << "Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir y écrire le journal de la base.";
+        QTest::newRow("vide") << "vide"
+                              << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("autre base") << "autre base"
+                                    << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
+        QTest::newRow("sans ANNEES") << "sans ANNEES"
+                                     << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table ANNEES.";
+        QTest::newRow("verrouille")
+            << "verrou"
+            << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
+        QTest::newRow("lecture seule") << "lecture seule"
+                                       << "Le fichier de la base de données est en lecture seule.";
+        QTest::newRow("dossier en lecture seule") << "dossier en lecture seule"
+                                                  << "Le dossier de la base de données est en lecture seule : Tonnelix "
+                                                     "doit pouvoir y écrire le journal de la base.";
     }
     void ouvertureRatee()
     {
@@ -158,9 +168,9 @@ private slots:
             QVERIFY(t.open(QIODevice::WriteOnly));
             t.close();
             const QStringList sql = cas == "vide" ? QStringList()
-                                    : cas == "autre base"
-                                        ? QStringList{"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"}
-                                        : QStringList{"CREATE TABLE cave (x)", "CREATE TABLE TypeVin (x)", "CREATE TABLE CRUS (Nom)"};
+                : cas == "autre base"
+                ? QStringList{"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"}
+                : QStringList{"CREATE TABLE cave (x)", "CREATE TABLE TypeVin (x)", "CREATE TABLE CRUS (Nom)"};
             QVERIFY(Fixture::ExecuteAPart(chemin, sql));
         } else if (cas == "verrou") {
             chemin = f.Chemin();
@@ -211,7 +221,8 @@ private slots:
         QCOMPARE(r.boites[0].texte, chemin);
         QCOMPARE(r.boites[0].titre, QString("ERREUR ouverture base"));
         QVERIFY(r.boites[0].proprietaire == nullptr);
-        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(cause) + "   \\(\\d+\\)\n\nWould you like to see help\\?$")
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(cause)
+                                    + "   \\(\\d+\\)\n\nWould you like to see help\\?$")
                      .match(r.boites[1].texte)
                      .hasMatch(),
                  qPrintable(r.boites[1].texte));
@@ -234,9 +245,10 @@ private slots:
         QTest::newRow("première version") << "base" << QStringList{} << QStringList{"CaveTypeMillesime"};
         QTest::newRow("6.00") << "6.00" << QStringList{} << QStringList{"CaveTypeMillesime"};
         QTest::newRow("cave sans millésime")
-            << "" << QStringList{"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY, RelType INTEGER)",
-                                 "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY, Type TEXT)",
-                                 "CREATE TABLE CRUS (Nom TEXT)", "CREATE TABLE ANNEES (Type TEXT, Cote TEXT)"}
+            << ""
+            << QStringList{"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY, RelType INTEGER)",
+                           "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY, Type TEXT)",
+                           "CREATE TABLE CRUS (Nom TEXT)", "CREATE TABLE ANNEES (Type TEXT, Cote TEXT)"}
             << QStringList{};
     }
     void indexDesLectures()
@@ -261,10 +273,13 @@ private slots:
         }
         if (!tables.isEmpty())
             return;
-        QVERIFY(Fixture::ExecuteAPart(chemin, {"INSERT INTO CAVE ([Nom vin], RelType, Millesime) VALUES ('Autre outil', 1, 2001)"}));
+        QVERIFY(Fixture::ExecuteAPart(
+            chemin, {"INSERT INTO CAVE ([Nom vin], RelType, Millesime) VALUES ('Autre outil', 1, 2001)"}));
         QCOMPARE(LitAPart(chemin, "PRAGMA integrity_check"), QStringList{"ok"});
-        QCOMPARE(LitAPart(chemin, "SELECT count(*) FROM CAVE INDEXED BY CaveTypeMillesime WHERE RelType = 1 AND Millesime = 2001"),
-                 QStringList{"1"});
+        QCOMPARE(
+            LitAPart(chemin,
+                     "SELECT count(*) FROM CAVE INDEXED BY CaveTypeMillesime WHERE RelType = 1 AND Millesime = 2001"),
+            QStringList{"1"});
     }
 
     void ecrivainPendantLePassageAuJournal()
@@ -283,8 +298,8 @@ private slots:
             std::atomic<int> ecritures{0};
             std::thread ecrivain([&] {
                 while (!fini) {
-                    if (sqlite3_exec(autre, "INSERT INTO CRUS (Nom) VALUES ('Autre outil')", nullptr, nullptr, nullptr) ==
-                        SQLITE_OK)
+                    if (sqlite3_exec(autre, "INSERT INTO CRUS (Nom) VALUES ('Autre outil')", nullptr, nullptr, nullptr)
+                        == SQLITE_OK)
                         ++ecritures;
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
@@ -302,7 +317,10 @@ private slots:
             fini = true;
             ecrivain.join();
             sqlite3_close(autre);
-            QVERIFY2(ouverte, qPrintable(QString("essai %1 : %2").arg(fois).arg(r.boites.isEmpty() ? QString() : r.boites.last().texte)));
+            QVERIFY2(
+                ouverte,
+                qPrintable(
+                    QString("essai %1 : %2").arg(fois).arg(r.boites.isEmpty() ? QString() : r.boites.last().texte)));
             QCOMPARE(LitAPart(f.Chemin(), "PRAGMA journal_mode"), QStringList{"wal"});
         }
     }
@@ -313,13 +331,16 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("dossier en lecture seule (1544)")
-            << 1544 << "Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir y écrire le journal de la base.";
+        QTest::newRow("dossier en lecture seule (1544)") << 1544
+                                                         << "Le dossier de la base de données est en lecture seule : "
+                                                            "Tonnelix doit pouvoir y écrire le journal de la base.";
         QTest::newRow("lecture seule (8)") << 8 << "Le fichier de la base de données est en lecture seule.";
-        QTest::newRow("verrouillée (5)") << 5 << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
+        QTest::newRow("verrouillée (5)")
+            << 5 << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
         QTest::newRow("ne s'ouvre pas (14)")
             << 14 << "Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.";
-        QTest::newRow("pas une base (26)") << 26 << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("pas une base (26)")
+            << 26 << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         QTest::newRow("autre (1)") << 1 << "texte du moteur";
     }
     void causesDesCodes()
@@ -353,8 +374,9 @@ private slots:
         Fixture::Repondeur r;
         AfficheErreurDao(DbError(DbError::AucunNumero, "x"));
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites[0].texte, QString("ERROR:CDaoException\n\nSCODE_CODE      =0\nSCODE_FACILITY  =0\nSCODE_SEVERITY  "
-                                            "=0\nResultFromScode =0\n"));
+        QCOMPARE(r.boites[0].texte,
+                 QString("ERROR:CDaoException\n\nSCODE_CODE      =0\nSCODE_FACILITY  =0\nSCODE_SEVERITY  "
+                         "=0\nResultFromScode =0\n"));
         QCOMPARE(r.boites[0].boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
@@ -396,8 +418,9 @@ private slots:
             i.Execute({QVariant(), QString(), QString(""), 7, "Œ€é", 1});
             i.Execute({2.5, qint64(1) << 40, true, QByteArray("\0x", 2), QVariant(QString("abc")), 2});
         }
-        QCOMPARE(g_pAccesBase->Valeur("SELECT group_concat(quote(a) || quote(b) || quote(c) || quote(d) || quote(e) "
-                                      "|| quote(u), ' ; ') FROM T")
+        QCOMPARE(g_pAccesBase
+                     ->Valeur("SELECT group_concat(quote(a) || quote(b) || quote(c) || quote(d) || quote(e) "
+                              "|| quote(u), ' ; ') FROM T")
                      .toString(),
                  QString("NULLNULL''7'Œ€é'1 ; 2.510995116277761X'0078''abc'2"));
         Instruction i("INSERT INTO T (e, u) VALUES (?, ?)");

@@ -201,7 +201,8 @@ private slots:
         {
             QFile f;
             qint64 taille = 0;
-            QCOMPARE(int(Fichiers::OuvreEnLecture(f, chemin, qint64(1) << 30, &taille)), int(Fichiers::Refus::Illisible));
+            QCOMPARE(int(Fichiers::OuvreEnLecture(f, chemin, qint64(1) << 30, &taille)),
+                     int(Fichiers::Refus::Illisible));
             QVERIFY(!f.isOpen());
         }
         QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));

@@ -69,16 +69,16 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QStringList>("lus");
-        QTest::newRow("son nom") << "SELECT rowid, Nom FROM CRUS ORDER BY rowid" << "Nom"
-                                 << QStringList{"Premier Cru", "Grand Cru"};
-        QTest::newRow("autre casse") << "SELECT rowid, Nom FROM CRUS ORDER BY rowid" << "nOM"
-                                     << QStringList{"Premier Cru", "Grand Cru"};
+        QTest::newRow("son nom") << "SELECT rowid, Nom FROM CRUS ORDER BY rowid"
+                                 << "Nom" << QStringList{"Premier Cru", "Grand Cru"};
+        QTest::newRow("autre casse") << "SELECT rowid, Nom FROM CRUS ORDER BY rowid"
+                                     << "nOM" << QStringList{"Premier Cru", "Grand Cru"};
         QTest::newRow("colonne d'une table nommée") << "SELECT CRUS.rowid, CRUS.Nom FROM CRUS ORDER BY rowid"
                                                     << "Nom" << QStringList{"Premier Cru", "Grand Cru"};
-        QTest::newRow("nom AS") << "SELECT upper(Nom) AS Majuscules, Nom FROM CRUS ORDER BY rowid" << "majuscules"
-                                << QStringList{"PREMIER CRU", "GRAND CRU"};
-        QTest::newRow("le premier de deux") << "SELECT 'x', lower(Nom) AS Nom, Nom FROM CRUS ORDER BY rowid" << "Nom"
-                                            << QStringList{"premier cru", "grand cru"};
+        QTest::newRow("nom AS") << "SELECT upper(Nom) AS Majuscules, Nom FROM CRUS ORDER BY rowid"
+                                << "majuscules" << QStringList{"PREMIER CRU", "GRAND CRU"};
+        QTest::newRow("le premier de deux") << "SELECT 'x', lower(Nom) AS Nom, Nom FROM CRUS ORDER BY rowid"
+                                            << "Nom" << QStringList{"premier cru", "grand cru"};
     }
     void colonnesParNom()
     {
@@ -125,10 +125,11 @@ private slots:
         Fixture::Repondeur r;
         const ColonneLue nom("Nom"), absente("Cru");
         QStringList lus;
-        QCOMPARE(ParcourtRequete(Label, "SELECT Nom FROM CRUS ORDER BY rowid", {}, [&](const LigneLue& l) {
-                     lus << l.Texte(nom);
-                     lus << l.Texte(absente);
-                 }),
+        QCOMPARE(ParcourtRequete(Label, "SELECT Nom FROM CRUS ORDER BY rowid", {},
+                                 [&](const LigneLue& l) {
+                                     lus << l.Texte(nom);
+                                     lus << l.Texte(absente);
+                                 }),
                  0);
         QCOMPARE(lus, QStringList{"Grand Cru"});
         QCOMPARE(r.Textes(), QStringList{"\n" + Label});

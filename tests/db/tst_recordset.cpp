@@ -52,9 +52,12 @@ private slots:
         QTest::addColumn<bool>("table");
         QTest::addColumn<QString>("quoi");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("requete colonne inconnue") << false << "SELECT Inconnue FROM CAVE" << "";
-        QTest::newRow("requete syntaxe") << false << "SELECT FROM WHERE" << "";
-        QTest::newRow("table inconnue") << true << "PASLA" << "Erreur";
+        QTest::newRow("requete colonne inconnue") << false << "SELECT Inconnue FROM CAVE"
+                                                  << "";
+        QTest::newRow("requete syntaxe") << false << "SELECT FROM WHERE"
+                                         << "";
+        QTest::newRow("table inconnue") << true << "PASLA"
+                                        << "Erreur";
     }
     void ouvertureRateeMontreLeLabel()
     {
@@ -112,8 +115,9 @@ private slots:
         a.nom = "Château d'Yquem";
         a.relType = t;
         const int k = Fixture::AjouteAchat(a);
-        QVERIFY(OuvreRequete("t", "SELECT TYPEVIN.[Index], CAVE.[Index], [Nom vin], Appellation FROM TYPEVIN INNER JOIN "
-                                  "CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE Appellation = ?",
+        QVERIFY(OuvreRequete("t",
+                             "SELECT TYPEVIN.[Index], CAVE.[Index], [Nom vin], Appellation FROM TYPEVIN INNER JOIN "
+                             "CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE Appellation = ?",
                              {"Côte d'Or"}));
         auto& rs = g_pAccesBase->m_pRecordset;
         QCOMPARE(rs->Texte("NOM VIN"), QString("Château d'Yquem"));
@@ -142,7 +146,8 @@ private slots:
         rs->SetFieldValue("Stock", 6);
         rs->Update();
         FermeTable();
-        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(), QString("Clos de l'Oratoire"));
+        QCOMPARE(Fixture::Valeur("SELECT [Nom vin] FROM CAVE WHERE [Index] = ?", {cle}).toString(),
+                 QString("Clos de l'Oratoire"));
         QCOMPARE(Fixture::Valeur("SELECT [Prix Achat] FROM CAVE WHERE [Index] = ?", {cle}).toDouble(), 72.5);
 
         // A cancelled row writes nothing.
@@ -161,9 +166,9 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::newRow("dernière clé prise")
             << "INSERT INTO CAVE ([Index], [Nom vin], Stock) VALUES (2147483647, 'Dernier', 1)";
-        QTest::newRow("compteur à la dernière clé") << "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'CAVE'";
-        QTest::newRow("compteur au bout")
-            << "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'";
+        QTest::newRow("compteur à la dernière clé")
+            << "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'CAVE'";
+        QTest::newRow("compteur au bout") << "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'";
     }
     void ajoutSansCleLibre()
     {

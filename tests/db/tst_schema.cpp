@@ -72,26 +72,27 @@ private slots:
             QCOMPARE(e.numero(), int(DbError::ValeurEnDouble));
         }
         // A text longer than its column is refused.
-        QVERIFY_THROWS_EXCEPTION(DbError, g_pAccesBase->Execute("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)",
-                                                                {"FRANCE", "FRAN"}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, g_pAccesBase->Execute("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)", {"FRANCE", "FRAN"}));
     }
 
     void departVraiEtComplet()
     {
         Fixture::BaseOuverte b("base", true);
         // The types the vintage ratings know are there under their names.
-        for (const char* t : {"Bordeaux Rouge", "Bordeaux Blanc liquoreux", "Bourgogne Rouge", "Bordeaux Blanc",
-                              "Bourgogne Blanc", "Champagne", "Loire Rouge", "Loire Blanc", "Rhone", "Alsace",
-                              "Beaujolais"})
+        for (const char* t :
+             {"Bordeaux Rouge", "Bordeaux Blanc liquoreux", "Bourgogne Rouge", "Bordeaux Blanc", "Bourgogne Blanc",
+              "Champagne", "Loire Rouge", "Loire Blanc", "Rhone", "Alsace", "Beaujolais"})
             QVERIFY2(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ? COLLATE BINARY", {t}).toInt() > 0, t);
         for (const char* t : {"Languedoc Rouge", "Provence Rosé", "Sud-Ouest Rouge"})
             QVERIFY2(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Type = ?", {t}).toInt() > 0, t);
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Etat NOT IN ('0','1','2','3')").toInt(), 0);
         // No type and appellation twice: the purchase page looks a key up by both.
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM (SELECT Type, Appellation FROM TYPEVIN GROUP BY Type, Appellation "
-                          "HAVING count(*) > 1)")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Fixture::Valeur("SELECT count(*) FROM (SELECT Type, Appellation FROM TYPEVIN GROUP BY Type, Appellation "
+                            "HAVING count(*) > 1)")
+                .toInt(),
+            0);
         QVERIFY(Fixture::Compte("CRUS") >= 10);
 
         // Vintage ratings: groups of ten rows, years ascending, ratings 0 to 20 or empty.

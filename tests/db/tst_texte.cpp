@@ -11,11 +11,16 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("meme");
-        QTest::newRow("accent majuscule") << "CHÂTEAU" << "Château" << true;
-        QTest::newRow("rhône") << "RHÔNE" << "Rhône" << true;
-        QTest::newRow("e accent aigu") << "ÉCLAIR" << "éclair" << true;
-        QTest::newRow("accent différent") << "Côte" << "Cote" << false;
-        QTest::newRow("préfixe") << "Château X" << "Château X Grand" << false;
+        QTest::newRow("accent majuscule") << "CHÂTEAU"
+                                          << "Château" << true;
+        QTest::newRow("rhône") << "RHÔNE"
+                               << "Rhône" << true;
+        QTest::newRow("e accent aigu") << "ÉCLAIR"
+                                       << "éclair" << true;
+        QTest::newRow("accent différent") << "Côte"
+                                          << "Cote" << false;
+        QTest::newRow("préfixe") << "Château X"
+                                 << "Château X Grand" << false;
         QTest::newRow("forme décomposée") << QString("Rho\u0302ne") << "RHÔNE" << true;
     }
     void memeNom()
@@ -28,11 +33,12 @@ private slots:
 
     void ordreFrancais()
     {
-        QStringList l{"Moulis-en-Médoc", "Médoc", "Saint-Julien", "Saint-Émilion", "Lynch-Bages",
-                      "Léoville Las Cases", "escargot", "zébu", "Éclair", "agneau"};
+        QStringList l{"Moulis-en-Médoc",    "Médoc",    "Saint-Julien", "Saint-Émilion", "Lynch-Bages",
+                      "Léoville Las Cases", "escargot", "zébu",         "Éclair",        "agneau"};
         Texte::Trie(l);
-        QCOMPARE(l, QStringList({"agneau", "Éclair", "escargot", "Léoville Las Cases", "Lynch-Bages", "Médoc",
-                                 "Moulis-en-Médoc", "Saint-Émilion", "Saint-Julien", "zébu"}));
+        QCOMPARE(l,
+                 QStringList({"agneau", "Éclair", "escargot", "Léoville Las Cases", "Lynch-Bages", "Médoc",
+                              "Moulis-en-Médoc", "Saint-Émilion", "Saint-Julien", "zébu"}));
         QCOMPARE(Texte::Position(l, "Margaux"), 5);
         // Case alone never makes two names equal in the order: it is total.
         QVERIFY(Texte::Compare("rhône", "Rhône") != 0);
@@ -43,12 +49,12 @@ private slots:
     {
         Fixture::BaseOuverte base;
         g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {QString("Château Rhône")});
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {QString("CHÂTEAU RHÔNE")})
-                     .toInt(),
-                 1);
-        QCOMPARE(Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {QString("CHATEAU RHONE")})
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {QString("CHÂTEAU RHÔNE")}).toInt(),
+            1);
+        QCOMPARE(
+            Fixture::Valeur("SELECT count(*) FROM CRUS WHERE PLIE(Nom) = PLIE(?)", {QString("CHATEAU RHONE")}).toInt(),
+            0);
         QVERIFY(Fixture::Valeur("SELECT PLIE(NULL)").isNull());
     }
 };

@@ -19,7 +19,7 @@ QStringList lignes(const QString& chemin)
         return {};
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }
-}
+} // namespace
 
 class TestTrace : public QObject {
     Q_OBJECT
@@ -69,7 +69,7 @@ private slots:
         g_ProfondeurTrace = 1;
         const QString user = Programme::NomUtilisateur();
         const QString attendu = "07/03/07 -  9:05:03" + QString(16 - user.size(), ' ') + user + "  1 | " + "  "
-                                + QChar(0xA0) + "Base ouverte ";
+            + QChar(0xA0) + "Base ouverte ";
         QCOMPARE(LigneTrace("Base ouverte "), attendu);
         g_ProfondeurTrace = 0;
         QVERIFY(LigneTrace("x").endsWith(" 0 | " + QString(QChar(0xA0)) + "x"));

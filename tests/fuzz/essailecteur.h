@@ -36,8 +36,8 @@ inline bool Essaie(const QByteArray& octets)
         E::Achat a;
         if (E::LitLigne(lue, &a) != E::Defaut::Aucun)
             continue;
-        if (a.millesime < 1 || a.millesime > E::EntierMax || a.stock < 0 || a.stock > E::EntierMax
-            || a.nbAchat < 0 || a.nbAchat > E::EntierMax || !std::isfinite(a.prix) || a.prix < 0 || a.prix > MontantMax
+        if (a.millesime < 1 || a.millesime > E::EntierMax || a.stock < 0 || a.stock > E::EntierMax || a.nbAchat < 0
+            || a.nbAchat > E::EntierMax || !std::isfinite(a.prix) || a.prix < 0 || a.prix > MontantMax
             || (!a.date.isEmpty() && a.date.size() != 10))
             return false;
         QString ecrite;

@@ -34,7 +34,8 @@ struct Cave {
     // A purchase of a new wine type of that colour code ("0" to "3").
     int Ajoute(const QString& alias, const QString& nom, const QString& etat, int stock = 6, int millesime = 2015)
     {
-        const int type = Fixture::AjouteType(QStringLiteral("Type ") + alias, QStringLiteral("Appellation ") + alias, etat);
+        const int type =
+            Fixture::AjouteType(QStringLiteral("Type ") + alias, QStringLiteral("Appellation ") + alias, etat);
         Fixture::Achat a;
         a.nom = nom;
         a.relType = type;
@@ -52,9 +53,10 @@ struct Cave {
         const QString alias = placement.section('@', 0, 0);
         const int casier = placement.section('@', 1).section(':', 0, 0).toInt();
         const QPoint c = Case(placement.section(':', 1));
-        g_pAccesBase->Execute(QStringLiteral("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) "
-                                             "VALUES (?, ?, ?, ?)"),
-                              {Cle(alias), casier, c.x(), c.y()});
+        g_pAccesBase->Execute(
+            QStringLiteral("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) "
+                           "VALUES (?, ?, ?, ?)"),
+            {Cle(alias), casier, c.x(), c.y()});
     }
     void Place(const QStringList& placements) const
     {
@@ -73,7 +75,8 @@ struct Cave {
             res << QStringLiteral("%1@%2:%3")
                        .arg(alias)
                        .arg(rs->Entier(QStringLiteral("Casier")))
-                       .arg(NomCase(rs->Entier(QStringLiteral("Coordonnees X")), rs->Entier(QStringLiteral("Coordonnees Y"))));
+                       .arg(NomCase(rs->Entier(QStringLiteral("Coordonnees X")),
+                                    rs->Entier(QStringLiteral("Coordonnees Y"))));
         }
         res.sort();
         return res;
@@ -164,7 +167,8 @@ inline void Remplit(CGrilleCasier* g, const QString& cellule, bool ligne)
 
 inline QString Reglage(int casier)
 {
-    return Profil::Existe(Profil::Config, Casier::NomReglage(casier)) ? Casier::LitTaille(casier) : QStringLiteral("(aucun)");
+    return Profil::Existe(Profil::Config, Casier::NomReglage(casier)) ? Casier::LitTaille(casier)
+                                                                      : QStringLiteral("(aucun)");
 }
 
 } // namespace Casiers

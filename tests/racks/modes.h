@@ -13,10 +13,11 @@ namespace Casiers {
 
 inline const QList<QPair<QString, ModeRangement>>& NomsDesModes()
 {
-    static const QList<QPair<QString, ModeRangement>> noms{{QString(), ModeRangement::Aucun},
-                                                           {QStringLiteral("Création"), ModeRangement::Creation},
-                                                           {QStringLiteral("Sortie"), ModeRangement::Sortie},
-                                                           {QStringLiteral("Visualisation"), ModeRangement::Visualisation}};
+    static const QList<QPair<QString, ModeRangement>> noms{
+        {QString(), ModeRangement::Aucun},
+        {QStringLiteral("Création"), ModeRangement::Creation},
+        {QStringLiteral("Sortie"), ModeRangement::Sortie},
+        {QStringLiteral("Visualisation"), ModeRangement::Visualisation}};
     return noms;
 }
 

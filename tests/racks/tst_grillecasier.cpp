@@ -41,16 +41,34 @@ private slots:
         QTest::addColumn<QString>("reglage"); // "(aucun)" = no stored value
         QTest::addColumn<QString>("colonnes");
         QTest::addColumn<QString>("rangees");
-        QTest::newRow("sans réglage") << "(aucun)" << "14" << "14";
-        QTest::newRow("10-05") << "10-05" << "10" << "05";
-        QTest::newRow("25-02") << "25-02" << "25" << "02";
-        QTest::newRow("02-25") << "02-25" << "02" << "25";
+        QTest::newRow("sans réglage") << "(aucun)"
+                                      << "14"
+                                      << "14";
+        QTest::newRow("10-05") << "10-05"
+                               << "10"
+                               << "05";
+        QTest::newRow("25-02") << "25-02"
+                               << "25"
+                               << "02";
+        QTest::newRow("02-25") << "02-25"
+                               << "02"
+                               << "25";
         // Hand-edited values: a part that begins no item gives the default.
-        QTest::newRow("rangées sur un chiffre") << "12-8" << "12" << "14";
-        QTest::newRow("colonnes sur un chiffre") << "3-07" << "14" << "07";
-        QTest::newRow("hors liste") << "40-99" << "14" << "14";
-        QTest::newRow("vide") << "" << "14" << "14";
-        QTest::newRow("texte") << "abcde" << "14" << "14";
+        QTest::newRow("rangées sur un chiffre") << "12-8"
+                                                << "12"
+                                                << "14";
+        QTest::newRow("colonnes sur un chiffre") << "3-07"
+                                                 << "14"
+                                                 << "07";
+        QTest::newRow("hors liste") << "40-99"
+                                    << "14"
+                                    << "14";
+        QTest::newRow("vide") << ""
+                              << "14"
+                              << "14";
+        QTest::newRow("texte") << "abcde"
+                               << "14"
+                               << "14";
     }
     void tailleStockee()
     {
@@ -91,14 +109,15 @@ private slots:
 
     void caseSousLePoint_data()
     {
-        QTest::addColumn<QSize>("taille");   // the frame's pixels
+        QTest::addColumn<QSize>("taille"); // the frame's pixels
         QTest::addColumn<int>("colonnes");
         QTest::addColumn<int>("rangees");
         QTest::addColumn<QPoint>("point");
         QTest::addColumn<QPoint>("attendu"); // (0, 0) = no cell
         // 150 pixels for 15 grid columns: cells of 10, an exact multiple.
         QTest::newRow("première case") << QSize(150, 150) << 14 << 14 << QPoint(10, 10) << QPoint(1, 1);
-        QTest::newRow("dernier pixel, multiple exact") << QSize(150, 150) << 14 << 14 << QPoint(149, 149) << QPoint(14, 14);
+        QTest::newRow("dernier pixel, multiple exact")
+            << QSize(150, 150) << 14 << 14 << QPoint(149, 149) << QPoint(14, 14);
         QTest::newRow("en-tête de colonne") << QSize(150, 150) << 14 << 14 << QPoint(55, 5) << QPoint();
         QTest::newRow("en-tête de rangée") << QSize(150, 150) << 14 << 14 << QPoint(5, 55) << QPoint();
         QTest::newRow("hors du cadre") << QSize(150, 150) << 14 << 14 << QPoint(-3, 55) << QPoint();
@@ -182,8 +201,9 @@ private slots:
         cave.Place({"R@1:A1", "W@1:A1", "W@1:A2", "S@1:A2", "S@1:C3", "T@1:D4"});
         // Outside the grid: never written, not even into the headers.
         for (const auto& [x, y] : {std::pair{0, 2}, {2, 0}, {26, 1}, {1, 26}, {-1, 3}, {30000, 3}})
-            g_pAccesBase->Execute("INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) VALUES (?, 1, ?, ?)",
-                                  {cave.Cle("R"), x, y});
+            g_pAccesBase->Execute(
+                "INSERT INTO RAYONNAGE (Relation, Casier, [Coordonnees X], [Coordonnees Y]) VALUES (?, 1, ?, ?)",
+                {cave.Cle("R"), x, y});
         Grille t(300, 300);
         QVERIFY(t.g.Charge(1));
         QCOMPARE(t.g.Etat(1, 1), int(CaseBlanc));
@@ -244,9 +264,9 @@ private slots:
         cave.Place({"R@1:A1", "W@1:A2", "S@1:A3", "A@1:A4", "X@1:A5", "R@1:N14"});
         Grille t(taille.width(), taille.height());
         QVERIFY(t.g.Charge(1));
-        t.g.FixeEtat(1, 2, CaseMarquee);   // B1
+        t.g.FixeEtat(1, 2, CaseMarquee);    // B1
         t.g.FixeEtat(2, 2, CaseASupprimer); // B2
-        t.g.FixeEtat(3, 2, CaseSelection); // B3
+        t.g.FixeEtat(3, 2, CaseSelection);  // B3
         const QImage img = t.g.grab().toImage();
         Fixture::Capture(&t.g, QStringLiteral("grille-%1x%2").arg(taille.width()).arg(taille.height()));
         QCOMPARE(img.size(), taille);
@@ -329,14 +349,30 @@ private slots:
         QTest::addColumn<QString>("cellule");
         QTest::addColumn<QString>("ou"); // "centre", "coin", "bord"
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("case vide") << "E3" << "centre" << "3 5";
-        QTest::newRow("coin blanc d'une bouteille") << "B3" << "coin" << "3 2";
-        QTest::newRow("disque d'une bouteille") << "B3" << "centre" << "Château Lafleur - Type P - Appellation P - 2009";
-        QTest::newRow("trait d'une bouteille") << "B3" << "bord" << "Château Lafleur - Type P - Appellation P - 2009";
-        QTest::newRow("deux bouteilles, la dessinée") << "C4" << "centre" << "Domaine Blanc - Type W - Appellation W - 2019";
-        QTest::newRow("marque sans bouteille") << "D1" << "centre" << "";
-        QTest::newRow("achat supprimé, disque blanc") << "D2" << "centre" << "2 4";
-        QTest::newRow("achat supprimé, trait") << "D2" << "bord" << "";
+        QTest::newRow("case vide") << "E3"
+                                   << "centre"
+                                   << "3 5";
+        QTest::newRow("coin blanc d'une bouteille") << "B3"
+                                                    << "coin"
+                                                    << "3 2";
+        QTest::newRow("disque d'une bouteille") << "B3"
+                                                << "centre"
+                                                << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("trait d'une bouteille") << "B3"
+                                               << "bord"
+                                               << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("deux bouteilles, la dessinée") << "C4"
+                                                      << "centre"
+                                                      << "Domaine Blanc - Type W - Appellation W - 2019";
+        QTest::newRow("marque sans bouteille") << "D1"
+                                               << "centre"
+                                               << "";
+        QTest::newRow("achat supprimé, disque blanc") << "D2"
+                                                      << "centre"
+                                                      << "2 4";
+        QTest::newRow("achat supprimé, trait") << "D2"
+                                               << "bord"
+                                               << "";
     }
     void infoBulle()
     {
@@ -357,7 +393,7 @@ private slots:
         const QPoint c = Case(cellule);
         const QRect rc = t.g.RectCase(c.x(), c.y());
         const QPoint point = ou == "centre" ? rc.center()
-                             : ou == "coin" ? rc.topLeft() + QPoint(1, 1)
+            : ou == "coin"                  ? rc.topLeft() + QPoint(1, 1)
                                             : QPoint(rc.left() + 2, rc.center().y());
         QCOMPARE(t.g.TexteInfoBulle(point).value_or("(rien)"), attendu);
         QCOMPARE(r.boites.size(), 0);
@@ -433,8 +469,8 @@ private slots:
                 for (int y = rc.top(); y <= rc.bottom(); ++y) {
                     const bool blanc = Pixel(img, QPoint(x, y)) == QColor(Qt::white);
                     const QString tip = t.g.TexteInfoBulle(QPoint(x, y)).value_or("(rien)");
-                    QVERIFY2((tip == coordonnees) == blanc, qPrintable(QStringLiteral("%1 (%2, %3): %4")
-                                                                           .arg(cellule).arg(x).arg(y).arg(tip)));
+                    QVERIFY2((tip == coordonnees) == blanc,
+                             qPrintable(QStringLiteral("%1 (%2, %3): %4").arg(cellule).arg(x).arg(y).arg(tip)));
                     (blanc ? blancs : autres) += 1;
                 }
         }
@@ -486,8 +522,9 @@ private slots:
         QFETCH(QString, requete);
         QFETCH(QVariantList, valeurs);
         Fixture::BaseOuverte b;
-        QCOMPARE(g_pAccesBase->Valeur("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
-                                      "'RayonnageCase' AND tbl_name = 'RAYONNAGE'")
+        QCOMPARE(g_pAccesBase
+                     ->Valeur("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                              "'RayonnageCase' AND tbl_name = 'RAYONNAGE'")
                      .toInt(),
                  1);
         QStringList plan;

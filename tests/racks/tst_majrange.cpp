@@ -87,9 +87,8 @@ private slots:
             << 6 << QStringList{"P@1:A1", "P@1:B2", "P@2:A1", "P@3:C3", "F@1:A2"} << Compteurs(4, 6, 2)
             << QStringList{"A1", "B2"};
         QTest::newRow("jamais rangé") << 5 << QStringList{"F@1:A2"} << Compteurs(0, 5, 5) << QStringList{};
-        QTest::newRow("plus de rangés que de stock")
-            << 1 << QStringList{"P@1:A1", "P@1:B3", "P@4:A1", "F@1:A2"} << Compteurs(3, 1, -2)
-            << QStringList{"A1", "B3"};
+        QTest::newRow("plus de rangés que de stock") << 1 << QStringList{"P@1:A1", "P@1:B3", "P@4:A1", "F@1:A2"}
+                                                     << Compteurs(3, 1, -2) << QStringList{"A1", "B3"};
         QTest::newRow("hors du rayonnage affiché")
             << 4 << QStringList{"P@1:Y25", "P@1:A1", "F@1:A2"} << Compteurs(2, 4, 2) << QStringList{"A1", "Y25"};
     }
@@ -421,9 +420,10 @@ private slots:
         Casiers::Clique(m.grille, "C4");
         cave.Place("G@1:C4"); // another program took the cell meanwhile
         m.Enregistre();
-        QCOMPARE(r.Textes(), QStringList{"Impossible d'enregistrer le rangement du rayonnage 1\n"
-                                         "L'emplacement C4 du rayonnage 1 est déjà occupé.\n"
-                                         "Aucune modification du rangement n'a été enregistrée."});
+        QCOMPARE(r.Textes(),
+                 QStringList{"Impossible d'enregistrer le rangement du rayonnage 1\n"
+                             "L'emplacement C4 du rayonnage 1 est déjà occupé.\n"
+                             "Aucune modification du rangement n'a été enregistrée."});
         QCOMPARE(r.boites[0].titre, QString("Erreur"));
         QCOMPARE(cave.Placements(), Casiers::Trie({"P@1:A1", "F@1:B1", "G@1:C4"}));
         QCOMPARE(m.Cases(CaseMarquee), QStringList{"C4"});

@@ -112,9 +112,8 @@ private slots:
             << QStringList{"clic A2", "clic A3", "clic B1", "clic B2", "clic N14", "clic C7"} << QStringList{}
             << QStringList{"F@1:A1", "P@1:A2", "P@1:A3", "P@1:B1", "P@1:B2", "P@1:C7", "P@1:N14"} << 0;
         QTest::newRow("création : case occupée inchangée, marque ôtée")
-            << "Création" << 2 << QStringList{"F@1:C1"}
-            << QStringList{"clic C1", "clic A1", "clic A1", "clic A2"} << QStringList{}
-            << QStringList{"F@1:C1", "P@1:A2"} << 0;
+            << "Création" << 2 << QStringList{"F@1:C1"} << QStringList{"clic C1", "clic A1", "clic A1", "clic A2"}
+            << QStringList{} << QStringList{"F@1:C1", "P@1:A2"} << 0;
         QTest::newRow("création : la case d'un achat supprimé n'est pas libre")
             << "Création" << 1 << QStringList{"X@1:B2"} << QStringList{"clic B2"} << QStringList{}
             << QStringList{"X@1:B2"} << 0;
@@ -130,9 +129,9 @@ private slots:
         QTest::newRow("création sur un autre rayonnage")
             << "Création" << 1 << QStringList{} << QStringList{"clic A1", "casier 4", "clic D2"} << QStringList{}
             << QStringList{"P@4:D2"} << 0;
-        QTest::newRow("sortie de 2")
-            << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3", "P@1:A4", "F@1:B1"}
-            << QStringList{"clic A1", "clic A3"} << QStringList{} << QStringList{"F@1:B1", "P@1:A2", "P@1:A4"} << 0;
+        QTest::newRow("sortie de 2") << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3", "P@1:A4", "F@1:B1"}
+                                     << QStringList{"clic A1", "clic A3"} << QStringList{}
+                                     << QStringList{"F@1:B1", "P@1:A2", "P@1:A4"} << 0;
         QTest::newRow("sortie : case vide inchangée")
             << "Sortie" << 1 << QStringList{"P@1:A1"} << QStringList{"clic C3"} << QStringList{}
             << QStringList{"P@1:A1"} << 0;
@@ -149,8 +148,8 @@ private slots:
             << "Sortie" << 1 << QStringList{"F@1:C3", "G@1:C3"} << QStringList{"clic C3"} << QStringList{"Oui"}
             << QStringList{"G@1:C3"} << 1;
         QTest::newRow("sortie : bouteille d'un achat supprimé")
-            << "Sortie" << 1 << QStringList{"X@1:D4"} << QStringList{"clic D4"} << QStringList{"Oui"}
-            << QStringList{} << 1;
+            << "Sortie" << 1 << QStringList{"X@1:D4"} << QStringList{"clic D4"} << QStringList{"Oui"} << QStringList{}
+            << 1;
         QTest::newRow("sortie : remplir la ligne sur du vide n'enlève rien")
             << "Sortie" << 1 << QStringList{"P@1:A1", "F@1:A5"} << QStringList{"ligne A2"} << QStringList{}
             << QStringList{"F@1:A5", "P@1:A1"} << 0;
@@ -222,12 +221,12 @@ private slots:
             << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"};
         QTest::newRow("création : remplir la ligne, 12 sur 14")
             << "Création" << 12 << QStringList{} << QStringList{"ligne C5"} << "Nb de bouteilles à ajouter : 0" << 0
-            << QStringList{"P@1:C1", "P@1:C10", "P@1:C11", "P@1:C12", "P@1:C2", "P@1:C3", "P@1:C4", "P@1:C5",
-                           "P@1:C6", "P@1:C7", "P@1:C8", "P@1:C9"};
+            << QStringList{"P@1:C1", "P@1:C10", "P@1:C11", "P@1:C12", "P@1:C2", "P@1:C3",
+                           "P@1:C4", "P@1:C5",  "P@1:C6",  "P@1:C7",  "P@1:C8", "P@1:C9"};
         QTest::newRow("création : remplir la colonne, exactement le nombre")
             << "Création" << 14 << QStringList{} << QStringList{"colonne A3"} << "Nb de bouteilles à ajouter : 0" << 0
-            << QStringList{"P@1:A3", "P@1:B3", "P@1:C3", "P@1:D3", "P@1:E3", "P@1:F3", "P@1:G3", "P@1:H3",
-                           "P@1:I3", "P@1:J3", "P@1:K3", "P@1:L3", "P@1:M3", "P@1:N3"};
+            << QStringList{"P@1:A3", "P@1:B3", "P@1:C3", "P@1:D3", "P@1:E3", "P@1:F3", "P@1:G3",
+                           "P@1:H3", "P@1:I3", "P@1:J3", "P@1:K3", "P@1:L3", "P@1:M3", "P@1:N3"};
         QTest::newRow("création : un clic après le remplissage a la boîte")
             << "Création" << 3 << QStringList{} << QStringList{"colonnes 06", "ligne A1", "clic B1"}
             << "Nb de bouteilles à ajouter : 0" << 1 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"};
@@ -235,15 +234,14 @@ private slots:
             << "Création" << 1 << QStringList{} << QStringList{"clic A1", "ligne B1"}
             << "Nb de bouteilles à ajouter : 0" << 0 << QStringList{"P@1:A1"};
         QTest::newRow("création : le compte suit les marques")
-            << "Création" << 5 << QStringList{} << QStringList{"clic A1", "clic A2"}
-            << "Nb de bouteilles à ajouter : 3" << 0 << QStringList{"P@1:A1", "P@1:A2"};
+            << "Création" << 5 << QStringList{} << QStringList{"clic A1", "clic A2"} << "Nb de bouteilles à ajouter : 3"
+            << 0 << QStringList{"P@1:A1", "P@1:A2"};
         QTest::newRow("création : un autre rayonnage rend les marques perdues")
             << "Création" << 2 << QStringList{} << QStringList{"clic A1", "clic A2", "casier 3", "clic B1"}
             << "Nb de bouteilles à ajouter : 1" << 0 << QStringList{"P@3:B1"};
-        QTest::newRow("sortie 3 clics pour 2")
-            << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"}
-            << QStringList{"clic A1", "clic A2", "clic A3"} << "Nb de bouteilles à sortir : 0" << 1
-            << QStringList{"P@1:A3"};
+        QTest::newRow("sortie 3 clics pour 2") << "Sortie" << 2 << QStringList{"P@1:A1", "P@1:A2", "P@1:A3"}
+                                               << QStringList{"clic A1", "clic A2", "clic A3"}
+                                               << "Nb de bouteilles à sortir : 0" << 1 << QStringList{"P@1:A3"};
         QTest::newRow("sortie : une bouteille d'un autre vin au-delà du nombre")
             << "Sortie" << 1 << QStringList{"P@1:A1", "F@1:A2"} << QStringList{"clic A1", "clic A2"}
             << "Nb de bouteilles à sortir : 0" << 1 << QStringList{"F@1:A2"};
@@ -265,16 +263,17 @@ private slots:
         CaveTroisVins cave;
         cave.Place(avant);
         Vue v(cave.Cle("P"), mode, nb);
-        QCOMPARE(v.Texte("m_Compte"), QString(mode == "Création" ? "Nb de bouteilles à ajouter : %1"
-                                                                   : "Nb de bouteilles à sortir : %1")
-                                          .arg(nb));
+        QCOMPARE(
+            v.Texte("m_Compte"),
+            QString(mode == "Création" ? "Nb de bouteilles à ajouter : %1" : "Nb de bouteilles à sortir : %1").arg(nb));
         for (const QString& a : actions)
             Joue(v, a);
         QCOMPARE(v.Texte("m_Compte"), compte);
         QCOMPARE(r.boites.size(), refus);
         // Taking out says that every bottle to take out is marked.
-        const QString arret = mode == "Création" ? QString("Vous avez ranger toutes les bouteilles de ce vin !")
-                                                 : QString("Vous avez marqué toutes les bouteilles à sortir de ce vin !");
+        const QString arret = mode == "Création"
+            ? QString("Vous avez ranger toutes les bouteilles de ce vin !")
+            : QString("Vous avez marqué toutes les bouteilles à sortir de ce vin !");
         for (const Boites::Demande& d : r.boites) {
             QCOMPARE(d.texte, arret);
             QCOMPARE(d.titre, QString("Attention !"));
@@ -298,8 +297,8 @@ private slots:
         QTest::newRow("création, clic") << "Création" << QStringList{} << "clic A2"
                                         << QStringList{"Vous avez ranger toutes les bouteilles de ce vin !"}
                                         << QStringList{"A1"};
-        QTest::newRow("création, remplir") << "Création" << QStringList{} << "ligne B1" << QStringList{}
-                                           << QStringList{"A1"};
+        QTest::newRow("création, remplir")
+            << "Création" << QStringList{} << "ligne B1" << QStringList{} << QStringList{"A1"};
         QTest::newRow("sortie, clic") << "Sortie" << QStringList{"P@1:A1", "P@1:A2"} << "clic A2"
                                       << QStringList{"Vous avez marqué toutes les bouteilles à sortir de ce vin !"}
                                       << QStringList{"A1"};
@@ -327,8 +326,8 @@ private slots:
             QCOMPARE(vue.classeProprietaire, QString("CDRayonnage"));
         }
         QCOMPARE(v.Marques(), marques);
-        QCOMPARE(v.Texte("m_Compte"), QString(mode == "Création" ? "Nb de bouteilles à ajouter : 0"
-                                                                   : "Nb de bouteilles à sortir : 0"));
+        QCOMPARE(v.Texte("m_Compte"),
+                 QString(mode == "Création" ? "Nb de bouteilles à ajouter : 0" : "Nb de bouteilles à sortir : 0"));
         QTest::mouseClick(v.enregistrer, Qt::LeftButton);
         const QStringList apres = mode == "Création" ? QStringList{"P@1:A1"} : QStringList{"P@1:A2"};
         QCOMPARE(cave.Placements(), apres);
@@ -347,9 +346,10 @@ private slots:
         Vue v(cave.Cle("P"), "Sortie", 1);
         Casiers::Clique(v.grille, "C2");
         QCOMPARE(r.boites.size(), 1);
-        QCOMPARE(r.boites[0].texte, QString("L'emplacement C2 contient une bouteille d'un autre vin :\n"
-                                            "Chablis - Type F - Appellation F - 2018\n\n"
-                                            "Voulez-vous quand même l'enlever du rayonnage ?"));
+        QCOMPARE(r.boites[0].texte,
+                 QString("L'emplacement C2 contient une bouteille d'un autre vin :\n"
+                         "Chablis - Type F - Appellation F - 2018\n\n"
+                         "Voulez-vous quand même l'enlever du rayonnage ?"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Question);
         QCOMPARE(r.boites[0].proprietaire, &v.dlg);
         QCOMPARE(v.grille->Etat(2, 3), int(CaseBlanc));
@@ -363,13 +363,18 @@ private slots:
         QTest::addColumn<bool>("enregistrer");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<bool>("imageMarque");
-        QTest::newRow("Création") << "Création" << "A ajouter" << "Nb de bouteilles à ajouter : 6" << true
-                                  << "Rangement dans votre cave" << true;
-        QTest::newRow("Sortie") << "Sortie" << "A enlever" << "Nb de bouteilles à sortir : 6" << true
-                                << "Rangement dans votre cave" << true;
-        QTest::newRow("Visualisation") << "Visualisation" << "Vin rechercher" << "" << false
-                                       << "Rangement dans votre cave" << true;
-        QTest::newRow("vide") << "" << "" << "" << false << "Rangement de la cave en VISUALISATION" << false;
+        QTest::newRow("Création") << "Création"
+                                  << "A ajouter"
+                                  << "Nb de bouteilles à ajouter : 6" << true << "Rangement dans votre cave" << true;
+        QTest::newRow("Sortie") << "Sortie"
+                                << "A enlever"
+                                << "Nb de bouteilles à sortir : 6" << true << "Rangement dans votre cave" << true;
+        QTest::newRow("Visualisation") << "Visualisation"
+                                       << "Vin rechercher"
+                                       << "" << false << "Rangement dans votre cave" << true;
+        QTest::newRow("vide") << ""
+                              << ""
+                              << "" << false << "Rangement de la cave en VISUALISATION" << false;
     }
     void modes()
     {
@@ -663,8 +668,8 @@ private slots:
             CDRayonnage dlg(nullptr, p, ModeRangement::Creation, 6);
             QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         }
-        QCOMPARE(cave.Placements(), Casiers::Trie({"F@2:A1", "F@2:A3", "P@2:A2", "P@2:A4", "P@2:A5", "P@2:A6",
-                                                  "P@2:B1", "P@2:B2"}));
+        QCOMPARE(cave.Placements(),
+                 Casiers::Trie({"F@2:A1", "F@2:A3", "P@2:A2", "P@2:A4", "P@2:A5", "P@2:A6", "P@2:B1", "P@2:B2"}));
         QCOMPARE(Casiers::Reglage(2), QString("06-04"));
 
         QStringList verts;
@@ -695,8 +700,7 @@ private slots:
             CDRayonnage dlg(nullptr, p, ModeRangement::Sortie, 2);
             QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         }
-        QCOMPARE(cave.Placements(),
-                 Casiers::Trie({"F@2:A1", "F@2:A3", "P@2:A2", "P@2:A5", "P@2:A6", "P@2:B1"}));
+        QCOMPARE(cave.Placements(), Casiers::Trie({"F@2:A1", "F@2:A3", "P@2:A2", "P@2:A5", "P@2:A6", "P@2:B1"}));
         QCOMPARE(r.boites.size(), 0);
     }
 

@@ -47,9 +47,10 @@ QStringList litFichier(const QString& nom, int tampon, QString& erreur)
         const QByteArray& brute = brutes[i];
         const QString ou = QStringLiteral("%1 line %2: ").arg(nom).arg(i + 1);
         if (brute.size() + 1 > tampon - 1) {
-            erreur = ou + QStringLiteral("%1 bytes with its line end, the buffer holds %2")
-                              .arg(brute.size() + 1)
-                              .arg(tampon - 1);
+            erreur = ou
+                + QStringLiteral("%1 bytes with its line end, the buffer holds %2")
+                      .arg(brute.size() + 1)
+                      .arg(tampon - 1);
             return {};
         }
         const QByteArray texte = brute.endsWith('\r') ? brute.chopped(1) : brute;
@@ -172,13 +173,14 @@ private slots:
             QVERIFY2(p.premier == p.premier.toUpper(), qUtf8Printable(p.premier));
             parCode.insert(p.second, p.premier);
             noms.insert(p.premier);
-            QVERIFY(ecrit(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {p.premier, p.second}, p.premier));
+            QVERIFY(
+                ecrit(QStringLiteral("INSERT INTO PAYS (Pays, Nic) VALUES (?, ?)"), {p.premier, p.second}, p.premier));
         }
         QCOMPARE(noms.size(), 249);
         // A few names as a French reader knows them, accented capitals included.
-        const QList<std::pair<QString, QString>> connus{{"FR", "FRANCE"},      {"DE", "ALLEMAGNE"},
+        const QList<std::pair<QString, QString>> connus{{"FR", "FRANCE"},         {"DE", "ALLEMAGNE"},
                                                         {"ZA", "AFRIQUE DU SUD"}, {"GB", "ROYAUME-UNI"},
-                                                        {"US", "ÉTATS-UNIS"},  {"AX", "ÎLES ÅLAND"}};
+                                                        {"US", "ÉTATS-UNIS"},     {"AX", "ÎLES ÅLAND"}};
         for (const auto& [c, nom] : connus)
             QCOMPARE(parCode.value(c), nom);
     }
@@ -197,9 +199,8 @@ private slots:
         QVERIFY(noms.contains(QStringLiteral("Sole meunière")));
 
         // The new-purchase page looks estates up by the first word of the wine type.
-        const QStringList types{"Bordeaux",  "Bourgogne", "Champagne", "Loire",  "Rhone",
-                                "Alsace",    "Beaujolais", "Languedoc", "Roussillon", "Provence",
-                                "Sud-Ouest", "Jura",       "Savoie",    "Corse"};
+        const QStringList types{"Bordeaux",  "Bourgogne",  "Champagne", "Loire",     "Rhone", "Alsace", "Beaujolais",
+                                "Languedoc", "Roussillon", "Provence",  "Sud-Ouest", "Jura",  "Savoie", "Corse"};
         const QList<Champs> domaines = litGuillemets(QStringLiteral("DOMAINES.csv"), 500, DeuxChamps);
         QVERIFY(!domaines.isEmpty());
         QHash<QString, int> parType;
@@ -232,8 +233,7 @@ private slots:
         QHash<QString, Depart> depart; // "type|appellation"
         auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT * FROM TYPEVIN"));
         for (; !rs->IsEOF(); rs->MoveNext())
-            depart.insert(rs->Texte("Type") + '|' + rs->Texte("Appellation"),
-                          {rs->Entier("Index"), rs->Texte("Etat")});
+            depart.insert(rs->Texte("Type") + '|' + rs->Texte("Appellation"), {rs->Entier("Index"), rs->Texte("Etat")});
         rs.reset();
         QCOMPARE(depart.size(), 225);
 

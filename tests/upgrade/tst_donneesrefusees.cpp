@@ -52,11 +52,10 @@ private slots:
         QTest::addColumn<QString>("programme");
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("genre");
-        const QList<QPair<QString, QString>> fichiers{
-            {"Mivorel", "PAYS.csv"},
-            {"Quentrel", "PLATS.csv"},
-            {"Quentrel", "DOMAINES.csv"},
-            {"Quentrel", "TYPEVIN.csv"}};
+        const QList<QPair<QString, QString>> fichiers{{"Mivorel", "PAYS.csv"},
+                                                      {"Quentrel", "PLATS.csv"},
+                                                      {"Quentrel", "DOMAINES.csv"},
+                                                      {"Quentrel", "TYPEVIN.csv"}};
         for (const auto& [programme, fichier] : fichiers)
             for (const QString genre : {"tube nommé", "lien vers /dev/zero", "fichier énorme"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(programme, fichier, genre)))
@@ -117,10 +116,12 @@ private slots:
             qInfo("%s", qUtf8Printable(r.erreurs));
         QCOMPARE(r.code, CodeSortie::FichierInvalide);
         const QString debut = "Le fichier de données « " + fichier + " » ";
-        QVERIFY(Contient(r.erreurs, genre == "fichier énorme"
-                                        ? QStringList{debut + "fait ", "un fichier de données ne dépasse pas"}
-                                        : QStringList{debut + "n'est pas un fichier ordinaire (c'est un tube, un "
-                                                              "périphérique ou une prise)"}));
+        QVERIFY(Contient(r.erreurs,
+                         genre == "fichier énorme"
+                             ? QStringList{debut + "fait ", "un fichier de données ne dépasse pas"}
+                             : QStringList{debut
+                                           + "n'est pas un fichier ordinaire (c'est un tube, un "
+                                             "périphérique ou une prise)"}));
         // Only the other program's rows; nothing of the fill.
         QCOMPARE(Lignes(f.Chemin(), "SELECT count(*), count(DISTINCT Pays) FROM PAYS"),
                  QStringList{QString("%1|1").arg(ecritures)});

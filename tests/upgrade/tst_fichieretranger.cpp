@@ -35,8 +35,8 @@ private slots:
         if (cas == "autre base")
             sql = {"CREATE TABLE contacts (nom TEXT)", "INSERT INTO contacts VALUES ('Lucie')"};
         else if (cas == "sans ANNEES")
-            sql = {"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY)", "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY)",
-                   "CREATE TABLE CRUS (Nom TEXT)"};
+            sql = {"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY)",
+                   "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY)", "CREATE TABLE CRUS (Nom TEXT)"};
         if (!sql.isEmpty())
             QVERIFY(Fixture::ExecuteAPart(base, sql));
         QFile f(base);

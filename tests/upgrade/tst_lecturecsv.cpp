@@ -15,8 +15,8 @@ using Csv::Lecture;
 Q_DECLARE_METATYPE(Csv::Forme)
 
 namespace {
-const Forme DeuxEntreGuillemets{2, true, Forme::Rien};          // PAYS.csv, DOMAINES.csv
-const Forme PlatSuiviDUnPointVirgule{1, true, Forme::PointVirgule}; // PLATS.csv
+const Forme DeuxEntreGuillemets{2, true, Forme::Rien};                // PAYS.csv, DOMAINES.csv
+const Forme PlatSuiviDUnPointVirgule{1, true, Forme::PointVirgule};   // PLATS.csv
 const Forme DouzeSansGuillemets{12, false, Forme::PointVirguleLibre}; // TYPEVIN.csv
 } // namespace
 
@@ -42,12 +42,14 @@ private slots:
             << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"} << false << 0 << "";
         // LF then CR is two line ends: an empty line between.
         QTest::newRow("LF CR") << QByteArray("a\n\rb\n") << QStringList{"a", "", "b"} << false << 0 << "";
-        QTest::newRow("Windows-1252") << QByteArray("C\xD4TE;\x9C" "uf\n") << QStringList{"CÔTE;œuf"} << false << 0
-                                      << "";
-        QTest::newRow("UTF-8 sans marque") << QString("CÔTE D'IVOIRE\nœuf\n").toUtf8()
-                                           << QStringList{"CÔTE D'IVOIRE", "œuf"} << true << 0 << "";
-        QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF" "FRANCE\n") << QStringList{"FRANCE"} << true
-                                           << 0 << "";
+        QTest::newRow("Windows-1252") << QByteArray("C\xD4TE;\x9C"
+                                                    "uf\n")
+                                      << QStringList{"CÔTE;œuf"} << false << 0 << "";
+        QTest::newRow("UTF-8 sans marque")
+            << QString("CÔTE D'IVOIRE\nœuf\n").toUtf8() << QStringList{"CÔTE D'IVOIRE", "œuf"} << true << 0 << "";
+        QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF"
+                                                         "FRANCE\n")
+                                           << QStringList{"FRANCE"} << true << 0 << "";
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList() << true << 0 << "";
         // One valid UTF-8 sequence makes the file UTF-8: a line that is not
         // UTF-8 is refused, the others read as UTF-8 (a lone 0xC3 here).
@@ -56,30 +58,35 @@ private slots:
         QTest::newRow("presque UTF-8") << QByteArray("\xC3\xA9t\xC3\n") << QStringList() << true << 1
                                        << "la suite d'octets qui commence par 0xC3 " + pasUtf8;
         // The same, cut by the end of the file.
-        QTest::newRow("presque UTF-8, sans fin de ligne") << QByteArray("\xC3\xA9t\xC3") << QStringList() << true << 1
-                                                          << "0xC3 " + pasUtf8;
+        QTest::newRow("presque UTF-8, sans fin de ligne")
+            << QByteArray("\xC3\xA9t\xC3") << QStringList() << true << 1 << "0xC3 " + pasUtf8;
         QTest::newRow("UTF-8, puis C0 AF") << QString("\"CÔTE D'IVOIRE\";\"CI\"\n").toUtf8() + "\"\xC0\xAF\";\"XX\"\n"
                                            << QStringList() << true << 2 << "0xC0 " + pasUtf8;
-        QTest::newRow("C0 AF, puis UTF-8") << "\xC0\xAF\n" + QString("CÔTE\n").toUtf8() << QStringList() << true << 1
-                                           << "0xC0 " + pasUtf8;
+        QTest::newRow("C0 AF, puis UTF-8")
+            << "\xC0\xAF\n" + QString("CÔTE\n").toUtf8() << QStringList() << true << 1 << "0xC0 " + pasUtf8;
         // No valid sequence beyond ASCII (C0 AF is an overlong form):
         // Windows-1252.
-        QTest::newRow("rien que de l'UTF-8 invalide") << QByteArray("\xC0\xAF\n\xE9t\xE9\n")
-                                                      << QStringList{"À¯", "été"} << false << 0 << "";
+        QTest::newRow("rien que de l'UTF-8 invalide")
+            << QByteArray("\xC0\xAF\n\xE9t\xE9\n") << QStringList{"À¯", "été"} << false << 0 << "";
         for (const char o : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
             const QString hexa = QString::number(static_cast<unsigned char>(o), 16).toUpper();
-            QTest::newRow(qPrintable("octet non défini 0x" + hexa))
-                << QByteArray("\xE9t\xE9\nab") + o + "c\n" << QStringList() << false << 2 << "l'octet 0x" + hexa;
+            QTest::newRow(qPrintable("octet non défini 0x" + hexa)) << QByteArray("\xE9t\xE9\nab") + o
+                    + "c\n" << QStringList() << false << 2 << "l'octet 0x" + hexa;
         }
         QTest::newRow("marque UTF-8, puis du Windows-1252")
-            << QByteArray("\xEF\xBB\xBF" "a\nb\nC\xD4TE\n") << QStringList() << true << 3
+            << QByteArray("\xEF\xBB\xBF"
+                          "a\nb\nC\xD4TE\n")
+            << QStringList() << true << 3
             << "la suite d'octets qui commence par 0xD4 n'est pas de l'UTF-8, alors que le fichier est en UTF-8 (il "
                "commence par la marque UTF-8).";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QStringList() << false << 1 << "UTF-16";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "a\0\n\0",
+                                              6)
+                                << QStringList() << false << 1 << "UTF-16";
         QTest::newRow("caractère nul") << QByteArray("a\nb\0c\n", 6) << QStringList() << false << 2 << "U+0000";
         QTest::newRow("tabulation") << QByteArray("a\tb\n") << QStringList() << false << 1 << "U+0009";
-        QTest::newRow("contrôle C1 en UTF-8") << QByteArray("\xC3\xA9\n\xC2\x85\n") << QStringList() << true << 2
-                                              << "U+0085";
+        QTest::newRow("contrôle C1 en UTF-8")
+            << QByteArray("\xC3\xA9\n\xC2\x85\n") << QStringList() << true << 2 << "U+0085";
     }
     void octets()
     {
@@ -181,41 +188,42 @@ private slots:
         const Forme deux = DeuxEntreGuillemets, plat = PlatSuiviDUnPointVirgule, douze = DouzeSansGuillemets;
         const QStringList rien;
         QTest::newRow("deux champs") << "\"FRANCE\";\"FR\"" << deux << QStringList{"FRANCE", "FR"} << "";
-        QTest::newRow("espaces entre les guillemets") << "\" Pays-Bas \";\"nl\"" << deux
-                                                      << QStringList{" Pays-Bas ", "nl"} << "";
+        QTest::newRow("espaces entre les guillemets")
+            << "\" Pays-Bas \";\"nl\"" << deux << QStringList{" Pays-Bas ", "nl"} << "";
         QTest::newRow("point-virgule entre guillemets") << "\"a;b\";\"c\"" << deux << QStringList{"a;b", "c"} << "";
-        QTest::newRow("trois champs") << "\"a\";\"b\";\"c\"" << deux << rien << "2 champs séparés par « ; », elle en a 3";
+        QTest::newRow("trois champs") << "\"a\";\"b\";\"c\"" << deux << rien
+                                      << "2 champs séparés par « ; », elle en a 3";
         QTest::newRow("un champ") << "\"Château Margaux\"" << deux << rien << "elle en a 1";
         QTest::newRow("point-virgule final en trop") << "\"a\";\"b\";" << deux << rien << "elle en a 3";
         QTest::newRow("vide") << "" << deux << rien << "la ligne est vide";
         QTest::newRow("sans guillemets") << "FRANCE;FR" << deux << rien << "le champ 1 doit être entre guillemets";
-        QTest::newRow("second sans guillemets") << "\"FRANCE\";FR" << deux << rien
-                                                << "le champ 2 doit être entre guillemets";
-        QTest::newRow("espace après le guillemet") << "\"a\" ;\"b\"" << deux << rien
-                                                   << "du texte suit le guillemet qui ferme le champ 1";
-        QTest::newRow("texte après le guillemet") << "\"a\"x;\"b\"" << deux << rien
-                                                  << "du texte suit le guillemet qui ferme le champ 1";
+        QTest::newRow("second sans guillemets")
+            << "\"FRANCE\";FR" << deux << rien << "le champ 2 doit être entre guillemets";
+        QTest::newRow("espace après le guillemet")
+            << "\"a\" ;\"b\"" << deux << rien << "du texte suit le guillemet qui ferme le champ 1";
+        QTest::newRow("texte après le guillemet")
+            << "\"a\"x;\"b\"" << deux << rien << "du texte suit le guillemet qui ferme le champ 1";
         QTest::newRow("guillemet doublé") << "\"a\"\"b\";\"c\"" << deux << rien << "le champ 1 contient un guillemet";
         QTest::newRow("guillemet au milieu") << "\"a\";b\"c\"" << deux << rien << "le champ 2 contient un guillemet";
-        QTest::newRow("guillemet pas fermé") << "\"a\";\"b" << deux << rien
-                                             << "le guillemet qui ouvre le champ 2 n'est pas fermé";
+        QTest::newRow("guillemet pas fermé")
+            << "\"a\";\"b" << deux << rien << "le guillemet qui ouvre le champ 2 n'est pas fermé";
         QTest::newRow("champ vide") << "\"\";\"FR\"" << deux << rien << "le champ 1 est vide";
 
         QTest::newRow("plat") << "\"Agneau\";" << plat << QStringList{"Agneau"} << "";
         QTest::newRow("plat sans point-virgule") << "\"Agneau\"" << plat << rien << "finir par « ; »";
-        QTest::newRow("plat et autre champ") << "\"Agneau\";\"Canard\";" << plat << rien << "un seul champ, elle en a 2";
+        QTest::newRow("plat et autre champ")
+            << "\"Agneau\";\"Canard\";" << plat << rien << "un seul champ, elle en a 2";
         QTest::newRow("plat, texte après") << "\"Agneau\";x" << plat << rien << "un seul champ, elle en a 2";
         QTest::newRow("point-virgule seul") << ";" << plat << rien << "le champ 1 doit être entre guillemets";
 
         const QString onze = "1;BR;Bordeaux;Médoc;a;b;c;d;e;*1,;1500";
         QTest::newRow("douze champs") << onze + ";16-18" << douze
-                                      << QStringList{"1", "BR", "Bordeaux", "Médoc", "a", "b", "c", "d", "e", "*1,",
-                                                     "1500", "16-18"}
+                                      << QStringList{"1", "BR", "Bordeaux", "Médoc", "a",    "b",
+                                                     "c", "d",  "e",        "*1,",   "1500", "16-18"}
                                       << "";
-        QTest::newRow("douze champs et point-virgule") << onze + ";16-18;" << douze
-                                                       << QStringList{"1", "BR", "Bordeaux", "Médoc", "a", "b", "c",
-                                                                      "d", "e", "*1,", "1500", "16-18"}
-                                                       << "";
+        QTest::newRow("douze champs et point-virgule")
+            << onze + ";16-18;" << douze
+            << QStringList{"1", "BR", "Bordeaux", "Médoc", "a", "b", "c", "d", "e", "*1,", "1500", "16-18"} << "";
         QTest::newRow("champs vides à leur place")
             << "1;BR;Bordeaux;Médoc;;;;;;;;" << douze
             << QStringList{"1", "BR", "Bordeaux", "Médoc", "", "", "", "", "", "", "", ""} << "";
@@ -224,8 +232,8 @@ private slots:
         QTest::newRow("onze champs et point-virgule")
             << onze + ";" << douze
             << QStringList{"1", "BR", "Bordeaux", "Médoc", "a", "b", "c", "d", "e", "*1,", "1500", ""} << "";
-        QTest::newRow("dix champs et point-virgule") << "1;BR;Bordeaux;Médoc;a;b;c;d;e;*1,;" << douze << rien
-                                                     << "elle en a 10";
+        QTest::newRow("dix champs et point-virgule")
+            << "1;BR;Bordeaux;Médoc;a;b;c;d;e;*1,;" << douze << rien << "elle en a 10";
         QTest::newRow("treize champs") << onze + ";16-18;x" << douze << rien << "elle en a 13";
         QTest::newRow("deux points-virgules à la fin") << onze + ";16-18;;" << douze << rien << "elle en a 13";
         QTest::newRow("champ entre guillemets") << "1;BR;\"Bordeaux\";Médoc;a;b;c;d;e;*1,;1500;16-18" << douze << rien

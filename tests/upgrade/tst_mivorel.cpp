@@ -62,9 +62,9 @@ private slots:
         QTest::newRow("CR LF, accents, dernière ligne sans fin")
             << Fichiers{{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\r\n\"RÉPUBLIQUE TCHÈQUE\";\"CZ\"")}} << true
             << CodeSortie::Reussite << QStringList() << QStringList{"FRANCE|FR", "RÉPUBLIQUE TCHÈQUE|CZ"} << france;
-        QTest::newRow("nom et code tels quels") << Fichiers{{"PAYS.csv", "\" Pays-Bas \";\"nl\"\n"}} << true
-                                                << CodeSortie::Reussite << QStringList() << QStringList{" Pays-Bas |nl"}
-                                                << france;
+        QTest::newRow("nom et code tels quels")
+            << Fichiers{{"PAYS.csv", "\" Pays-Bas \";\"nl\"\n"}} << true << CodeSortie::Reussite << QStringList()
+            << QStringList{" Pays-Bas |nl"} << france;
         QTest::newRow("fichier vide") << Fichiers{{"PAYS.csv", ""}} << true << CodeSortie::Reussite << QStringList()
                                       << QStringList() << france;
         QTest::newRow("aucun type de vin") << Fichiers{{"PAYS.csv", TroisPays}} << false << CodeSortie::Reussite
@@ -72,17 +72,17 @@ private slots:
         QTest::newRow("fichier absent") << Fichiers{} << true << CodeSortie::FichierAbsent
                                         << QStringList{"« PAYS.csv » est introuvable", "/PAYS.csv"} << QStringList()
                                         << avant;
-        QTest::newRow("fichier illisible") << Fichiers{{"PAYS.csv/", ""}} << true << CodeSortie::FichierAbsent
-                                           << QStringList{"« PAYS.csv » est introuvable ou illisible"} << QStringList()
-                                           << avant;
+        QTest::newRow("fichier illisible")
+            << Fichiers{{"PAYS.csv/", ""}} << true << CodeSortie::FichierAbsent
+            << QStringList{"« PAYS.csv » est introuvable ou illisible"} << QStringList() << avant;
         // A bad line stops the program before anything is kept, the lines
         // before it included.
         QTest::newRow("ligne sans point-virgule")
             << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITALIE\" \"IT\"\n"}} << true << CodeSortie::FichierInvalide
             << QStringList{"« PAYS.csv », ligne 2", "\"pays\";\"code\""} << QStringList() << avant;
-        QTest::newRow("ligne sans guillemets") << Fichiers{{"PAYS.csv", "FRANCE;FR\n"}} << true
-                                               << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 1"}
-                                               << QStringList() << avant;
+        QTest::newRow("ligne sans guillemets")
+            << Fichiers{{"PAYS.csv", "FRANCE;FR\n"}} << true << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 1"} << QStringList() << avant;
         QTest::newRow("ligne vide") << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\n\"ITALIE\";\"IT\"\n"}} << true
                                     << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 2"}
                                     << QStringList() << avant;
@@ -107,13 +107,13 @@ private slots:
         QTest::newRow("UTF-8 avec marque")
             << Fichiers{{"PAYS.csv", "\xEF\xBB\xBF\"FRANCE\";\"FR\"\n"}} << true << CodeSortie::Reussite
             << QStringList() << QStringList{"FRANCE|FR"} << france;
-        QTest::newRow("trois champs")
-            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\";\"en trop\"\n"}} << true << CodeSortie::FichierInvalide
-            << QStringList{"« PAYS.csv », ligne 1", "2 champs", "elle en a 3"} << QStringList() << avant;
+        QTest::newRow("trois champs") << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\";\"en trop\"\n"}} << true
+                                      << CodeSortie::FichierInvalide
+                                      << QStringList{"« PAYS.csv », ligne 1", "2 champs", "elle en a 3"}
+                                      << QStringList() << avant;
         QTest::newRow("guillemet dans un nom")
-            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITA\"LIE\";\"IT\"\n"}} << true
-            << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 2", "guillemet"} << QStringList()
-            << avant;
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITA\"LIE\";\"IT\"\n"}} << true << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 2", "guillemet"} << QStringList() << avant;
         QTest::newRow("octet non défini en Windows-1252")
             << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITALIE\x8D\";\"IT\"\n"}} << true
             << CodeSortie::FichierInvalide << QStringList{"« PAYS.csv », ligne 2", "0x8D"} << QStringList() << avant;
@@ -166,8 +166,10 @@ private slots:
             CAccesBase b(f.Chemin(), 1);
             b.Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('États-Unis', 'US'), ('Deutschland', 'de')");
         }
-        EcritFichiers(f.Dossier(), {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\n\"ÉTATS-UNIS\";\"US\"\n"
-                                                        "\"ALLEMAGNE\";\"DE\"\n\"ITALIE\";\"IT\"\n")}});
+        EcritFichiers(f.Dossier(),
+                      {{"PAYS.csv",
+                        Cp1252("\"FRANCE\";\"FR\"\n\"ÉTATS-UNIS\";\"US\"\n"
+                               "\"ALLEMAGNE\";\"DE\"\n\"ITALIE\";\"IT\"\n")}});
         const QString programme = CopieProgramme("Mivorel", f.Dossier());
         QCOMPARE(Lance(programme).code, CodeSortie::Reussite);
         const QStringList apres{"États-Unis|US", "Deutschland|de", "FRANCE|FR", "ITALIE|IT"};
@@ -195,7 +197,8 @@ private slots:
             CAccesBase b(f.Chemin(), 1);
             b.Execute("UPDATE TYPEVIN SET Nic = NULL");
         }
-        QFile::copy(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + "/upgrade/donnees/PAYS.csv", f.Dossier() + "/PAYS.csv");
+        QFile::copy(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + "/upgrade/donnees/PAYS.csv",
+                    f.Dossier() + "/PAYS.csv");
         const QString programme = CopieProgramme("Mivorel", f.Dossier());
         for (int fois = 0; fois < 2; ++fois) {
             const Resultat r = Lance(programme);
@@ -237,12 +240,16 @@ private slots:
         QTest::addColumn<QByteArray>("contenu"); // of PAYS.csv; "" for none
         QTest::addColumn<QString>("lien");       // PAYS.csv a link to it instead
         QTest::addColumn<QString>("texte");
-        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "" << "ligne 2";
-        QTest::newRow("fichier absent") << QByteArray() << "" << "introuvable";
+        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << ""
+                                          << "ligne 2";
+        QTest::newRow("fichier absent") << QByteArray() << ""
+                                        << "introuvable";
         QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n") << ""
                                           << "Impossible d'écrire l'enregistrement Pays";
-        QTest::newRow("tube nommé") << QByteArray() << "tube" << "n'est pas un fichier ordinaire";
-        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero" << "n'est pas un fichier ordinaire";
+        QTest::newRow("tube nommé") << QByteArray() << "tube"
+                                    << "n'est pas un fichier ordinaire";
+        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero"
+                                             << "n'est pas un fichier ordinaire";
     }
     void boiteApresLAnnulation()
     {
@@ -318,9 +325,10 @@ private slots:
         dlg.exec();
         Csv::FixeCodage8Bits({});
         QCOMPARE(dlg.CodeDeSortie(), CodeSortie::ConvertisseurAbsent);
-        QCOMPARE(r.Textes(), QStringList{"Le fichier de données « PAYS.csv » est en Windows-1252, mais le convertisseur "
-                                         "de ce jeu de caractères n'a pas pu être créé : la mise à jour ne peut pas le "
-                                         "lire."});
+        QCOMPARE(r.Textes(),
+                 QStringList{"Le fichier de données « PAYS.csv » est en Windows-1252, mais le convertisseur "
+                             "de ce jeu de caractères n'a pas pu être créé : la mise à jour ne peut pas le "
+                             "lire."});
         QCOMPARE(Fixture::Compte("PAYS"), 0);
         QCOMPARE(Fixture::Valeur("SELECT Nic FROM TYPEVIN").toString(), QString());
     }
@@ -387,7 +395,7 @@ private slots:
             Fixture::Capture(w, "mivorel_arret");
             auto* texte = w->findChild<QLabel*>();
             vu = texte && texte->text() == "Veulliez patienter mise à jour de la base"
-                 && texte->alignment().testFlag(Qt::AlignHCenter);
+                && texte->alignment().testFlag(Qt::AlignHCenter);
             QTest::keyClick(w, Qt::Key_Escape);
             return true;
         });

@@ -61,8 +61,9 @@ QStringList plats(const QString& base)
 QStringList domaines(const QString& base) { return Lignes(base, "SELECT Domaine, Type FROM DOMAINES ORDER BY rowid"); }
 QStringList types(const QString& base)
 {
-    return Lignes(base, "SELECT [Index], Type, Appellation, Raisin, Garde, Terroir, Caracteres, Millesimesremarquables, "
-                        "RelPlats, Superficie, Temperature FROM TYPEVIN WHERE Raisin IS NOT NULL ORDER BY [Index]");
+    return Lignes(base,
+                  "SELECT [Index], Type, Appellation, Raisin, Garde, Terroir, Caracteres, Millesimesremarquables, "
+                  "RelPlats, Superficie, Temperature FROM TYPEVIN WHERE Raisin IS NOT NULL ORDER BY [Index]");
 }
 
 } // namespace
@@ -93,13 +94,14 @@ private slots:
         QTest::newRow("fins de ligne CR seul")
             << fichiers(cr(Plats), cr(Domaines), cr(TypeVin)) << 0 << CodeSortie::Reussite << uneLigneSansType
             << PlatsEcrits << DomainesEcrits << QStringList{Medoc, Riesling};
-        QTest::newRow("fichiers en UTF-8")
-            << Fichiers{{"PLATS.csv", Plats.toUtf8()}, {"DOMAINES.csv", Domaines.toUtf8()},
-                        {"TYPEVIN.csv", TypeVin.toUtf8()}}
-            << 0 << CodeSortie::Reussite << uneLigneSansType << PlatsEcrits << DomainesEcrits
-            << QStringList{Medoc, Riesling};
+        QTest::newRow("fichiers en UTF-8") << Fichiers{{"PLATS.csv", Plats.toUtf8()},
+                                                       {"DOMAINES.csv", Domaines.toUtf8()},
+                                                       {"TYPEVIN.csv", TypeVin.toUtf8()}}
+                                           << 0 << CodeSortie::Reussite << uneLigneSansType << PlatsEcrits
+                                           << DomainesEcrits << QStringList{Medoc, Riesling};
         QTest::newRow("type et appellation en capitales accentuées")
-            << fichiers(Plats, Domaines, "1;BR;BORDEAUX ROUGE;MÉDOC;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
+            << fichiers(Plats, Domaines,
+                        "1;BR;BORDEAUX ROUGE;MÉDOC;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
             << 0 << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits << QStringList{Medoc};
         auto crlf = [](QString s) { return s.replace("\n", "\r\n"); };
         QTest::newRow("CR LF, dernière ligne sans fin")
@@ -113,7 +115,8 @@ private slots:
             << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits
             << QStringList{"1|Bordeaux Rouge|Médoc|Cabernet||Graves|Tannique|2005||1500|16-18"};
         QTest::newRow("type et appellation sans égard à la casse")
-            << fichiers(Plats, Domaines, "1;BR;BORDEAUX ROUGE;médoc;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
+            << fichiers(Plats, Domaines,
+                        "1;BR;BORDEAUX ROUGE;médoc;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
             << 0 << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits << QStringList{Medoc};
         // The dish numbers of the file are its lines; the dishes got the keys
         // that came after those already there.
@@ -125,9 +128,8 @@ private slots:
         QTest::newRow("fichiers vides") << fichiers("", "", "") << 0 << CodeSortie::Reussite << rien << rien << rien
                                         << rien;
         const QString ligne145 = "\"" + QString(145, 'p') + "\";";
-        QTest::newRow("ligne de plat à la limite")
-            << fichiers(ligne145 + "\n", "", "") << 0 << CodeSortie::Reussite << rien
-            << QStringList{"1|" + QString(145, 'p')} << rien << rien;
+        QTest::newRow("ligne de plat à la limite") << fichiers(ligne145 + "\n", "", "") << 0 << CodeSortie::Reussite
+                                                   << rien << QStringList{"1|" + QString(145, 'p')} << rien << rien;
 
         // Every stop leaves the file as it was, the rows of the earlier
         // files included.
@@ -141,22 +143,23 @@ private slots:
             << fichiers("\"Agneau\";\n\"" + QString(146, 'p') + "\";\n") << 0 << CodeSortie::FichierInvalide
             << QStringList{"« PLATS.csv », ligne 2", "trop longue (149 caractères, 148 au plus)"} << rien << rien
             << rien;
-        QTest::newRow("plat sans guillemets") << fichiers("\"Agneau\";\nCanard;\n") << 0 << CodeSortie::FichierInvalide
-                                              << QStringList{"« PLATS.csv », ligne 2", "\"plat\";"} << rien << rien
-                                              << rien;
-        QTest::newRow("domaine sans type") << fichiers(Plats, "\"Château Margaux\"\n") << 0
-                                           << CodeSortie::FichierInvalide << QStringList{"« DOMAINES.csv », ligne 1"}
-                                           << rien << rien << rien;
+        QTest::newRow("plat sans guillemets")
+            << fichiers("\"Agneau\";\nCanard;\n") << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« PLATS.csv », ligne 2", "\"plat\";"} << rien << rien << rien;
+        QTest::newRow("domaine sans type")
+            << fichiers(Plats, "\"Château Margaux\"\n") << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« DOMAINES.csv », ligne 1"} << rien << rien << rien;
         QTest::newRow("domaine à trois champs")
-            << fichiers(Plats, "\"Château Margaux\";\"Bordeaux\";\"champ en trop\"\n") << 0 << CodeSortie::FichierInvalide
+            << fichiers(Plats, "\"Château Margaux\";\"Bordeaux\";\"champ en trop\"\n") << 0
+            << CodeSortie::FichierInvalide
             << QStringList{"« DOMAINES.csv », ligne 1", "elle en a 3", "\"domaine\";\"type de vin\""} << rien << rien
             << rien;
         QTest::newRow("plat suivi d'un autre champ")
             << fichiers("\"Agneau\";\n\"Canard\";\"Choucroute\";\n") << 0 << CodeSortie::FichierInvalide
             << QStringList{"« PLATS.csv », ligne 2", "un seul champ"} << rien << rien << rien;
-        QTest::newRow("plat sans point-virgule") << fichiers("\"Agneau\"\n") << 0 << CodeSortie::FichierInvalide
-                                                 << QStringList{"« PLATS.csv », ligne 1", "finir par « ; »"} << rien
-                                                 << rien << rien;
+        QTest::newRow("plat sans point-virgule")
+            << fichiers("\"Agneau\"\n") << 0 << CodeSortie::FichierInvalide
+            << QStringList{"« PLATS.csv », ligne 1", "finir par « ; »"} << rien << rien << rien;
         QTest::newRow("guillemets dans TYPEVIN")
             << fichiers(Plats, Domaines, "1;BR;\"Bordeaux Rouge\";Médoc;a;b;c;d;e;;f;g\n") << 0
             << CodeSortie::FichierInvalide
@@ -167,22 +170,22 @@ private slots:
                                        << QStringList{"« TYPEVIN.csv », ligne 1", "elle en a 13"} << rien << rien
                                        << rien;
         QTest::newRow("octet non défini")
-            << Fichiers{{"PLATS.csv", "\"Agneau\";\n\"Canard\x90\";\n"}, {"DOMAINES.csv", ""}, {"TYPEVIN.csv", ""}}
-            << 0 << CodeSortie::FichierInvalide << QStringList{"« PLATS.csv », ligne 2", "0x90"} << rien << rien
-            << rien;
+            << Fichiers{{"PLATS.csv", "\"Agneau\";\n\"Canard\x90\";\n"}, {"DOMAINES.csv", ""}, {"TYPEVIN.csv", ""}} << 0
+            << CodeSortie::FichierInvalide << QStringList{"« PLATS.csv », ligne 2", "0x90"} << rien << rien << rien;
         QTest::newRow("UTF-8, puis une séquence mal formée")
             << Fichiers{{"PLATS.csv", Plats.toUtf8()},
                         {"DOMAINES.csv",
                          QString("\"Château Lumière\";\"Corbières\"\n").toUtf8() + "\"\xC0\xAF\";\"X\"\n"},
                         {"TYPEVIN.csv", TypeVin.toUtf8()}}
-            << 0 << CodeSortie::FichierInvalide
-            << QStringList{"« DOMAINES.csv », ligne 2", "0xC0 n'est pas de l'UTF-8"} << rien << rien << rien;
+            << 0 << CodeSortie::FichierInvalide << QStringList{"« DOMAINES.csv », ligne 2", "0xC0 n'est pas de l'UTF-8"}
+            << rien << rien << rien;
         QTest::newRow("onze champs") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,;1500\n") << 0
                                      << CodeSortie::FichierInvalide
                                      << QStringList{"« TYPEVIN.csv », ligne 1", "12 champs", "elle en a 11"} << rien
                                      << rien << rien;
         QTest::newRow("champ plus long que sa place")
-            << fichiers(Plats, Domaines, TypeVinMedoc + "\n1;BR;Alsace;Riesling;a;" + QString(15, 'g') + ";c;d;e;;f;g\n")
+            << fichiers(Plats, Domaines,
+                        TypeVinMedoc + "\n1;BR;Alsace;Riesling;a;" + QString(15, 'g') + ";c;d;e;;f;g\n")
             << 0 << CodeSortie::FichierInvalide
             << QStringList{"« TYPEVIN.csv », ligne 2", "champ 6 (garde) dépasse 14 caractères"} << rien << rien << rien;
         QTest::newRow("plat inconnu") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,*4,;f;g\n")
@@ -258,8 +261,9 @@ private slots:
         QCOMPARE(r.boites[0].titre, QString("Information"));
         QCOMPARE(r.boites[0].icone, QMessageBox::Information);
         QVERIFY(r.boites[0].proprietaire == &dlg);
-        QCOMPARE(r.boites[0].texte, QString("2 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la "
-                                            "cave et n'ont rien changé : ligne(s) 2, 3."));
+        QCOMPARE(r.boites[0].texte,
+                 QString("2 ligne(s) de « TYPEVIN.csv » ne correspondent à aucun type de vin de la "
+                         "cave et n'ont rien changé : ligne(s) 2, 3."));
     }
 
     // The three files are read before the work takes the cellar: with the
@@ -378,8 +382,8 @@ private slots:
             QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM DOMAINES"), QStringList{"298"});
             QCOMPARE(Lignes(f.Chemin(), "SELECT count(*) FROM TYPEVIN WHERE Raisin <> ''"), QStringList{"225"});
             const QStringList tout = Lignes(f.Chemin(), "SELECT * FROM PLATS ORDER BY rowid")
-                                     + Lignes(f.Chemin(), "SELECT * FROM DOMAINES ORDER BY rowid")
-                                     + Lignes(f.Chemin(), "SELECT * FROM TYPEVIN ORDER BY rowid");
+                + Lignes(f.Chemin(), "SELECT * FROM DOMAINES ORDER BY rowid")
+                + Lignes(f.Chemin(), "SELECT * FROM TYPEVIN ORDER BY rowid");
             if (fois == 1)
                 QCOMPARE(tout, avant);
             avant = tout;
