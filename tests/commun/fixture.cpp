@@ -213,16 +213,29 @@ int Verrous(const QString& chemin)
     struct stat st {};
     if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
         return -1;
-    QFile f(QStringLiteral("/proc/locks"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString inode = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
-    int n = 0;
-    for (const QByteArray& ligne : f.readAll().split('\n')) {
-        const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
-        if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
-            ++n;
+    const auto compte = [&]() {
+        QFile f(QStringLiteral("/proc/locks"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        int n = 0;
+        for (const QByteArray& ligne : f.readAll().split('\n')) {
+            const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
+            if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
+                ++n;
+        }
+        return n;
+    };
+    // /proc/locks is read a page at a time: while other processes take and
+    // let go of locks, one reading may skip or repeat a line. Two readings
+    // in a row that agree are the count.
+    int n = compte();
+    for (int fois = 0; fois < 20; ++fois) {
+        const int encore = compte();
+        if (encore == n)
+            break;
+        n = encore;
     }
     return n;
 }
