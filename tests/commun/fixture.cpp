@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -208,36 +209,40 @@ int Compte(const QString& table)
     return g_pAccesBase->Valeur(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
 }
 
-int Verrous(const QString& chemin)
+int Verrous(const QString& chemin, qint64 pid)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+    struct stat cible {};
+    if (::stat(QFile::encodeName(chemin).constData(), &cible) != 0)
         return -1;
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString inode = QLatin1Char(':') + QString::number(qulonglong(st.st_ino));
-    const auto compte = [&]() {
-        QFile f(QStringLiteral("/proc/locks"));
-        if (!f.open(QIODevice::ReadOnly))
-            return -1;
-        int n = 0;
-        for (const QByteArray& ligne : f.readAll().split('\n')) {
-            const QStringList c = QString::fromLatin1(ligne).simplified().split(QLatin1Char(' '));
-            if (c.size() >= 6 && c.at(1) == QLatin1String("POSIX") && c.at(4) == pid && c.at(5).endsWith(inode))
-                ++n;
+    // Each descriptor's entry in /proc/PID/fdinfo lists the locks taken
+    // through it, printed under the file's own lock list: a reading that no
+    // other process's locking can shift. /proc/locks is the whole system's
+    // list, read a page at a time, and under the locking of parallel tests
+    // a reading of it skips or repeats lines.
+    const QString processus =
+        QStringLiteral("/proc/") + (pid > 0 ? QString::number(pid) : QStringLiteral("self"));
+    const QDir fds(processus + QStringLiteral("/fd"));
+    if (!fds.exists())
+        return -1;
+    QSet<QByteArray> verrous;
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &st) != 0 || st.st_dev != cible.st_dev
+            || st.st_ino != cible.st_ino)
+            continue;
+        QFile info(processus + QStringLiteral("/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue; // closed since it was listed
+        for (const QByteArray& ligne : info.readAll().split('\n')) {
+            // "lock:\t1: POSIX  ADVISORY  READ 1234 fe:00:56 128 128": the
+            // same lock listed under two descriptors of one open file is
+            // counted once (a process's POSIX locks never overlap).
+            const QList<QByteArray> c = ligne.simplified().split(' ');
+            if (c.size() >= 9 && c.at(0) == "lock:" && c.at(2) == "POSIX")
+                verrous.insert(c.at(4) + ' ' + c.at(7) + ' ' + c.at(8));
         }
-        return n;
-    };
-    // /proc/locks is read a page at a time: while other processes take and
-    // let go of locks, one reading may skip or repeat a line. Two readings
-    // in a row that agree are the count.
-    int n = compte();
-    for (int fois = 0; fois < 20; ++fois) {
-        const int encore = compte();
-        if (encore == n)
-            break;
-        n = encore;
     }
-    return n;
+    return int(verrous.size());
 }
 
 bool ListeAvecGenre(const QFileDialog* dlg, const QStringList& chemins)

@@ -106,9 +106,10 @@ QString CaveVivante(const QStringList& avant = {});
 // One value of a query (first column of the first row).
 QVariant Valeur(const QString& sql, const QVariantList& valeurs = {});
 int Compte(const QString& table);
-// The POSIX locks this process holds on the file at chemin, as the system
-// lists them (/proc/locks); -1 when the file or the list cannot be read.
-int Verrous(const QString& chemin);
+// The POSIX locks that process pid (this one when 0) holds on the file at
+// chemin, as the system lists them under its descriptors of that file; -1
+// when the file or the list cannot be read.
+int Verrous(const QString& chemin, qint64 pid = 0);
 // Whether the file dialog lists every one of chemins with its icon and its
 // kind: what its model asks its icon provider about each file.
 bool ListeAvecGenre(const QFileDialog* dlg, const QStringList& chemins);

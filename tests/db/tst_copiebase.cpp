@@ -315,27 +315,6 @@ void ecrit(const QString& chemin, const QByteArray& octets)
     f.write(octets);
 }
 
-// The POSIX locks (SQLite's) that process pid holds on the file chemin, as
-// the kernel lists them.
-int verrousDe(qint64 pid, const QString& chemin)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
-        return -1;
-    QFile f("/proc/locks");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    // "1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128"
-    const QString inode = ":" + QString::number(qulonglong(st.st_ino));
-    int n = 0;
-    for (const QByteArray& l : f.readAll().split('\n')) {
-        const QStringList c = QString::fromLatin1(l).simplified().split(' ');
-        if (c.size() >= 6 && c.at(1) == "POSIX" && c.at(4) == QString::number(pid) && c.at(5).endsWith(inode))
-            ++n;
-    }
-    return n;
-}
-
 // The files that process pid holds open although their names are gone.
 QStringList effacesOuverts(qint64 pid)
 {
@@ -835,7 +814,7 @@ private slots:
         }
         QProcess p;
         QVERIFY(Fixture::LanceAide(p, "tonnelix_aide_restauration", {"tient", live.Chemin(), argument}, "pret"));
-        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+        QVERIFY(Fixture::Verrous(live.Chemin(), p.processId()) > 0);
 
         // Another program reads the cellar once, as sqlite3 or a second
         // Tonnelix would.
@@ -843,7 +822,7 @@ private slots:
         QVERIFY(QFileInfo::exists(live.Chemin() + "-wal"));
         QVERIFY(QFileInfo::exists(live.Chemin() + "-shm"));
         QCOMPARE(effacesOuverts(p.processId()), QStringList());
-        QVERIFY(verrousDe(p.processId(), live.Chemin()) > 0);
+        QVERIFY(Fixture::Verrous(live.Chemin(), p.processId()) > 0);
 
         // What the program records now, another program reads.
         QVERIFY(ordonne(p, "achat Après"));
@@ -879,7 +858,7 @@ private slots:
     {
         Fixture::BaseOuverte base;
         const qint64 moi = QCoreApplication::applicationPid();
-        QVERIFY(verrousDe(moi, base.Chemin()) > 0);
+        QVERIFY(Fixture::Verrous(base.Chemin(), moi) > 0);
         const QString lien = base.Dossier() + "/lien.txt";
         const QString second = base.Dossier() + "/second.txt";
         QVERIFY(QFile::link(base.Chemin(), lien));
@@ -889,7 +868,7 @@ private slots:
             qint64 taille = 0;
             QCOMPARE(Fichiers::OuvreEnLecture(f, nom, qint64(1) << 30, &taille), Fichiers::Refus::Illisible);
             QVERIFY(!f.isOpen());
-            QVERIFY2(verrousDe(moi, base.Chemin()) > 0, qPrintable(nom));
+            QVERIFY2(Fixture::Verrous(base.Chemin(), moi) > 0, qPrintable(nom));
         }
         // Closed, it is a file like any other.
         g_pAccesBase->Ferme();
