@@ -12,6 +12,9 @@ paquets=(
   # The printed wine list's fonts (DejaVu Sans Mono for the body, DejaVu
   # Serif for the titles); the tests read the printed PDF back.
   fonts-dejavu-core poppler-utils
+  # A font with ideographs, wider than a column of the list: the tests print
+  # them to see that such a text is cut to its place.
+  fonts-droid-fallback
 )
 
 manquants=()

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -999,6 +1000,10 @@ private slots:
     // field is printed after it, within the rule.
     void lettresLarges()
     {
+        // Without such a font they are drawn as boxes one column wide, and
+        // the text read back from the PDF has none of them.
+        QVERIFY2(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty(),
+                 "no font with ideographs (scripts/deps.sh installs fonts-droid-fallback)");
         Impression imp;
         Fixture::Achat a;
         a.nom = QString::fromUtf8("葡萄酒").repeated(10);
