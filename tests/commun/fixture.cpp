@@ -225,7 +225,7 @@ int Verrous(const QString& chemin, qint64 pid)
     if (!fds.exists())
         return -1;
     QSet<QByteArray> verrous;
-    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         struct stat st {};
         if (::stat(QFile::encodeName(fds.filePath(fd)).constData(), &st) != 0 || st.st_dev != cible.st_dev
             || st.st_ino != cible.st_ino)

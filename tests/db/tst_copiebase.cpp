@@ -857,8 +857,7 @@ private slots:
     void baseOuverteJamaisLueACote()
     {
         Fixture::BaseOuverte base;
-        const qint64 moi = QCoreApplication::applicationPid();
-        QVERIFY(Fixture::Verrous(base.Chemin(), moi) > 0);
+        QVERIFY(Fixture::Verrous(base.Chemin()) > 0);
         const QString lien = base.Dossier() + "/lien.txt";
         const QString second = base.Dossier() + "/second.txt";
         QVERIFY(QFile::link(base.Chemin(), lien));
@@ -868,7 +867,7 @@ private slots:
             qint64 taille = 0;
             QCOMPARE(Fichiers::OuvreEnLecture(f, nom, qint64(1) << 30, &taille), Fichiers::Refus::Illisible);
             QVERIFY(!f.isOpen());
-            QVERIFY2(Fixture::Verrous(base.Chemin(), moi) > 0, qPrintable(nom));
+            QVERIFY2(Fixture::Verrous(base.Chemin()) > 0, qPrintable(nom));
         }
         // Closed, it is a file like any other.
         g_pAccesBase->Ferme();
