@@ -267,7 +267,7 @@ bool CDImage::ChargeImage(const QString& chemin)
         return refuse(QStringLiteral("Le fichier « %1 » fait %2 : une image du vin ne dépasse pas %3.")
                           .arg(chemin, Fichiers::TexteTaille(taille), Fichiers::TexteTaille(TailleMaxImage)));
     case Fichiers::Refus::Illisible:
-        if (EstUneBaseOuverte(chemin))
+        if (Fichiers::EstUneBaseOuverte(chemin))
             return refuse(QStringLiteral("« %1 » est un fichier de votre cave, ouverte dans Tonnelix.").arg(chemin));
         return false;
     case Fichiers::Refus::Absent:

@@ -2,6 +2,7 @@
 
 #include "core/db/boites.h"
 #include "core/db/chaines.h"
+#include "core/db/fichiers.h"
 #include "core/db/programme.h"
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
@@ -20,9 +21,7 @@
 #include <QThread>
 #include <QUrl>
 #include <atomic>
-#include <map>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 QString ParaDB;
 CAccesBase* g_pAccesBase = nullptr;
@@ -53,23 +52,6 @@ void EnregistreFonctions(const QSqlDatabase& db)
                                nullptr, nullptr);
 }
 const QString ColonneRowid = QStringLiteral("__rowid__");
-
-// The file (device and inode) each open access object has open.
-using Identite = std::pair<dev_t, ino_t>;
-std::map<const CAccesBase*, Identite>& fichiersOuverts()
-{
-    static std::map<const CAccesBase*, Identite> f;
-    return f;
-}
-
-bool identite(const QString& chemin, Identite* id)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
-        return false;
-    *id = {st.st_dev, st.st_ino};
-    return true;
-}
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
@@ -284,28 +266,7 @@ void CAccesBase::ouvre()
         }
     }
     m_ouverte = true;
-    Identite id;
-    if (identite(m_chemin, &id))
-        fichiersOuverts()[this] = id;
-}
-
-bool EstUneBaseOuverte(const QString& chemin)
-{
-    Identite id;
-    if (!identite(chemin, &id))
-        return false;
-    for (const auto& [base, ouvert] : fichiersOuverts()) {
-        if (ouvert == id)
-            return true;
-        // Its journal and the engine's shared memory hold what the cellar
-        // holds, and the engine's locks, as much as the file does.
-        for (const char* suffixe : {"-wal", "-shm", "-journal"}) {
-            Identite journal;
-            if (identite(base->Chemin() + QLatin1String(suffixe), &journal) && journal == id)
-                return true;
-        }
-    }
-    return false;
+    Fichiers::RetientBase(this, m_chemin);
 }
 
 int CleLue(const QVariant& valeur)
@@ -408,7 +369,7 @@ void CAccesBase::Ferme()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connexion);
-    fichiersOuverts().erase(this);
+    Fichiers::OublieBase(this);
     m_ouverte = false;
     m_profondeur = 0;
 }

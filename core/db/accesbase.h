@@ -111,14 +111,6 @@ private:
 
 extern CAccesBase* g_pAccesBase;
 
-// True when chemin names, through any link, a cellar file that an access
-// object of this process has open. Such a file is opened by nothing but the
-// engine while it is open: closing any other descriptor of it would let go
-// of every POSIX lock the process holds on it, the engine's included, and
-// another program would then take the cellar's journal away. The file's
-// journal and the engine's shared memory beside it count as the file.
-bool EstUneBaseOuverte(const QString& chemin);
-
 // A key read from a row (a new row's, after AddNew, included) as the
 // program carries it: an int. A value that is no whole number, or one
 // outside int, throws DbError: it is never cut down to another row's key.

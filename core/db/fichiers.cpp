@@ -1,7 +1,5 @@
 #include "core/db/fichiers.h"
 
-#include "core/db/accesbase.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -10,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,7 +34,57 @@ bool ouvreCache(QFile& f, const QDir& dossier, const QString& prefixe)
     return false;
 }
 
+// The file (device and inode) of each cellar open here, and its path, for
+// its journal and shared memory.
+using Identite = std::pair<dev_t, ino_t>;
+struct BaseOuverte {
+    Identite id;
+    QString chemin;
+};
+std::map<const void*, BaseOuverte>& basesOuvertes()
+{
+    static std::map<const void*, BaseOuverte> b;
+    return b;
+}
+
+bool identite(const QString& chemin, Identite* id)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return false;
+    *id = {st.st_dev, st.st_ino};
+    return true;
+}
+
 } // namespace
+
+void RetientBase(const void* qui, const QString& chemin)
+{
+    Identite id;
+    if (identite(chemin, &id))
+        basesOuvertes()[qui] = {id, chemin};
+}
+
+void OublieBase(const void* qui) { basesOuvertes().erase(qui); }
+
+bool EstUneBaseOuverte(const QString& chemin)
+{
+    Identite id;
+    if (!identite(chemin, &id))
+        return false;
+    for (const auto& [qui, base] : basesOuvertes()) {
+        if (base.id == id)
+            return true;
+        // Its journal and the engine's shared memory hold what the cellar
+        // holds, and the engine's locks, as much as the file does.
+        for (const char* suffixe : {"-wal", "-shm", "-journal"}) {
+            Identite journal;
+            if (identite(base.chemin + QLatin1String(suffixe), &journal) && journal == id)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool VersLeDisque(const QString& chemin, bool dossier)
 {

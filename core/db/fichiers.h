@@ -15,6 +15,19 @@
 
 namespace Fichiers {
 
+// The cellar files this process has open through the engine, each under the
+// key of the object that opened it (an access object of core/db).
+void RetientBase(const void* qui, const QString& chemin);
+void OublieBase(const void* qui);
+
+// True when chemin names, through any link, a cellar file that an access
+// object of this process has open. Such a file is opened by nothing but the
+// engine while it is open: closing any other descriptor of it would let go
+// of every POSIX lock the process holds on it, the engine's included, and
+// another program would then take the cellar's journal away. The file's
+// journal and the engine's shared memory beside it count as the file.
+bool EstUneBaseOuverte(const QString& chemin);
+
 enum class Refus {
     Aucun,
     Absent,
