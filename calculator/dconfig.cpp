@@ -3,10 +3,10 @@
 #include "calculator/monnaies.h"
 #include "calculator/texteformule.h"
 #include "calculator/unitesdialogue.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/reglages.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

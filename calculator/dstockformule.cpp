@@ -1,8 +1,8 @@
 #include "calculator/dstockformule.h"
 
 #include "calculator/unitesdialogue.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "calculator/monnaies.h"
 
 #include "calculator/texteformule.h"
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
+#include "core/services/profil.h"
+#include "core/services/reglages.h"
 
 double g_TauxDollar = 0;
 

@@ -6,11 +6,11 @@
 #include "calculator/telechargement.h"
 #include "calculator/texteformule.h"
 #include "calculator/unitesdialogue.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/reglages.h"
 #include "core/valeurlue.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "calculator/telechargement.h"
 
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

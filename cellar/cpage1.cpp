@@ -8,12 +8,12 @@
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
-#include "core/db/horloge.h"
 #include "core/icones.h"
 #include "core/montant.h"
 #include "core/robe.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/horloge.h"
 #include "core/valeurlue.h"
 
 #include <QEvent>

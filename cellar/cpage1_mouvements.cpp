@@ -11,9 +11,9 @@
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
 #include "core/montant.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
 #include "core/valeurlue.h"
 
 #include <QLineEdit>

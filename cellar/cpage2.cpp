@@ -4,9 +4,9 @@
 #include "cellar/listesachat.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/horloge.h"
 #include "core/icones.h"
 #include "core/montant.h"
+#include "core/services/horloge.h"
 #include "core/tableannees.h"
 
 #include <QComboBox>

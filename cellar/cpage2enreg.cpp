@@ -4,8 +4,8 @@
 #include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/montant.h"
+#include "core/services/boites.h"
 #include "core/vuecave.h"
 
 #include <QComboBox>

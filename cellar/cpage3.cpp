@@ -3,7 +3,7 @@
 #include "cellar/dajoutannee.h"
 #include "cellar/listesachat.h"
 #include "core/db/accesbase.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "core/tableannees.h"
 
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "cellar/listesachat.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/horloge.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
 #include "core/robe.h"
+#include "core/services/horloge.h"
 #include "core/valeurlue.h"
 
 #include <QComboBox>

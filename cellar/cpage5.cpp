@@ -6,10 +6,10 @@
 #include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/db/parcours.h"
-#include "core/db/texte.h"
 #include "core/listetriee.h"
+#include "core/services/boites.h"
+#include "core/services/texte.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

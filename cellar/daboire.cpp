@@ -3,10 +3,10 @@
 #include "cellar/colonnesachat.h"
 #include "cellar/listesachat.h"
 #include "cellar/racks/textecoupe.h"
-#include "core/db/horloge.h"
 #include "core/db/parcours.h"
 #include "core/ecran.h"
 #include "core/icones.h"
+#include "core/services/horloge.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

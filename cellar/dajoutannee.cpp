@@ -1,13 +1,13 @@
 #include "cellar/dajoutannee.h"
 
-#include "cellar/tablesref.h"
 #include "cellar/cpage2.h"
 #include "cellar/cpage3.h"
 #include "cellar/listesachat.h"
+#include "cellar/tablesref.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/horloge.h"
+#include "core/services/boites.h"
+#include "core/services/horloge.h"
 #include "core/tableannees.h"
 #include "core/vuecave.h"
 

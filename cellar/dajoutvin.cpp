@@ -2,9 +2,9 @@
 
 #include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/texte.h"
 #include "core/listetriee.h"
+#include "core/services/boites.h"
+#include "core/services/texte.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 
 #include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
-#include "core/db/texte.h"
 #include "core/listetriee.h"
+#include "core/services/texte.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

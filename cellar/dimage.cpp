@@ -1,9 +1,9 @@
 #include "cellar/dimage.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
-#include "core/db/fichiers.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/fichiers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "cellar/tablesref.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 #include "core/valeurlue.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "cellar/cpage1.h"
 #include "cellar/listesachat.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
 #include "core/vuecave.h"
 
 #include <QComboBox>

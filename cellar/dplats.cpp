@@ -4,7 +4,7 @@
 #include "cellar/tablesref.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -6,13 +6,13 @@
 #include "cellar/relplats.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/db/parcours.h"
-#include "core/db/texte.h"
 #include "core/ecran.h"
 #include "core/icones.h"
 #include "core/listetriee.h"
 #include "core/montant.h"
+#include "core/services/boites.h"
+#include "core/services/texte.h"
 
 #include <QComboBox>
 #include <QEvent>

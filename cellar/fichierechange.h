@@ -12,14 +12,14 @@
 // Core alone).
 //
 // Reading: the file is read as a stream, one line at a time, in the code
-// its bytes show (core/db/codage.h): UTF-8 when it starts with the UTF-8
+// its bytes show (core/services/codage.h): UTF-8 when it starts with the UTF-8
 // mark or holds valid UTF-8 beyond ASCII (a line of it that is not UTF-8 is
 // refused), else Windows-1252. Writing is always Windows-1252. A line read
 // holds what a line written may hold: the same characters, fields, dates,
 // amounts and counts, so that whatever the export writes the import reads
 // back as the same purchase.
 
-#include "core/db/codage.h"
+#include "core/services/codage.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "cellar/listesachat.h"
 
-#include "core/db/horloge.h"
-#include "core/db/texte.h"
-#include "core/listetriee.h"
 #include "core/icones.h"
+#include "core/listetriee.h"
+#include "core/services/horloge.h"
+#include "core/services/texte.h"
 
 #include <QComboBox>
 #include <QLabel>

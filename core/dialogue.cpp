@@ -1,6 +1,6 @@
 #include "core/dialogue.h"
 
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 
 CDialogue::CDialogue(QWidget* ouvreur, SiEchec siEchec, Qt::WindowFlags f)
     : QDialog(Proprietaire(ouvreur), f),

@@ -1,6 +1,6 @@
 #include "core/listetriee.h"
 
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "upgrade/appmiseajour.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/programme.h"
-#include "core/db/verrou.h"
+#include "core/services/boites.h"
+#include "core/services/programme.h"
+#include "core/services/verrou.h"
 #include "upgrade/codesortie.h"
 
 #include <QApplication>

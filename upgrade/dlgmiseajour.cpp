@@ -1,10 +1,10 @@
 #include "upgrade/dlgmiseajour.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/db/dberreur.h"
-#include "core/db/fichiers.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/fichiers.h"
 #include "upgrade/codesortie.h"
 #include "upgrade/lecturecsv.h"
 

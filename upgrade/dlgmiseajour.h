@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <functional>
 
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 #include "upgrade/lecturecsv.h"
 
 class QLabel;

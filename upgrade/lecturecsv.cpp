@@ -1,7 +1,7 @@
 #include "upgrade/lecturecsv.h"
 
-#include "core/db/codage.h"
-#include "core/db/fichiers.h"
+#include "core/services/codage.h"
+#include "core/services/fichiers.h"
 
 #include <QFile>
 

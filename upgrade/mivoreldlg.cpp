@@ -1,7 +1,7 @@
 #include "upgrade/mivoreldlg.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 #include "upgrade/codesortie.h"
 #include "upgrade/lecturecsv.h"
 

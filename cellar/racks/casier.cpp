@@ -1,7 +1,7 @@
 #include "cellar/racks/casier.h"
 
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
+#include "core/services/profil.h"
+#include "core/services/reglages.h"
 
 #include <QComboBox>
 

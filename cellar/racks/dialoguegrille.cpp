@@ -1,10 +1,10 @@
 #include "cellar/racks/dialoguegrille.h"
 
 #include "cellar/racks/placement.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
-#include "core/db/trace.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/trace.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>

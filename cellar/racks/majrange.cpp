@@ -4,10 +4,10 @@
 #include "cellar/racks/textecoupe.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
 #include "core/icones.h"
 #include "core/robe.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,8 +3,8 @@
 #include "cellar/racks/placement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 #include "core/app/aboutdlg.h"
-#include "core/db/reglages.h"
+#include "core/services/reglages.h"
 
 #include "core/app/version.h"
 #include "core/colorstatic.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/profil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/app/doption.h"
-#include "core/db/reglages.h"
+#include "core/services/reglages.h"
 
 #include "core/colorstatic.h"
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 #include "core/vuecave.h"
 
 #include <QGridLayout>

@@ -16,10 +16,10 @@
 #include "core/app/sauvegarde.h"
 #include "core/app/splashwnd.h"
 #include "core/app/tonnelixview.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
-#include "core/db/horloge.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/horloge.h"
 
 #include <QAbstractSpinBox>
 #include <algorithm>

@@ -1,15 +1,15 @@
 #include "core/app/sauvegarde.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
 #include "core/db/copiebase.h"
-#include "core/db/horloge.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/reglages.h"
-#include "core/db/texte.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/horloge.h"
+#include "core/services/profil.h"
+#include "core/services/reglages.h"
+#include "core/services/texte.h"
 #include "core/vuecave.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "core/app/splashwnd.h"
 
 #include "core/app/version.h"
-#include "core/db/trace.h"
+#include "core/services/trace.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "core/app/tonnelixapp.h"
-#include "core/db/reglages.h"
+#include "core/services/reglages.h"
 
 #include "core/app/mainframe.h"
 #include "core/app/splashwnd.h"
 #include "core/app/tonnelixview.h"
-#include "core/db/profil.h"
-#include "core/db/trace.h"
 #include "core/ecran.h"
+#include "core/services/profil.h"
+#include "core/services/trace.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
 #include "core/app/tonnelixview.h"
-#include "core/db/reglages.h"
+#include "core/services/reglages.h"
 
 #include "calculator/numerelledlg.h"
 #include "cellar/cpage1.h"
@@ -11,11 +11,11 @@
 #include "core/app/arbrecave.h"
 #include "core/app/doption.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/trace.h"
 #include "core/icones.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/trace.h"
 #include "core/tableannees.h"
 
 #include <QGroupBox>

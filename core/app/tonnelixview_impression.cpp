@@ -1,14 +1,14 @@
 // The view's printing of the wine list and its preview.
 #include "core/app/tonnelixview.h"
 
+#include "cellar/dchoiximp.h"
 #include "core/app/apercuimpression.h"
 #include "core/app/suiviimpression.h"
-#include "cellar/dchoiximp.h"
-#include "core/dialogue.h"
-#include "core/db/boites.h"
-#include "core/db/fichiers.h"
 #include "core/db/parcours.h"
-#include "core/db/texte.h"
+#include "core/dialogue.h"
+#include "core/services/boites.h"
+#include "core/services/fichiers.h"
+#include "core/services/texte.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "core/db/accesbase.h"
 
-#include "core/db/boites.h"
-#include "core/db/chaines.h"
-#include "core/db/fichiers.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
-#include "core/db/texte.h"
-#include "core/db/trace.h"
+#include "core/services/boites.h"
+#include "core/services/chaines.h"
+#include "core/services/fichiers.h"
+#include "core/services/programme.h"
+#include "core/services/texte.h"
+#include "core/services/trace.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "core/db/copiebase.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/fichiers.h"
-#include "core/db/horloge.h"
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
+#include "core/services/fichiers.h"
+#include "core/services/horloge.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "core/db/majbase.h"
-#include "core/db/reglages.h"
+#include "core/services/reglages.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
-#include "core/db/trace.h"
-#include "core/db/verrou.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
+#include "core/services/trace.h"
+#include "core/services/verrou.h"
 
 #include <QDir>
 #include <QFileInfo>

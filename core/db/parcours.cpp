@@ -1,8 +1,8 @@
 #include "core/db/parcours.h"
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
 #include "core/db/sqlinterne.h"
+#include "core/services/boites.h"
 
 #include <QSqlDatabase>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "cellar/cpage2.h"
 #include "cellar/outilsachat.h"
 #include "commun/testmain.h"
-#include "core/db/boites.h"
-#include "core/db/horloge.h"
+#include "core/services/boites.h"
+#include "core/services/horloge.h"
 
 #include <QPushButton>
 

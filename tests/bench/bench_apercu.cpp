@@ -11,7 +11,7 @@
 #include "core/app/apercuimpression.h"
 #include "core/app/mainframe.h"
 #include "core/app/tonnelixview.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 
 #include <QPrinter>
 #include <QPushButton>

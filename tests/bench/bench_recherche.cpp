@@ -4,14 +4,14 @@
 // or the same sums, from the same file. Run by the "benchmark" target,
 // never by ctest.
 #include "cavegeneree.h"
-#include "cellar/cpage4.h"
 #include "cellar/colonnesachat.h"
+#include "cellar/cpage4.h"
 #include "cellar/daboire.h"
 #include "cellar/drecherche.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
 #include "core/db/parcours.h"
+#include "core/services/horloge.h"
 
 #include <QApplication>
 #include <QComboBox>

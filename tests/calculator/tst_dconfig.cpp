@@ -5,7 +5,7 @@
 #include "calculator/numerelledlg.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 
 #include <QApplication>
 #include <QComboBox>

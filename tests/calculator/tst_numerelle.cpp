@@ -8,7 +8,7 @@
 #include "commun/appli.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 
 #include <QAccessible>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "outilsachat.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "core/tableannees.h"
 #include "core/vuecave.h"
 #include "outilsachat.h"

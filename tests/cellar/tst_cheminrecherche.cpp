@@ -9,8 +9,8 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
-#include "core/db/profil.h"
+#include "core/services/horloge.h"
+#include "core/services/profil.h"
 #include "outilsachat.h"
 
 #include <QAction>

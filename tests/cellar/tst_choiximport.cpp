@@ -8,7 +8,7 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 #include "outilsachat.h"
 
 #include <QAccessible>

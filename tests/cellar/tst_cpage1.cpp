@@ -1,12 +1,12 @@
 // Page 1, "Etat du vin sélectionné": the list of a branch's purchases and
 // the details of the row clicked, driven through the real page of the
 // running program.
-#include "commun/appli.h"
-#include "commun/testmain.h"
 #include "cellar/cpage1.h"
 #include "cellar/dmodifvin.h"
+#include "commun/appli.h"
+#include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 
 #include <QAccessible>
 #include <QHeaderView>

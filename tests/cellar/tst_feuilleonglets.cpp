@@ -8,7 +8,7 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/app/sauvegarde.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "outilsachat.h"
 
 #include <QApplication>

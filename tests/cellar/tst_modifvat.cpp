@@ -1,8 +1,8 @@
 // Growth and appellation renaming: every row of the name and the purchases
 // that carry it, in one write; names compared whole, whatever their case.
 #include "cellar/dmodifvat.h"
-#include "core/db/texte.h"
 #include "commun/testmain.h"
+#include "core/services/texte.h"
 #include "outilsachat.h"
 #include "outilstables.h"
 

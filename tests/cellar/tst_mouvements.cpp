@@ -9,8 +9,8 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/colorstatic.h"
-#include "core/db/horloge.h"
 #include "core/montant.h"
+#include "core/services/horloge.h"
 #include "outilsachat.h"
 #include "racks/casiers.h"
 

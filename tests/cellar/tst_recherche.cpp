@@ -6,7 +6,7 @@
 #include "cellar/listesachat.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "outilsachat.h"
 
 #include <QComboBox>

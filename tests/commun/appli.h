@@ -8,7 +8,7 @@
 #include "core/app/mainframe.h"
 #include "core/app/tonnelixapp.h"
 #include "core/app/tonnelixview.h"
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 
 #include <QtTest>
 #include <memory>

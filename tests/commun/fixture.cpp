@@ -1,9 +1,9 @@
 #include "commun/fixture.h"
 
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
 
 #include <QApplication>
 #include <QDialog>

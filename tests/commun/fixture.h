@@ -5,7 +5,7 @@
 // termination handler that throws instead of ending the test process.
 
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 
 #include <QList>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // The cellar tree: its two fills, its images, and what a selected node
 // lists on page 1, driven through the real view.
+#include "cellar/cpage1.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
-#include "cellar/cpage1.h"
 #include "core/app/arbrecave.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"

@@ -4,8 +4,8 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/app/fenetreaide.h"
-#include "core/db/horloge.h"
 #include "core/pageonglet.h"
+#include "core/services/horloge.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -1,17 +1,17 @@
 // Start-up and shutdown of the main program: settings, trace, the frame and
 // its view, the database found and written back.
+#include "cellar/cpage1.h"
+#include "cellar/cpage3.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/app/mainframe.h"
 #include "core/app/tonnelixapp.h"
 #include "core/app/tonnelixview.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
-#include "core/db/trace.h"
 #include "core/pageonglet.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
+#include "core/services/trace.h"
 #include "core/vuecave.h"
-#include "cellar/cpage1.h"
-#include "cellar/cpage3.h"
 
 #include <QDir>
 #include <QRadioButton>

@@ -5,7 +5,7 @@
 #include "commun/testmain.h"
 #include "core/app/apercuimpression.h"
 #include "core/app/suiviimpression.h"
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
 // The schema upgrade chain of the start-up: which steps run for each value of
 // "Version Base" on files made at each version, what they add, the INFO row,
 // the trace, the companion programs started, and their errors.
+#include "../upgrade/programmesmaj.h"
 #include "commun/appli.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
-#include "core/db/trace.h"
-#include "core/db/verrou.h"
-#include "../upgrade/programmesmaj.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
+#include "core/services/trace.h"
+#include "core/services/verrou.h"
 
 #include <QTemporaryDir>
 #include <optional>

@@ -2,17 +2,17 @@
 // cellar, a file that is no cellar at all. The whole program starts with its
 // splash window, and the boxes it shows are real ones, answered with the
 // mouse once the splash has gone inside their modal loop.
-#include "commun/fixture.h"
-#include "commun/testmain.h"
 #include "cellar/cpage1.h"
 #include "cellar/cpage2.h"
+#include "commun/fixture.h"
+#include "commun/testmain.h"
 #include "core/app/mainframe.h"
 #include "core/app/splashwnd.h"
 #include "core/app/tonnelixapp.h"
 #include "core/app/tonnelixview.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
 
 #include <QComboBox>
 #include <QScopeGuard>

@@ -13,7 +13,7 @@
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/db/accesbase.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 #include "core/vuecave.h"
 
 #include <QComboBox>

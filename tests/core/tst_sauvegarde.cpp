@@ -5,16 +5,16 @@
 #include "cellar/cpage3.h"
 #include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
+#include "cellar/outilsachat.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/app/sauvegarde.h"
 #include "core/db/copiebase.h"
-#include "core/db/horloge.h"
 #include "core/db/majbase.h"
 #include "core/db/schema.h"
-#include "core/db/verrou.h"
+#include "core/services/horloge.h"
+#include "core/services/verrou.h"
 #include "core/tableannees.h"
-#include "cellar/outilsachat.h"
 
 #include <QComboBox>
 #include <QHeaderView>

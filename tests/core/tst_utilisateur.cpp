@@ -9,7 +9,7 @@
 #include "commun/testmain.h"
 #include "core/app/apercuimpression.h"
 #include "core/app/sauvegarde.h"
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 
 #include <QComboBox>
 #include <QMenuBar>

@@ -2,9 +2,9 @@
 // the error boxes and the exit code.
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
+#include "core/services/programme.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/copiebase.h"
-#include "core/db/fichiers.h"
-#include "core/db/horloge.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
 #include "core/db/schema.h"
+#include "core/services/fichiers.h"
+#include "core/services/horloge.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
 
 #include <QFile>
 #include <QProcess>

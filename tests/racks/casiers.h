@@ -7,7 +7,7 @@
 
 #include "cellar/racks/grillecasier.h"
 #include "commun/fixture.h"
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 #include "modes.h"
 
 #include <QApplication>

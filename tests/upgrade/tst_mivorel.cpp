@@ -5,7 +5,7 @@
 #include "programmesmaj.h"
 #include "upgrade/mivoreldlg.h"
 
-#include "core/db/verrou.h"
+#include "core/services/verrou.h"
 #include "upgrade/lecturecsv.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // creebase FILE VERSION [SCRIPT.sql ...]
 // Makes a new cellar file at a schema version, filled by the SQL scripts.
-#include "core/db/schema.h"
 #include "core/db/dberreur.h"
+#include "core/db/schema.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

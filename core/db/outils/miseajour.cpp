@@ -6,11 +6,11 @@
 // only a warning (the reference tables stay empty); any other failure, or a
 // box shown by the chain, makes the file unusable (exit code 1).
 #include "core/db/accesbase.h"
-#include "core/db/reglages.h"
-#include "core/db/boites.h"
 #include "core/db/majbase.h"
-#include "core/db/profil.h"
-#include "core/db/programme.h"
+#include "core/services/boites.h"
+#include "core/services/profil.h"
+#include "core/services/programme.h"
+#include "core/services/reglages.h"
 #include "upgrade/codesortie.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "core/db/trace.h"
+#include "core/services/trace.h"
 
-#include "core/db/fichiers.h"
-#include "core/db/horloge.h"
-#include "core/db/programme.h"
+#include "core/services/fichiers.h"
+#include "core/services/horloge.h"
+#include "core/services/programme.h"
 
 #include <QDir>
 #include <QFile>

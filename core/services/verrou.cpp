@@ -1,4 +1,4 @@
-#include "core/db/verrou.h"
+#include "core/services/verrou.h"
 
 #include <QDir>
 #include <QFile>

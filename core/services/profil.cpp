@@ -1,6 +1,6 @@
-#include "core/db/profil.h"
+#include "core/services/profil.h"
 
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 
 #include <QDir>
 #include <QSettings>

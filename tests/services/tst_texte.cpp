@@ -1,7 +1,7 @@
 // Names folded and sorted as a French user reads them, in code and in SQL.
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 
 class TestTexte : public QObject {
     Q_OBJECT

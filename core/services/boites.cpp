@@ -1,6 +1,6 @@
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 
-#include "core/db/chaines.h"
+#include "core/services/chaines.h"
 
 #include <QApplication>
 #include <QCoreApplication>

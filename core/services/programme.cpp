@@ -1,4 +1,4 @@
-#include "core/db/programme.h"
+#include "core/services/programme.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

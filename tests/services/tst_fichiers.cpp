@@ -1,7 +1,7 @@
 // Files written whole under a name that others read.
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/fichiers.h"
+#include "core/services/fichiers.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "core/db/horloge.h"
+#include "core/services/horloge.h"
 
 namespace {
 QDateTime g_fixe;

@@ -5,7 +5,7 @@
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 #include "core/db/accesbase.h"
-#include "core/db/boites.h"
+#include "core/services/boites.h"
 
 #include <QApplication>
 #include <QFile>

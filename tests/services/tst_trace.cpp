@@ -1,9 +1,9 @@
 // The trace log: switch, file numbering, line format.
 #include "commun/fixture.h"
 #include "commun/testmain.h"
-#include "core/db/horloge.h"
-#include "core/db/programme.h"
-#include "core/db/trace.h"
+#include "core/services/horloge.h"
+#include "core/services/programme.h"
+#include "core/services/trace.h"
 
 #include <QElapsedTimer>
 #include <QFile>

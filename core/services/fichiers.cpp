@@ -1,4 +1,4 @@
-#include "core/db/fichiers.h"
+#include "core/services/fichiers.h"
 
 #include <QDir>
 #include <QFileInfo>

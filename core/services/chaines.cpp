@@ -1,4 +1,4 @@
-#include "core/db/chaines.h"
+#include "core/services/chaines.h"
 
 #include <QHash>
 #include <QStringList>

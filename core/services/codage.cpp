@@ -1,4 +1,4 @@
-#include "core/db/codage.h"
+#include "core/services/codage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/db/texte.h"
+#include "core/services/texte.h"
 
 #include <QCollator>
 #include <QLocale>
