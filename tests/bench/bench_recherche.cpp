@@ -86,26 +86,16 @@ private slots:
 
     void recherche_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("debut");
         QTest::addColumn<QString>("fin");
         QTest::addColumn<QString>("plat");
-        QTest::newRow("no criterion") << ""
-                                      << ""
-                                      << ""
-                                      << "";
-        QTest::newRow("a type") << "Bordeaux Rouge"
-                                << ""
-                                << ""
-                                << "";
-        QTest::newRow("type and vintages") << "Bordeaux Rouge"
-                                           << "1990"
-                                           << "2010"
-                                           << "";
-        QTest::newRow("a dish") << ""
-                                << ""
-                                << ""
-                                << "Plat 7";
+        QTest::newRow("no criterion") << "" << "" << "" << "";
+        QTest::newRow("a type") << "Bordeaux Rouge" << "" << "" << "";
+        QTest::newRow("type and vintages") << "Bordeaux Rouge" << "1990" << "2010" << "";
+        QTest::newRow("a dish") << "" << "" << "" << "Plat 7";
+        // clang-format on
     }
     void recherche()
     {

@@ -13,7 +13,8 @@
 namespace {
 QDir dossier(const char* nom)
 {
-    return QDir(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + QStringLiteral("/calculator/fuzz/corpus/") + QLatin1String(nom));
+    return QDir(qEnvironmentVariable("TONNELIX_SOURCE_DIR") + QStringLiteral("/calculator/fuzz/corpus/")
+                + QLatin1String(nom));
 }
 QByteArray contenu(const QString& chemin)
 {

@@ -176,24 +176,20 @@ private slots:
     // The code itself: folding leaves one constant for constant parts.
     void codeCompile_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("texte");
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<QList<double>>("constantes");
         QTest::newRow("somme repliée") << QByteArray("2+3") << QByteArray("D\0\0", 3) << QList<double>{5};
-        QTest::newRow("produit puis somme") << QByteArray("x*2+3")
-                                            << QByteArray("Vx"
-                                                          "D\0*"
-                                                          "D\1+"
-                                                          "\0",
-                                                          9)
+        QTest::newRow("produit puis somme") << QByteArray("x*2+3") << QByteArray("Vx" "D\0*" "D\1+" "\0", 9)
                                             << QList<double>{2, 3};
-        QTest::newRow("opérande droite repliée")
-            << QByteArray("x+(2+3)") << QByteArray("VxD\0+\0", 6) << QList<double>{5};
+        QTest::newRow("opérande droite repliée") << QByteArray("x+(2+3)") << QByteArray("VxD\0+\0", 6) << QList<double>{5};
         QTest::newRow("fonction repliée") << QByteArray("rac(16)") << QByteArray("D\0\0", 3) << QList<double>{4};
         QTest::newRow("pi replié") << QByteArray("pi()") << QByteArray("D\0\0", 3) << QList<double>{3.141592653589793};
         QTest::newRow("signe replié") << QByteArray("-(4)") << QByteArray("D\0\0", 3) << QList<double>{-4};
         QTest::newRow("appel sur variable") << QByteArray("abs(x)") << QByteArray("VxF\x08\0", 5) << QList<double>{};
         QTest::newRow("signe de variable") << QByteArray("-x^2") << QByteArray("VxD\0^M\0", 7) << QList<double>{2};
+        // clang-format on
     }
     void codeCompile()
     {
@@ -307,6 +303,7 @@ private slots:
     // The evaluator refuses every malformed code with its text and 0.
     void codeInvalide_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("code");
         QTest::addColumn<int>("nbConstantes");
         QTest::addColumn<QString>("erreur");
@@ -325,11 +322,11 @@ private slots:
         QTest::newRow("opérande coupée") << QByteArray("D", 1) << 1 << "Aie : code sans fin" << 0.0;
         QTest::newRow("pile débordée") << QByteArray("D\0", 2).repeated(TaillePile + 1) + QByteArray(1, '\0') << 1
                                        << "Aie : pile pleine" << 0.0;
-        QTest::newRow("pile pleine juste") << QByteArray("D\0", 2).repeated(TaillePile)
-                + QByteArray("+", 1).repeated(TaillePile - 1) + QByteArray(1, '\0')
+        QTest::newRow("pile pleine juste") << QByteArray("D\0", 2).repeated(TaillePile) + QByteArray("+", 1).repeated(TaillePile - 1) + QByteArray(1, '\0')
                                            << 1 << "" << 7.0 * TaillePile;
         QTest::newRow("variable") << QByteArray("Vx\0", 3) << 0 << "" << 0.0;
         QTest::newRow("pi") << QByteArray("F\x0a\0", 3) << 0 << "" << 3.141592653589793;
+        // clang-format on
     }
     void codeInvalide()
     {

@@ -158,35 +158,25 @@ private slots:
     // Typed formulas and their result text, with the decimals setting.
     void resultats_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QVariant>("decimales");
         QTest::addColumn<QString>("formule");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("virgule") << "1,5*2" << QVariant() << "1.5*2"
-                                 << "3.00";
-        QTest::newRow("division par 0") << "12/0" << QVariant() << "12/0"
-                                        << "Division par 0 impossible";
-        QTest::newRow("division par 0.") << "12/0." << QVariant() << "12/0."
-                                         << "Division par 0 impossible";
-        QTest::newRow("division par 0.5") << "12/0.5" << QVariant() << "12/0.5"
-                                          << "24.00";
+        QTest::newRow("virgule") << "1,5*2" << QVariant() << "1.5*2" << "3.00";
+        QTest::newRow("division par 0") << "12/0" << QVariant() << "12/0" << "Division par 0 impossible";
+        QTest::newRow("division par 0.") << "12/0." << QVariant() << "12/0." << "Division par 0 impossible";
+        QTest::newRow("division par 0.5") << "12/0.5" << QVariant() << "12/0.5" << "24.00";
         // The result of "2" stays while "2*" does not compile.
-        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*"
-                                        << "2.00";
-        QTest::newRow("puissance et signe") << "-2^2" << QVariant() << "-2^2"
-                                            << "-4.00";
-        QTest::newRow("fonction") << "rac(16)+pi()" << QVariant(4) << "rac(16)+pi()"
-                                  << "7.1416";
-        QTest::newRow("0 décimale gardée") << "10/3" << QVariant(0) << "10/3"
-                                           << "3";
-        QTest::newRow("au plus 10") << "1/3" << QVariant(15) << "1/3"
-                                    << "0.3333333333";
-        QTest::newRow("pas un nombre") << "1/4" << QVariant("abc") << "1/4"
-                                       << "0.25";
-        QTest::newRow("négatif") << "1/8" << QVariant(-3) << "1/8"
-                                 << "0";
-        QTest::newRow("grand sans groupes") << "1234567*10" << QVariant() << "1234567*10"
-                                            << "12345670.00";
+        QTest::newRow("ne compile pas") << "2*" << QVariant() << "2*" << "2.00";
+        QTest::newRow("puissance et signe") << "-2^2" << QVariant() << "-2^2" << "-4.00";
+        QTest::newRow("fonction") << "rac(16)+pi()" << QVariant(4) << "rac(16)+pi()" << "7.1416";
+        QTest::newRow("0 décimale gardée") << "10/3" << QVariant(0) << "10/3" << "3";
+        QTest::newRow("au plus 10") << "1/3" << QVariant(15) << "1/3" << "0.3333333333";
+        QTest::newRow("pas un nombre") << "1/4" << QVariant("abc") << "1/4" << "0.25";
+        QTest::newRow("négatif") << "1/8" << QVariant(-3) << "1/8" << "0";
+        QTest::newRow("grand sans groupes") << "1234567*10" << QVariant() << "1234567*10" << "12345670.00";
+        // clang-format on
     }
     void resultats()
     {
@@ -356,21 +346,15 @@ private slots:
 
     void effaceDernier_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("formule");
         QTest::addColumn<QString>("reste");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("somme") << "100+20"
-                               << "100"
-                               << "100.00";
-        QTest::newRow("signe seul") << "-5"
-                                    << ""
-                                    << "";
-        QTest::newRow("sans opérateur") << "42"
-                                        << ""
-                                        << "";
-        QTest::newRow("dernier seulement") << "2*3-4/5"
-                                           << "2*3-4"
-                                           << "2.00";
+        QTest::newRow("somme") << "100+20" << "100" << "100.00";
+        QTest::newRow("signe seul") << "-5" << "" << "";
+        QTest::newRow("sans opérateur") << "42" << "" << "";
+        QTest::newRow("dernier seulement") << "2*3-4/5" << "2*3-4" << "2.00";
+        // clang-format on
     }
     void effaceDernier()
     {
@@ -460,21 +444,18 @@ private slots:
     // user does.
     void memoireDuResultatAffiche_data()
     {
+        // clang-format off
         QTest::addColumn<int>("decimales");
         QTest::addColumn<QString>("touches");
         QTest::addColumn<QString>("affiche");
         QTest::addColumn<double>("stockee");
         QTest::addColumn<QString>("rappel"); // MR after MS and M+
-        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3"
-                                            << "3.33" << 3.33 << "6.660000";
-        QTest::newRow("10/3 sans décimale") << 0 << "10/3"
-                                            << "3" << 3.0 << "6.000000";
-        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3"
-                                           << "0.6667" << 0.6667 << "1.333400";
-        QTest::newRow("négatif") << 2 << "0-7/3"
-                                 << "-2.33" << -2.33 << "(-4.660000)";
-        QTest::newRow("division par 0") << 2 << "7/0"
-                                        << "Division par 0 impossible" << 0.0 << "0.000000";
+        QTest::newRow("10/3 à 2 décimales") << 2 << "10/3" << "3.33" << 3.33 << "6.660000";
+        QTest::newRow("10/3 sans décimale") << 0 << "10/3" << "3" << 3.0 << "6.000000";
+        QTest::newRow("2/3 à 4 décimales") << 4 << "2/3" << "0.6667" << 0.6667 << "1.333400";
+        QTest::newRow("négatif") << 2 << "0-7/3" << "-2.33" << -2.33 << "(-4.660000)";
+        QTest::newRow("division par 0") << 2 << "7/0" << "Division par 0 impossible" << 0.0 << "0.000000";
+        // clang-format on
     }
     void memoireDuResultatAffiche()
     {
@@ -498,31 +479,23 @@ private slots:
 
     void pourcent_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("formule");
         QTest::addColumn<bool>("tape"); // "%" typed rather than clicked
         QTest::addColumn<QString>("apres");
         QTest::addColumn<QString>("resultat");
-        QTest::newRow("somme") << "100+20" << false << "100+20.00"
-                               << "120.00";
-        QTest::newRow("somme tapée") << "200+10%" << true << "200+20.00"
-                                     << "220.00";
-        QTest::newRow("différence") << "80-25" << false << "80-20.00"
-                                    << "60.00";
-        QTest::newRow("produit") << "100*20%" << true << "100*0.2"
-                                 << "20.00";
-        QTest::newRow("quotient") << "100/20" << false << "100/0.2"
-                                  << "500.00";
-        QTest::newRow("parenthèse gardée") << "(100+20)%" << true << "(100+20.00)"
-                                           << "120.00";
+        QTest::newRow("somme") << "100+20" << false << "100+20.00" << "120.00";
+        QTest::newRow("somme tapée") << "200+10%" << true << "200+20.00" << "220.00";
+        QTest::newRow("différence") << "80-25" << false << "80-20.00" << "60.00";
+        QTest::newRow("produit") << "100*20%" << true << "100*0.2" << "20.00";
+        QTest::newRow("quotient") << "100/20" << false << "100/0.2" << "500.00";
+        QTest::newRow("parenthèse gardée") << "(100+20)%" << true << "(100+20.00)" << "120.00";
         // Neither compiles: the result of "3" stays.
-        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00"
-                                                  << "3.00";
-        QTest::newRow("base sur tout le côté gauche") << "2*50+10" << false << "2*50+10.00"
-                                                      << "110.00";
-        QTest::newRow("sans opérateur") << "50%" << true << "0.5"
-                                        << "0.50";
-        QTest::newRow("base négative") << "-200+10" << false << "-200+(-20.00)"
-                                       << "-220.00";
+        QTest::newRow("base après la parenthèse") << "3*(50+10" << false << "3*(50+5.00" << "3.00";
+        QTest::newRow("base sur tout le côté gauche") << "2*50+10" << false << "2*50+10.00" << "110.00";
+        QTest::newRow("sans opérateur") << "50%" << true << "0.5" << "0.50";
+        QTest::newRow("base négative") << "-200+10" << false << "-200+(-20.00)" << "-220.00";
+        // clang-format on
     }
     void pourcent()
     {
@@ -575,6 +548,7 @@ private slots:
     // Source, target, result -> converted amount and dollar value.
     void conversion_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("cible");
         QTest::addColumn<QString>("dollar"); // the "Dollar" setting
@@ -582,62 +556,21 @@ private slots:
         QTest::addColumn<bool>("arrondi");
         QTest::addColumn<QString>("converti");
         QTest::addColumn<QString>("valeurDollar");
-        QTest::newRow("francs en euros") << "France"
-                                         << "Euro"
-                                         << "0.8776"
-                                         << "655.957" << false << "100.000000"
-                                         << "87.760000";
-        QTest::newRow("francs en euros arrondis") << "France"
-                                                  << "Euro"
-                                                  << "0.8776"
-                                                  << "655.957" << true << "100.00"
-                                                  << "87.76";
-        QTest::newRow("100 francs") << "France"
-                                    << "Euro"
-                                    << "0.8776"
-                                    << "100" << true << "15.24"
-                                    << "13.38";
-        QTest::newRow("francs en marks") << "France"
-                                         << "Allemagne"
-                                         << "0.8776"
-                                         << "655.957" << false << "195.583000"
-                                         << "87.760000";
-        QTest::newRow("euros en lires") << "Euro"
-                                        << "Italie"
-                                        << "0.8776"
-                                        << "1" << false << "1936.270000"
-                                        << "0.877600";
-        QTest::newRow("euros en dollars") << "Euro"
-                                          << "Etats-Unis"
-                                          << "0.8776"
-                                          << "100" << false << "87.760000"
-                                          << "";
-        QTest::newRow("dollars en euros") << "Etats-Unis"
-                                          << "Euro"
-                                          << "0.8776"
-                                          << "87.76" << true << "100.00"
-                                          << "";
-        QTest::newRow("dollar vide") << "Etats-Unis"
-                                     << "Euro"
-                                     << ""
-                                     << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("dollar 0") << "Euro"
-                                  << "Etats-Unis"
-                                  << "0"
-                                  << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("dollar en lettres") << "Etats-Unis"
-                                           << "Euro"
-                                           << "abc"
-                                           << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
-        QTest::newRow("sans taux du dollar")
-            << "France"
-            << "Euro"
-            << ""
-            << "655.957" << false << "100.000000" << CNumerelleDlg::TexteTauxInvalide();
-        QTest::newRow("taux négatif") << "France"
-                                      << "Euro"
-                                      << "-1"
-                                      << "655.957" << false << "100.000000" << CNumerelleDlg::TexteTauxInvalide();
+        QTest::newRow("francs en euros") << "France" << "Euro" << "0.8776" << "655.957" << false << "100.000000" << "87.760000";
+        QTest::newRow("francs en euros arrondis") << "France" << "Euro" << "0.8776" << "655.957" << true << "100.00" << "87.76";
+        QTest::newRow("100 francs") << "France" << "Euro" << "0.8776" << "100" << true << "15.24" << "13.38";
+        QTest::newRow("francs en marks") << "France" << "Allemagne" << "0.8776" << "655.957" << false << "195.583000" << "87.760000";
+        QTest::newRow("euros en lires") << "Euro" << "Italie" << "0.8776" << "1" << false << "1936.270000" << "0.877600";
+        QTest::newRow("euros en dollars") << "Euro" << "Etats-Unis" << "0.8776" << "100" << false << "87.760000" << "";
+        QTest::newRow("dollars en euros") << "Etats-Unis" << "Euro" << "0.8776" << "87.76" << true << "100.00" << "";
+        QTest::newRow("dollar vide") << "Etats-Unis" << "Euro" << "" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("dollar 0") << "Euro" << "Etats-Unis" << "0" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("dollar en lettres") << "Etats-Unis" << "Euro" << "abc" << "10" << false << CNumerelleDlg::TexteTauxInvalide() << "";
+        QTest::newRow("sans taux du dollar") << "France" << "Euro" << "" << "655.957" << false << "100.000000"
+                                             << CNumerelleDlg::TexteTauxInvalide();
+        QTest::newRow("taux négatif") << "France" << "Euro" << "-1" << "655.957" << false << "100.000000"
+                                      << CNumerelleDlg::TexteTauxInvalide();
+        // clang-format on
     }
     void conversion()
     {

@@ -242,33 +242,19 @@ private slots:
 
     void adresses_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("site");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("adresse");
-        QTest::newRow("hôte seul") << "www.exemple.fr"
-                                   << "/taux.html"
-                                   << "http://www.exemple.fr/taux.html";
-        QTest::newRow("page sans barre") << "www.exemple.fr"
-                                         << "taux.html"
-                                         << "http://www.exemple.fr/taux.html";
-        QTest::newRow("https et port") << "https://www.exemple.fr:8443/"
-                                       << "/t?jour=1&x=2"
-                                       << "https://www.exemple.fr:8443/t?jour=1&x=2";
-        QTest::newRow("port sans schéma") << "127.0.0.1:8080"
-                                          << "/a"
-                                          << "http://127.0.0.1:8080/a";
-        QTest::newRow("page vide") << "www.exemple.fr"
-                                   << ""
-                                   << "http://www.exemple.fr/";
-        QTest::newRow("site vide") << ""
-                                   << "/a"
-                                   << "";
-        QTest::newRow("autre schéma") << "ftp://www.exemple.fr"
-                                      << "/a"
-                                      << "";
-        QTest::newRow("fichier") << "file:///etc"
-                                 << "/passwd"
-                                 << "";
+        QTest::newRow("hôte seul") << "www.exemple.fr" << "/taux.html" << "http://www.exemple.fr/taux.html";
+        QTest::newRow("page sans barre") << "www.exemple.fr" << "taux.html" << "http://www.exemple.fr/taux.html";
+        QTest::newRow("https et port") << "https://www.exemple.fr:8443/" << "/t?jour=1&x=2" << "https://www.exemple.fr:8443/t?jour=1&x=2";
+        QTest::newRow("port sans schéma") << "127.0.0.1:8080" << "/a" << "http://127.0.0.1:8080/a";
+        QTest::newRow("page vide") << "www.exemple.fr" << "" << "http://www.exemple.fr/";
+        QTest::newRow("site vide") << "" << "/a" << "";
+        QTest::newRow("autre schéma") << "ftp://www.exemple.fr" << "/a" << "";
+        QTest::newRow("fichier") << "file:///etc" << "/passwd" << "";
+        // clang-format on
     }
     void adresses()
     {
@@ -516,6 +502,7 @@ private slots:
     // given back; the next download, from a good server, succeeds at once.
     void enTetesSansFin_data()
     {
+        // clang-format off
         QTest::addColumn<int>("forme");
         QTest::addColumn<bool>("rapide");
         QTest::addColumn<QString>("cause");
@@ -530,9 +517,9 @@ private slots:
         QTest::newRow("ligne d'état, à pleine vitesse")
             << int(F::LigneStatut) << true << "La ligne d'état de la réponse dépasse 1024 octets.";
         QTest::newRow("morceaux minuscules, lentement") << int(F::Morceaux) << false << temps;
-        QTest::newRow("morceaux minuscules, à pleine vitesse")
-            << int(F::Morceaux) << true << "La page dépasse 1048576 octets.";
+        QTest::newRow("morceaux minuscules, à pleine vitesse") << int(F::Morceaux) << true << "La page dépasse 1048576 octets.";
         QTest::newRow("réponses provisoires à pleine vitesse") << int(F::Provisoires) << true << enTetes;
+        // clang-format on
     }
     void enTetesSansFin()
     {

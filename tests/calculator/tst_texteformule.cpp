@@ -52,23 +52,18 @@ private slots:
 
     void tva_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("taux");
         QTest::addColumn<std::optional<QString>>("apres");
-        QTest::newRow("somme") << "100+"
-                               << "19.60" << std::optional<QString>("100+19.60");
-        QTest::newRow("taux à virgule, blancs") << "200-"
-                                                << " 5,5 " << std::optional<QString>("200-11.00");
-        QTest::newRow("produit") << "100*"
-                                 << "20.00" << std::optional<QString>("100*0.2");
-        QTest::newRow("après un %") << "100+%"
-                                    << "19.60" << std::optional<QString>("100+19.60");
-        QTest::newRow("vide") << ""
-                              << "19.60" << std::optional<QString>();
-        QTest::newRow("sans opérateur") << "100"
-                                        << "19.60" << std::optional<QString>();
-        QTest::newRow("opérande déjà là") << "100+20"
-                                          << "19.60" << std::optional<QString>();
+        QTest::newRow("somme") << "100+" << "19.60" << std::optional<QString>("100+19.60");
+        QTest::newRow("taux à virgule, blancs") << "200-" << " 5,5 " << std::optional<QString>("200-11.00");
+        QTest::newRow("produit") << "100*" << "20.00" << std::optional<QString>("100*0.2");
+        QTest::newRow("après un %") << "100+%" << "19.60" << std::optional<QString>("100+19.60");
+        QTest::newRow("vide") << "" << "19.60" << std::optional<QString>();
+        QTest::newRow("sans opérateur") << "100" << "19.60" << std::optional<QString>();
+        QTest::newRow("opérande déjà là") << "100+20" << "19.60" << std::optional<QString>();
+        // clang-format on
     }
     void tva()
     {
@@ -80,20 +75,16 @@ private slots:
 
     void effaceDernier_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("reste");
-        QTest::newRow("somme") << "100+20"
-                               << "100";
-        QTest::newRow("signe seul") << "-5"
-                                    << "";
-        QTest::newRow("sans opérateur") << "42"
-                                        << "";
-        QTest::newRow("dernier seulement") << "2*3-4/5"
-                                           << "2*3-4";
-        QTest::newRow("opérateur final") << "7*"
-                                         << "7";
-        QTest::newRow("vide") << ""
-                              << "";
+        QTest::newRow("somme") << "100+20" << "100";
+        QTest::newRow("signe seul") << "-5" << "";
+        QTest::newRow("sans opérateur") << "42" << "";
+        QTest::newRow("dernier seulement") << "2*3-4/5" << "2*3-4";
+        QTest::newRow("opérateur final") << "7*" << "7";
+        QTest::newRow("vide") << "" << "";
+        // clang-format on
     }
     void effaceDernier()
     {

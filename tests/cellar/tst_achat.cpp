@@ -217,24 +217,19 @@ private slots:
 
     void gardeEtDomaines_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("garde");
         QTest::addColumn<QString>("choixGarde");
         QTest::addColumn<QStringList>("noms");
-        QTest::newRow("premier mot 8") << "Jura"
-                                       << "L'Étoile"
-                                       << "8 à 10 ans"
-                                       << "8" << QStringList{"Château d'Arlay", "Domaine de Montbourgeau"};
-        QTest::newRow("sans blanc") << "Côtes d'Auvergne"
-                                    << "Boudes"
-                                    << "12"
-                                    << "12" << QStringList{};
+        QTest::newRow("premier mot 8") << "Jura" << "L'Étoile" << "8 à 10 ans" << "8"
+                                       << QStringList{"Château d'Arlay", "Domaine de Montbourgeau"};
+        QTest::newRow("sans blanc") << "Côtes d'Auvergne" << "Boudes" << "12" << "12" << QStringList{};
         // No standard keeping: the keeping is left free (the empty item).
-        QTest::newRow("sans garde, domaines du premier mot") << "Bordeaux Rouge"
-                                                             << "Margaux"
-                                                             << ""
-                                                             << "" << QStringList{"Château Margaux"};
+        QTest::newRow("sans garde, domaines du premier mot") << "Bordeaux Rouge" << "Margaux" << "" << ""
+                                                             << QStringList{"Château Margaux"};
+        // clang-format on
     }
     void gardeEtDomaines()
     {
@@ -258,29 +253,19 @@ private slots:
 
     void coteAnnee_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("annee");
         QTest::addColumn<QString>("texte");
         const QString cote = "La côte de l'année de ce vin est de : ";
-        QTest::newRow("Loire Blanc 1998") << "Loire Blanc"
-                                          << "Sancerre"
-                                          << "1998" << cote + "14";
-        QTest::newRow("Loire Rouge 2016") << "Loire Rouge"
-                                          << "Chinon"
-                                          << "2016" << cote + "14";
-        QTest::newRow("Bourgogne Rouge 2015") << "Bourgogne Rouge"
-                                              << "Pommard"
-                                              << "2015" << cote + "19";
-        QTest::newRow("Beaujolais lit la Bourgogne rouge") << "Beaujolais"
-                                                           << "Brouilly"
-                                                           << "2015" << cote + "19";
-        QTest::newRow("type sans région") << "Jura"
-                                          << "L'Étoile"
-                                          << "2015" << PasDeCote;
-        QTest::newRow("année non cotée") << "Loire Blanc"
-                                         << "Sancerre"
-                                         << "1850" << PasDeCote;
+        QTest::newRow("Loire Blanc 1998") << "Loire Blanc" << "Sancerre" << "1998" << cote + "14";
+        QTest::newRow("Loire Rouge 2016") << "Loire Rouge" << "Chinon" << "2016" << cote + "14";
+        QTest::newRow("Bourgogne Rouge 2015") << "Bourgogne Rouge" << "Pommard" << "2015" << cote + "19";
+        QTest::newRow("Beaujolais lit la Bourgogne rouge") << "Beaujolais" << "Brouilly" << "2015" << cote + "19";
+        QTest::newRow("type sans région") << "Jura" << "L'Étoile" << "2015" << PasDeCote;
+        QTest::newRow("année non cotée") << "Loire Blanc" << "Sancerre" << "1850" << PasDeCote;
+        // clang-format on
     }
     void coteAnnee()
     {
@@ -314,37 +299,21 @@ private slots:
 
     void prixBouteille_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("montant");
         QTest::addColumn<QString>("nb");
         QTest::addColumn<QString>("prix");
-        QTest::newRow("100 pour 6") << "100"
-                                    << "6"
-                                    << "16,67";
-        QTest::newRow("point décimal") << "12.50"
-                                       << "6"
-                                       << "2,08";
-        QTest::newRow("virgule décimale") << "12,50"
-                                          << "5"
-                                          << "2,50";
-        QTest::newRow("aucune bouteille") << "100"
-                                          << "0"
-                                          << "";
-        QTest::newRow("nombre de bouteilles en lettres") << "100"
-                                                         << "six"
-                                                         << "";
-        QTest::newRow("montant en lettres") << "cent"
-                                            << "6"
-                                            << "";
+        QTest::newRow("100 pour 6") << "100" << "6" << "16,67";
+        QTest::newRow("point décimal") << "12.50" << "6" << "2,08";
+        QTest::newRow("virgule décimale") << "12,50" << "5" << "2,50";
+        QTest::newRow("aucune bouteille") << "100" << "0" << "";
+        QTest::newRow("nombre de bouteilles en lettres") << "100" << "six" << "";
+        QTest::newRow("montant en lettres") << "cent" << "6" << "";
         // While the amount or the count is empty, the price last shown stays.
-        QTest::newRow("sans montant") << ""
-                                      << "6"
-                                      << "999,00";
-        QTest::newRow("montant de blancs") << "  "
-                                           << "6"
-                                           << "999,00";
-        QTest::newRow("sans bouteilles") << "100"
-                                         << ""
-                                         << "100,00";
+        QTest::newRow("sans montant") << "" << "6" << "999,00";
+        QTest::newRow("montant de blancs") << "  " << "6" << "999,00";
+        QTest::newRow("sans bouteilles") << "100" << "" << "100,00";
+        // clang-format on
     }
     void prixBouteille()
     {
@@ -458,6 +427,7 @@ private slots:
 
     void refus_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("valeur");
         QTest::addColumn<QList<QMessageBox::StandardButton>>("reponses");
@@ -467,61 +437,41 @@ private slots:
         const QString montant = "Le montant doit être un nombre, avec une virgule ou un point avant les décimales "
                                 "(par exemple 12,50).";
         const QString annee4 = "L'année de la date d'achat s'écrit avec quatre chiffres";
-        QTest::newRow("nom vide, non") << "nom"
-                                       << "" << R{QMessageBox::No}
+        QTest::newRow("nom vide, non") << "nom" << "" << R{QMessageBox::No}
                                        << QStringList{"Confirmer vous que le vin n'a pas de nom"};
-        QTest::newRow("bouteilles vide") << "nb"
-                                         << "" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles 0") << "nb"
-                                      << "0" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles en lettres") << "nb"
-                                               << "six" << R{} << QStringList{sansNb};
-        QTest::newRow("bouteilles négatives") << "nb"
-                                              << "-3" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles vide") << "nb" << "" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles 0") << "nb" << "0" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles en lettres") << "nb" << "six" << R{} << QStringList{sansNb};
+        QTest::newRow("bouteilles négatives") << "nb" << "-3" << R{} << QStringList{sansNb};
         QTest::newRow("bouteilles au-delà de 32767")
-            << "nb"
-            << "32768" << R{} << QStringList{"Le Nbr de bouteilles ne peut dépasser 32767"};
-        QTest::newRow("montant en lettres") << "montant"
-                                            << "douze" << R{} << QStringList{montant};
-        QTest::newRow("montant à deux séparateurs") << "montant"
-                                                    << "1.234,50" << R{} << QStringList{montant};
-        QTest::newRow("montant à exposant") << "montant"
-                                            << "1e3" << R{} << QStringList{montant};
-        QTest::newRow("montant d'un milliard")
-            << "montant"
-            << "1000000000" << R{} << QStringList{"Le montant ne peut dépasser 999999999,99."};
-        QTest::newRow("montant de 308 chiffres")
-            << "montant" << QString(308, '9') << R{} << QStringList{"Le montant ne peut dépasser 999999999,99."};
-        QTest::newRow("sans date, non") << "sansdate"
-                                        << "" << R{QMessageBox::No}
+            << "nb" << "32768" << R{} << QStringList{"Le Nbr de bouteilles ne peut dépasser 32767"};
+        QTest::newRow("montant en lettres") << "montant" << "douze" << R{} << QStringList{montant};
+        QTest::newRow("montant à deux séparateurs") << "montant" << "1.234,50" << R{} << QStringList{montant};
+        QTest::newRow("montant à exposant") << "montant" << "1e3" << R{} << QStringList{montant};
+        QTest::newRow("montant d'un milliard") << "montant" << "1000000000" << R{}
+                                               << QStringList{"Le montant ne peut dépasser 999999999,99."};
+        QTest::newRow("montant de 308 chiffres") << "montant" << QString(308, '9') << R{}
+                                                 << QStringList{"Le montant ne peut dépasser 999999999,99."};
+        QTest::newRow("sans date, non") << "sansdate" << "" << R{QMessageBox::No}
                                         << QStringList{"Confirmer vous qu'aucune date est votre choix"};
-        QTest::newRow("année seule: le mois d'abord") << "anneeseule"
-                                                      << "" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("mois 13") << "mois"
-                                 << "13" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("mois en lettres") << "mois"
-                                         << "ma" << R{} << QStringList{"Mois entre 1 et 12"};
-        QTest::newRow("jour 32") << "jour"
-                                 << "32" << R{} << QStringList{"Jour entre 1 et 31"};
-        QTest::newRow("jour 0") << "jour"
-                                << "0" << R{} << QStringList{"Jour entre 1 et 31"};
-        QTest::newRow("31 février") << "fevrier"
-                                    << "31" << R{}
+        QTest::newRow("année seule: le mois d'abord") << "anneeseule" << "" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("mois 13") << "mois" << "13" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("mois en lettres") << "mois" << "ma" << R{} << QStringList{"Mois entre 1 et 12"};
+        QTest::newRow("jour 32") << "jour" << "32" << R{} << QStringList{"Jour entre 1 et 31"};
+        QTest::newRow("jour 0") << "jour" << "0" << R{} << QStringList{"Jour entre 1 et 31"};
+        QTest::newRow("31 février") << "fevrier" << "31" << R{}
                                     << QStringList{"Le 31/02/2023 n'existe pas : vérifiez la date d'achat"};
         QTest::newRow("29 février hors bissextile")
-            << "fevrier"
-            << "29" << R{} << QStringList{"Le 29/02/2023 n'existe pas : vérifiez la date d'achat"};
-        QTest::newRow("année à deux chiffres") << "annee"
-                                               << "23" << R{} << QStringList{annee4};
-        QTest::newRow("année vide") << "annee"
-                                    << "" << R{} << QStringList{annee4};
-        QTest::newRow("année 2200, non") << "annee"
-                                         << "2200" << R{QMessageBox::No} << QStringList{"Confirmer vous l'année"};
+            << "fevrier" << "29" << R{} << QStringList{"Le 29/02/2023 n'existe pas : vérifiez la date d'achat"};
+        QTest::newRow("année à deux chiffres") << "annee" << "23" << R{} << QStringList{annee4};
+        QTest::newRow("année vide") << "annee" << "" << R{} << QStringList{annee4};
+        QTest::newRow("année 2200, non") << "annee" << "2200" << R{QMessageBox::No}
+                                         << QStringList{"Confirmer vous l'année"};
         QTest::newRow("type et appellation disparus")
-            << "type"
-            << "" << R{}
+            << "type" << "" << R{}
             << QStringList{"Le vin « Jura » d'appellation « L'Étoile » n'est pas dans la liste des types de "
                            "vin.\nChoisissez de nouveau le vin et son appellation."};
+        // clang-format on
     }
     void refus()
     {
@@ -579,28 +529,20 @@ private slots:
 
     void datesAcceptees_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("jour");
         QTest::addColumn<QString>("mois");
         QTest::addColumn<QString>("annee");
         QTest::addColumn<QStringList>("questions");
         QTest::addColumn<QVariant>("date");
-        QTest::newRow("sans zéros") << "5"
-                                    << "11"
-                                    << "2023" << QStringList{} << QVariant("05/11/2023");
-        QTest::newRow("avec zéros") << "05"
-                                    << "11"
-                                    << "2023" << QStringList{} << QVariant("05/11/2023");
-        QTest::newRow("29 février bissextile") << "29"
-                                               << "2"
-                                               << "2024" << QStringList{} << QVariant("29/02/2024");
+        QTest::newRow("sans zéros") << "5" << "11" << "2023" << QStringList{} << QVariant("05/11/2023");
+        QTest::newRow("avec zéros") << "05" << "11" << "2023" << QStringList{} << QVariant("05/11/2023");
+        QTest::newRow("29 février bissextile") << "29" << "2" << "2024" << QStringList{} << QVariant("29/02/2024");
         QTest::newRow("année 2200 confirmée")
-            << "5"
-            << "11"
-            << "2200" << QStringList{"Confirmer vous l'année"} << QVariant("05/11/2200");
+            << "5" << "11" << "2200" << QStringList{"Confirmer vous l'année"} << QVariant("05/11/2200");
         QTest::newRow("sans date, confirmé")
-            << ""
-            << ""
-            << "" << QStringList{"Confirmer vous qu'aucune date est votre choix"} << QVariant();
+            << "" << "" << "" << QStringList{"Confirmer vous qu'aucune date est votre choix"} << QVariant();
+        // clang-format on
     }
     void datesAcceptees()
     {

@@ -34,13 +34,13 @@ private slots:
 
     void modes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("cru") << 1 << "Ajout d'un Cru"
-                             << "Cru à ajouter";
-        QTest::newRow("appellation") << 2 << "Ajout d'une Appellation"
-                                     << "Appellation à ajouter";
+        QTest::newRow("cru") << 1 << "Ajout d'un Cru" << "Cru à ajouter";
+        QTest::newRow("appellation") << 2 << "Ajout d'une Appellation" << "Appellation à ajouter";
+        // clang-format on
     }
     void modes()
     {
@@ -125,18 +125,15 @@ private slots:
 
     void ajouteCru_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("apostrophe et accent") << "Côte d'Or"
-                                              << "Côte d'Or";
-        QTest::newRow("accents") << "Saint-Émilion Grand Cru"
-                                 << "Saint-Émilion Grand Cru";
-        QTest::newRow("blancs autour") << "  Cru Paysan  "
-                                       << "Cru Paysan";
-        QTest::newRow("début d'un cru existant") << "Cru Bour"
-                                                 << "Cru Bour";
-        QTest::newRow("un cru existant et plus") << "Grand Cru Exceptionnel"
-                                                 << "Grand Cru Exceptionnel";
+        QTest::newRow("apostrophe et accent") << "Côte d'Or" << "Côte d'Or";
+        QTest::newRow("accents") << "Saint-Émilion Grand Cru" << "Saint-Émilion Grand Cru";
+        QTest::newRow("blancs autour") << "  Cru Paysan  " << "Cru Paysan";
+        QTest::newRow("début d'un cru existant") << "Cru Bour" << "Cru Bour";
+        QTest::newRow("un cru existant et plus") << "Grand Cru Exceptionnel" << "Grand Cru Exceptionnel";
+        // clang-format on
     }
     void ajouteCru()
     {
@@ -161,30 +158,22 @@ private slots:
 
     void refus_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru vide") << 1 << ""
-                                  << "" << Vide;
-        QTest::newRow("cru d'un blanc") << 1 << ""
-                                        << " " << Vide;
-        QTest::newRow("cru de blancs") << 1 << ""
-                                       << "   " << Vide;
-        QTest::newRow("cru d'une autre casse") << 1 << ""
-                                               << "grand cru" << Double;
-        QTest::newRow("cru accentué en capitales") << 1 << ""
-                                                   << "PREMIER GRAND CRU CLASSÉ" << Double;
-        QTest::newRow("appellation vide") << 2 << "Bordeaux Rouge"
-                                          << "" << Vide;
-        QTest::newRow("appellation de blancs") << 2 << "Bordeaux Rouge"
-                                               << "  " << Vide;
-        QTest::newRow("appellation d'une autre casse") << 2 << "Bordeaux Rouge"
-                                                       << "bordeaux supérieur" << Double;
-        QTest::newRow("appellation accentuée en capitales") << 2 << "Bordeaux Rouge"
-                                                            << "SAINT-ÉMILION" << Double;
-        QTest::newRow("appellation avec blancs autour") << 2 << "Jura"
-                                                        << " l'étoile " << Double;
+        QTest::newRow("cru vide") << 1 << "" << "" << Vide;
+        QTest::newRow("cru d'un blanc") << 1 << "" << " " << Vide;
+        QTest::newRow("cru de blancs") << 1 << "" << "   " << Vide;
+        QTest::newRow("cru d'une autre casse") << 1 << "" << "grand cru" << Double;
+        QTest::newRow("cru accentué en capitales") << 1 << "" << "PREMIER GRAND CRU CLASSÉ" << Double;
+        QTest::newRow("appellation vide") << 2 << "Bordeaux Rouge" << "" << Vide;
+        QTest::newRow("appellation de blancs") << 2 << "Bordeaux Rouge" << "  " << Vide;
+        QTest::newRow("appellation d'une autre casse") << 2 << "Bordeaux Rouge" << "bordeaux supérieur" << Double;
+        QTest::newRow("appellation accentuée en capitales") << 2 << "Bordeaux Rouge" << "SAINT-ÉMILION" << Double;
+        QTest::newRow("appellation avec blancs autour") << 2 << "Jura" << " l'étoile " << Double;
+        // clang-format on
     }
     void refus()
     {
@@ -212,22 +201,15 @@ private slots:
 
     void appellationPrendCouleurEtPays_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("nic");
-        QTest::newRow("d'un autre vin") << "Bordeaux Blanc"
-                                        << "Saint-Émilion Grand Cru"
-                                        << "1"
-                                        << "FR";
-        QTest::newRow("début d'une appellation") << "Bordeaux Rouge"
-                                                 << "Bord"
-                                                 << "0"
-                                                 << "FR";
-        QTest::newRow("apostrophe") << "Valais"
-                                    << "Côte d'Or"
-                                    << "2"
-                                    << "CHE";
+        QTest::newRow("d'un autre vin") << "Bordeaux Blanc" << "Saint-Émilion Grand Cru" << "1" << "FR";
+        QTest::newRow("début d'une appellation") << "Bordeaux Rouge" << "Bord" << "0" << "FR";
+        QTest::newRow("apostrophe") << "Valais" << "Côte d'Or" << "2" << "CHE";
+        // clang-format on
     }
     void appellationPrendCouleurEtPays()
     {
@@ -253,13 +235,13 @@ private slots:
 
     void ecritureRefusee_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru") << 1 << "CRUS"
-                             << "Impossible d'écrire l'enregistrement CRU";
-        QTest::newRow("appellation") << 2 << "TYPEVIN"
-                                     << "Impossible d'écrire l'enregistrement Applelation";
+        QTest::newRow("cru") << 1 << "CRUS" << "Impossible d'écrire l'enregistrement CRU";
+        QTest::newRow("appellation") << 2 << "TYPEVIN" << "Impossible d'écrire l'enregistrement Applelation";
+        // clang-format on
     }
     void ecritureRefusee()
     {

@@ -77,49 +77,22 @@ private slots:
 
     void cree_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("couleur");
         QTest::addColumn<QString>("pays");
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("nic");
-        QTest::newRow("rouge") << "Côte d'Or"
-                               << "Côte de Nuits-Villages"
-                               << "Rouge"
-                               << "FR - FRANCE"
-                               << "0"
-                               << "FR";
-        QTest::newRow("blanc") << "Valais"
-                               << "Fendant"
-                               << "Blanc"
-                               << "CHE - SUISSE"
-                               << "1"
-                               << "CHE";
-        QTest::newRow("rosé") << "Piémont"
-                              << "Saint-Émilion Grand Cru"
-                              << "Rosé"
-                              << "IT - ITALIE"
-                              << "2"
-                              << "IT";
-        QTest::newRow("autres, blancs autour") << "  Vin de l'Été  "
-                                               << " Première "
-                                               << "Autres"
-                                               << "FR - FRANCE"
-                                               << "3"
+        QTest::newRow("rouge") << "Côte d'Or" << "Côte de Nuits-Villages" << "Rouge" << "FR - FRANCE" << "0" << "FR";
+        QTest::newRow("blanc") << "Valais" << "Fendant" << "Blanc" << "CHE - SUISSE" << "1" << "CHE";
+        QTest::newRow("rosé") << "Piémont" << "Saint-Émilion Grand Cru" << "Rosé" << "IT - ITALIE" << "2" << "IT";
+        QTest::newRow("autres, blancs autour") << "  Vin de l'Été  " << " Première " << "Autres" << "FR - FRANCE" << "3"
                                                << "FR";
         // A name that begins an existing one, or that an existing one begins.
-        QTest::newRow("début d'un vin") << "Bordeaux"
-                                        << "Bordeaux"
-                                        << "Rouge"
-                                        << "FR - FRANCE"
-                                        << "0"
-                                        << "FR";
-        QTest::newRow("un vin et plus") << "Jura Jaune"
-                                        << "Arbois"
-                                        << "Blanc"
-                                        << "FR - FRANCE"
-                                        << "1"
-                                        << "FR";
+        QTest::newRow("début d'un vin") << "Bordeaux" << "Bordeaux" << "Rouge" << "FR - FRANCE" << "0" << "FR";
+        QTest::newRow("un vin et plus") << "Jura Jaune" << "Arbois" << "Blanc" << "FR - FRANCE" << "1" << "FR";
+        // clang-format on
     }
     void cree()
     {
@@ -157,6 +130,7 @@ private slots:
 
     void refusCreation_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("couleur");
@@ -167,46 +141,17 @@ private slots:
         const QString sansApp = "Vous devez donner un nom à la première appellation de ce vin";
         const QString sansCouleur = "Vous devez donner une couleur à ce vin";
         const QString sansPays = "Vous devez donner un Pays d'origine à ce vin";
-        QTest::newRow("vin d'une autre casse") << "bordeaux rouge"
-                                               << "X"
-                                               << "Rouge"
-                                               << "FR - FRANCE" << existe;
-        QTest::newRow("vin accentué en capitales") << "BORDEAUX ROSÉ"
-                                                   << "X"
-                                                   << "Rosé"
-                                                   << "FR - FRANCE" << existe;
-        QTest::newRow("vin avec blancs autour") << " Jura "
-                                                << "X"
-                                                << "Blanc"
-                                                << "FR - FRANCE" << existe;
-        QTest::newRow("nom vide") << ""
-                                  << "X"
-                                  << "Rouge"
-                                  << "FR - FRANCE" << sansNom;
-        QTest::newRow("nom de blancs") << "  "
-                                       << "X"
-                                       << "Rouge"
-                                       << "FR - FRANCE" << sansNom;
-        QTest::newRow("appellation vide") << "Neuf"
-                                          << ""
-                                          << "Rouge"
-                                          << "FR - FRANCE" << sansApp;
-        QTest::newRow("appellation de blancs") << "Neuf"
-                                               << "   "
-                                               << "Rouge"
-                                               << "FR - FRANCE" << sansApp;
-        QTest::newRow("sans couleur") << "Neuf"
-                                      << "X"
-                                      << ""
-                                      << "FR - FRANCE" << sansCouleur;
-        QTest::newRow("sans pays") << "Neuf"
-                                   << "X"
-                                   << "Rouge"
-                                   << "" << sansPays;
-        QTest::newRow("pays tapé hors liste") << "Neuf"
-                                              << "X"
-                                              << "Rouge"
-                                              << "XX - NULLE PART" << sansPays;
+        QTest::newRow("vin d'une autre casse") << "bordeaux rouge" << "X" << "Rouge" << "FR - FRANCE" << existe;
+        QTest::newRow("vin accentué en capitales") << "BORDEAUX ROSÉ" << "X" << "Rosé" << "FR - FRANCE" << existe;
+        QTest::newRow("vin avec blancs autour") << " Jura " << "X" << "Blanc" << "FR - FRANCE" << existe;
+        QTest::newRow("nom vide") << "" << "X" << "Rouge" << "FR - FRANCE" << sansNom;
+        QTest::newRow("nom de blancs") << "  " << "X" << "Rouge" << "FR - FRANCE" << sansNom;
+        QTest::newRow("appellation vide") << "Neuf" << "" << "Rouge" << "FR - FRANCE" << sansApp;
+        QTest::newRow("appellation de blancs") << "Neuf" << "   " << "Rouge" << "FR - FRANCE" << sansApp;
+        QTest::newRow("sans couleur") << "Neuf" << "X" << "" << "FR - FRANCE" << sansCouleur;
+        QTest::newRow("sans pays") << "Neuf" << "X" << "Rouge" << "" << sansPays;
+        QTest::newRow("pays tapé hors liste") << "Neuf" << "X" << "Rouge" << "XX - NULLE PART" << sansPays;
+        // clang-format on
     }
     void refusCreation()
     {
@@ -260,27 +205,17 @@ private slots:
 
     void modificationMontreLeVin_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("etat");
         QTest::addColumn<QString>("nic");
         QTest::addColumn<QString>("couleur");
         QTest::addColumn<QString>("pays");
-        QTest::newRow("rosé, Suisse") << "2"
-                                      << "CHE"
-                                      << "Rosé"
-                                      << "CHE - SUISSE";
-        QTest::newRow("autres, Italie") << "3"
-                                        << "IT"
-                                        << "Autres"
-                                        << "IT - ITALIE";
+        QTest::newRow("rosé, Suisse") << "2" << "CHE" << "Rosé" << "CHE - SUISSE";
+        QTest::newRow("autres, Italie") << "3" << "IT" << "Autres" << "IT - ITALIE";
         // The code is the whole code, not its first letters.
-        QTest::newRow("code de deux lettres d'un code de trois") << "0"
-                                                                 << "CH"
-                                                                 << "Rouge"
-                                                                 << "";
-        QTest::newRow("couleur inconnue") << "7"
-                                          << "FR"
-                                          << ""
-                                          << "FR - FRANCE";
+        QTest::newRow("code de deux lettres d'un code de trois") << "0" << "CH" << "Rouge" << "";
+        QTest::newRow("couleur inconnue") << "7" << "FR" << "" << "FR - FRANCE";
+        // clang-format on
     }
     void modificationMontreLeVin()
     {
@@ -332,6 +267,7 @@ private slots:
     // when the type's old name is gone.
     void renomme_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ancien");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("nouveau");
@@ -344,25 +280,17 @@ private slots:
         QStringList arbois = base;
         arbois[2] = "Château d'Arlay|Franche-Comté";
         arbois[3] = "Domaine de Montbourgeau|Franche-Comté";
-        QTest::newRow("un vin d'un mot, toutes") << "Jura"
-                                                 << "_TOUTES"
-                                                 << "Franche-Comté" << jura << arbois;
+        QTest::newRow("un vin d'un mot, toutes") << "Jura" << "_TOUTES" << "Franche-Comté" << jura << arbois;
         // The new purchase page reads the estates under the first word: it stays.
-        QTest::newRow("même premier mot") << "Jura"
-                                          << "_TOUTES"
-                                          << "Jura d'Arbois" << jura << base;
-        QTest::newRow("une casse") << "Jura"
-                                   << "_TOUTES"
-                                   << "JURA" << jura << base;
+        QTest::newRow("même premier mot") << "Jura" << "_TOUTES" << "Jura d'Arbois" << jura << base;
+        QTest::newRow("une casse") << "Jura" << "_TOUTES" << "JURA" << jura << base;
         // "Bordeaux Blanc" still finds its estates under "Bordeaux".
         QStringList bordeaux = base;
         bordeaux[4] = "Clos des Vignes|Graves Saint-Émilion";
-        QTest::newRow("un vin de deux mots, toutes") << "Bordeaux Rouge"
-                                                     << "_TOUTES"
-                                                     << "Graves Saint-Émilion" << QStringList() << bordeaux;
-        QTest::newRow("une appellation") << "Jura"
-                                         << "L'Étoile"
-                                         << "Étoile du Jura" << QStringList{"L'Étoile"} << base;
+        QTest::newRow("un vin de deux mots, toutes") << "Bordeaux Rouge" << "_TOUTES" << "Graves Saint-Émilion"
+                                                     << QStringList() << bordeaux;
+        QTest::newRow("une appellation") << "Jura" << "L'Étoile" << "Étoile du Jura" << QStringList{"L'Étoile"} << base;
+        // clang-format on
     }
     void renomme()
     {
@@ -449,27 +377,23 @@ private slots:
 
     void refusModification_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("sansCouleur");
         QTest::addColumn<bool>("sansPays");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("nom vide") << "Jura"
-                                  << "" << false << false << "Vous devez sélectioner le vin à modifier"
+        QTest::newRow("nom vide") << "Jura" << "" << false << false << "Vous devez sélectioner le vin à modifier"
                                   << "Erreur";
-        QTest::newRow("nom de blancs") << "Jura"
-                                       << "   " << false << false << "Vous devez sélectioner le vin à modifier"
+        QTest::newRow("nom de blancs") << "Jura" << "   " << false << false << "Vous devez sélectioner le vin à modifier"
                                        << "Erreur";
-        QTest::newRow("sans couleur") << "Jura"
-                                      << "Jura" << true << false << "Vous devez donner une couleur à ce vin"
+        QTest::newRow("sans couleur") << "Jura" << "Jura" << true << false << "Vous devez donner une couleur à ce vin"
                                       << "Attention";
-        QTest::newRow("sans pays") << "Jura"
-                                   << "Jura" << false << true << "Vous devez donner un Pays d'origine à ce vin"
+        QTest::newRow("sans pays") << "Jura" << "Jura" << false << true << "Vous devez donner un Pays d'origine à ce vin"
                                    << "Attention";
-        QTest::newRow("aucun vin choisi") << ""
-                                          << "Jura" << false << false << ""
-                                          << "";
+        QTest::newRow("aucun vin choisi") << "" << "Jura" << false << false << "" << "";
+        // clang-format on
     }
     void refusModification()
     {

@@ -349,21 +349,17 @@ private slots:
 
     void modification_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stockee");
         QTest::addColumn<QString>("montree");
-        QTest::newRow("vide") << ""
-                              << "";
-        QTest::newRow("2, pas 20") << "2"
-                                   << "2";
-        QTest::newRow("20") << "20"
-                            << "20";
-        QTest::newRow("1, pas 10") << "1"
-                                   << "1";
-        QTest::newRow("0") << "0"
-                           << "0";
+        QTest::newRow("vide") << "" << "";
+        QTest::newRow("2, pas 20") << "2" << "2";
+        QTest::newRow("20") << "20" << "20";
+        QTest::newRow("1, pas 10") << "1" << "1";
+        QTest::newRow("0") << "0" << "0";
         // A text that begins no item stays as it is, and is refused on save.
-        QTest::newRow("hors liste") << "abc"
-                                    << "(aucune)";
+        QTest::newRow("hors liste") << "abc" << "(aucune)";
+        // clang-format on
     }
     void modification()
     {
@@ -416,24 +412,18 @@ private slots:
 
     void coteSaisie_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stockee"); // "!" = refused
-        QTest::newRow("7") << "7"
-                           << "7";
-        QTest::newRow("blancs autour") << " 7 "
-                                       << "7";
-        QTest::newRow("rien") << ""
-                              << "";
-        QTest::newRow("25") << "25"
-                            << "!";
-        QTest::newRow("-1") << "-1"
-                            << "!";
-        QTest::newRow("lettres") << "bon"
-                                 << "!";
-        QTest::newRow("05") << "05"
-                            << "!";
-        QTest::newRow("décimale") << "12,5"
-                                  << "!";
+        QTest::newRow("7") << "7" << "7";
+        QTest::newRow("blancs autour") << " 7 " << "7";
+        QTest::newRow("rien") << "" << "";
+        QTest::newRow("25") << "25" << "!";
+        QTest::newRow("-1") << "-1" << "!";
+        QTest::newRow("lettres") << "bon" << "!";
+        QTest::newRow("05") << "05" << "!";
+        QTest::newRow("décimale") << "12,5" << "!";
+        // clang-format on
     }
     void coteSaisie()
     {

@@ -116,24 +116,18 @@ private slots:
 
     void decoupage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("relPlats");
         QTest::addColumn<QString>("noms");
-        QTest::newRow("deux plats") << "*3,*12,"
-                                    << "Agneau; Gibier; ";
-        QTest::newRow("ordre des jetons") << "*12,*3,"
-                                          << "Gibier; Agneau; ";
-        QTest::newRow("plat supprimé") << "*3,*13,"
-                                       << "Agneau; ";
-        QTest::newRow("un blanc") << " "
-                                  << "";
-        QTest::newRow("vide") << ""
-                              << "";
-        QTest::newRow("pas un nombre") << "*x,"
-                                       << "";
-        QTest::newRow("pas un nombre puis un plat") << "*x,*12,"
-                                                    << "Gibier; ";
-        QTest::newRow("1 n'est pas 12") << "*1,"
-                                        << "";
+        QTest::newRow("deux plats") << "*3,*12," << "Agneau; Gibier; ";
+        QTest::newRow("ordre des jetons") << "*12,*3," << "Gibier; Agneau; ";
+        QTest::newRow("plat supprimé") << "*3,*13," << "Agneau; ";
+        QTest::newRow("un blanc") << " " << "";
+        QTest::newRow("vide") << "" << "";
+        QTest::newRow("pas un nombre") << "*x," << "";
+        QTest::newRow("pas un nombre puis un plat") << "*x,*12," << "Gibier; ";
+        QTest::newRow("1 n'est pas 12") << "*1," << "";
+        // clang-format on
     }
     void decoupage()
     {
@@ -371,39 +365,22 @@ private slots:
 
     void textes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<QString>("colonne");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("valeur");
-        QTest::newRow("1 cépage") << 1 << "1247"
-                                  << "Raisin"
-                                  << "Modification du cépage"
-                                  << "Merlot, Cabernet franc";
-        QTest::newRow("2 terroir") << 2 << "1122"
-                                   << "Terroir"
-                                   << "Modification du terroir"
-                                   << "Graves profondes";
-        QTest::newRow("3 caractère") << 3 << "1123"
-                                     << "Caracteres"
-                                     << "Modification du caractère du vin"
+        QTest::newRow("1 cépage") << 1 << "1247" << "Raisin" << "Modification du cépage" << "Merlot, Cabernet franc";
+        QTest::newRow("2 terroir") << 2 << "1122" << "Terroir" << "Modification du terroir" << "Graves profondes";
+        QTest::newRow("3 caractère") << 3 << "1123" << "Caracteres" << "Modification du caractère du vin"
                                      << "Fin; élégant";
-        QTest::newRow("4 millésimes") << 4 << "1124"
-                                      << "Millesimesremarquables"
-                                      << "Modification des millésimes exeptionnels"
-                                      << "1961, 1982";
-        QTest::newRow("5 superficie") << 5 << "1125"
-                                      << "Superficie"
-                                      << "Modification de la superficie"
-                                      << "1 500";
-        QTest::newRow("5 superficie vide") << 5 << "1125"
-                                           << "Superficie"
-                                           << "Modification de la superficie"
-                                           << "";
-        QTest::newRow("7 garde") << 7 << "1248"
-                                 << "Garde"
-                                 << "Modification de la Garde"
-                                 << "15 ans";
+        QTest::newRow("4 millésimes") << 4 << "1124" << "Millesimesremarquables"
+                                      << "Modification des millésimes exeptionnels" << "1961, 1982";
+        QTest::newRow("5 superficie") << 5 << "1125" << "Superficie" << "Modification de la superficie" << "1 500";
+        QTest::newRow("5 superficie vide") << 5 << "1125" << "Superficie" << "Modification de la superficie" << "";
+        QTest::newRow("7 garde") << 7 << "1248" << "Garde" << "Modification de la Garde" << "15 ans";
+        // clang-format on
     }
     void textes()
     {
@@ -524,54 +501,24 @@ private slots:
 
     void temperature_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stockee");
         QTest::addColumn<QString>("min0");
         QTest::addColumn<QString>("max0");
         QTest::addColumn<QString>("min");
         QTest::addColumn<QString>("max");
         QTest::addColumn<QString>("resultat"); // stored, or the box's text
-        QTest::newRow("08-25 préchoisis") << "08-25"
-                                          << "08"
-                                          << "25"
-                                          << ""
-                                          << ""
-                                          << "08-25";
-        QTest::newRow("12-14 préchoisis") << "12-14"
-                                          << "12"
-                                          << "14"
-                                          << ""
-                                          << ""
-                                          << "12-14";
-        QTest::newRow("égales") << "08-25"
-                                << "08"
-                                << "25"
-                                << "12"
-                                << "12"
-                                << "12-12";
-        QTest::newRow("maximum sous le minimum") << "12-14"
-                                                 << "12"
-                                                 << "14"
-                                                 << "14"
-                                                 << "12"
+        QTest::newRow("08-25 préchoisis") << "08-25" << "08" << "25" << "" << "" << "08-25";
+        QTest::newRow("12-14 préchoisis") << "12-14" << "12" << "14" << "" << "" << "12-14";
+        QTest::newRow("égales") << "08-25" << "08" << "25" << "12" << "12" << "12-12";
+        QTest::newRow("maximum sous le minimum") << "12-14" << "12" << "14" << "14" << "12"
                                                  << "!la température maximum doit être supérieure à la mini!";
-        QTest::newRow("rien de stocké") << ""
-                                        << "(aucun)"
-                                        << "(aucun)"
-                                        << ""
-                                        << ""
+        QTest::newRow("rien de stocké") << "" << "(aucun)" << "(aucun)" << "" << ""
                                         << "!Vous devez choisr une température de dégustation minimum !";
-        QTest::newRow("sans tiret") << "12"
-                                    << "(aucun)"
-                                    << "(aucun)"
-                                    << "12"
-                                    << ""
+        QTest::newRow("sans tiret") << "12" << "(aucun)" << "(aucun)" << "12" << ""
                                     << "!Vous devez choisr une température de dégustation maximum !";
-        QTest::newRow("choisies") << ""
-                                  << "(aucun)"
-                                  << "(aucun)"
-                                  << "10"
-                                  << "11"
-                                  << "10-11";
+        QTest::newRow("choisies") << "" << "(aucun)" << "(aucun)" << "10" << "11" << "10-11";
+        // clang-format on
     }
     void temperature()
     {

@@ -227,17 +227,15 @@ private slots:
 
     void modes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<bool>("radios");
-        QTest::newRow("import") << 1 << "Choix du type d'import"
-                                << "Fichier à Importer"
-                                << "&Importation" << true;
-        QTest::newRow("export") << 2 << "Exportation"
-                                << "Fichier à exporter"
-                                << "&Exportation" << false;
+        QTest::newRow("import") << 1 << "Choix du type d'import" << "Fichier à Importer" << "&Importation" << true;
+        QTest::newRow("export") << 2 << "Exportation" << "Fichier à exporter" << "&Exportation" << false;
+        // clang-format on
     }
     void modes()
     {
@@ -380,6 +378,7 @@ private slots:
     // the box says what is wrong with it.
     void structureMauvaise_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<bool>("remplace");
         QTest::addColumn<QString>("raison");
@@ -411,11 +410,7 @@ private slots:
         QTest::newRow("prix unitaire au-delà du plafond")
             << ligne1("/10288.07/", "/1000000000.00/") << false
             << "ligne 1 : prix trop élevé : le montant ne peut dépasser 999999999,99";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
-                                              "1\0"
-                                              "9\0",
-                                              6)
-                                << false
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "1\0" "9\0", 6) << false
                                 << "ligne 1 : le fichier est en UTF-16 ; il doit être en Windows-1252 ou en UTF-8";
         // "Ã©" in Windows-1252 is the bytes of "é" in UTF-8: one valid UTF-8
         // sequence makes the file UTF-8, and the "è" of its first line
@@ -423,6 +418,7 @@ private slots:
         QTest::newRow("Windows-1252 qui contient de l'UTF-8")
             << Fichier({QString(Ligne1).replace("Domaine X", "DomÃ©ne X"), Ligne3}) << false
             << "ligne 1 : des octets qui ne sont pas de l'UTF-8, dans un fichier en UTF-8";
+        // clang-format on
     }
     void structureMauvaise()
     {
@@ -557,19 +553,19 @@ private slots:
 
     void fichierIntrouvable_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("nom"); // under the cellar's folder
         QTest::addColumn<QString>("texte");
         QTest::newRow("import d'un fichier absent")
-            << 1 << "/absent.txt"
-            << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << 1 << "/absent.txt" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("import d'un dossier")
-            << 1 << "/dossier"
-            << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << 1 << "/dossier" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("export dans un dossier absent")
             << 2 << "/absent/pocket.txt"
             << "Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos droits.\nVotre cave n'a pas "
                "été exportée.";
+        // clang-format on
     }
     void fichierIntrouvable()
     {

@@ -122,18 +122,16 @@ private slots:
 
     void textesDesColonnes_data()
     {
+        // clang-format off
         QTest::addColumn<double>("nbAchat");
         QTest::addColumn<double>("prix");
         QTest::addColumn<QString>("nbrAchat");
         QTest::addColumn<QString>("prixUnitaire");
-        QTest::newRow("12 pour 72,5") << 12.0 << 72.5 << "12"
-                                      << "6,04";
-        QTest::newRow("fraction tronquée") << 12.7 << 10.0 << "12"
-                                           << "0,79";
-        QTest::newRow("sans séparateur de milliers") << 6.0 << 12345.6 << "6"
-                                                     << "2057,60";
-        QTest::newRow("aucune bouteille achetée") << 0.0 << 50.0 << "0"
-                                                  << "";
+        QTest::newRow("12 pour 72,5") << 12.0 << 72.5 << "12" << "6,04";
+        QTest::newRow("fraction tronquée") << 12.7 << 10.0 << "12" << "0,79";
+        QTest::newRow("sans séparateur de milliers") << 6.0 << 12345.6 << "6" << "2057,60";
+        QTest::newRow("aucune bouteille achetée") << 0.0 << 50.0 << "0" << "";
+        // clang-format on
     }
     void textesDesColonnes()
     {
@@ -169,19 +167,16 @@ private slots:
 
     void etatDeGarde_data()
     {
+        // clang-format off
         QTest::addColumn<int>("cote");
         QTest::addColumn<QString>("garde");
         QTest::addColumn<QString>("etat");
-        QTest::newRow("99: pas de garde") << 99 << ""
-                                          << "Pas de garde";
-        QTest::newRow("0: pas de garde") << 0 << "0"
-                                         << "Pas de garde";
-        QTest::newRow("2000 + 10 en 2010: à boire") << 10 << "10"
-                                                    << "Vin à boire";
-        QTest::newRow("2000 + 11 en 2010: à garder") << 11 << "11"
-                                                     << "Vin à garder";
-        QTest::newRow("2000 + 1 en 2010: à boire") << 1 << "1"
-                                                   << "Vin à boire";
+        QTest::newRow("99: pas de garde") << 99 << "" << "Pas de garde";
+        QTest::newRow("0: pas de garde") << 0 << "0" << "Pas de garde";
+        QTest::newRow("2000 + 10 en 2010: à boire") << 10 << "10" << "Vin à boire";
+        QTest::newRow("2000 + 11 en 2010: à garder") << 11 << "11" << "Vin à garder";
+        QTest::newRow("2000 + 1 en 2010: à boire") << 1 << "1" << "Vin à boire";
+        // clang-format on
     }
     void etatDeGarde()
     {
@@ -359,56 +354,25 @@ private slots:
 
     void valeursLiees_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("texte1");
         QTest::addColumn<QString>("texte2");
         QTest::addColumn<QString>("texte3");
         QTest::addColumn<QString>("texte4");
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("lignes");
-        QTest::newRow("apostrophes") << "Vin d'Étoile"
-                                     << "L'Étoile"
-                                     << ""
-                                     << "" << 1 << 1;
-        QTest::newRow("apostrophes et année (2)") << "L'Étoile"
-                                                  << "Vin d'Étoile"
-                                                  << "2015"
-                                                  << "" << 2 << 1;
-        QTest::newRow("apostrophes (5)") << "Blanc"
-                                         << "Vin d'Étoile"
-                                         << "2015"
-                                         << "L'Étoile" << 5 << 1;
-        QTest::newRow("texte qui se croit du SQL") << "x' OR '1'='1"
-                                                   << "x' OR '1'='1"
-                                                   << ""
-                                                   << "" << 1 << 0;
-        QTest::newRow("un pays pour année (3)") << "Rouge"
-                                                << ""
-                                                << "FR"
-                                                << "" << 3 << 0;
-        QTest::newRow("un pays pour année (6)") << "Bordeaux Rouge"
-                                                << ""
-                                                << "FR"
-                                                << "" << 6 << 0;
-        QTest::newRow("année suivie de SQL") << "Rouge"
-                                             << ""
-                                             << "2015 OR 1=1"
-                                             << "" << 3 << 0;
-        QTest::newRow("année vide (2)") << "Pauillac"
-                                        << "Bordeaux Rouge"
-                                        << ""
-                                        << "" << 2 << 0;
-        QTest::newRow("année (6)") << "Bordeaux Rouge"
-                                   << ""
-                                   << "2015"
-                                   << "" << 6 << 1;
-        QTest::newRow("couleur par son code (7)") << "0"
-                                                  << "Bordeaux Rouge"
-                                                  << ""
-                                                  << "" << 7 << 1;
-        QTest::newRow("mode 4 inexistant") << "Bordeaux Rouge"
-                                           << "Pauillac"
-                                           << "2015"
-                                           << "" << 4 << 0;
+        QTest::newRow("apostrophes") << "Vin d'Étoile" << "L'Étoile" << "" << "" << 1 << 1;
+        QTest::newRow("apostrophes et année (2)") << "L'Étoile" << "Vin d'Étoile" << "2015" << "" << 2 << 1;
+        QTest::newRow("apostrophes (5)") << "Blanc" << "Vin d'Étoile" << "2015" << "L'Étoile" << 5 << 1;
+        QTest::newRow("texte qui se croit du SQL") << "x' OR '1'='1" << "x' OR '1'='1" << "" << "" << 1 << 0;
+        QTest::newRow("un pays pour année (3)") << "Rouge" << "" << "FR" << "" << 3 << 0;
+        QTest::newRow("un pays pour année (6)") << "Bordeaux Rouge" << "" << "FR" << "" << 6 << 0;
+        QTest::newRow("année suivie de SQL") << "Rouge" << "" << "2015 OR 1=1" << "" << 3 << 0;
+        QTest::newRow("année vide (2)") << "Pauillac" << "Bordeaux Rouge" << "" << "" << 2 << 0;
+        QTest::newRow("année (6)") << "Bordeaux Rouge" << "" << "2015" << "" << 6 << 1;
+        QTest::newRow("couleur par son code (7)") << "0" << "Bordeaux Rouge" << "" << "" << 7 << 1;
+        QTest::newRow("mode 4 inexistant") << "Bordeaux Rouge" << "Pauillac" << "2015" << "" << 4 << 0;
+        // clang-format on
     }
     void valeursLiees()
     {
@@ -460,15 +424,16 @@ private slots:
 
     void enregistreImage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<bool>("enregistre");
         QTest::addColumn<QStringList>("boites");
         QTest::newRow("achat montré") << "montre" << true << QStringList{};
         QTest::newRow("aucun achat montré") << "aucun" << false << QStringList{};
-        QTest::newRow("chemin trop long")
-            << "long" << false << QStringList{"Impossible de modifier l'enregistrement CAVE"};
-        QTest::newRow("achat supprimé depuis")
-            << "supprime" << false << QStringList{"Impossible d'écrire l'enregistrement CAVE"};
+        QTest::newRow("chemin trop long") << "long" << false << QStringList{"Impossible de modifier l'enregistrement CAVE"};
+        QTest::newRow("achat supprimé depuis") << "supprime" << false
+                                               << QStringList{"Impossible d'écrire l'enregistrement CAVE"};
+        // clang-format on
     }
     void enregistreImage()
     {

@@ -24,13 +24,13 @@ private slots:
 
     void modes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("ajout") << 1 << "Création d'un nom de domaine"
-                               << "Nom du domaine à ajouter";
-        QTest::newRow("suppression") << 2 << "Suppression d'un nom de domaine"
-                                     << "Nom du domaine à supprimer";
+        QTest::newRow("ajout") << 1 << "Création d'un nom de domaine" << "Nom du domaine à ajouter";
+        QTest::newRow("suppression") << 2 << "Suppression d'un nom de domaine" << "Nom du domaine à supprimer";
+        // clang-format on
     }
     void modes()
     {
@@ -67,24 +67,16 @@ private slots:
 
     void ajoute_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("début d'un domaine de la liste") << "Bordeaux"
-                                                        << "Château X"
-                                                        << "Château X";
-        QTest::newRow("apostrophe") << "Bordeaux"
-                                    << "Château d'Yquem"
-                                    << "Château d'Yquem";
-        QTest::newRow("premier domaine d'un vin") << "Savoie"
-                                                  << "Domaine de la Côte d'Or"
-                                                  << "Domaine de la Côte d'Or";
-        QTest::newRow("blancs autour") << "Alsace"
-                                       << "  Clos Sainte-Hune  "
-                                       << "Clos Sainte-Hune";
-        QTest::newRow("nom d'un domaine d'un autre vin") << "Jura"
-                                                         << "Château Margaux"
-                                                         << "Château Margaux";
+        QTest::newRow("début d'un domaine de la liste") << "Bordeaux" << "Château X" << "Château X";
+        QTest::newRow("apostrophe") << "Bordeaux" << "Château d'Yquem" << "Château d'Yquem";
+        QTest::newRow("premier domaine d'un vin") << "Savoie" << "Domaine de la Côte d'Or" << "Domaine de la Côte d'Or";
+        QTest::newRow("blancs autour") << "Alsace" << "  Clos Sainte-Hune  " << "Clos Sainte-Hune";
+        QTest::newRow("nom d'un domaine d'un autre vin") << "Jura" << "Château Margaux" << "Château Margaux";
+        // clang-format on
     }
     void ajoute()
     {
@@ -113,27 +105,17 @@ private slots:
 
     void refus_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("aucun type") << ""
-                                    << "Château Neuf"
-                                    << "Vous devez sélectionner un type de vin";
-        QTest::newRow("nom vide") << "Bordeaux"
-                                  << ""
-                                  << "Vous ne pouvez ajouter un domaine à blanc";
-        QTest::newRow("nom de blancs") << "Bordeaux"
-                                       << "  "
-                                       << "Vous ne pouvez ajouter un domaine à blanc";
-        QTest::newRow("autre casse") << "Bordeaux"
-                                     << "château margaux"
-                                     << "Ce domaine existe déja !!!";
-        QTest::newRow("capitales accentuées") << "Bordeaux"
-                                              << "CHÂTEAU MARGAUX"
-                                              << "Ce domaine existe déja !!!";
-        QTest::newRow("blancs autour") << "Jura"
-                                       << " Château d'Arlay "
-                                       << "Ce domaine existe déja !!!";
+        QTest::newRow("aucun type") << "" << "Château Neuf" << "Vous devez sélectionner un type de vin";
+        QTest::newRow("nom vide") << "Bordeaux" << "" << "Vous ne pouvez ajouter un domaine à blanc";
+        QTest::newRow("nom de blancs") << "Bordeaux" << "  " << "Vous ne pouvez ajouter un domaine à blanc";
+        QTest::newRow("autre casse") << "Bordeaux" << "château margaux" << "Ce domaine existe déja !!!";
+        QTest::newRow("capitales accentuées") << "Bordeaux" << "CHÂTEAU MARGAUX" << "Ce domaine existe déja !!!";
+        QTest::newRow("blancs autour") << "Jura" << " Château d'Arlay " << "Ce domaine existe déja !!!";
+        // clang-format on
     }
     void refus()
     {

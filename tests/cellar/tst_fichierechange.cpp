@@ -130,39 +130,24 @@ private slots:
 
     void refusEcriture_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("cru");
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("date");
         QTest::addColumn<Defaut>("defaut");
         const QString date = "05/03/2004";
-        QTest::newRow("barre dans le nom") << "Corbières"
-                                           << ""
-                                           << "Clos 1/2" << date << Defaut::Barre;
-        QTest::newRow("barre dans le cru") << "Corbières"
-                                           << "1er/Grand"
-                                           << "X" << date << Defaut::Barre;
-        QTest::newRow("barre dans l'appellation") << "A/B"
-                                                  << ""
-                                                  << "X" << date << Defaut::Barre;
-        QTest::newRow("fin de ligne dans le nom") << "Corbières"
-                                                  << ""
-                                                  << "X\nY" << date << Defaut::Caractere;
-        QTest::newRow("tabulation dans le cru") << "Corbières"
-                                                << "a\tb"
-                                                << "X" << date << Defaut::Caractere;
-        QTest::newRow("lettre hors de Windows-1252") << "Corbières"
-                                                     << ""
-                                                     << "Ǆ" << date << Defaut::Caractere;
-        QTest::newRow("ligne trop longue") << "Corbières"
-                                           << "" << QString(86, 'x') << date << Defaut::TropLongue;
-        QTest::newRow("date d'une autre forme") << "Corbières"
-                                                << ""
-                                                << "X"
-                                                << "5/3/2004" << Defaut::Date;
+        QTest::newRow("barre dans le nom") << "Corbières" << "" << "Clos 1/2" << date << Defaut::Barre;
+        QTest::newRow("barre dans le cru") << "Corbières" << "1er/Grand" << "X" << date << Defaut::Barre;
+        QTest::newRow("barre dans l'appellation") << "A/B" << "" << "X" << date << Defaut::Barre;
+        QTest::newRow("fin de ligne dans le nom") << "Corbières" << "" << "X\nY" << date << Defaut::Caractere;
+        QTest::newRow("tabulation dans le cru") << "Corbières" << "a\tb" << "X" << date << Defaut::Caractere;
+        QTest::newRow("lettre hors de Windows-1252") << "Corbières" << "" << "Ǆ" << date << Defaut::Caractere;
+        QTest::newRow("ligne trop longue") << "Corbières" << "" << QString(86, 'x') << date << Defaut::TropLongue;
+        QTest::newRow("date d'une autre forme") << "Corbières" << "" << "X" << "5/3/2004" << Defaut::Date;
         // 147 characters exactly are written.
-        QTest::newRow("147 caractères") << "Corbières"
-                                        << "" << QString(85, 'x') << date << Defaut::Aucun;
+        QTest::newRow("147 caractères") << "Corbières" << "" << QString(85, 'x') << date << Defaut::Aucun;
+        // clang-format on
     }
     void refusEcriture()
     {
@@ -287,6 +272,7 @@ private slots:
 
     void finsDeLigne_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QStringList>("lignes");
         const QStringList deux{"a/b", "cé"};
@@ -301,14 +287,13 @@ private slots:
         QTest::newRow("Windows-1252") << QByteArray("\x80 \x9c \xe2\n") << QStringList{"€ œ â"};
         // The code the bytes show, decided over the whole file.
         QTest::newRow("UTF-8") << QString("Château\r\nœ €\n").toUtf8() << QStringList{"Château", "œ €"};
-        QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF"
-                                                            "a/b\r\nc\xC3\xA9")
-                                              << deux;
+        QTest::newRow("UTF-8 avec sa marque") << QByteArray("\xEF\xBB\xBF" "a/b\r\nc\xC3\xA9") << deux;
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList();
         // One valid sequence makes the file UTF-8: what is not UTF-8 in it
         // is no character (its line refused, see codeDesLignes).
         QTest::newRow("UTF-8 puis Windows-1252") << QByteArray("\xC3\xA9\n\xE9\n") << QStringList{"é", "\uFFFD"};
         QTest::newRow("UTF-8 coupé par la fin") << QByteArray("\xC3\xA9\n\xC3") << QStringList{"é", "\uFFFD"};
+        // clang-format on
     }
     void finsDeLigne()
     {
@@ -381,40 +366,22 @@ private slots:
 
     void types_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("champ");
         QTest::addColumn<QString>("importe");
         QTest::addColumn<QString>("exporte");
-        QTest::newRow("Bordeaux") << "Bordeaux"
-                                  << "Bordeaux Rouge"
-                                  << "Bordeaux";
-        QTest::newRow("Bordeaux Rouge") << "Bordeaux Rouge"
-                                        << "Bordeaux Rouge"
-                                        << "Bordeaux Rouge";
-        QTest::newRow("Languedoc Rouge") << "Languedoc Rouge"
-                                         << "Languedoc"
-                                         << "Languedoc Rouge";
-        QTest::newRow("Languedoc") << "Languedoc"
-                                   << "Languedoc"
-                                   << "Languedoc Rouge";
-        QTest::newRow("Roussillon") << "Roussillon"
-                                    << "Roussillon"
-                                    << "Roussillon Rouge";
-        QTest::newRow("Roussillon Rouge") << "Roussillon Rouge"
-                                          << "Roussillon"
-                                          << "Roussillon Rouge";
-        QTest::newRow("Alsace Blanc") << "Alsace Blanc"
-                                      << "Alsace"
-                                      << "Alsace Blanc";
-        QTest::newRow("Cahors") << "Cahors"
-                                << "Cahors"
-                                << "Cahors Rouge";
+        QTest::newRow("Bordeaux") << "Bordeaux" << "Bordeaux Rouge" << "Bordeaux";
+        QTest::newRow("Bordeaux Rouge") << "Bordeaux Rouge" << "Bordeaux Rouge" << "Bordeaux Rouge";
+        QTest::newRow("Languedoc Rouge") << "Languedoc Rouge" << "Languedoc" << "Languedoc Rouge";
+        QTest::newRow("Languedoc") << "Languedoc" << "Languedoc" << "Languedoc Rouge";
+        QTest::newRow("Roussillon") << "Roussillon" << "Roussillon" << "Roussillon Rouge";
+        QTest::newRow("Roussillon Rouge") << "Roussillon Rouge" << "Roussillon" << "Roussillon Rouge";
+        QTest::newRow("Alsace Blanc") << "Alsace Blanc" << "Alsace" << "Alsace Blanc";
+        QTest::newRow("Cahors") << "Cahors" << "Cahors" << "Cahors Rouge";
         // The tables compare exactly.
-        QTest::newRow("casse différente") << "languedoc"
-                                          << "languedoc"
-                                          << "languedoc";
-        QTest::newRow("autre type") << "Jura"
-                                    << "Jura"
-                                    << "Jura";
+        QTest::newRow("casse différente") << "languedoc" << "languedoc" << "languedoc";
+        QTest::newRow("autre type") << "Jura" << "Jura" << "Jura";
+        // clang-format on
     }
     void types()
     {

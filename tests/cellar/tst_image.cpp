@@ -261,6 +261,7 @@ private slots:
         const QString pasOrdinaire = "« %1 » n'est pas un fichier ordinaire (c'est un tube, un périphérique ou une "
                                      "prise).";
         const QString cave = "« %1 » est un fichier de votre cave, ouverte dans Tonnelix.";
+        // clang-format off
         for (const bool stocke : {true, false}) {
             const char* ou = stocke ? "stocké" : "choisi";
             QTest::addRow("tube nommé %s", ou) << "tube.bmp" << pasOrdinaire << stocke;
@@ -274,9 +275,9 @@ private slots:
                 << "Le fichier « %1 » fait %2 octets (128,0 Mo) : une image du vin ne dépasse pas %3 octets (128,0 "
                    "Mo)."
                 << stocke;
-            QTest::addRow("dossier %s", ou) << "dossier.bmp"
-                                            << "" << stocke;
+            QTest::addRow("dossier %s", ou) << "dossier.bmp" << "" << stocke;
         }
+        // clang-format on
     }
     void fichiersRefuses()
     {

@@ -41,12 +41,12 @@ private slots:
 
     void modes_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("cru") << "1"
-                             << "Modification d'un Cru";
-        QTest::newRow("appellation") << "2"
-                                     << "Modification d'une Appellation";
+        QTest::newRow("cru") << "1" << "Modification d'un Cru";
+        QTest::newRow("appellation") << "2" << "Modification d'une Appellation";
+        // clang-format on
     }
     void modes()
     {
@@ -84,23 +84,20 @@ private slots:
 
     void renommeCru_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ancien");
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<QStringList>("cave");
-        QTest::newRow("apostrophe et accents")
-            << "Cru Bourgeois"
-            << "Cru Bourgeois d'Élite"
-            << QStringList{"Cru Bourgeois d'Élite", "Cru Bourgeois d'Élite", "Cru Bourgeois Supérieur", ""};
-        QTest::newRow("blancs autour") << "Cru Bourgeois Supérieur"
-                                       << "  Cru Supérieur  "
+        QTest::newRow("apostrophe et accents") << "Cru Bourgeois" << "Cru Bourgeois d'Élite"
+                                               << QStringList{"Cru Bourgeois d'Élite", "Cru Bourgeois d'Élite",
+                                                              "Cru Bourgeois Supérieur", ""};
+        QTest::newRow("blancs autour") << "Cru Bourgeois Supérieur" << "  Cru Supérieur  "
                                        << QStringList{"Cru Bourgeois", "CRU BOURGEOIS", "Cru Supérieur", ""};
-        QTest::newRow("sa propre casse") << "Cru Bourgeois"
-                                         << "CRU Bourgeois"
-                                         << QStringList{"CRU Bourgeois", "CRU Bourgeois", "Cru Bourgeois Supérieur",
-                                                        ""};
-        QTest::newRow("début d'un autre cru")
-            << "Village"
-            << "Cru Bour" << QStringList{"Cru Bourgeois", "CRU BOURGEOIS", "Cru Bourgeois Supérieur", ""};
+        QTest::newRow("sa propre casse") << "Cru Bourgeois" << "CRU Bourgeois"
+                                         << QStringList{"CRU Bourgeois", "CRU Bourgeois", "Cru Bourgeois Supérieur", ""};
+        QTest::newRow("début d'un autre cru") << "Village" << "Cru Bour"
+                                              << QStringList{"Cru Bourgeois", "CRU BOURGEOIS", "Cru Bourgeois Supérieur", ""};
+        // clang-format on
     }
     void renommeCru()
     {
@@ -135,6 +132,7 @@ private slots:
 
     void refus_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("choix");       // growth or type chosen ("" for none)
         QTest::addColumn<QString>("appellation"); // mode 2
@@ -143,44 +141,21 @@ private slots:
         QTest::addColumn<int>("icone");
         const int stop = QMessageBox::Critical;
         const int attention = QMessageBox::Warning;
-        QTest::newRow("vide") << "1"
-                              << "Village"
-                              << ""
-                              << "" << SansValeur << stop;
-        QTest::newRow("blancs") << "1"
-                                << "Village"
-                                << ""
-                                << "   " << SansValeur << stop;
-        QTest::newRow("cru existant d'une autre casse") << "1"
-                                                        << "Village"
-                                                        << ""
-                                                        << "grand cru"
+        QTest::newRow("vide") << "1" << "Village" << "" << "" << SansValeur << stop;
+        QTest::newRow("blancs") << "1" << "Village" << "" << "   " << SansValeur << stop;
+        QTest::newRow("cru existant d'une autre casse") << "1" << "Village" << "" << "grand cru"
                                                         << "Déja présent dans les CRUS" << attention;
-        QTest::newRow("cru existant accentué") << "1"
-                                               << "Village"
-                                               << ""
-                                               << "PREMIER CRU SUPÉRIEUR"
+        QTest::newRow("cru existant accentué") << "1" << "Village" << "" << "PREMIER CRU SUPÉRIEUR"
                                                << "Déja présent dans les CRUS" << attention;
-        QTest::newRow("aucun cru choisi") << "1"
-                                          << ""
-                                          << ""
-                                          << "Nouveau"
+        QTest::newRow("aucun cru choisi") << "1" << "" << "" << "Nouveau"
                                           << "Choisissez dans la liste le cru à modifier." << attention;
-        QTest::newRow("appellation vide") << "2"
-                                          << "Jura"
-                                          << "Arbois"
-                                          << "" << SansValeur << stop;
-        QTest::newRow("appellation existante") << "2"
-                                               << "Jura"
-                                               << "Arbois"
-                                               << "l'étoile"
+        QTest::newRow("appellation vide") << "2" << "Jura" << "Arbois" << "" << SansValeur << stop;
+        QTest::newRow("appellation existante") << "2" << "Jura" << "Arbois" << "l'étoile"
                                                << "Ce vin a déjà une appellation de ce nom." << attention;
-        QTest::newRow("aucun vin choisi")
-            << "2"
-            << ""
-            << ""
-            << "Nouveau"
-            << "Choisissez dans les listes le vin puis l'appellation à modifier." << attention;
+        QTest::newRow("aucun vin choisi") << "2" << "" << "" << "Nouveau"
+                                          << "Choisissez dans les listes le vin puis l'appellation à modifier."
+                                          << attention;
+        // clang-format on
     }
     void refus()
     {

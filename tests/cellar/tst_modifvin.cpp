@@ -64,31 +64,23 @@ private slots:
 
     void proprietaireSeul_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cru");
         QTest::addColumn<int>("millesime");
         QTest::addColumn<int>("cote");
         QTest::addColumn<QString>("contenance");
         QTest::addColumn<QString>("garde"); // the keeping item shown
-        QTest::newRow("valeurs des listes") << "Premier Cru" << 2015 << 10 << "1,5 L (Magnum)"
-                                            << "10";
-        QTest::newRow("sans garde (99)") << "Grand Cru" << 2015 << 99 << "0,75 L"
-                                         << "";
-        QTest::newRow("garde 0") << "" << 2015 << 0 << "0,75 L"
-                                 << "0";
-        QTest::newRow("garde au-delà de 98") << "" << 2015 << 120 << "0,75 L"
-                                             << "120";
-        QTest::newRow("cru qui n'est plus dans CRUS") << "Cru Bourg" << 2015 << 10 << "0,75 L"
-                                                      << "10";
-        QTest::newRow("cru d'une autre casse") << "premier cru" << 2015 << 10 << "0,75 L"
-                                               << "10";
-        QTest::newRow("millésime avant 1801") << "" << 1750 << 10 << "0,75 L"
-                                              << "10";
-        QTest::newRow("millésime après l'an prochain") << "" << 2030 << 10 << "0,75 L"
-                                                       << "10";
-        QTest::newRow("contenance hors liste") << "" << 2015 << 10 << "0,75"
-                                               << "10";
-        QTest::newRow("contenance vide") << "" << 2015 << 10 << ""
-                                         << "10";
+        QTest::newRow("valeurs des listes") << "Premier Cru" << 2015 << 10 << "1,5 L (Magnum)" << "10";
+        QTest::newRow("sans garde (99)") << "Grand Cru" << 2015 << 99 << "0,75 L" << "";
+        QTest::newRow("garde 0") << "" << 2015 << 0 << "0,75 L" << "0";
+        QTest::newRow("garde au-delà de 98") << "" << 2015 << 120 << "0,75 L" << "120";
+        QTest::newRow("cru qui n'est plus dans CRUS") << "Cru Bourg" << 2015 << 10 << "0,75 L" << "10";
+        QTest::newRow("cru d'une autre casse") << "premier cru" << 2015 << 10 << "0,75 L" << "10";
+        QTest::newRow("millésime avant 1801") << "" << 1750 << 10 << "0,75 L" << "10";
+        QTest::newRow("millésime après l'an prochain") << "" << 2030 << 10 << "0,75 L" << "10";
+        QTest::newRow("contenance hors liste") << "" << 2015 << 10 << "0,75" << "10";
+        QTest::newRow("contenance vide") << "" << 2015 << 10 << "" << "10";
+        // clang-format on
     }
     void proprietaireSeul()
     {

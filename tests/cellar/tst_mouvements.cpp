@@ -372,6 +372,7 @@ private slots:
     // price follows in the user's locale.
     void entrees_data()
     {
+        // clang-format off
         QTest::addColumn<int>("stock");
         QTest::addColumn<double>("nbAchat");
         QTest::addColumn<double>("prix");
@@ -379,34 +380,16 @@ private slots:
         QTest::addColumn<QString>("prixEntree");
         QTest::addColumn<QString>("apres");
         QTest::addColumn<QString>("prixUnitaire");
-        QTest::newRow("6 pour 60, plus 6 à 12.50") << 6 << 6.0 << 60.0 << "6"
-                                                   << "12.50"
-                                                   << "12|12|72.5"
-                                                   << "6,04";
-        QTest::newRow("virgule décimale") << 6 << 6.0 << 60.0 << "6"
-                                          << "12,50"
-                                          << "12|12|72.5"
-                                          << "6,04";
-        QTest::newRow("sans prix : sans coût") << 6 << 6.0 << 60.0 << "3"
-                                               << ""
-                                               << "9|9|60"
-                                               << "6,67";
-        QTest::newRow("blancs autour") << 6 << 6.0 << 60.0 << " 3 "
-                                       << " 6,5 "
-                                       << "9|9|66.5"
-                                       << "7,39";
-        QTest::newRow("stock épuisé, Nbr Achat fractionnaire") << 0 << 6.5 << 65.0 << "3"
-                                                               << ""
-                                                               << "3|9|65"
-                                                               << "7,22";
-        QTest::newRow("jusqu'à 32767") << 32760 << 32760.0 << 0.0 << "7"
-                                       << ""
-                                       << "32767|32767|0"
-                                       << "0,00";
-        QTest::newRow("centimes exacts") << 6 << 6.0 << 0.1 << "1"
-                                         << "0.2"
-                                         << "7|7|0.3"
-                                         << "0,04";
+        QTest::newRow("6 pour 60, plus 6 à 12.50") << 6 << 6.0 << 60.0 << "6" << "12.50" << "12|12|72.5" << "6,04";
+        QTest::newRow("virgule décimale") << 6 << 6.0 << 60.0 << "6" << "12,50" << "12|12|72.5" << "6,04";
+        QTest::newRow("sans prix : sans coût") << 6 << 6.0 << 60.0 << "3" << "" << "9|9|60" << "6,67";
+        QTest::newRow("blancs autour") << 6 << 6.0 << 60.0 << " 3 " << " 6,5 " << "9|9|66.5" << "7,39";
+        QTest::newRow("stock épuisé, Nbr Achat fractionnaire")
+            << 0 << 6.5 << 65.0 << "3" << "" << "3|9|65" << "7,22";
+        QTest::newRow("jusqu'à 32767") << 32760 << 32760.0 << 0.0 << "7" << "" << "32767|32767|0" << "0,00";
+        QTest::newRow("centimes exacts") << 6 << 6.0 << 0.1 << "1" << "0.2" << "7|7|0.3" << "0,04";
+
+        // clang-format on
     }
     void entrees()
     {
@@ -612,25 +595,23 @@ private slots:
     // next try goes through.
     void echecsEcriture_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<QString>("declencheur");
         QTest::addColumn<QStringList>("textes");
         QTest::addColumn<QString>("apres"); // once the lock is gone
         const QString refus = " BEGIN SELECT RAISE(ABORT, 'base verrouillée'); END";
-        QTest::newRow("sortie") << "1070"
-                                << "BEFORE UPDATE ON CAVE" + refus
+        QTest::newRow("sortie") << "1070" << "BEFORE UPDATE ON CAVE" + refus
                                 << QStringList{"Impossible de modifier l'enregistrement CAVE"} << "4|6|60";
-        QTest::newRow("entrée") << "1072"
-                                << "BEFORE UPDATE ON CAVE" + refus
+        QTest::newRow("entrée") << "1072" << "BEFORE UPDATE ON CAVE" + refus
                                 << QStringList{"Impossible de modifier l'enregistrement CAVE"} << "8|8|60";
         QTest::newRow("suppression de l'achat")
-            << "1075"
-            << "BEFORE DELETE ON CAVE" + refus
+            << "1075" << "BEFORE DELETE ON CAVE" + refus
             << QStringList{QuestionSuppression, "Impossible de supprimer l'enregistrement CAVE"} << "(supprimé)";
         QTest::newRow("suppression de ses places")
-            << "1075"
-            << "BEFORE DELETE ON RAYONNAGE" + refus
+            << "1075" << "BEFORE DELETE ON RAYONNAGE" + refus
             << QStringList{QuestionSuppression, "Impossible de supprimer l'enregistrement CAVE"} << "(supprimé)";
+        // clang-format on
     }
     void echecsEcriture()
     {
@@ -676,15 +657,14 @@ private slots:
     // is when the bottles come at no cost.
     void prixJusquAuPlafond_data()
     {
+        // clang-format off
         QTest::addColumn<double>("prix");
         QTest::addColumn<QString>("prixEntree");
         QTest::addColumn<QString>("apres");
-        QTest::newRow("jusqu'au plafond") << 999999000.0 << "999,99"
-                                          << "999999999.99";
-        QTest::newRow("au plafond, sans coût") << 999999999.99 << ""
-                                               << "999999999.99";
-        QTest::newRow("au-delà déjà, sans coût") << 2e9 << ""
-                                                 << "2000000000.00";
+        QTest::newRow("jusqu'au plafond") << 999999000.0 << "999,99" << "999999999.99";
+        QTest::newRow("au plafond, sans coût") << 999999999.99 << "" << "999999999.99";
+        QTest::newRow("au-delà déjà, sans coût") << 2e9 << "" << "2000000000.00";
+        // clang-format on
     }
     void prixJusquAuPlafond()
     {
@@ -737,6 +717,7 @@ private slots:
     // its key, wherever a refill has put them (or nowhere).
     void lignesParCle_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<int>("modeListe"); // the fill after the click
         QTest::addColumn<QStringList>("avant");
@@ -744,15 +725,14 @@ private slots:
         QTest::addColumn<QString>("attendu");
         const QStringList autreOrdre{"B:6", "C:6", "D:6"};
         const QStringList sansB{"C:6", "D:6"};
-        QTest::newRow("sortie, autre ordre")
-            << "1070" << 3 << autreOrdre << QStringList({"B:5", "C:6", "D:6"}) << "5|6|60";
-        QTest::newRow("entrée, autre ordre")
-            << "1072" << 3 << autreOrdre << QStringList({"B:7", "C:6", "D:6"}) << "7|7|60";
-        QTest::newRow("suppression, autre ordre")
-            << "1075" << 3 << autreOrdre << QStringList({"C:6", "D:6"}) << "(supprimé)";
+        QTest::newRow("sortie, autre ordre") << "1070" << 3 << autreOrdre << QStringList({"B:5", "C:6", "D:6"}) << "5|6|60";
+        QTest::newRow("entrée, autre ordre") << "1072" << 3 << autreOrdre << QStringList({"B:7", "C:6", "D:6"}) << "7|7|60";
+        QTest::newRow("suppression, autre ordre") << "1075" << 3 << autreOrdre << QStringList({"C:6", "D:6"})
+                                                  << "(supprimé)";
         QTest::newRow("sortie, plus listé") << "1070" << 1 << sansB << sansB << "5|6|60";
         QTest::newRow("entrée, plus listé") << "1072" << 1 << sansB << sansB << "7|7|60";
         QTest::newRow("suppression, plus listé") << "1075" << 1 << sansB << sansB << "(supprimé)";
+        // clang-format on
     }
     void lignesParCle()
     {
@@ -800,21 +780,17 @@ private slots:
     // in the mode asked, with the count.
     void rangement_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("nb");
         QTest::addColumn<QString>("compte");
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QString>("casier");
         QTest::addColumn<int>("marques");
-        QTest::newRow("création") << "Création" << 6 << "Nb de bouteilles à ajouter : 6"
-                                  << "A ajouter"
-                                  << "1" << 0;
-        QTest::newRow("sortie") << "Sortie" << 2 << "Nb de bouteilles à sortir : 2"
-                                << "A enlever"
-                                << "1" << 0;
-        QTest::newRow("visualisation") << "Visualisation" << 0 << "(caché)"
-                                       << "Vin rechercher"
-                                       << "3" << 2;
+        QTest::newRow("création") << "Création" << 6 << "Nb de bouteilles à ajouter : 6" << "A ajouter" << "1" << 0;
+        QTest::newRow("sortie") << "Sortie" << 2 << "Nb de bouteilles à sortir : 2" << "A enlever" << "1" << 0;
+        QTest::newRow("visualisation") << "Visualisation" << 0 << "(caché)" << "Vin rechercher" << "3" << 2;
+        // clang-format on
     }
     void rangement()
     {

@@ -62,34 +62,20 @@ private slots:
     // (whose own collation compares code points).
     void ordreFrancais_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("liste");
         QTest::addColumn<QString>("type"); // chosen first on page 2, "" for none
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("apres");
-        QTest::newRow("appellations: Médoc, Moulis") << "appellation"
-                                                     << "Bordeaux Rouge"
-                                                     << "Médoc"
-                                                     << "Moulis-en-Médoc";
-        QTest::newRow("appellations: Saint-Émilion, Saint-Julien") << "appellation"
-                                                                   << "Bordeaux Rouge"
-                                                                   << "Saint-Émilion"
-                                                                   << "Saint-Julien";
-        QTest::newRow("types: Île de Beauté, Jura") << "vin"
-                                                    << ""
-                                                    << "Île de Beauté"
-                                                    << "Jura";
-        QTest::newRow("domaines: Léoville, Lynch") << "nom"
-                                                   << "Bordeaux Rouge"
-                                                   << "Château Léoville-Las Cases"
-                                                   << "Château Lynch-Bages";
-        QTest::newRow("crus: Échezeaux, Grand Cru") << "cru"
-                                                    << ""
-                                                    << "Échezeaux"
-                                                    << "Grand Cru";
-        QTest::newRow("modification, crus: Échezeaux, Grand Cru") << "modification"
-                                                                  << ""
-                                                                  << "Échezeaux"
-                                                                  << "Grand Cru";
+        QTest::newRow("appellations: Médoc, Moulis") << "appellation" << "Bordeaux Rouge" << "Médoc" << "Moulis-en-Médoc";
+        QTest::newRow("appellations: Saint-Émilion, Saint-Julien")
+            << "appellation" << "Bordeaux Rouge" << "Saint-Émilion" << "Saint-Julien";
+        QTest::newRow("types: Île de Beauté, Jura") << "vin" << "" << "Île de Beauté" << "Jura";
+        QTest::newRow("domaines: Léoville, Lynch")
+            << "nom" << "Bordeaux Rouge" << "Château Léoville-Las Cases" << "Château Lynch-Bages";
+        QTest::newRow("crus: Échezeaux, Grand Cru") << "cru" << "" << "Échezeaux" << "Grand Cru";
+        QTest::newRow("modification, crus: Échezeaux, Grand Cru") << "modification" << "" << "Échezeaux" << "Grand Cru";
+        // clang-format on
     }
     void ordreFrancais()
     {

@@ -40,16 +40,14 @@ private slots:
 
     void ajoute_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("accents") << "Côte de bœuf à l'échalote"
-                                 << "Côte de bœuf à l'échalote";
-        QTest::newRow("blancs autour") << "  Tarte Tatin  "
-                                       << "Tarte Tatin";
-        QTest::newRow("début d'un plat") << "Agneau"
-                                         << "Agneau";
-        QTest::newRow("un plat et plus") << "Moules marinières à la crème"
-                                         << "Moules marinières à la crème";
+        QTest::newRow("accents") << "Côte de bœuf à l'échalote" << "Côte de bœuf à l'échalote";
+        QTest::newRow("blancs autour") << "  Tarte Tatin  " << "Tarte Tatin";
+        QTest::newRow("début d'un plat") << "Agneau" << "Agneau";
+        QTest::newRow("un plat et plus") << "Moules marinières à la crème" << "Moules marinières à la crème";
+        // clang-format on
     }
     void ajoute()
     {
@@ -71,16 +69,14 @@ private slots:
 
     void refusAjout_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("vide") << ""
-                              << "Vous devez donner le nom du plat à ajouter.";
-        QTest::newRow("blancs") << "   "
-                                << "Vous devez donner le nom du plat à ajouter.";
-        QTest::newRow("autre casse") << "Escargots"
-                                     << "Ce plat existe déjà.";
-        QTest::newRow("capitales accentuées") << "ÉCREVISSES"
-                                              << "Ce plat existe déjà.";
+        QTest::newRow("vide") << "" << "Vous devez donner le nom du plat à ajouter.";
+        QTest::newRow("blancs") << "   " << "Vous devez donner le nom du plat à ajouter.";
+        QTest::newRow("autre casse") << "Escargots" << "Ce plat existe déjà.";
+        QTest::newRow("capitales accentuées") << "ÉCREVISSES" << "Ce plat existe déjà.";
+        // clang-format on
     }
     void refusAjout()
     {
@@ -167,21 +163,15 @@ private slots:
 
     void refusModif_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("choix");
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("aucun plat") << ""
-                                    << "Nouveau"
-                                    << "Vous n'avez pas selectionné de plat\ndonc pas de modification";
-        QTest::newRow("vide") << "escargots"
-                              << ""
-                              << "Vous devez donner une nouvelle valeur à ce plat";
-        QTest::newRow("blancs") << "escargots"
-                                << "  "
-                                << "Vous devez donner une nouvelle valeur à ce plat";
-        QTest::newRow("nom d'un autre plat") << "escargots"
-                                             << "écrevisses"
-                                             << "Ce plat existe déjà.";
+        QTest::newRow("aucun plat") << "" << "Nouveau" << "Vous n'avez pas selectionné de plat\ndonc pas de modification";
+        QTest::newRow("vide") << "escargots" << "" << "Vous devez donner une nouvelle valeur à ce plat";
+        QTest::newRow("blancs") << "escargots" << "  " << "Vous devez donner une nouvelle valeur à ce plat";
+        QTest::newRow("nom d'un autre plat") << "escargots" << "écrevisses" << "Ce plat existe déjà.";
+        // clang-format on
     }
     void refusModif()
     {

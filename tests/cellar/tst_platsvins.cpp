@@ -127,12 +127,12 @@ private slots:
 
     void platVin_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("plat");
         QTest::addColumn<int>("numero"); // which of two dishes of one name
         QTest::addColumn<QStringList>("vins");
         // Whole numbers: dish 1 is neither 11 nor 12.
-        QTest::newRow("plat 1") << "Un" << 0
-                                << QStringList{"Essai - Un seul", "Essai - Deux fois", "Essai - Deux fois"};
+        QTest::newRow("plat 1") << "Un" << 0 << QStringList{"Essai - Un seul", "Essai - Deux fois", "Essai - Deux fois"};
         QTest::newRow("plat 11") << "Onze" << 0 << QStringList{"Essai - Onze et douze"};
         QTest::newRow("au bout des 100 caractères") << "Loin" << 0 << QStringList{"Essai - Plein"};
         QTest::newRow("numéro au-delà de 32767") << "Grand" << 0 << QStringList{"Essai - Grand"};
@@ -140,6 +140,7 @@ private slots:
         // Two dishes of one name: each finds its own wines.
         QTest::newRow("même nom, le premier") << "Poulet" << 20 << QStringList{"Essai - Poulet 20"};
         QTest::newRow("même nom, le second") << "Poulet" << 21 << QStringList{"Essai - Poulet 21"};
+        // clang-format on
     }
     void platVin()
     {

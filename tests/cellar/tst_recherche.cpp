@@ -177,6 +177,7 @@ private slots:
 
     void recherche_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("appellation");
         QTest::addColumn<QString>("cru");
@@ -187,138 +188,42 @@ private slots:
         QTest::addColumn<QStringList>("trouves");
 
         const QStringList aucun{AucunVin};
-        QTest::newRow("aucun critère : tous les achats") << ""
-                                                         << ""
-                                                         << ""
-                                                         << ""
-                                                         << ""
-                                                         << "" << 0 << QStringList{"A1", "A2", "A3", "A4", "A5", "A6"};
-        QTest::newRow("type") << "Bordeaux Rouge"
-                              << ""
-                              << ""
-                              << ""
-                              << ""
-                              << "" << 0 << QStringList{"A1", "A2", "A3"};
-        QTest::newRow("type entier, pas un début") << "Bordeaux"
-                                                   << ""
-                                                   << ""
-                                                   << ""
-                                                   << ""
-                                                   << "" << 0 << QStringList{"A5"};
-        QTest::newRow("type et appellation") << "Bordeaux Rouge"
-                                             << "Pauillac"
-                                             << ""
-                                             << ""
-                                             << ""
-                                             << "" << 0 << QStringList{"A3"};
-        QTest::newRow("cru") << ""
-                             << ""
-                             << "Premier Cru"
-                             << ""
-                             << ""
-                             << "" << 0 << QStringList{"A1"};
-        QTest::newRow("contenance du clavelin") << ""
-                                                << ""
-                                                << ""
-                                                << "0,62 CL (le clavelin)"
-                                                << ""
-                                                << "" << 0 << QStringList{"A4"};
-        QTest::newRow("contenance") << ""
-                                    << ""
-                                    << ""
-                                    << "1,5 L (Magnum)"
-                                    << ""
-                                    << "" << 0 << QStringList{"A2"};
-        QTest::newRow("bornes égales, incluses") << ""
-                                                 << ""
-                                                 << ""
-                                                 << ""
-                                                 << "2004"
-                                                 << "2004" << 0 << QStringList{"A1", "A4"};
-        QTest::newRow("bornes incluses") << ""
-                                         << ""
-                                         << ""
-                                         << ""
-                                         << "2000"
-                                         << "2005" << 0 << QStringList{"A1", "A2", "A3", "A4", "A6"};
-        QTest::newRow("début seul") << ""
-                                    << ""
-                                    << ""
-                                    << ""
-                                    << "2005"
-                                    << "" << 0 << QStringList{"A2", "A5"};
-        QTest::newRow("fin seule") << ""
-                                   << ""
-                                   << ""
-                                   << ""
-                                   << ""
-                                   << "2003" << 0 << QStringList{"A3", "A6"};
-        QTest::newRow("bornes inversées") << ""
-                                          << ""
-                                          << ""
-                                          << ""
-                                          << "2005"
-                                          << "2000" << 0 << aucun;
-        QTest::newRow("type et millésimes") << "Bordeaux Rouge"
-                                            << ""
-                                            << ""
-                                            << ""
-                                            << "2001"
-                                            << "2005" << 0 << QStringList{"A1", "A2"};
-        QTest::newRow("type, appellation, cru, contenance, millésimes") << "Bordeaux Rouge"
-                                                                        << "Margaux"
-                                                                        << "Premier Cru"
-                                                                        << "0,75 L"
-                                                                        << "2004"
-                                                                        << "2004" << 0 << QStringList{"A1"};
-        QTest::newRow("apostrophe dans l'appellation") << "Jura"
-                                                       << "L'Étoile"
-                                                       << ""
-                                                       << ""
-                                                       << ""
-                                                       << "" << 0 << QStringList{"A4"};
-        QTest::newRow("apostrophe dans le type") << "Côtes d'Auvergne"
-                                                 << ""
-                                                 << ""
-                                                 << ""
-                                                 << ""
-                                                 << "" << 0 << QStringList{"A6"};
-        QTest::newRow("apostrophe dans le cru") << ""
-                                                << ""
-                                                << "Cru d'exception"
-                                                << ""
-                                                << ""
-                                                << "" << 0 << QStringList{"A4"};
-        QTest::newRow("rien ne répond") << "Jura"
-                                        << ""
-                                        << "Premier Cru"
-                                        << ""
-                                        << ""
-                                        << "" << 0 << aucun;
-        QTest::newRow("plat 1 : pas dans *11,*21, mais dans *3,*1, et *1,") << ""
-                                                                            << ""
-                                                                            << ""
-                                                                            << ""
-                                                                            << ""
-                                                                            << "" << 1 << QStringList{"A3", "A4"};
-        QTest::newRow("plat 21, à la fin de son texte") << ""
-                                                        << ""
-                                                        << ""
-                                                        << ""
-                                                        << ""
-                                                        << "" << 21 << QStringList{"A1", "A2"};
-        QTest::newRow("plat du même nom qu'un autre") << ""
-                                                      << ""
-                                                      << ""
-                                                      << ""
-                                                      << ""
-                                                      << "" << 22 << QStringList{"A5"};
-        QTest::newRow("plat d'aucun vin : liste vide, sans message") << ""
-                                                                     << ""
-                                                                     << ""
-                                                                     << ""
-                                                                     << ""
-                                                                     << "" << 5 << QStringList{};
+        QTest::newRow("aucun critère : tous les achats") << "" << "" << "" << "" << "" << "" << 0
+                                                        << QStringList{"A1", "A2", "A3", "A4", "A5", "A6"};
+        QTest::newRow("type") << "Bordeaux Rouge" << "" << "" << "" << "" << "" << 0 << QStringList{"A1", "A2", "A3"};
+        QTest::newRow("type entier, pas un début") << "Bordeaux" << "" << "" << "" << "" << "" << 0 << QStringList{"A5"};
+        QTest::newRow("type et appellation") << "Bordeaux Rouge" << "Pauillac" << "" << "" << "" << "" << 0
+                                             << QStringList{"A3"};
+        QTest::newRow("cru") << "" << "" << "Premier Cru" << "" << "" << "" << 0 << QStringList{"A1"};
+        QTest::newRow("contenance du clavelin") << "" << "" << "" << "0,62 CL (le clavelin)" << "" << "" << 0
+                                                << QStringList{"A4"};
+        QTest::newRow("contenance") << "" << "" << "" << "1,5 L (Magnum)" << "" << "" << 0 << QStringList{"A2"};
+        QTest::newRow("bornes égales, incluses") << "" << "" << "" << "" << "2004" << "2004" << 0
+                                                 << QStringList{"A1", "A4"};
+        QTest::newRow("bornes incluses") << "" << "" << "" << "" << "2000" << "2005" << 0
+                                         << QStringList{"A1", "A2", "A3", "A4", "A6"};
+        QTest::newRow("début seul") << "" << "" << "" << "" << "2005" << "" << 0 << QStringList{"A2", "A5"};
+        QTest::newRow("fin seule") << "" << "" << "" << "" << "" << "2003" << 0 << QStringList{"A3", "A6"};
+        QTest::newRow("bornes inversées") << "" << "" << "" << "" << "2005" << "2000" << 0 << aucun;
+        QTest::newRow("type et millésimes") << "Bordeaux Rouge" << "" << "" << "" << "2001" << "2005" << 0
+                                            << QStringList{"A1", "A2"};
+        QTest::newRow("type, appellation, cru, contenance, millésimes")
+            << "Bordeaux Rouge" << "Margaux" << "Premier Cru" << "0,75 L" << "2004" << "2004" << 0 << QStringList{"A1"};
+        QTest::newRow("apostrophe dans l'appellation") << "Jura" << "L'Étoile" << "" << "" << "" << "" << 0
+                                                       << QStringList{"A4"};
+        QTest::newRow("apostrophe dans le type") << "Côtes d'Auvergne" << "" << "" << "" << "" << "" << 0
+                                                 << QStringList{"A6"};
+        QTest::newRow("apostrophe dans le cru") << "" << "" << "Cru d'exception" << "" << "" << "" << 0
+                                                << QStringList{"A4"};
+        QTest::newRow("rien ne répond") << "Jura" << "" << "Premier Cru" << "" << "" << "" << 0 << aucun;
+        QTest::newRow("plat 1 : pas dans *11,*21, mais dans *3,*1, et *1,") << "" << "" << "" << "" << "" << "" << 1
+                                                                           << QStringList{"A3", "A4"};
+        QTest::newRow("plat 21, à la fin de son texte") << "" << "" << "" << "" << "" << "" << 21
+                                                        << QStringList{"A1", "A2"};
+        QTest::newRow("plat du même nom qu'un autre") << "" << "" << "" << "" << "" << "" << 22 << QStringList{"A5"};
+        QTest::newRow("plat d'aucun vin : liste vide, sans message") << "" << "" << "" << "" << "" << "" << 5
+                                                                     << QStringList{};
+        // clang-format on
     }
     void recherche()
     {
@@ -438,16 +343,14 @@ private slots:
 
     void platEtAutreCritere_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("liste");
         QTest::addColumn<QString>("choix");
-        QTest::newRow("cru") << "m_CbCru"
-                             << "Grand Cru";
-        QTest::newRow("type") << "m_CbVin"
-                              << "Jura";
-        QTest::newRow("contenance") << "m_CbContenance"
-                                    << "0,75 L";
-        QTest::newRow("millésime de fin") << "m_CbAnneeFin"
-                                          << "2004";
+        QTest::newRow("cru") << "m_CbCru" << "Grand Cru";
+        QTest::newRow("type") << "m_CbVin" << "Jura";
+        QTest::newRow("contenance") << "m_CbContenance" << "0,75 L";
+        QTest::newRow("millésime de fin") << "m_CbAnneeFin" << "2004";
+        // clang-format on
     }
     void platEtAutreCritere()
     {

@@ -101,31 +101,23 @@ private slots:
 
     void ouvreDuMenuEtDeLaBarre_data()
     {
+        // clang-format off
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("titre");
         const QString ajouter = "A&jouter", modifier = "&Modifier";
-        QTest::newRow("ajout cru") << 32776 << ajouter << "CDAjout"
-                                   << "Ajout d'un Cru";
-        QTest::newRow("ajout appellation") << 32780 << ajouter << "CDAjout"
-                                           << "Ajout d'une Appellation";
-        QTest::newRow("ajout vin") << 32831 << ajouter << "CDAjoutVin"
-                                   << "Création d'un Vin";
-        QTest::newRow("modif vin") << 32832 << modifier << "CDAjoutVin"
-                                   << "Modificattion d'un Vin";
-        QTest::newRow("modif cru") << 228 << modifier << "CDModifVAT"
-                                   << "Modification d'un Cru";
-        QTest::newRow("modif appellation") << 229 << modifier << "CDModifVAT"
-                                           << "Modification d'une Appellation";
-        QTest::newRow("ajout domaine") << 32817 << ajouter << "CDDomaines"
-                                       << "Création d'un nom de domaine";
-        QTest::newRow("suppression domaine") << 32818 << modifier << "CDDomaines"
-                                             << "Suppression d'un nom de domaine";
-        QTest::newRow("ajout plat") << 32815 << ajouter << "CDAjoutPlat"
-                                    << "Rajout d'une réference de plat";
-        QTest::newRow("modif plat") << 32816 << modifier << "CDModifPlat"
-                                    << "Modification d'un plat";
+        QTest::newRow("ajout cru") << 32776 << ajouter << "CDAjout" << "Ajout d'un Cru";
+        QTest::newRow("ajout appellation") << 32780 << ajouter << "CDAjout" << "Ajout d'une Appellation";
+        QTest::newRow("ajout vin") << 32831 << ajouter << "CDAjoutVin" << "Création d'un Vin";
+        QTest::newRow("modif vin") << 32832 << modifier << "CDAjoutVin" << "Modificattion d'un Vin";
+        QTest::newRow("modif cru") << 228 << modifier << "CDModifVAT" << "Modification d'un Cru";
+        QTest::newRow("modif appellation") << 229 << modifier << "CDModifVAT" << "Modification d'une Appellation";
+        QTest::newRow("ajout domaine") << 32817 << ajouter << "CDDomaines" << "Création d'un nom de domaine";
+        QTest::newRow("suppression domaine") << 32818 << modifier << "CDDomaines" << "Suppression d'un nom de domaine";
+        QTest::newRow("ajout plat") << 32815 << ajouter << "CDAjoutPlat" << "Rajout d'une réference de plat";
+        QTest::newRow("modif plat") << 32816 << modifier << "CDModifPlat" << "Modification d'un plat";
+        // clang-format on
     }
     void ouvreDuMenuEtDeLaBarre()
     {

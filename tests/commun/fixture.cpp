@@ -219,8 +219,7 @@ int Verrous(const QString& chemin, qint64 pid)
     // other process's locking can shift. /proc/locks is the whole system's
     // list, read a page at a time, and under the locking of parallel tests
     // a reading of it skips or repeats lines.
-    const QString processus =
-        QStringLiteral("/proc/") + (pid > 0 ? QString::number(pid) : QStringLiteral("self"));
+    const QString processus = QStringLiteral("/proc/") + (pid > 0 ? QString::number(pid) : QStringLiteral("self"));
     const QDir fds(processus + QStringLiteral("/fd"));
     if (!fds.exists())
         return -1;

@@ -119,19 +119,16 @@ private slots:
 
     void lienOuvreLeSite_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("reglage"); // "" = none
         QTest::addColumn<QString>("ouvert");  // "" = no browser, an error box
         QTest::newRow("par défaut") << "" << CAboutDlg::AdresseSiteDefaut();
-        QTest::newRow("réglée") << "https://exemple.fr/cave"
-                                << "https://exemple.fr/cave";
-        QTest::newRow("http") << "http://quenbry.example/tonnelix"
-                              << "http://quenbry.example/tonnelix";
-        QTest::newRow("fichier local") << "file:///etc/passwd"
-                                       << "";
-        QTest::newRow("script") << "javascript:alert(1)"
-                                << "";
-        QTest::newRow("pas une adresse") << "chez Quenbry"
-                                         << "";
+        QTest::newRow("réglée") << "https://exemple.fr/cave" << "https://exemple.fr/cave";
+        QTest::newRow("http") << "http://quenbry.example/tonnelix" << "http://quenbry.example/tonnelix";
+        QTest::newRow("fichier local") << "file:///etc/passwd" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("pas une adresse") << "chez Quenbry" << "";
+        // clang-format on
     }
     // "Site" and "Page" are the dollar-rate download's: the About box's
     // address has a name of its own.

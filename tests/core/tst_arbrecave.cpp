@@ -143,6 +143,7 @@ private slots:
 
     void remplissage_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("achats");
         QTest::addColumn<bool>("parAnnee");
         QTest::addColumn<QStringList>("attendus"); // the nodes after the five roots' own lines
@@ -161,56 +162,45 @@ private slots:
             << QStringList{"1|NULL|Loire Blanc|Vouvray|2018", "1||Loire Blanc|Vouvray|2019"} << false
             << QStringList{"Blanc/ #9", "Blanc//Loire Blanc #5", "Blanc//Loire Blanc/Vouvray #5",
                            "Blanc//Loire Blanc/Vouvray/2018 #5", "Blanc//Loire Blanc/Vouvray/2019 #5"};
-        QTest::newRow("FI, NL, fr") << QStringList{"3|FI|Finlande|Mustikka|2020", "3|NL|Pays-Bas|Limburg|2021",
-                                                   "3|fr|Minuscule|Appel|2022"}
-                                    << false << QStringList{"Autres/FI #19",
-                                                            "Autres/FI/Finlande #6",
-                                                            "Autres/FI/Finlande/Mustikka #6",
-                                                            "Autres/FI/Finlande/Mustikka/2020 #6",
-                                                            "Autres/NL #25",
-                                                            "Autres/NL/Pays-Bas #6",
-                                                            "Autres/NL/Pays-Bas/Limburg #6",
-                                                            "Autres/NL/Pays-Bas/Limburg/2021 #6",
-                                                            "Autres/fr #9",
-                                                            "Autres/fr/Minuscule #6",
-                                                            "Autres/fr/Minuscule/Appel #6",
-                                                            "Autres/fr/Minuscule/Appel/2022 #6"};
-        QTest::newRow("par année") << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015",
-                                                  "0|FR|Bordeaux Rouge|Margaux|2015", "0|IT|Toscane|Chianti|2015"}
-                                   << true
-                                   << QStringList{"Rouge/FR #10",
-                                                  "Rouge/FR/2015 #4",
-                                                  "Rouge/FR/2015/Bordeaux Rouge #4",
-                                                  "Rouge/FR/2015/Bordeaux Rouge/Pauillac #4",
-                                                  "Rouge/FR/2015/Bordeaux Rouge/Margaux #4",
-                                                  "Rouge/IT #22",
-                                                  "Rouge/IT/2015 #4",
-                                                  "Rouge/IT/2015/Toscane #4",
-                                                  "Rouge/IT/2015/Toscane/Chianti #4"};
-        QTest::newRow("rosé par type") << QStringList{"2|FR|Provence|Bandol|2020"} << false
-                                       << QStringList{"Rosé/FR #10", "Rosé/FR/Provence #8",
-                                                      "Rosé/FR/Provence/Bandol #8", "Rosé/FR/Provence/Bandol/2020 #8"};
-        QTest::newRow("rosé par année") << QStringList{"2|FR|Provence|Bandol|2020"} << true
-                                        << QStringList{"Rose/FR #10", "Rose/FR/2020 #8", "Rose/FR/2020/Provence #8",
-                                                       "Rose/FR/2020/Provence/Bandol #8"};
+        QTest::newRow("FI, NL, fr")
+            << QStringList{"3|FI|Finlande|Mustikka|2020", "3|NL|Pays-Bas|Limburg|2021", "3|fr|Minuscule|Appel|2022"}
+            << false
+            << QStringList{"Autres/FI #19", "Autres/FI/Finlande #6", "Autres/FI/Finlande/Mustikka #6",
+                           "Autres/FI/Finlande/Mustikka/2020 #6", "Autres/NL #25", "Autres/NL/Pays-Bas #6",
+                           "Autres/NL/Pays-Bas/Limburg #6", "Autres/NL/Pays-Bas/Limburg/2021 #6", "Autres/fr #9",
+                           "Autres/fr/Minuscule #6", "Autres/fr/Minuscule/Appel #6", "Autres/fr/Minuscule/Appel/2022 #6"};
+        QTest::newRow("par année")
+            << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|Bordeaux Rouge|Margaux|2015",
+                           "0|IT|Toscane|Chianti|2015"}
+            << true
+            << QStringList{"Rouge/FR #10",
+                           "Rouge/FR/2015 #4",
+                           "Rouge/FR/2015/Bordeaux Rouge #4",
+                           "Rouge/FR/2015/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/2015/Bordeaux Rouge/Margaux #4",
+                           "Rouge/IT #22",
+                           "Rouge/IT/2015 #4",
+                           "Rouge/IT/2015/Toscane #4",
+                           "Rouge/IT/2015/Toscane/Chianti #4"};
+        QTest::newRow("rosé par type")
+            << QStringList{"2|FR|Provence|Bandol|2020"} << false
+            << QStringList{"Rosé/FR #10", "Rosé/FR/Provence #8", "Rosé/FR/Provence/Bandol #8",
+                           "Rosé/FR/Provence/Bandol/2020 #8"};
+        QTest::newRow("rosé par année")
+            << QStringList{"2|FR|Provence|Bandol|2020"} << true
+            << QStringList{"Rose/FR #10", "Rose/FR/2020 #8", "Rose/FR/2020/Provence #8",
+                           "Rose/FR/2020/Provence/Bandol #8"};
         QTest::newRow("code de couleur inconnu sous Autres")
             << QStringList{"7|FR|Divers|Vin de France|2019", "|FR|Sans|Couleur|2019"} << false
-            << QStringList{"Autres/FR #10",
-                           "Autres/FR/Divers #6",
-                           "Autres/FR/Divers/Vin de France #6",
-                           "Autres/FR/Divers/Vin de France/2019 #6",
-                           "Autres/FR/Sans #6",
-                           "Autres/FR/Sans/Couleur #6",
+            << QStringList{"Autres/FR #10", "Autres/FR/Divers #6", "Autres/FR/Divers/Vin de France #6",
+                           "Autres/FR/Divers/Vin de France/2019 #6", "Autres/FR/Sans #6", "Autres/FR/Sans/Couleur #6",
                            "Autres/FR/Sans/Couleur/2019 #6"};
         QTest::newRow("textes comparés exactement")
             << QStringList{"0|FR|Bordeaux Rouge|Pauillac|2015", "0|FR|bordeaux rouge|Pauillac|2015"} << false
-            << QStringList{"Rouge/FR #10",
-                           "Rouge/FR/Bordeaux Rouge #4",
-                           "Rouge/FR/Bordeaux Rouge/Pauillac #4",
-                           "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4",
-                           "Rouge/FR/bordeaux rouge #4",
-                           "Rouge/FR/bordeaux rouge/Pauillac #4",
-                           "Rouge/FR/bordeaux rouge/Pauillac/2015 #4"};
+            << QStringList{"Rouge/FR #10", "Rouge/FR/Bordeaux Rouge #4", "Rouge/FR/Bordeaux Rouge/Pauillac #4",
+                           "Rouge/FR/Bordeaux Rouge/Pauillac/2015 #4", "Rouge/FR/bordeaux rouge #4",
+                           "Rouge/FR/bordeaux rouge/Pauillac #4", "Rouge/FR/bordeaux rouge/Pauillac/2015 #4"};
+        // clang-format on
     }
     void remplissage()
     {
@@ -321,6 +311,7 @@ private slots:
 
     void selection_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("parAnnee");
         QTest::addColumn<QString>("noeud");
         QTest::addColumn<QStringList>("listes");
@@ -329,8 +320,7 @@ private slots:
         QTest::newRow("type: une couleur") << false << "Rouge" << QStringList{};
         QTest::newRow("type: un pays") << false << "Rouge/FR" << QStringList{};
         QTest::newRow("type: un type (7)") << false << "Rouge/FR/Bordeaux Rouge" << QStringList{"A", "B", "C", "E"};
-        QTest::newRow("type: une appellation (1)")
-            << false << "Rouge/FR/Bordeaux Rouge/Pauillac" << QStringList{"A", "B"};
+        QTest::newRow("type: une appellation (1)") << false << "Rouge/FR/Bordeaux Rouge/Pauillac" << QStringList{"A", "B"};
         QTest::newRow("type: une année (2)") << false << "Rouge/FR/Bordeaux Rouge/Pauillac/2015" << QStringList{"A"};
         QTest::newRow("type: même appellation, autre type (2)")
             << false << "Blanc/FR/Bordeaux Blanc/Graves/2015" << QStringList{"D"};
@@ -342,14 +332,14 @@ private slots:
         QTest::newRow("année: un pays") << true << "Rouge/FR" << QStringList{};
         QTest::newRow("année: une année (3)") << true << "Rouge/FR/2015" << QStringList{"A", "C", "E"};
         QTest::newRow("année: un type (6)") << true << "Rouge/FR/2015/Bordeaux Rouge" << QStringList{"A", "C", "E"};
-        QTest::newRow("année: une appellation (5)")
-            << true << "Rouge/FR/2015/Bordeaux Rouge/Graves" << QStringList{"E"};
+        QTest::newRow("année: une appellation (5)") << true << "Rouge/FR/2015/Bordeaux Rouge/Graves" << QStringList{"E"};
         QTest::newRow("année: blanc (5)") << true << "Blanc/FR/2015/Bordeaux Blanc/Graves" << QStringList{"D"};
         QTest::newRow("année: rose (3)") << true << "Rose/FR/2020" << QStringList{"F"};
         QTest::newRow("année: rose (5)") << true << "Rose/FR/2020/Provence/Bandol" << QStringList{"F"};
         QTest::newRow("année: autres (3)") << true << "Autres/FR/2019" << QStringList{"G", "H"};
         QTest::newRow("année: autres, code inconnu (5)")
             << true << "Autres/FR/2019/Divers/Vin de France" << QStringList{"G"};
+        // clang-format on
     }
     void selection()
     {

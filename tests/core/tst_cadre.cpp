@@ -337,20 +337,17 @@ private slots:
 
     void ouvreLesVraisDialogues_data()
     {
+        // clang-format off
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("classe");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("options") << 32771 << "CDOption"
-                                 << "Configuration des options";
-        QTest::newRow("à propos") << 57664 << "CAboutDlg"
-                                  << "A propos de Tonnelix";
-        QTest::newRow("mise en page") << 57606 << "QPageSetupDialog"
-                                      << "Configuration de l'impression";
+        QTest::newRow("options") << 32771 << "CDOption" << "Configuration des options";
+        QTest::newRow("à propos") << 57664 << "CAboutDlg" << "A propos de Tonnelix";
+        QTest::newRow("mise en page") << 57606 << "QPageSetupDialog" << "Configuration de l'impression";
         // The racks seen from the frame: no purchase sought, nothing to save.
-        QTest::newRow("visualisation des rangements") << 32802 << "CDRayonnage"
-                                                      << "Rangement de la cave en VISUALISATION";
-        QTest::newRow("mise à jour du rangement") << 32806 << "CDMajRange"
-                                                  << "MAJ Manuel du rangement de votre cave";
+        QTest::newRow("visualisation des rangements") << 32802 << "CDRayonnage" << "Rangement de la cave en VISUALISATION";
+        QTest::newRow("mise à jour du rangement") << 32806 << "CDMajRange" << "MAJ Manuel du rangement de votre cave";
+        // clang-format on
     }
     void ouvreLesVraisDialogues()
     {
@@ -377,29 +374,24 @@ private slots:
 
     void invites_data()
     {
+        // clang-format off
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("invite");
         QTest::addColumn<QString>("bulle");
-        QTest::newRow("cru") << 32776 << "Ajouter un cru"
-                             << "Ajoute un cru";
+        QTest::newRow("cru") << 32776 << "Ajouter un cru" << "Ajoute un cru";
         QTest::newRow("import") << 32777 << "Inportation d'un fichier Tonnelix venant d'un PocketPC"
                                 << "Importation d'un PocketPC";
         QTest::newRow("export") << 32787 << "Ex&portation d'un fichier Tonnelix PC ver un fichier PocketPC"
                                 << "Exportation vers PocketPC";
-        QTest::newRow("domaine") << 32818 << "Supprimer un domaine"
-                                 << "Supprimer un domaine";
-        QTest::newRow("options") << 32771 << "Configuration des options générales"
-                                 << "";
+        QTest::newRow("domaine") << 32818 << "Supprimer un domaine" << "Supprimer un domaine";
+        QTest::newRow("options") << 32771 << "Configuration des options générales" << "";
         // Both "wines to drink" commands prompt for what they do, not with
         // the message texts that share their ids.
-        QTest::newRow("vins à boire (barre)") << 32800 << "Liste des vins arrivés en fin de garde"
-                                              << "Vins à boire";
-        QTest::newRow("vins à boire") << 32813 << "Liste des vins arrivés en fin de garde"
-                                      << "Vins à boire";
-        QTest::newRow("ajout vin") << 32831 << "Créer un nouveau type de vin"
-                                   << "Ajoute un vin";
-        QTest::newRow("modif vin") << 32832 << "Modifier un type de vin"
-                                   << "Modifier un vin";
+        QTest::newRow("vins à boire (barre)") << 32800 << "Liste des vins arrivés en fin de garde" << "Vins à boire";
+        QTest::newRow("vins à boire") << 32813 << "Liste des vins arrivés en fin de garde" << "Vins à boire";
+        QTest::newRow("ajout vin") << 32831 << "Créer un nouveau type de vin" << "Ajoute un vin";
+        QTest::newRow("modif vin") << 32832 << "Modifier un type de vin" << "Modifier un vin";
+        // clang-format on
     }
     void invites()
     {

@@ -73,11 +73,12 @@ QString ligneInfo()
 ProgrammesMaj::Fichiers fichiersDeDonnees()
 {
     using ProgrammesMaj::Cp1252;
+    // clang-format off
     return {{"PAYS.csv", Cp1252("\"FRANCE\";\"FR\"\r\n\"ITALIE\";\"IT\"\r\n")},
             {"PLATS.csv", Cp1252("\"Agneau\";\r\n\"Gibier\";\r\n")},
             {"DOMAINES.csv", Cp1252("\"Château Latour\";\"Bordeaux Rouge\"\r\n")},
-            {"TYPEVIN.csv",
-             Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
+            {"TYPEVIN.csv", Cp1252("1;BR;Bordeaux Rouge;Pauillac;Cabernet;15 ans;Graves;Puissant;2005;*2,;1200;16-18\r\n")}};
+    // clang-format on
 }
 
 // The texts of the application's boxes (caption "Tonnelix"), those the
@@ -157,6 +158,7 @@ private slots:
 
     void unDemarrage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QString>("apres");
@@ -168,43 +170,27 @@ private slots:
         const QStringList aucun;
         const QStringList quentrel{"Quentrel"}, mivorel{"Mivorel"};
         const QString info5 = "5.00|01/01/2006|Dorvane", info6 = "6.00|06/01/2007|Dorvane";
-        QTest::newRow("base, réglage vide")
-            << "base"
-            << ""
-            << "4.00" << quentrel << info5 << "5.00" << QStringList{D02, F02, D23, F23, D34, F34};
-        QTest::newRow("2.00") << "2.00"
-                              << "2.00"
-                              << "4.00" << quentrel << info5 << "5.00" << QStringList{D23, F23, D34, F34};
-        QTest::newRow("3.00") << "3.00"
-                              << "3.00"
-                              << "4.00" << quentrel << info5 << "5.00" << QStringList{D34, F34};
+        QTest::newRow("base, réglage vide") << "base" << "" << "4.00" << quentrel << info5 << "5.00"
+                                            << QStringList{D02, F02, D23, F23, D34, F34};
+        QTest::newRow("2.00") << "2.00" << "2.00" << "4.00" << quentrel << info5 << "5.00"
+                              << QStringList{D23, F23, D34, F34};
+        QTest::newRow("3.00") << "3.00" << "3.00" << "4.00" << quentrel << info5 << "5.00" << QStringList{D34, F34};
         // "4.00": 3 to 4 finds its columns there and ends; 5 to 6 runs.
-        QTest::newRow("5.00 au réglage 4.00") << "5.00"
-                                              << "4.00"
-                                              << "6.00" << mivorel << info6 << "6.00" << QStringList{D34, D56, F56};
-        QTest::newRow("5.00") << "5.00"
-                              << "5.00"
-                              << "6.00" << mivorel << info6 << "6.00" << QStringList{D56, F56};
-        QTest::newRow("3.00, réglage vide") << "3.00"
-                                            << ""
-                                            << "4.00" << quentrel << info5 << "5.00" << QStringList{D02, D23, D34, F34};
+        QTest::newRow("5.00 au réglage 4.00") << "5.00" << "4.00" << "6.00" << mivorel << info6 << "6.00"
+                                              << QStringList{D34, D56, F56};
+        QTest::newRow("5.00") << "5.00" << "5.00" << "6.00" << mivorel << info6 << "6.00" << QStringList{D56, F56};
+        QTest::newRow("3.00, réglage vide") << "3.00" << "" << "4.00" << quentrel << info5 << "5.00"
+                                            << QStringList{D02, D23, D34, F34};
         // A file at the full schema: every step ends on its first column.
-        QTest::newRow("6.00, réglage vide")
-            << "6.00"
-            << ""
-            << "4.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00" << QStringList{D02, D23, D34};
-        QTest::newRow("6.00 au réglage 4.00")
-            << "6.00"
-            << "4.00"
-            << "6.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00" << QStringList{D34, D56};
+        QTest::newRow("6.00, réglage vide") << "6.00" << "" << "4.00" << aucun << "6.00|06/01/2007|" + Temoin << "6.00"
+                                            << QStringList{D02, D23, D34};
+        QTest::newRow("6.00 au réglage 4.00") << "6.00" << "4.00" << "6.00" << aucun << "6.00|06/01/2007|" + Temoin
+                                              << "6.00" << QStringList{D34, D56};
         // The setting alone decides: an older file is left as it is.
-        QTest::newRow("base au réglage 6.00") << "base"
-                                              << "6.00"
-                                              << "6.00" << aucun << ""
-                                              << "base" << aucun;
-        QTest::newRow("2.00, autre réglage") << "2.00"
-                                             << "7.00"
-                                             << "7.00" << aucun << "2.00|10/10/2002|" + Temoin << "2.00" << aucun;
+        QTest::newRow("base au réglage 6.00") << "base" << "6.00" << "6.00" << aucun << "" << "base" << aucun;
+        QTest::newRow("2.00, autre réglage") << "2.00" << "7.00" << "7.00" << aucun << "2.00|10/10/2002|" + Temoin
+                                             << "2.00" << aucun;
+        // clang-format on
     }
     void unDemarrage()
     {
@@ -260,6 +246,7 @@ private slots:
 
     void deuxDemarrages_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("avant");
         QTest::addColumn<QStringList>("programmes1");
@@ -268,15 +255,13 @@ private slots:
         QTest::addColumn<QString>("info");
 
         const QStringList aucun;
-        QTest::newRow("base, réglage vide")
-            << "base"
-            << "" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"} << "6.00|06/01/2007|Dorvane";
+        QTest::newRow("base, réglage vide") << "base" << "" << QStringList{"Quentrel"} << "4.00"
+                                            << QStringList{"Mivorel"} << "6.00|06/01/2007|Dorvane";
         // The dishes in one start, the countries in the next.
-        QTest::newRow("3.00") << "3.00"
-                              << "3.00" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"}
+        QTest::newRow("3.00") << "3.00" << "3.00" << QStringList{"Quentrel"} << "4.00" << QStringList{"Mivorel"}
                               << "6.00|06/01/2007|Dorvane";
-        QTest::newRow("6.00, réglage vide") << "6.00"
-                                            << "" << aucun << "4.00" << aucun << "6.00|06/01/2007|" + Temoin;
+        QTest::newRow("6.00, réglage vide") << "6.00" << "" << aucun << "4.00" << aucun << "6.00|06/01/2007|" + Temoin;
+        // clang-format on
     }
     void deuxDemarrages()
     {
@@ -313,6 +298,7 @@ private slots:
 
     void erreursDesInstructions_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("preparation");
         QTest::addColumn<int>("etape");
@@ -326,9 +312,8 @@ private slots:
         // After its first column, 0 to 2 shows 3380 like any other error and
         // goes on to the end.
         QTest::newRow("0 à 2, colonne suivante déjà là")
-            << "base"
-            << "ALTER TABLE CAVE ADD Cepage TEXT" << 0 << QStringList{"duplicate column name: Cepage"} << QStringList()
-            << "2.00|10/10/2002|Dorvane" << QStringList{"CAVE.Filler2", "RAYONNAGE"} << QStringList()
+            << "base" << "ALTER TABLE CAVE ADD Cepage TEXT" << 0 << QStringList{"duplicate column name: Cepage"}
+            << QStringList() << "2.00|10/10/2002|Dorvane" << QStringList{"CAVE.Filler2", "RAYONNAGE"} << QStringList()
             << QStringList{D02, F02};
         // 3 to 4 takes 3380 of any of its columns as "done before".
         QTest::newRow("3 à 4, deuxième colonne déjà là")
@@ -336,15 +321,15 @@ private slots:
             << "ALTER TABLE TYPEVIN ADD Garde TEXT" << 2 << QStringList() << QStringList() << "3.00|11/11/2005|Dorvane"
             << QStringList{"TYPEVIN.Raisin"} << QStringList{"TYPEVIN.Terroir", "PLATS"} << QStringList{D34};
         QTest::newRow("3 à 4, index refusé")
-            << "3.00"
-            << "CREATE INDEX IndexPlats ON CAVE (Cru)" << 2 << QStringList{"IndexPlats already exists"}
-            << QStringList{"Quentrel"} << "5.00|01/01/2006|Dorvane" << QStringList{"PLATS", "DOMAINES"} << QStringList()
-            << QStringList{D34, F34};
+            << "3.00" << "CREATE INDEX IndexPlats ON CAVE (Cru)" << 2 << QStringList{"IndexPlats already exists"}
+            << QStringList{"Quentrel"} << "5.00|01/01/2006|Dorvane" << QStringList{"PLATS", "DOMAINES"}
+            << QStringList() << QStringList{D34, F34};
         // INFO without its row: the step ends without a word and without
         // its end trace.
         QTest::newRow("2 à 3, INFO sans ligne") << "2.00"
                                                 << "DELETE FROM INFO" << 1 << QStringList() << QStringList() << ""
                                                 << QStringList{"CAVE.Images"} << QStringList() << QStringList{D23};
+        // clang-format on
     }
     void erreursDesInstructions()
     {
@@ -512,6 +497,7 @@ private slots:
     // while one is at work on the file.
     void relance_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QString>("avant");
         QTest::addColumn<bool>("plats");
@@ -521,35 +507,25 @@ private slots:
         QTest::addColumn<QString>("apres");
 
         const QStringList aucun, quentrel{"Quentrel"}, mivorel{"Mivorel"}, lesDeux{"Quentrel", "Mivorel"};
-        QTest::newRow("6.00, deux tables vides") << "6.00"
-                                                 << "6.00" << false << false << "" << lesDeux << "6.00";
-        QTest::newRow("6.00, plats là") << "6.00"
-                                        << "6.00" << true << false << "" << mivorel << "6.00";
-        QTest::newRow("6.00, pays là") << "6.00"
-                                       << "6.00" << false << true << "" << quentrel << "6.00";
-        QTest::newRow("6.00, tout est là") << "6.00"
-                                           << "6.00" << true << true << "" << aucun << "6.00";
-        QTest::newRow("Quentrel au travail") << "6.00"
-                                             << "6.00" << false << false << "Quentrel" << mivorel << "6.00";
-        QTest::newRow("Mivorel au travail") << "6.00"
-                                            << "6.00" << false << false << "Mivorel" << quentrel << "6.00";
+        QTest::newRow("6.00, deux tables vides") << "6.00" << "6.00" << false << false << "" << lesDeux << "6.00";
+        QTest::newRow("6.00, plats là") << "6.00" << "6.00" << true << false << "" << mivorel << "6.00";
+        QTest::newRow("6.00, pays là") << "6.00" << "6.00" << false << true << "" << quentrel << "6.00";
+        QTest::newRow("6.00, tout est là") << "6.00" << "6.00" << true << true << "" << aucun << "6.00";
+        QTest::newRow("Quentrel au travail") << "6.00" << "6.00" << false << false << "Quentrel" << mivorel << "6.00";
+        QTest::newRow("Mivorel au travail") << "6.00" << "6.00" << false << false << "Mivorel" << quentrel << "6.00";
         // Mivorel's step has not run: PAYS is not there yet.
-        QTest::newRow("5.00 au réglage 6.00") << "5.00"
-                                              << "6.00" << false << false << "" << quentrel << "6.00";
+        QTest::newRow("5.00 au réglage 6.00") << "5.00" << "6.00" << false << false << "" << quentrel << "6.00";
         // Its step starts Mivorel; Quentrel's fill of an earlier start failed.
-        QTest::newRow("5.00 au réglage 4.00")
-            << "5.00"
-            << "4.00" << false << false << "" << QStringList{"Mivorel", "Quentrel"} << "6.00";
+        QTest::newRow("5.00 au réglage 4.00") << "5.00" << "4.00" << false << false << ""
+                                              << QStringList{"Mivorel", "Quentrel"} << "6.00";
         // Just started by its step: not a second time in the same start.
-        QTest::newRow("3.00, une seule fois") << "3.00"
-                                              << "3.00" << false << false << "" << quentrel << "4.00";
-        QTest::newRow("3.00, Quentrel au travail") << "3.00"
-                                                   << "3.00" << false << false << "Quentrel" << aucun << "4.00";
+        QTest::newRow("3.00, une seule fois") << "3.00" << "3.00" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("3.00, Quentrel au travail")
+            << "3.00" << "3.00" << false << false << "Quentrel" << aucun << "4.00";
         // The chain's state says Mivorel has not been started yet.
-        QTest::newRow("6.00, réglage vide") << "6.00"
-                                            << "" << false << false << "" << quentrel << "4.00";
-        QTest::newRow("6.00, autre réglage") << "6.00"
-                                             << "7.00" << false << false << "" << aucun << "7.00";
+        QTest::newRow("6.00, réglage vide") << "6.00" << "" << false << false << "" << quentrel << "4.00";
+        QTest::newRow("6.00, autre réglage") << "6.00" << "7.00" << false << false << "" << aucun << "7.00";
+        // clang-format on
     }
     void relance()
     {

@@ -62,6 +62,7 @@ private slots:
     // answered and the program goes on, whatever the splash does meanwhile.
     void caveAncienneAvecLeSplash_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("reglage");
         QTest::addColumn<bool>("compagnonLance");
@@ -77,9 +78,9 @@ private slots:
         QTest::newRow("4.00, second démarrage") << "5.00"
                                                 << "4.00" << true << QStringList() << QStringList() << "6.00" << 0;
         QTest::newRow("6.00 dont TYPEVIN a perdu Etat")
-            << "6.00"
-            << "6.00" << true << QStringList{"ALTER TABLE TYPEVIN DROP COLUMN Etat"}
+            << "6.00" << "6.00" << true << QStringList{"ALTER TABLE TYPEVIN DROP COLUMN Etat"}
             << QStringList{"\nCTonnelixView::OnInitDialog"} << "6.00" << 1;
+        // clang-format on
     }
     void caveAncienneAvecLeSplash()
     {

@@ -533,14 +533,13 @@ private slots:
     // keys.
     void copieRefuseeVraiesBoites_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("raison");
         QTest::newRow("[Index] déclaré TEXT")
-            << "cle"
-            << "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER ».";
+            << "cle" << "la colonne [Index] de la table CAVE est déclarée « TEXT » au lieu de « INTEGER ».";
         QTest::newRow("index unique à elle")
-            << "index"
-            << "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas.";
+            << "index" << "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas.";
         QTest::newRow("texte dans Stock") << "stock"
                                           << "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), "
                                              "quand elle n'attend que des nombres entiers.";
@@ -552,6 +551,7 @@ private slots:
             << "compteur"
             << "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il ne reste "
                "aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647).";
+        // clang-format on
     }
     void copieRefuseeVraiesBoites()
     {

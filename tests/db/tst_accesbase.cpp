@@ -106,20 +106,16 @@ private slots:
     // cause in French, exit code 0.
     void ouvertureRatee_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("absent") << "absent"
-                                << "Le fichier de la base de données est introuvable.";
-        QTest::newRow("dossier") << "dossier"
-                                 << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
-        QTest::newRow("tube nommé")
-            << "tube"
-            << "Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier "
-               "de base de données.";
-        QTest::newRow("pas une base") << "texte"
-                                      << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
-        QTest::newRow("abime") << "abime"
-                               << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("absent") << "absent" << "Le fichier de la base de données est introuvable.";
+        QTest::newRow("dossier") << "dossier" << "Ce chemin est celui d'un dossier, pas d'un fichier de base de données.";
+        QTest::newRow("tube nommé") << "tube"
+                                    << "Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier "
+                                       "de base de données.";
+        QTest::newRow("pas une base") << "texte" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("abime") << "abime" << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         // Files SQLite opens, that are no cellar: nothing may be written to them.
         QTest::newRow("vide") << "vide"
                               << "Ce fichier n'est pas une cave Tonnelix : il n'a pas de table CAVE.";
@@ -135,6 +131,7 @@ private slots:
         QTest::newRow("dossier en lecture seule") << "dossier en lecture seule"
                                                   << "Le dossier de la base de données est en lecture seule : Tonnelix "
                                                      "doit pouvoir y écrire le journal de la base.";
+        // clang-format on
     }
     void ouvertureRatee()
     {
@@ -239,17 +236,18 @@ private slots:
 
     void indexDesLectures_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("version");
         QTest::addColumn<QStringList>("tables"); // a cellar made by another tool when given
         QTest::addColumn<QStringList>("index");
         QTest::newRow("première version") << "base" << QStringList{} << QStringList{"CaveTypeMillesime"};
         QTest::newRow("6.00") << "6.00" << QStringList{} << QStringList{"CaveTypeMillesime"};
         QTest::newRow("cave sans millésime")
-            << ""
-            << QStringList{"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY, RelType INTEGER)",
-                           "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY, Type TEXT)",
-                           "CREATE TABLE CRUS (Nom TEXT)", "CREATE TABLE ANNEES (Type TEXT, Cote TEXT)"}
+            << "" << QStringList{"CREATE TABLE CAVE ([Index] INTEGER PRIMARY KEY, RelType INTEGER)",
+                                 "CREATE TABLE TYPEVIN ([Index] INTEGER PRIMARY KEY, Type TEXT)",
+                                 "CREATE TABLE CRUS (Nom TEXT)", "CREATE TABLE ANNEES (Type TEXT, Cote TEXT)"}
             << QStringList{};
+        // clang-format on
     }
     void indexDesLectures()
     {
@@ -329,19 +327,19 @@ private slots:
     // is there and writable.
     void causesDesCodes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("cause");
         QTest::newRow("dossier en lecture seule (1544)") << 1544
                                                          << "Le dossier de la base de données est en lecture seule : "
                                                             "Tonnelix doit pouvoir y écrire le journal de la base.";
         QTest::newRow("lecture seule (8)") << 8 << "Le fichier de la base de données est en lecture seule.";
-        QTest::newRow("verrouillée (5)")
-            << 5 << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
+        QTest::newRow("verrouillée (5)") << 5 << "La base de données est utilisée par un autre programme, qui la garde verrouillée.";
         QTest::newRow("ne s'ouvre pas (14)")
             << 14 << "Le fichier de la base de données ne peut pas être ouvert : vérifiez ses droits d'accès.";
-        QTest::newRow("pas une base (26)")
-            << 26 << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QTest::newRow("pas une base (26)") << 26 << "Ce fichier n'est pas une base de données Tonnelix, ou il est endommagé.";
         QTest::newRow("autre (1)") << 1 << "texte du moteur";
+        // clang-format on
     }
     void causesDesCodes()
     {

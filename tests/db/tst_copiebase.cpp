@@ -206,6 +206,7 @@ void faitEtrangere(const QString& chemin, const QString& cas)
 // The part of the French refusal that names what is wrong.
 QString raisonEtrangere(const QString& cas)
 {
+    // clang-format off
     static const QHash<QString, QString> raisons = {
         {"quatre tables vides", "la table CAVE n'a pas de colonne [Index]."},
         {"CAVE sans [Nom vin]", "la table CAVE n'a pas de colonne [Nom vin]."},
@@ -217,48 +218,37 @@ QString raisonEtrangere(const QString& cas)
         {"CAVE virtuelle", "la table CAVE est une table virtuelle, que Tonnelix ne crée pas."},
         {"NOT NULL sans défaut", "la colonne [Cepage] de la table CAVE refuse les valeurs vides (NOT NULL)."},
         {"valeur par défaut", "la colonne [Stock] de la table CAVE a une valeur par défaut (12)."},
-        {"CHECK qui refuse",
-         "la colonne [Millesime] de la table CAVE ne porte pas les contraintes que Tonnelix lui "
-         "donne (CHECK, UNIQUE, COLLATE, AUTOINCREMENT…)."},
+        {"CHECK qui refuse", "la colonne [Millesime] de la table CAVE ne porte pas les contraintes que Tonnelix lui "
+                             "donne (CHECK, UNIQUE, COLLATE, AUTOINCREMENT…)."},
         {"contrainte de table", "la table CAVE porte une contrainte ou une option que Tonnelix ne lui donne pas"},
         {"ANNEES STRICT", "la table ANNEES porte une contrainte ou une option que Tonnelix ne lui donne pas"},
         {"colonne en trop", "la table CAVE a une colonne [Note], que Tonnelix ne lui donne pas à cette version."},
         {"index unique à elle", "il contient l'index « UnParAn » de la table CAVE, que Tonnelix ne crée pas."},
         {"3.00 avec PLATS", "il a une table PLATS, que sa version (3.00) ne comporte pas."},
-        {"texte dans Stock",
-         "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), quand elle "
-         "n'attend que des nombres entiers."},
-        {"texte trop long",
-         "la colonne [Nom vin] de la table CAVE contient un texte de 300 caractères (ligne 1), "
-         "quand elle n'en prend que 255."},
-        {"données binaires",
-         "la colonne [Cru] de la table CAVE contient des données binaires (ligne 1), quand elle "
-         "n'attend que du texte."},
-        {"[Index] hors des int",
-         "la colonne [Index] de la table CAVE contient 4294967302 (ligne 4294967302), hors "
-         "des nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
-        {"RelType hors des int",
-         "la colonne [RelType] de la table CAVE contient -2147483649 (ligne 1), hors des "
-         "nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
-        {"Relation de RAYONNAGE hors des int",
-         "la colonne [Relation] de la table RAYONNAGE contient 4294967297 (ligne "
-         "1), hors des nombres entiers que Tonnelix garde"},
-        {"IndexPlats hors des int",
-         "la colonne [IndexPlats] de la table PLATS contient 2147483648 (ligne 2147483648), "
-         "hors des nombres entiers que Tonnelix garde"},
-        {"compteur au bout",
-         "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il "
-         "ne reste aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647)."},
-        {"compteur à la dernière clé",
-         "le compteur des clés de la table CAVE (sqlite_sequence) est à 2147483647 : il "
-         "ne reste aucune clé pour une nouvelle ligne"},
-        {"compteur négatif",
-         "le compteur des clés de la table CAVE (sqlite_sequence) est à -1, hors des clés que "
-         "Tonnelix donne (de 1 à 2147483647)."},
-        {"compteur d'une autre table",
-         "il a un compteur de clés (sqlite_sequence) pour « ailleurs », qui n'est pas "
-         "une table de Tonnelix à clé numérotée."},
+        {"texte dans Stock", "la colonne [Stock] de la table CAVE contient « beaucoup » (ligne 1), quand elle "
+                             "n'attend que des nombres entiers."},
+        {"texte trop long", "la colonne [Nom vin] de la table CAVE contient un texte de 300 caractères (ligne 1), "
+                            "quand elle n'en prend que 255."},
+        {"données binaires", "la colonne [Cru] de la table CAVE contient des données binaires (ligne 1), quand elle "
+                             "n'attend que du texte."},
+        {"[Index] hors des int", "la colonne [Index] de la table CAVE contient 4294967302 (ligne 4294967302), hors "
+                                 "des nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
+        {"RelType hors des int", "la colonne [RelType] de la table CAVE contient -2147483649 (ligne 1), hors des "
+                                 "nombres entiers que Tonnelix garde (de -2147483648 à 2147483647)."},
+        {"Relation de RAYONNAGE hors des int", "la colonne [Relation] de la table RAYONNAGE contient 4294967297 (ligne "
+                                               "1), hors des nombres entiers que Tonnelix garde"},
+        {"IndexPlats hors des int", "la colonne [IndexPlats] de la table PLATS contient 2147483648 (ligne 2147483648), "
+                                    "hors des nombres entiers que Tonnelix garde"},
+        {"compteur au bout", "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il "
+                             "ne reste aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647)."},
+        {"compteur à la dernière clé", "le compteur des clés de la table CAVE (sqlite_sequence) est à 2147483647 : il "
+                                       "ne reste aucune clé pour une nouvelle ligne"},
+        {"compteur négatif", "le compteur des clés de la table CAVE (sqlite_sequence) est à -1, hors des clés que "
+                             "Tonnelix donne (de 1 à 2147483647)."},
+        {"compteur d'une autre table", "il a un compteur de clés (sqlite_sequence) pour « ailleurs », qui n'est pas "
+                                       "une table de Tonnelix à clé numérotée."},
     };
+    // clang-format on
     return "n'est pas une base Tonnelix : " + raisons.value(cas);
 }
 
@@ -347,83 +337,44 @@ private slots:
     // What the check of a copy says of files of every kind.
     void verification_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("version"); // when sound
         QTest::addColumn<QString>("erreur");  // part of the French text, when refused
-        QTest::newRow("6.00") << "6.00"
-                              << "6.00"
-                              << "";
-        QTest::newRow("5.00") << "5.00"
-                              << "5.00"
-                              << "";
-        QTest::newRow("3.00") << "3.00"
-                              << "3.00"
-                              << "";
-        QTest::newRow("2.00") << "2.00"
-                              << "2.00"
-                              << "";
-        QTest::newRow("première version, sans INFO") << "base"
-                                                     << ""
-                                                     << "";
-        QTest::newRow("INFO sans ligne") << "info vide"
-                                         << ""
-                                         << "";
-        QTest::newRow("texte") << "texte"
-                               << ""
-                               << "n'est pas une base de données Tonnelix";
-        QTest::newRow("vide") << "vide"
-                              << ""
-                              << "n'a pas de table CAVE";
-        QTest::newRow("tronqué") << "tronque"
-                                 << ""
-                                 << "endommagé";
-        QTest::newRow("page abîmée") << "abime"
-                                     << ""
-                                     << "endommagé";
-        QTest::newRow("une autre base") << "autre"
-                                        << ""
-                                        << "n'a pas de table CAVE";
-        QTest::newRow("version inconnue") << "9.00"
-                                          << ""
-                                          << "version de base que Tonnelix ne connaît pas (« 9.00 »)";
+        QTest::newRow("6.00") << "6.00" << "6.00" << "";
+        QTest::newRow("5.00") << "5.00" << "5.00" << "";
+        QTest::newRow("3.00") << "3.00" << "3.00" << "";
+        QTest::newRow("2.00") << "2.00" << "2.00" << "";
+        QTest::newRow("première version, sans INFO") << "base" << "" << "";
+        QTest::newRow("INFO sans ligne") << "info vide" << "" << "";
+        QTest::newRow("texte") << "texte" << "" << "n'est pas une base de données Tonnelix";
+        QTest::newRow("vide") << "vide" << "" << "n'a pas de table CAVE";
+        QTest::newRow("tronqué") << "tronque" << "" << "endommagé";
+        QTest::newRow("page abîmée") << "abime" << "" << "endommagé";
+        QTest::newRow("une autre base") << "autre" << "" << "n'a pas de table CAVE";
+        QTest::newRow("version inconnue") << "9.00" << "" << "version de base que Tonnelix ne connaît pas (« 9.00 »)";
         // A file the upgrade chain brought from the first version to the
         // last, copied by the engine as a backup is.
-        QTest::newRow("mise à jour depuis la première version") << "chaîne"
-                                                                << "6.00"
-                                                                << "";
+        QTest::newRow("mise à jour depuis la première version") << "chaîne" << "6.00" << "";
         // The one the build puts beside the program, made the same way.
-        QTest::newRow("cave de départ") << "départ"
-                                        << "6.00"
-                                        << "";
+        QTest::newRow("cave de départ") << "départ" << "6.00" << "";
         // The last step's INFO row not written: its tables are those of
         // 5.00, its version 3.00 (the chain goes on from there).
-        QTest::newRow("tables de 5.00, INFO de 3.00") << "INFO en retard"
-                                                      << "3.00"
-                                                      << "";
-        QTest::newRow("absent") << "absent"
-                                << ""
-                                << "Save200611051407.mdb est introuvable.";
-        QTest::newRow("dossier") << "dossier"
-                                 << ""
-                                 << "Save200611051407.mdb est un dossier, pas une copie de la base.";
-        QTest::newRow("tube") << "tube"
-                              << ""
-                              << "Save200611051407.mdb est un tube nommé, pas une copie de la base.";
+        QTest::newRow("tables de 5.00, INFO de 3.00") << "INFO en retard" << "3.00" << "";
+        QTest::newRow("absent") << "absent" << "" << "Save200611051407.mdb est introuvable.";
+        QTest::newRow("dossier") << "dossier" << "" << "Save200611051407.mdb est un dossier, pas une copie de la base.";
+        QTest::newRow("tube") << "tube" << "" << "Save200611051407.mdb est un tube nommé, pas une copie de la base.";
         QTest::newRow("lien vers un périphérique")
-            << "périphérique"
-            << ""
-            << "Save200611051407.mdb est un périphérique, pas une copie de la base.";
-        QTest::newRow("lien vers rien") << "lien perdu"
-                                        << ""
-                                        << "Save200611051407.mdb est introuvable.";
+            << "périphérique" << "" << "Save200611051407.mdb est un périphérique, pas une copie de la base.";
+        QTest::newRow("lien vers rien") << "lien perdu" << "" << "Save200611051407.mdb est introuvable.";
         // Refused on its size alone, before the engine reads it: a cellar
         // at the start of a file that goes on past the limit.
-        QTest::newRow("trop grand") << "trop grand"
-                                    << ""
+        QTest::newRow("trop grand") << "trop grand" << ""
                                     << "Save200611051407.mdb fait " + QLocale().toString(CopieBase::TailleMax + 1)
                 + " octets : aucune copie de la base n'est aussi grande";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << "" << raisonEtrangere(cas);
+        // clang-format on
     }
     void verification()
     {
@@ -536,16 +487,14 @@ private slots:
     // stays as it was, a file begun is removed.
     void copieRatee_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("existe déjà") << "existe"
-                                     << "existe déjà";
-        QTest::newRow("disque plein") << "plein"
-                                      << "Le disque est plein.";
-        QTest::newRow("dossier absent") << "dossier"
-                                        << "ne peut pas être écrit";
-        QTest::newRow("source qui n'est pas une base") << "source"
-                                                       << "n'est pas une base de données";
+        QTest::newRow("existe déjà") << "existe" << "existe déjà";
+        QTest::newRow("disque plein") << "plein" << "Le disque est plein.";
+        QTest::newRow("dossier absent") << "dossier" << "ne peut pas être écrit";
+        QTest::newRow("source qui n'est pas une base") << "source" << "n'est pas une base de données";
+        // clang-format on
     }
     void copieRatee()
     {
@@ -623,16 +572,15 @@ private slots:
     // A copy refused leaves the open file as it was, open.
     void remplacementRefuse_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("erreur");
-        QTest::newRow("copie abîmée") << "texte"
-                                      << "n'est pas une base de données Tonnelix";
-        QTest::newRow("copie absente") << "absente"
-                                       << "introuvable";
-        QTest::newRow("base tenue par un autre programme") << "tenue"
-                                                           << "utilisée par un autre programme";
+        QTest::newRow("copie abîmée") << "texte" << "n'est pas une base de données Tonnelix";
+        QTest::newRow("copie absente") << "absente" << "introuvable";
+        QTest::newRow("base tenue par un autre programme") << "tenue" << "utilisée par un autre programme";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << raisonEtrangere(cas);
+        // clang-format on
     }
     void remplacementRefuse()
     {

@@ -41,30 +41,23 @@ class TestNomsUniques : public QObject {
 private slots:
     void unSeulCru_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<bool>("renomme"); // the other growth renamed rather than a new row
         QTest::addColumn<int>("numero");
         const int doublon = DbError::ValeurEnDouble;
-        QTest::newRow("même nom") << "Échezeaux"
-                                  << "Échezeaux" << false << doublon;
-        QTest::newRow("majuscules ASCII") << "Grand Cru"
-                                          << "GRAND CRU" << false << doublon;
-        QTest::newRow("majuscule accentuée") << "Échezeaux"
-                                             << "échezeaux" << false << doublon;
-        QTest::newRow("capitales accentuées") << "Côte Rôtie"
-                                              << "CÔTE RÔTIE" << false << doublon;
-        QTest::newRow("minuscules accentuées") << "CHÂTEAU-GRILLET"
-                                               << "château-grillet" << false << doublon;
+        QTest::newRow("même nom") << "Échezeaux" << "Échezeaux" << false << doublon;
+        QTest::newRow("majuscules ASCII") << "Grand Cru" << "GRAND CRU" << false << doublon;
+        QTest::newRow("majuscule accentuée") << "Échezeaux" << "échezeaux" << false << doublon;
+        QTest::newRow("capitales accentuées") << "Côte Rôtie" << "CÔTE RÔTIE" << false << doublon;
+        QTest::newRow("minuscules accentuées") << "CHÂTEAU-GRILLET" << "château-grillet" << false << doublon;
         QTest::newRow("accent décomposé") << "Échezeaux" << QString("E\u0301chezeaux") << false << doublon;
-        QTest::newRow("accents gardés") << "Côte Rôtie"
-                                        << "Cote Rotie" << false << 0;
-        QTest::newRow("autre nom") << "Échezeaux"
-                                   << "Grands-Échezeaux" << false << 0;
-        QTest::newRow("renommé en double") << "Échezeaux"
-                                           << "éCHEZEAUX" << true << doublon;
-        QTest::newRow("renommé autrement") << "Échezeaux"
-                                           << "Musigny" << true << 0;
+        QTest::newRow("accents gardés") << "Côte Rôtie" << "Cote Rotie" << false << 0;
+        QTest::newRow("autre nom") << "Échezeaux" << "Grands-Échezeaux" << false << 0;
+        QTest::newRow("renommé en double") << "Échezeaux" << "éCHEZEAUX" << true << doublon;
+        QTest::newRow("renommé autrement") << "Échezeaux" << "Musigny" << true << 0;
+        // clang-format on
     }
     void unSeulCru()
     {

@@ -49,15 +49,14 @@ private slots:
 
     void ouvertureRateeMontreLeLabel_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("table");
         QTest::addColumn<QString>("quoi");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("requete colonne inconnue") << false << "SELECT Inconnue FROM CAVE"
-                                                  << "";
-        QTest::newRow("requete syntaxe") << false << "SELECT FROM WHERE"
-                                         << "";
-        QTest::newRow("table inconnue") << true << "PASLA"
-                                        << "Erreur";
+        QTest::newRow("requete colonne inconnue") << false << "SELECT Inconnue FROM CAVE" << "";
+        QTest::newRow("requete syntaxe") << false << "SELECT FROM WHERE" << "";
+        QTest::newRow("table inconnue") << true << "PASLA" << "Erreur";
+        // clang-format on
     }
     void ouvertureRateeMontreLeLabel()
     {

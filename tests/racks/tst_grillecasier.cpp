@@ -38,37 +38,21 @@ private slots:
     // The stored size as the rack view shows it when it opens on rack 1.
     void tailleStockee_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("reglage"); // "(aucun)" = no stored value
         QTest::addColumn<QString>("colonnes");
         QTest::addColumn<QString>("rangees");
-        QTest::newRow("sans réglage") << "(aucun)"
-                                      << "14"
-                                      << "14";
-        QTest::newRow("10-05") << "10-05"
-                               << "10"
-                               << "05";
-        QTest::newRow("25-02") << "25-02"
-                               << "25"
-                               << "02";
-        QTest::newRow("02-25") << "02-25"
-                               << "02"
-                               << "25";
+        QTest::newRow("sans réglage") << "(aucun)" << "14" << "14";
+        QTest::newRow("10-05") << "10-05" << "10" << "05";
+        QTest::newRow("25-02") << "25-02" << "25" << "02";
+        QTest::newRow("02-25") << "02-25" << "02" << "25";
         // Hand-edited values: a part that begins no item gives the default.
-        QTest::newRow("rangées sur un chiffre") << "12-8"
-                                                << "12"
-                                                << "14";
-        QTest::newRow("colonnes sur un chiffre") << "3-07"
-                                                 << "14"
-                                                 << "07";
-        QTest::newRow("hors liste") << "40-99"
-                                    << "14"
-                                    << "14";
-        QTest::newRow("vide") << ""
-                              << "14"
-                              << "14";
-        QTest::newRow("texte") << "abcde"
-                               << "14"
-                               << "14";
+        QTest::newRow("rangées sur un chiffre") << "12-8" << "12" << "14";
+        QTest::newRow("colonnes sur un chiffre") << "3-07" << "14" << "07";
+        QTest::newRow("hors liste") << "40-99" << "14" << "14";
+        QTest::newRow("vide") << "" << "14" << "14";
+        QTest::newRow("texte") << "abcde" << "14" << "14";
+        // clang-format on
     }
     void tailleStockee()
     {
@@ -109,6 +93,7 @@ private slots:
 
     void caseSousLePoint_data()
     {
+        // clang-format off
         QTest::addColumn<QSize>("taille"); // the frame's pixels
         QTest::addColumn<int>("colonnes");
         QTest::addColumn<int>("rangees");
@@ -116,8 +101,7 @@ private slots:
         QTest::addColumn<QPoint>("attendu"); // (0, 0) = no cell
         // 150 pixels for 15 grid columns: cells of 10, an exact multiple.
         QTest::newRow("première case") << QSize(150, 150) << 14 << 14 << QPoint(10, 10) << QPoint(1, 1);
-        QTest::newRow("dernier pixel, multiple exact")
-            << QSize(150, 150) << 14 << 14 << QPoint(149, 149) << QPoint(14, 14);
+        QTest::newRow("dernier pixel, multiple exact") << QSize(150, 150) << 14 << 14 << QPoint(149, 149) << QPoint(14, 14);
         QTest::newRow("en-tête de colonne") << QSize(150, 150) << 14 << 14 << QPoint(55, 5) << QPoint();
         QTest::newRow("en-tête de rangée") << QSize(150, 150) << 14 << 14 << QPoint(5, 55) << QPoint();
         QTest::newRow("hors du cadre") << QSize(150, 150) << 14 << 14 << QPoint(-3, 55) << QPoint();
@@ -132,6 +116,7 @@ private slots:
         QTest::newRow("10 x 5, case cachée") << QSize(330, 300) << 10 << 5 << QPoint(329, 300) << QPoint();
         QTest::newRow("cadre plus petit que la grille") << QSize(20, 20) << 25 << 25 << QPoint(5, 5) << QPoint();
         QTest::newRow("cadre vide") << QSize(0, 0) << 14 << 14 << QPoint(0, 0) << QPoint();
+        // clang-format on
     }
     void caseSousLePoint()
     {
@@ -346,33 +331,19 @@ private slots:
 
     void infoBulle_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("cellule");
         QTest::addColumn<QString>("ou"); // "centre", "coin", "bord"
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("case vide") << "E3"
-                                   << "centre"
-                                   << "3 5";
-        QTest::newRow("coin blanc d'une bouteille") << "B3"
-                                                    << "coin"
-                                                    << "3 2";
-        QTest::newRow("disque d'une bouteille") << "B3"
-                                                << "centre"
-                                                << "Château Lafleur - Type P - Appellation P - 2009";
-        QTest::newRow("trait d'une bouteille") << "B3"
-                                               << "bord"
-                                               << "Château Lafleur - Type P - Appellation P - 2009";
-        QTest::newRow("deux bouteilles, la dessinée") << "C4"
-                                                      << "centre"
-                                                      << "Domaine Blanc - Type W - Appellation W - 2019";
-        QTest::newRow("marque sans bouteille") << "D1"
-                                               << "centre"
-                                               << "";
-        QTest::newRow("achat supprimé, disque blanc") << "D2"
-                                                      << "centre"
-                                                      << "2 4";
-        QTest::newRow("achat supprimé, trait") << "D2"
-                                               << "bord"
-                                               << "";
+        QTest::newRow("case vide") << "E3" << "centre" << "3 5";
+        QTest::newRow("coin blanc d'une bouteille") << "B3" << "coin" << "3 2";
+        QTest::newRow("disque d'une bouteille") << "B3" << "centre" << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("trait d'une bouteille") << "B3" << "bord" << "Château Lafleur - Type P - Appellation P - 2009";
+        QTest::newRow("deux bouteilles, la dessinée") << "C4" << "centre" << "Domaine Blanc - Type W - Appellation W - 2019";
+        QTest::newRow("marque sans bouteille") << "D1" << "centre" << "";
+        QTest::newRow("achat supprimé, disque blanc") << "D2" << "centre" << "2 4";
+        QTest::newRow("achat supprimé, trait") << "D2" << "bord" << "";
+        // clang-format on
     }
     void infoBulle()
     {

@@ -357,24 +357,21 @@ private slots:
 
     void modes_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QString>("compte"); // "" = hidden
         QTest::addColumn<bool>("enregistrer");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<bool>("imageMarque");
-        QTest::newRow("Création") << "Création"
-                                  << "A ajouter"
-                                  << "Nb de bouteilles à ajouter : 6" << true << "Rangement dans votre cave" << true;
-        QTest::newRow("Sortie") << "Sortie"
-                                << "A enlever"
-                                << "Nb de bouteilles à sortir : 6" << true << "Rangement dans votre cave" << true;
-        QTest::newRow("Visualisation") << "Visualisation"
-                                       << "Vin rechercher"
-                                       << "" << false << "Rangement dans votre cave" << true;
-        QTest::newRow("vide") << ""
-                              << ""
-                              << "" << false << "Rangement de la cave en VISUALISATION" << false;
+        QTest::newRow("Création") << "Création" << "A ajouter" << "Nb de bouteilles à ajouter : 6" << true
+                                  << "Rangement dans votre cave" << true;
+        QTest::newRow("Sortie") << "Sortie" << "A enlever" << "Nb de bouteilles à sortir : 6" << true
+                                << "Rangement dans votre cave" << true;
+        QTest::newRow("Visualisation") << "Visualisation" << "Vin rechercher" << "" << false
+                                       << "Rangement dans votre cave" << true;
+        QTest::newRow("vide") << "" << "" << "" << false << "Rangement de la cave en VISUALISATION" << false;
+        // clang-format on
     }
     void modes()
     {

@@ -8,20 +8,17 @@ class TestTexte : public QObject {
 private slots:
     void memeNom_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("meme");
-        QTest::newRow("accent majuscule") << "CHÂTEAU"
-                                          << "Château" << true;
-        QTest::newRow("rhône") << "RHÔNE"
-                               << "Rhône" << true;
-        QTest::newRow("e accent aigu") << "ÉCLAIR"
-                                       << "éclair" << true;
-        QTest::newRow("accent différent") << "Côte"
-                                          << "Cote" << false;
-        QTest::newRow("préfixe") << "Château X"
-                                 << "Château X Grand" << false;
+        QTest::newRow("accent majuscule") << "CHÂTEAU" << "Château" << true;
+        QTest::newRow("rhône") << "RHÔNE" << "Rhône" << true;
+        QTest::newRow("e accent aigu") << "ÉCLAIR" << "éclair" << true;
+        QTest::newRow("accent différent") << "Côte" << "Cote" << false;
+        QTest::newRow("préfixe") << "Château X" << "Château X Grand" << false;
         QTest::newRow("forme décomposée") << QString("Rho\u0302ne") << "RHÔNE" << true;
+        // clang-format on
     }
     void memeNom()
     {

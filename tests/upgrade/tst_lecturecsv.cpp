@@ -28,6 +28,7 @@ private slots:
     // A file's bytes: its lines, or the line refused and why.
     void octets_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("octets");
         QTest::addColumn<QStringList>("lignes");
         QTest::addColumn<bool>("utf8");
@@ -42,14 +43,12 @@ private slots:
             << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"} << false << 0 << "";
         // LF then CR is two line ends: an empty line between.
         QTest::newRow("LF CR") << QByteArray("a\n\rb\n") << QStringList{"a", "", "b"} << false << 0 << "";
-        QTest::newRow("Windows-1252") << QByteArray("C\xD4TE;\x9C"
-                                                    "uf\n")
-                                      << QStringList{"CÔTE;œuf"} << false << 0 << "";
-        QTest::newRow("UTF-8 sans marque")
-            << QString("CÔTE D'IVOIRE\nœuf\n").toUtf8() << QStringList{"CÔTE D'IVOIRE", "œuf"} << true << 0 << "";
-        QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF"
-                                                         "FRANCE\n")
-                                           << QStringList{"FRANCE"} << true << 0 << "";
+        QTest::newRow("Windows-1252") << QByteArray("C\xD4TE;\x9C" "uf\n") << QStringList{"CÔTE;œuf"} << false << 0
+                                      << "";
+        QTest::newRow("UTF-8 sans marque") << QString("CÔTE D'IVOIRE\nœuf\n").toUtf8()
+                                           << QStringList{"CÔTE D'IVOIRE", "œuf"} << true << 0 << "";
+        QTest::newRow("UTF-8 avec marque") << QByteArray("\xEF\xBB\xBF" "FRANCE\n") << QStringList{"FRANCE"} << true
+                                           << 0 << "";
         QTest::newRow("marque seule") << QByteArray("\xEF\xBB\xBF") << QStringList() << true << 0 << "";
         // One valid UTF-8 sequence makes the file UTF-8: a line that is not
         // UTF-8 is refused, the others read as UTF-8 (a lone 0xC3 here).
@@ -74,19 +73,15 @@ private slots:
                     + "c\n" << QStringList() << false << 2 << "l'octet 0x" + hexa;
         }
         QTest::newRow("marque UTF-8, puis du Windows-1252")
-            << QByteArray("\xEF\xBB\xBF"
-                          "a\nb\nC\xD4TE\n")
-            << QStringList() << true << 3
+            << QByteArray("\xEF\xBB\xBF" "a\nb\nC\xD4TE\n") << QStringList() << true << 3
             << "la suite d'octets qui commence par 0xD4 n'est pas de l'UTF-8, alors que le fichier est en UTF-8 (il "
                "commence par la marque UTF-8).";
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
-                                              "a\0\n\0",
-                                              6)
-                                << QStringList() << false << 1 << "UTF-16";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QStringList() << false << 1 << "UTF-16";
         QTest::newRow("caractère nul") << QByteArray("a\nb\0c\n", 6) << QStringList() << false << 2 << "U+0000";
         QTest::newRow("tabulation") << QByteArray("a\tb\n") << QStringList() << false << 1 << "U+0009";
         QTest::newRow("contrôle C1 en UTF-8")
             << QByteArray("\xC3\xA9\n\xC2\x85\n") << QStringList() << true << 2 << "U+0085";
+        // clang-format on
     }
     void octets()
     {
@@ -180,6 +175,7 @@ private slots:
     // A line and its file's form: its fields, or why it is refused.
     void champs_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<Forme>("forme");
         QTest::addColumn<QStringList>("attendus"); // empty: refused
@@ -191,8 +187,7 @@ private slots:
         QTest::newRow("espaces entre les guillemets")
             << "\" Pays-Bas \";\"nl\"" << deux << QStringList{" Pays-Bas ", "nl"} << "";
         QTest::newRow("point-virgule entre guillemets") << "\"a;b\";\"c\"" << deux << QStringList{"a;b", "c"} << "";
-        QTest::newRow("trois champs") << "\"a\";\"b\";\"c\"" << deux << rien
-                                      << "2 champs séparés par « ; », elle en a 3";
+        QTest::newRow("trois champs") << "\"a\";\"b\";\"c\"" << deux << rien << "2 champs séparés par « ; », elle en a 3";
         QTest::newRow("un champ") << "\"Château Margaux\"" << deux << rien << "elle en a 1";
         QTest::newRow("point-virgule final en trop") << "\"a\";\"b\";" << deux << rien << "elle en a 3";
         QTest::newRow("vide") << "" << deux << rien << "la ligne est vide";
@@ -211,8 +206,7 @@ private slots:
 
         QTest::newRow("plat") << "\"Agneau\";" << plat << QStringList{"Agneau"} << "";
         QTest::newRow("plat sans point-virgule") << "\"Agneau\"" << plat << rien << "finir par « ; »";
-        QTest::newRow("plat et autre champ")
-            << "\"Agneau\";\"Canard\";" << plat << rien << "un seul champ, elle en a 2";
+        QTest::newRow("plat et autre champ") << "\"Agneau\";\"Canard\";" << plat << rien << "un seul champ, elle en a 2";
         QTest::newRow("plat, texte après") << "\"Agneau\";x" << plat << rien << "un seul champ, elle en a 2";
         QTest::newRow("point-virgule seul") << ";" << plat << rien << "le champ 1 doit être entre guillemets";
 
@@ -240,6 +234,7 @@ private slots:
                                                 << "le champ 3 ne doit pas être entre guillemets";
         QTest::newRow("guillemet dans un champ") << "1;BR;Bordeaux;Médoc;a;vin \"de garde\";c;d;e;*1,;1500;16-18"
                                                  << douze << rien << "le champ 6 contient un guillemet";
+        // clang-format on
     }
     void champs()
     {

@@ -47,6 +47,7 @@ private slots:
 
     void remplissage_data()
     {
+        // clang-format off
         QTest::addColumn<Fichiers>("fichiers");
         QTest::addColumn<bool>("types");
         QTest::addColumn<int>("code");
@@ -107,10 +108,9 @@ private slots:
         QTest::newRow("UTF-8 avec marque")
             << Fichiers{{"PAYS.csv", "\xEF\xBB\xBF\"FRANCE\";\"FR\"\n"}} << true << CodeSortie::Reussite
             << QStringList() << QStringList{"FRANCE|FR"} << france;
-        QTest::newRow("trois champs") << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\";\"en trop\"\n"}} << true
-                                      << CodeSortie::FichierInvalide
-                                      << QStringList{"« PAYS.csv », ligne 1", "2 champs", "elle en a 3"}
-                                      << QStringList() << avant;
+        QTest::newRow("trois champs")
+            << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\";\"en trop\"\n"}} << true << CodeSortie::FichierInvalide
+            << QStringList{"« PAYS.csv », ligne 1", "2 champs", "elle en a 3"} << QStringList() << avant;
         QTest::newRow("guillemet dans un nom")
             << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITA\"LIE\";\"IT\"\n"}} << true << CodeSortie::FichierInvalide
             << QStringList{"« PAYS.csv », ligne 2", "guillemet"} << QStringList() << avant;
@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("code trop long pour sa colonne")
             << Fichiers{{"PAYS.csv", "\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n"}} << true << CodeSortie::EcritureRefusee
             << QStringList{"Impossible d'écrire l'enregistrement Pays"} << QStringList() << avant;
+        // clang-format on
     }
     void remplissage()
     {
@@ -237,19 +238,17 @@ private slots:
     // fill has been taken back and another program can write to the file.
     void boiteApresLAnnulation_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("contenu"); // of PAYS.csv; "" for none
         QTest::addColumn<QString>("lien");       // PAYS.csv a link to it instead
         QTest::addColumn<QString>("texte");
-        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << ""
-                                          << "ligne 2";
-        QTest::newRow("fichier absent") << QByteArray() << ""
-                                        << "introuvable";
+        QTest::newRow("ligne mal formée") << QByteArray("\"FRANCE\";\"FR\"\nESPAGNE;ES\n") << "" << "ligne 2";
+        QTest::newRow("fichier absent") << QByteArray() << "" << "introuvable";
         QTest::newRow("écriture refusée") << QByteArray("\"FRANCE\";\"FR\"\n\"ITALIE\";\"ITAL\"\n") << ""
                                           << "Impossible d'écrire l'enregistrement Pays";
-        QTest::newRow("tube nommé") << QByteArray() << "tube"
-                                    << "n'est pas un fichier ordinaire";
-        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero"
-                                             << "n'est pas un fichier ordinaire";
+        QTest::newRow("tube nommé") << QByteArray() << "tube" << "n'est pas un fichier ordinaire";
+        QTest::newRow("lien vers /dev/zero") << QByteArray() << "/dev/zero" << "n'est pas un fichier ordinaire";
+        // clang-format on
     }
     void boiteApresLAnnulation()
     {

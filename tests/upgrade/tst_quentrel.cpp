@@ -76,6 +76,7 @@ private slots:
 
     void remplissage_data()
     {
+        // clang-format off
         QTest::addColumn<Fichiers>("entree");
         QTest::addColumn<int>("platsAvant");
         QTest::addColumn<int>("code");
@@ -100,8 +101,7 @@ private slots:
                                            << 0 << CodeSortie::Reussite << uneLigneSansType << PlatsEcrits
                                            << DomainesEcrits << QStringList{Medoc, Riesling};
         QTest::newRow("type et appellation en capitales accentuées")
-            << fichiers(Plats, Domaines,
-                        "1;BR;BORDEAUX ROUGE;MÉDOC;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
+            << fichiers(Plats, Domaines, "1;BR;BORDEAUX ROUGE;MÉDOC;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
             << 0 << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits << QStringList{Medoc};
         auto crlf = [](QString s) { return s.replace("\n", "\r\n"); };
         QTest::newRow("CR LF, dernière ligne sans fin")
@@ -115,8 +115,7 @@ private slots:
             << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits
             << QStringList{"1|Bordeaux Rouge|Médoc|Cabernet||Graves|Tannique|2005||1500|16-18"};
         QTest::newRow("type et appellation sans égard à la casse")
-            << fichiers(Plats, Domaines,
-                        "1;BR;BORDEAUX ROUGE;médoc;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
+            << fichiers(Plats, Domaines, "1;BR;BORDEAUX ROUGE;médoc;Cabernet;10 ans;Graves;Tannique;2005;*1,*2,;1500;16-18\n")
             << 0 << CodeSortie::Reussite << rien << PlatsEcrits << DomainesEcrits << QStringList{Medoc};
         // The dish numbers of the file are its lines; the dishes got the keys
         // that came after those already there.
@@ -150,8 +149,7 @@ private slots:
             << fichiers(Plats, "\"Château Margaux\"\n") << 0 << CodeSortie::FichierInvalide
             << QStringList{"« DOMAINES.csv », ligne 1"} << rien << rien << rien;
         QTest::newRow("domaine à trois champs")
-            << fichiers(Plats, "\"Château Margaux\";\"Bordeaux\";\"champ en trop\"\n") << 0
-            << CodeSortie::FichierInvalide
+            << fichiers(Plats, "\"Château Margaux\";\"Bordeaux\";\"champ en trop\"\n") << 0 << CodeSortie::FichierInvalide
             << QStringList{"« DOMAINES.csv », ligne 1", "elle en a 3", "\"domaine\";\"type de vin\""} << rien << rien
             << rien;
         QTest::newRow("plat suivi d'un autre champ")
@@ -184,8 +182,7 @@ private slots:
                                      << QStringList{"« TYPEVIN.csv », ligne 1", "12 champs", "elle en a 11"} << rien
                                      << rien << rien;
         QTest::newRow("champ plus long que sa place")
-            << fichiers(Plats, Domaines,
-                        TypeVinMedoc + "\n1;BR;Alsace;Riesling;a;" + QString(15, 'g') + ";c;d;e;;f;g\n")
+            << fichiers(Plats, Domaines, TypeVinMedoc + "\n1;BR;Alsace;Riesling;a;" + QString(15, 'g') + ";c;d;e;;f;g\n")
             << 0 << CodeSortie::FichierInvalide
             << QStringList{"« TYPEVIN.csv », ligne 2", "champ 6 (garde) dépasse 14 caractères"} << rien << rien << rien;
         QTest::newRow("plat inconnu") << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;a;b;c;d;e;*1,*4,;f;g\n")
@@ -198,6 +195,7 @@ private slots:
         QTest::newRow("valeur plus longue que sa colonne")
             << fichiers(Plats, Domaines, "1;BR;Bordeaux Rouge;Médoc;" + QString(202, 'r') + ";b;c;d;e;;f;g\n") << 0
             << CodeSortie::EcritureRefusee << QStringList{"Impossible de modifier ce vin"} << rien << rien << rien;
+        // clang-format on
     }
     void remplissage()
     {
