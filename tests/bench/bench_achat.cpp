@@ -35,14 +35,10 @@ class BenchAchat : public QObject {
 private slots:
     void initTestCase()
     {
-        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        m_horloge.Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
         QLocale::setDefault(QLocale(QLocale::French));
     }
-    void cleanupTestCase()
-    {
-        Boites::FixeRepondeurMessage({});
-        Horloge::Fixe(QDateTime());
-    }
+    void cleanupTestCase() { Boites::FixeRepondeurMessage({}); }
 
     void enregistrement()
     {
@@ -77,6 +73,8 @@ private slots:
     }
 
 private:
+    Fixture::HorlogeFixee m_horloge;
+
     // The generated cellar of `achats` purchases, page 2 filled in once with
     // a purchase of Jura, L'Étoile, then saved once and NbMesures times
     // more; each save answered No to the placement question.

@@ -82,7 +82,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dossier.isValid());
-        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        m_horloge.Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
         QLocale::setDefault(QLocale(QLocale::French));
         QVERIFY(m_appli.Demarre());
         GenereCave();
@@ -93,8 +93,6 @@ private slots:
         p->setOutputFileName(m_dossier.filePath(QStringLiteral("liste.pdf")));
         p->setPageSize(QPageSize(QPageSize::A4));
     }
-
-    void cleanupTestCase() { Horloge::Fixe(QDateTime()); }
 
     void premierePage_data()
     {
@@ -147,6 +145,7 @@ private slots:
 private:
     QTemporaryDir m_dossier;
     Fixture::Appli m_appli;
+    Fixture::HorlogeFixee m_horloge;
 };
 
 TONNELIX_TEST(BenchApercu)

@@ -68,7 +68,7 @@ class BenchRecherche : public QObject {
 private slots:
     void initTestCase()
     {
-        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        m_horloge.Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
         QLocale::setDefault(QLocale(QLocale::French));
         m_base = std::make_unique<Fixture::BaseOuverte>(QStringLiteral("6.00"), true);
         GenereCave();
@@ -81,7 +81,6 @@ private slots:
         if (!m_audela.isEmpty())
             qWarning("beyond the aims: %s", qPrintable(m_audela.join(QStringLiteral(", "))));
         m_base.reset();
-        Horloge::Fixe(QDateTime());
     }
 
     void recherche_data()
@@ -357,6 +356,7 @@ private:
 
     std::unique_ptr<Fixture::BaseOuverte> m_base;
     QStringList m_audela;
+    Fixture::HorlogeFixee m_horloge;
 };
 
 TONNELIX_TEST(BenchRecherche)

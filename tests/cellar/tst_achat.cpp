@@ -73,17 +73,12 @@ const QString PasDeCote = "Pas de côte pour ce vin";
 
 class TestAchat : public QObject {
     Q_OBJECT
+    // The clock of every function: a fixed day.
+    const Fixture::HorlogeFixee m_horloge{QDateTime(QDate(2024, 6, 15), QTime(10, 30))};
+
 private slots:
-    void initTestCase()
-    {
-        QLocale::setDefault(QLocale(QLocale::French));
-        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
-    }
-    void cleanupTestCase()
-    {
-        Horloge::Fixe(QDateTime());
-        QLocale::setDefault(QLocale::c());
-    }
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init()
     {
         Fixture::EffaceReglages();

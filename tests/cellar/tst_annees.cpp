@@ -71,7 +71,7 @@ private:
 struct Cave {
     explicit Cave(int annee = 2025, bool vide = false)
     {
-        Horloge::Fixe(QDateTime(QDate(annee, 3, 1), QTime(10, 0)));
+        horloge.Fixe(QDateTime(QDate(annee, 3, 1), QTime(10, 0)));
         if (vide)
             g_pAccesBase->Execute("DELETE FROM ANNEES");
         RempliTableAnnees();
@@ -81,7 +81,6 @@ struct Cave {
     {
         g_pPage3 = nullptr;
         LibereTableAnnees();
-        Horloge::Fixe(QDateTime());
     }
     // Page 3 as the user first sees it.
     void Montre()
@@ -101,6 +100,8 @@ struct Cave {
     Fixture::BaseOuverte base{QStringLiteral("6.00"), true};
     VueAnnees vue;
     CPage3 page;
+    // Last: the real clock is back before the page goes.
+    Fixture::HorlogeFixee horloge;
 };
 
 QStringList Cotes(const CDAjoutAnnee& dlg)

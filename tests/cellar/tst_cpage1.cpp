@@ -68,11 +68,12 @@ public:
     {
         ok = a.Demarre() && g_pPage1;
         QLocale::setDefault(QLocale(QLocale::French));
-        Horloge::Fixe(QDateTime(QDate(2020, 1, 10), QTime(9, 0)));
+        horloge.Fixe(QDateTime(QDate(2020, 1, 10), QTime(9, 0)));
     }
-    ~Page1() { Horloge::Fixe(QDateTime()); }
     Fixture::Appli a;
     bool ok = false;
+    // Last: the real clock is back before the program goes.
+    Fixture::HorlogeFixee horloge;
 };
 
 } // namespace

@@ -130,18 +130,8 @@ private:
 class TestFeuilleOnglets : public QObject {
     Q_OBJECT
 private slots:
-    // Each function starts on the real clock: one that fixes it (the copy's
-    // name) must not leave the year lists of the next one in the past.
-    void init()
-    {
-        Fixture::EffaceReglages();
-        Horloge::Fixe(QDateTime());
-    }
-    void cleanupTestCase()
-    {
-        Horloge::Fixe(QDateTime());
-        QLocale::setDefault(QLocale::c());
-    }
+    void init() { Fixture::EffaceReglages(); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
     // A purchase recorded with Alt+E and "Non" to the placement, then the
     // "Années" tab clicked: the vintage page shows alone under its tab; the
@@ -212,7 +202,9 @@ private slots:
     void restaurationPuisOnglet()
     {
         QFETCH(int, onglet);
-        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 31)));
+        // The copy's name; the next function starts on the real clock again,
+        // so its year lists are not in the past.
+        const Fixture::HorlogeFixee horloge(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 31)));
         Programme p;
         QVERIFY(p.ok);
         QTabWidget* feuille = p.Feuille();

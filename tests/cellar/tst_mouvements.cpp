@@ -191,13 +191,11 @@ struct AchatMontre : Lancement {
 
 class TestMouvements : public QObject {
     Q_OBJECT
+    // The clock of every function: a fixed day.
+    const Fixture::HorlogeFixee m_horloge{QDateTime(QDate(2024, 6, 15), QTime(10, 30))};
+
 private slots:
-    void initTestCase() { Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30))); }
-    void cleanupTestCase()
-    {
-        Horloge::Fixe(QDateTime());
-        QLocale::setDefault(QLocale::c());
-    }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
     void init()
     {
         Fixture::EffaceReglages();

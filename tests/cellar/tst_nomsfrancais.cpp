@@ -49,13 +49,11 @@ struct Cave {
 
 class TestNomsFrancais : public QObject {
     Q_OBJECT
+    // The clock of every function: a fixed day.
+    const Fixture::HorlogeFixee m_horloge{QDateTime(QDate(2024, 6, 15), QTime(10, 30))};
+
 private slots:
-    void initTestCase() { Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30))); }
-    void cleanupTestCase()
-    {
-        Horloge::Fixe(QDateTime());
-        QLocale::setDefault(QLocale(QLocale::French));
-    }
+    void cleanupTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
     void init() { Fixture::EffaceReglages(); }
 
     // Each list in French order, here where the user's locale is the C one

@@ -189,7 +189,7 @@ private slots:
     void route()
     {
         // A new user, in the running program, with the real boxes.
-        Horloge::Fixe(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+        const Fixture::HorlogeFixee horloge(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
         QLocale::setDefault(QLocale(QLocale::French));
         Fixture::Appli a;
         {
@@ -344,7 +344,6 @@ private slots:
         });
         QTest::mouseClick(g_pPage1->findChild<QPushButton*>("1260"), Qt::LeftButton);
         QCOMPARE(plats, (QStringList{"Agneau", "Entrecôte"}));
-        Horloge::Fixe(QDateTime());
     }
 };
 

@@ -123,9 +123,10 @@ void DoubleClic(QWidget* vue, const QPoint& p)
 
 class TestRecherche : public QObject {
     Q_OBJECT
+    // The clock of every function: a fixed day.
+    const Fixture::HorlogeFixee m_horloge{QDateTime(QDate(2024, 6, 15), QTime(10, 30))};
+
 private slots:
-    void initTestCase() { Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30))); }
-    void cleanupTestCase() { Horloge::Fixe(QDateTime()); }
     void init()
     {
         Fixture::EffaceReglages();

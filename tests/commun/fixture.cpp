@@ -2,6 +2,7 @@
 
 #include "core/db/majbase.h"
 #include "core/db/schema.h"
+#include "core/services/horloge.h"
 #include "core/services/profil.h"
 #include "core/services/programme.h"
 
@@ -69,6 +70,12 @@ DisquePlein::DisquePlein()
     if (setrlimit(RLIMIT_FSIZE, &l) != 0)
         qFatal("DisquePlein: setrlimit");
 }
+
+HorlogeFixee::HorlogeFixee(const QDateTime& instant) { Horloge::Fixe(instant); }
+
+HorlogeFixee::~HorlogeFixee() { Horloge::Fixe(QDateTime()); }
+
+void HorlogeFixee::Fixe(const QDateTime& instant) { Horloge::Fixe(instant); }
 
 DisquePlein::~DisquePlein()
 {

@@ -7,6 +7,7 @@
 #include "core/db/accesbase.h"
 #include "core/services/boites.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QProcess>
 #include <QQueue>
@@ -37,6 +38,18 @@ public:
 
 private:
     QString m_dossier;
+};
+
+// While it lives, the program's clock (Horloge) stands where it is put, by
+// the constructor or by Fixe; when it goes, however the test ends (a failed
+// QVERIFY leaves at once), the clock is the real one again.
+class HorlogeFixee {
+public:
+    explicit HorlogeFixee(const QDateTime& instant = QDateTime());
+    ~HorlogeFixee();
+    HorlogeFixee(const HorlogeFixee&) = delete;
+    HorlogeFixee& operator=(const HorlogeFixee&) = delete;
+    void Fixe(const QDateTime& instant);
 };
 
 // While it lives, every write of this process to a regular file fails as on

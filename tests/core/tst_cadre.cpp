@@ -81,7 +81,6 @@ private slots:
     }
     void cleanup()
     {
-        Horloge::Fixe(QDateTime());
         CMainFrame::FixeSourceVerrous({});
         if (QWhatsThis::inWhatsThisMode())
             QWhatsThis::leaveWhatsThisMode();
@@ -538,13 +537,13 @@ private slots:
         QLabel* heure = f->Pane(CMainFrame::IndexHeure);
         QCOMPARE(f->statusBar()->findChildren<QLabel*>().indexOf(date) >= 0, true);
 
-        Horloge::Fixe(QDateTime(QDate(2007, 3, 7), QTime(14, 5, 9)));
+        Fixture::HorlogeFixee horloge(QDateTime(QDate(2007, 3, 7), QTime(14, 5, 9)));
         QTRY_COMPARE_WITH_TIMEOUT(heure->text(), QString("14:05:09"), 2500);
         QCOMPARE(date->text(), QString("mercredi, 07, mars 2007 "));
         QApplication::processEvents();
         const int large = date->width();
         // The next second, and a shorter day name: the pane shrinks.
-        Horloge::Fixe(QDateTime(QDate(2007, 3, 8), QTime(14, 5, 10)));
+        horloge.Fixe(QDateTime(QDate(2007, 3, 8), QTime(14, 5, 10)));
         QTRY_COMPARE_WITH_TIMEOUT(heure->text(), QString("14:05:10"), 2500);
         QCOMPARE(date->text(), QString("jeudi, 08, mars 2007 "));
         QTRY_VERIFY(date->width() < large);

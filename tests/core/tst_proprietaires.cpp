@@ -150,15 +150,15 @@ void DoubleClic(QAbstractItemView* liste, const QPoint& p)
 
 class TestProprietaires : public QObject {
     Q_OBJECT
+    // A year later than the starter ratings: page 3 offers to add one.
+    const Fixture::HorlogeFixee m_horloge{QDateTime(QDate(2030, 6, 15), QTime(10, 30))};
+
 private slots:
     void init()
     {
         Fixture::EffaceReglages();
         QLocale::setDefault(QLocale(QLocale::French));
-        // A year later than the starter ratings: page 3 offers to add one.
-        Horloge::Fixe(QDateTime(QDate(2030, 6, 15), QTime(10, 30)));
     }
-    void cleanup() { Horloge::Fixe(QDateTime()); }
 
     void proprietaires_data()
     {

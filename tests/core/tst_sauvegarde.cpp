@@ -44,10 +44,11 @@ QString millesimes() { return Fixture::Valeur("SELECT group_concat(Millesime) FR
 // at 5 November 2006, 14:07.
 struct Programme {
     Fixture::Appli appli;
+    Fixture::HorlogeFixee horloge;
     Programme()
     {
         QLocale::setDefault(QLocale(QLocale::French));
-        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 31)));
+        horloge.Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 31)));
         ok = appli.Demarre();
         appli.Frame()->activateWindow();
         ok = ok && QTest::qWaitForWindowActive(appli.Frame());
@@ -58,11 +59,7 @@ struct Programme {
         cle = Fixture::AjouteAchat(a);
         ReconstruitArbre();
     }
-    ~Programme()
-    {
-        Horloge::Fixe(QDateTime());
-        Fixture::CompagnonsFictifs();
-    }
+    ~Programme() { Fixture::CompagnonsFictifs(); }
     QString dossier() const { return appli.fichier.Dossier(); }
     QString copie(const QString& nom) const { return dossier() + "/" + nom; }
     // The box of a restore done, which names the copy the replaced file was

@@ -116,7 +116,7 @@ private slots:
     void parcours()
     {
         QLocale::setDefault(QLocale(QLocale::French));
-        Horloge::Fixe(QDateTime(QDate(2026, 12, 16), QTime(10, 30)));
+        const Fixture::HorlogeFixee horloge(QDateTime(QDate(2026, 12, 16), QTime(10, 30)));
         Fixture::Appli appli;
         QVERIFY(appli.Demarre());
         CMainFrame* f = appli.Frame();
@@ -243,7 +243,6 @@ private slots:
         f->resize(1100, 700);
         QTest::qWait(50);
         Fixture::Capture(f, "parcours_apres_restauration");
-        Horloge::Fixe(QDateTime());
     }
 };
 

@@ -537,10 +537,7 @@ private slots:
     void remplacement()
     {
         // The kept copy is named after the clock's minute.
-        Horloge::Fixe(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 59)));
-        const struct Remise {
-            ~Remise() { Horloge::Fixe(QDateTime()); }
-        } remise;
+        const Fixture::HorlogeFixee horloge(QDateTime(QDate(2006, 11, 5), QTime(14, 7, 59)));
         Fixture::BaseOuverte base;
         Fixture::Achat a;
         a.nom = "Avant";

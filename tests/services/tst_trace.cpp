@@ -28,7 +28,6 @@ private slots:
     {
         g_Trace = false;
         g_ProfondeurTrace = 0;
-        Horloge::Fixe(QDateTime());
     }
 
     void eteintRienNEstCree()
@@ -65,7 +64,7 @@ private slots:
 
     void formatDUneLigne()
     {
-        Horloge::Fixe(QDateTime(QDate(2007, 3, 7), QTime(9, 5, 3)));
+        const Fixture::HorlogeFixee horloge(QDateTime(QDate(2007, 3, 7), QTime(9, 5, 3)));
         g_ProfondeurTrace = 1;
         const QString user = Programme::NomUtilisateur();
         const QString attendu = "07/03/07 -  9:05:03" + QString(16 - user.size(), ' ') + user + "  1 | " + "  "
