@@ -4,6 +4,8 @@ set -euo pipefail
 
 paquets=(
   cmake ninja-build g++ pkg-config
+  # The layout check of CI (format-check).
+  clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-translations-l10n
   famfamfam-silk famfamfam-flag-png
   sqlite3 libsqlite3-dev
