@@ -18,9 +18,8 @@ public:
     CDAjoutVin(QWidget* parent, int mode);
     ~CDAjoutVin() override;
 
-    // The colour items and their codes (TYPEVIN.Etat).
-    static QString CodeCouleur(const QString& couleur);
-    static QString CouleurDuCode(const QString& code);
+    // The code (TYPEVIN.Etat) of the chosen colour ("" when none).
+    QString CodeCouleur() const;
 
     int m_Mode;
     QString m_Requete;

@@ -25,7 +25,8 @@ constexpr const char* CodesDrapeaux[] = {"FR", "ZA", "DE", "AU", "AT", "BE", "CA
                                          "GR", "IE", "IT", "JP", "LU", "NL", "PT", "GB", "SE", "CH"};
 constexpr int PremierDrapeau = 10;
 
-// Roots: "Contenu de la cave", then the colours of codes "0" to "3".
+// Roots: "Contenu de la cave", then the colours of codes "0" to "3" (root
+// r + 1 is colour r).
 constexpr int ImagesRacines[NbRacines] = {ImgCave, ImgBouteilleRouge, ImgBouteilleBlanc, ImgBouteilleRose,
                                           ImgBouteilleAutre};
 // Image of every node under a colour other than its countries.
@@ -98,14 +99,12 @@ int IndexDrapeau(const QString& code)
 
 QString TexteRacine(int racine, Vue vue)
 {
-    switch (racine) {
-    case 0: return QStringLiteral("Contenu de la cave");
-    case 1: return QStringLiteral("Rouge");
-    case 2: return QStringLiteral("Blanc");
-    case 3: return vue == Vue::ParType ? QStringLiteral("Rosé") : QStringLiteral("Rose");
-    case 4: return QStringLiteral("Autres");
-    }
-    return QString();
+    if (racine == 0)
+        return QStringLiteral("Contenu de la cave");
+    if (racine < 1 || racine >= NbRacines)
+        return QString();
+    const Robe::Couleur c = Robe::Couleur(racine - 1);
+    return vue == Vue::ParType ? Robe::Nom(c) : Robe::NomSansAccent(c);
 }
 
 QString Requete(const QString& colonneNic)
