@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cellar/colonnesachat.h"
+#include "core/branche.h"
 #include "core/pageonglet.h"
 
 #include <QIcon>
@@ -44,13 +45,9 @@ public:
     enum { ColNic = NbColonnesAchat, NbColonnes };
 
     // Adds to the list the purchases of a tree branch (the caller empties the
-    // list first). Modes: 1 type text1 and appellation text2; 2 appellation
-    // text1, type text2 and vintage text3; 3 colour text1 and vintage text3;
-    // 5 colour text1, type text2, vintage text3 and appellation text4; 6 type
-    // text1 and vintage text3; 7 colour text1 and type text2. A colour is a
-    // root text ("Rouge", "Blanc", "Rosé" or "Rose", "Autres") or a code. A
-    // vintage that is not a whole number lists nothing.
-    void OnMajListeVin(QString texte1, QString texte2, QString texte3, QString texte4, int mode);
+    // list first). Types and appellations match whatever the case of their
+    // letters; a vintage that is not a whole number lists nothing.
+    void OnMajListeVin(const Branche& branche);
     // Replaces a country code by the country's name (unchanged when PAYS has
     // no such code).
     virtual void RechercheLibPays(QString& nic);

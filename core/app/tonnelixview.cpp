@@ -260,8 +260,8 @@ void CTonnelixView::OnTvnSelchangedArbre()
     if (!g_pPage1)
         return;
     g_pPage1->VideListe();
-    const ArbreCave::Selection s = ArbreCave::SelectionDe(
-        m_Arbre->currentItem(), ArbreParAnnee() ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType);
-    if (s.mode)
-        g_pPage1->OnMajListeVin(s.texte1, s.texte2, s.texte3, s.texte4, s.mode);
+    const Branche b = ArbreCave::BrancheDe(m_Arbre->currentItem(),
+                                           ArbreParAnnee() ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType);
+    if (b.Liste())
+        g_pPage1->OnMajListeVin(b);
 }

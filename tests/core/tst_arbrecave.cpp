@@ -357,7 +357,7 @@ private slots:
             vue->OnBnClickedRadiotype();
 
         // A row left from an earlier selection goes first, and page 1 comes to the front.
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         QVERIFY(g_pPage1->m_ListeVin->topLevelItemCount() > 0);
         vue->ActivePage(2);
         Fixture::Repondeur r;
@@ -368,6 +368,63 @@ private slots:
         QCOMPARE(vue->Feuille()->currentIndex(), 0);
         QCOMPARE(nomsListes(), listes);
         QVERIFY(r.boites.isEmpty()); // a country where a year stands fails no query
+    }
+
+    // What each level of either view stands for; the colour comes from the
+    // root itself, whatever its text reads.
+    void brancheDesNoeuds_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QString>("noeud");
+        QTest::addColumn<QString>("branche"); // "mode|colour (if it counts)|type|appellation|year"
+        using M = Branche::Mode;
+        const auto b = [](M m, const char* couleur, const char* type, const char* app, const char* annee) {
+            return QStringLiteral("%1|%2|%3|%4|%5").arg(int(m)).arg(QString::fromUtf8(couleur), QString::fromUtf8(type), QString::fromUtf8(app), QString::fromUtf8(annee));
+        };
+        const QString aucune = b(M::Aucune, "", "", "", "");
+        QTest::newRow("type: la cave") << false << "Contenu de la cave" << aucune;
+        QTest::newRow("type: une couleur") << false << "Rosé" << aucune;
+        QTest::newRow("type: un pays") << false << "Rouge/FR" << aucune;
+        QTest::newRow("type: un type") << false << "Rouge/FR/Bordeaux Rouge" << b(M::CouleurType, "0", "Bordeaux Rouge", "", "");
+        QTest::newRow("type: une appellation") << false << "Blanc/FR/Bordeaux Blanc/Graves" << b(M::TypeAppellation, "", "Bordeaux Blanc", "Graves", "");
+        QTest::newRow("type: une année") << false << "Rosé/FR/Provence/Bandol/2020" << b(M::TypeAppellationAnnee, "", "Provence", "Bandol", "2020");
+        QTest::newRow("type: un type autre") << false << "Autres/FR/Divers" << b(M::CouleurType, "3", "Divers", "", "");
+        QTest::newRow("année: une année") << true << "Autres/FR/2019" << b(M::CouleurAnnee, "3", "", "", "2019");
+        QTest::newRow("année: un type") << true << "Rouge/FR/2015/Bordeaux Rouge" << b(M::TypeAnnee, "", "Bordeaux Rouge", "", "2015");
+        QTest::newRow("année: une appellation") << true << "Rose/FR/2020/Provence/Bandol" << b(M::CouleurAnneeTypeAppellation, "2", "Provence", "Bandol", "2020");
+        QTest::newRow("année: une appellation blanche") << true << "Blanc/FR/2015/Bordeaux Blanc/Graves" << b(M::CouleurAnneeTypeAppellation, "1", "Bordeaux Blanc", "Graves", "2015");
+        // clang-format on
+    }
+    void brancheDesNoeuds()
+    {
+        QFETCH(bool, parAnnee);
+        QFETCH(QString, noeud);
+        QFETCH(QString, branche);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        for (const QString& achat : CaveSelection)
+            ajoute(achat);
+        if (parAnnee)
+            a.Vue()->OnBnClickedRadioannee();
+        else
+            ReconstruitArbre();
+        const ArbreCave::Vue vue = parAnnee ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType;
+        QTreeWidgetItem* n = trouve(a.Vue()->Arbre(), noeud);
+        QVERIFY2(n, qPrintable(noeud));
+        const auto texte = [](const Branche& b) {
+            using M = Branche::Mode;
+            const bool parCouleur =
+                b.mode == M::CouleurAnnee || b.mode == M::CouleurAnneeTypeAppellation || b.mode == M::CouleurType;
+            return QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(int(b.mode))
+                .arg(parCouleur ? Robe::Code(b.couleur) : QString(), b.type, b.appellation, b.annee);
+        };
+        QCOMPARE(texte(ArbreCave::BrancheDe(n, vue)), branche);
+        // Another wording of the roots changes nothing of what is listed.
+        for (int i = 0; i < a.Vue()->Arbre()->topLevelItemCount(); ++i)
+            a.Vue()->Arbre()->topLevelItem(i)->setText(0, QStringLiteral("racine %1").arg(i));
+        QCOMPARE(texte(ArbreCave::BrancheDe(n, vue)), branche);
     }
 
     void niveauSansTexteNeListeRien_data()
