@@ -311,12 +311,20 @@ void Cpage1::UpdateData(bool versMembres)
     }
 }
 
-void Cpage1::VideListe() { m_ListeVin->clear(); }
+void Cpage1::VideListe()
+{
+    m_ListeVin->clear();
+    // No row is current until the user picks one, even when the list gets
+    // the focus.
+    m_ListeVin->setCurrentItem(nullptr);
+    m_Branche = Branche();
+}
 
 int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
 
 void Cpage1::OnMajListeVin(const Branche& b)
 {
+    m_Branche = b;
     // The vintage is compared as a whole number: a text that is none (a
     // country code where a year is expected) matches no purchase.
     bool anneeOk = false;
@@ -362,6 +370,18 @@ void Cpage1::OnMajListeVin(const Branche& b)
     if (conditions.isEmpty() || (b.mode != M::TypeAppellation && b.mode != M::CouleurType && !anneeOk))
         return;
 
+    const std::optional<QList<QTreeWidgetItem*>> lignes =
+        LitAchats(QStringLiteral("Cpage1::OnMajListeVin"), conditions, valeurs);
+    if (!lignes)
+        return;
+    m_ListeVin->addTopLevelItems(*lignes);
+    // Columns widen to what they show, never narrow under the user.
+    ColonnesAchat::ElargitColonnes(m_ListeVin, *lignes);
+}
+
+std::optional<QList<QTreeWidgetItem*>> Cpage1::LitAchats(const QString& label, const QStringList& conditions,
+                                                         const QVariantList& valeurs)
+{
     // Before the upgrade to 6.00 wine types have no country code: it reads empty.
     const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
     m_Requete =
@@ -372,8 +392,8 @@ void Cpage1::OnMajListeVin(const Branche& b)
                        "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
             .arg(nic)
         + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
-    if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
-        return;
+    if (!OuvreRequete(label, m_Requete, valeurs))
+        return std::nullopt;
     FermeRequeteEnSortie fermeture;
 
     QList<QTreeWidgetItem*> lignes;
@@ -407,9 +427,7 @@ void Cpage1::OnMajListeVin(const Branche& b)
         // A row that cannot be read ends the list there.
     }
     FermeRequete();
-    m_ListeVin->addTopLevelItems(lignes);
-    // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
+    return lignes;
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
@@ -431,25 +449,65 @@ void Cpage1::OnClickList1()
 {
     // What the user typed into the entry fields stays.
     UpdateData(true);
+    if (QTreeWidgetItem* l = m_ListeVin->selectedItems().value(0)) {
+        m_ItemSelectionne = m_ListeVin->indexOfTopLevelItem(l);
+        MontreAchat(*l);
+    }
+    RechercheLibPays(m_Pays);
+    UpdateData(false);
+}
+
+void Cpage1::MontreAchat(const QTreeWidgetItem& l)
+{
     const QDate aujourdhui = Horloge::Aujourdhui();
     const int annee = aujourdhui.isValid() ? aujourdhui.year() : 0;
-    const QList<QTreeWidgetItem*> choisis = m_ListeVin->selectedItems();
-    if (QTreeWidgetItem* l = choisis.value(0)) {
-        m_ItemSelectionne = m_ListeVin->indexOfTopLevelItem(l);
-        m_Contenance = l->text(ColContenance);
-        m_NomVin = l->text(ColNom);
-        m_Cru = l->text(ColCru);
-        m_Stock = l->text(ColStock);
-        m_Pays = l->text(ColNic);
-        m_Millesime = l->text(ColMillesime);
-        m_IndexVin = l->text(ColIndex);
-        // The wine type's texts of this row, not of the last row listed.
-        m_TypeVin = l->data(ColNom, RoleType).toString();
-        m_Appellation = l->data(ColNom, RoleAppellation).toString();
-        m_RelPlats = l->data(ColNom, RoleRelPlats).toString();
-        MontreValeur(m_Temperature, l->data(ColNom, RoleTemperature).toString());
-        MontreValeur(m_EtatGarde, EtatDeGarde(l->text(ColCote), m_Millesime, annee, &m_Garde));
+    m_Contenance = l.text(ColContenance);
+    m_NomVin = l.text(ColNom);
+    m_Cru = l.text(ColCru);
+    m_Stock = l.text(ColStock);
+    m_Pays = l.text(ColNic);
+    m_Millesime = l.text(ColMillesime);
+    m_IndexVin = l.text(ColIndex);
+    // The wine type's texts of this row, not of the last row listed.
+    m_TypeVin = l.data(ColNom, RoleType).toString();
+    m_Appellation = l.data(ColNom, RoleAppellation).toString();
+    m_RelPlats = l.data(ColNom, RoleRelPlats).toString();
+    MontreValeur(m_Temperature, l.data(ColNom, RoleTemperature).toString());
+    MontreValeur(m_EtatGarde, EtatDeGarde(l.text(ColCote), m_Millesime, annee, &m_Garde));
+}
+
+void Cpage1::SuitChangement(Changement c)
+{
+    // A new wine type has no purchase to show yet.
+    if (c == Changement::NouveauType)
+        return;
+    if (m_Branche.Liste()) {
+        const Branche b = m_Branche;
+        VideListe();
+        OnMajListeVin(b);
     }
+    RelitAchatMontre();
+}
+
+void Cpage1::RelitAchatMontre()
+{
+    const int cle = CleAchatMontre();
+    if (cle == 0)
+        return;
+    const std::optional<QList<QTreeWidgetItem*>> lignes =
+        LitAchats(QStringLiteral("Cpage1::RelitAchatMontre"), {QStringLiteral("CAVE.[Index] = ?")}, {cle});
+    // A query that fails (its box shown) leaves the details as they are.
+    if (!lignes)
+        return;
+    if (lignes->isEmpty()) {
+        OublieAchatMontre();
+        return;
+    }
+    UpdateData(true);
+    MontreAchat(*lignes->first());
+    qDeleteAll(*lignes);
+    const QList<QTreeWidgetItem*> listees = LignesAchat(cle);
+    m_ItemSelectionne = listees.isEmpty() ? -1 : m_ListeVin->indexOfTopLevelItem(listees.first());
     RechercheLibPays(m_Pays);
     UpdateData(false);
 }

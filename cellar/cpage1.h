@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class CColorStaticST;
 class QLabel;
@@ -56,6 +57,13 @@ public:
     // After a restore: the list is empty and no purchase is shown (its key
     // belonged to the file before).
     void BaseRemplacee() override;
+    // After a change to the purchases or the wine types: the branch listed
+    // is listed again, with no row selected, and the shown purchase shows as
+    // it is now stored (none once it is gone).
+    void SuitChangement(Changement c) override;
+    // The shown purchase read again from the cellar; no purchase is shown
+    // once it is gone.
+    void RelitAchatMontre();
     // true: controls -> text members; false: text members -> controls.
     void UpdateData(bool versMembres = true);
 
@@ -89,6 +97,8 @@ public:
     int m_ItemSelectionne = -1;
     // SQL text of the page's last query.
     QString m_Requete;
+    // The branch the list shows (of mode Aucune once the list is emptied).
+    Branche m_Branche;
 
     // The controls.
     QTreeWidget* m_ListeVin = nullptr;
@@ -132,6 +142,13 @@ private:
     QList<QTreeWidgetItem*> LignesAchat(int cle) const;
     // After a deletion: no purchase is shown any more.
     void OublieAchatMontre();
+    // The rows of the purchases (each joined to its wine type) that meet the
+    // conditions, in key order, not yet in the list; none when the query
+    // cannot be opened (its box, with the label, has been shown).
+    std::optional<QList<QTreeWidgetItem*>> LitAchats(const QString& label, const QStringList& conditions,
+                                                     const QVariantList& valeurs);
+    // The details of the purchase of a row, into the text members.
+    void MontreAchat(const QTreeWidgetItem& ligne);
 };
 
 // Page 1 from the making of its window until the page is destroyed; null

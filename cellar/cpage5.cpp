@@ -209,6 +209,14 @@ void CPage5::BaseRemplacee()
     // Nothing of the file before stays shown.
     const QSignalBlocker bloque(m_ListeType);
     m_ListeType->clear();
+    m_ColonneTri = -1;
+    oublieType();
+    if (g_pAccesBase && g_pAccesBase->EstOuverte())
+        rempliTypes();
+}
+
+void CPage5::oublieType()
+{
     m_TypeSelectionne.clear();
     m_AppellationSelectionnee.clear();
     for (QListWidget* l : {m_ListeRaisin, m_ListeMillesimes, m_ListeCaracteres, m_ListeTerroir})
@@ -219,14 +227,37 @@ void CPage5::BaseRemplacee()
     m_Temperature.clear();
     m_Pays.clear();
     montreTextes();
-    if (g_pAccesBase && g_pAccesBase->EstOuverte())
+}
+
+void CPage5::SuitChangement(Changement c)
+{
+    if (c == Changement::Achats)
+        return;
+    {
+        const QSignalBlocker bloque(m_ListeType);
         rempliTypes();
+        TrieListe(m_ColonneTri);
+    }
+    if (m_TypeSelectionne.isEmpty())
+        return;
+    for (int i = 0; i < m_ListeType->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* l = m_ListeType->topLevelItem(i);
+        if (l->text(ColType) == m_TypeSelectionne && l->text(ColAppellation) == m_AppellationSelectionnee) {
+            // Selected again: its characteristics are read again.
+            m_ListeType->setCurrentItem(l);
+            m_ListeType->scrollToItem(l);
+            return;
+        }
+    }
+    // Renamed or moved: the type shown is no longer one.
+    oublieType();
 }
 
 void CPage5::TrieListe(int colonne)
 {
     if (colonne != ColType && colonne != ColAppellation)
         return;
+    m_ColonneTri = colonne;
     const QSignalBlocker bloque(m_ListeType);
     QTreeWidgetItem* courant = m_ListeType->currentItem();
     QList<QTreeWidgetItem*> lignes;

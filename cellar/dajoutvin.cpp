@@ -6,6 +6,7 @@
 #include "core/robe.h"
 #include "core/services/boites.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -261,6 +262,8 @@ void CDAjoutVin::creeVin()
                      Echec, Echec, TexteDouble))
         return;
     Information(this, QStringLiteral("Votre enregistrement a été effectué !"));
+    // The lists of wine types offer it at once.
+    AnnonceChangement(Changement::NouveauType);
     accept();
 }
 
@@ -353,5 +356,8 @@ void CDAjoutVin::modifieVin()
     if (lignes == 0)
         return;
     Information(this, QStringLiteral("Votre Modificetion a été effectuée !"));
+    // The tree, the lists of wine types and page 1's rows show the new
+    // name, colour and country.
+    AnnonceChangement(Changement::TypesVin);
     accept();
 }

@@ -11,7 +11,8 @@ class QPushButton;
 // "Création d'un Vin" (mode 1): a new wine type with its first appellation,
 // colour and country. "Modificattion d'un Vin" (mode 2): renames a type and
 // sets its colour and country, on all its rows or those of one appellation;
-// its estates follow the new name.
+// its estates follow the new name. After either, every window that shows
+// wine types shows the change at once.
 class CDAjoutVin : public CDialogue {
     Q_OBJECT
 public:

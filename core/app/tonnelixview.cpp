@@ -231,6 +231,13 @@ void CTonnelixView::BaseRemplacee()
             p->BaseRemplacee();
 }
 
+void CTonnelixView::SuitChangement(Changement c)
+{
+    for (CPageOnglet* p : std::as_const(m_pPages))
+        if (p->EstInitialisee())
+            p->SuitChangement(c);
+}
+
 bool CTonnelixView::ArbreParAnnee() const { return m_RadioAnnee->isChecked(); }
 
 void CTonnelixView::OnBnClickedRadiotype()

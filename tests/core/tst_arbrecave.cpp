@@ -2,6 +2,7 @@
 // lists on page 1, driven through the real view.
 #include "cellar/cpage1.h"
 #include "commun/appli.h"
+#include "commun/arbre.h"
 #include "commun/testmain.h"
 #include "core/app/arbrecave.h"
 #include "core/db/parcours.h"
@@ -42,44 +43,18 @@ int indexImage(const CTonnelixView* vue, const QIcon& icone)
     return -1;
 }
 
-QString chemin(const QTreeWidgetItem* n)
-{
-    QStringList parts;
-    for (; n; n = n->parent())
-        parts.prepend(n->text(0));
-    return parts.join(QLatin1Char('/'));
-}
-
 // Every node, depth first in tree order, as "path #image".
 QStringList noeuds(const CTonnelixView* vue)
 {
     QStringList res;
     std::function<void(QTreeWidgetItem*)> parcours = [&](QTreeWidgetItem* n) {
-        res << chemin(n) + QStringLiteral(" #") + QString::number(indexImage(vue, n->icon(0)));
+        res << Fixture::CheminNoeud(n) + QStringLiteral(" #") + QString::number(indexImage(vue, n->icon(0)));
         for (int i = 0; i < n->childCount(); ++i)
             parcours(n->child(i));
     };
     for (int i = 0; i < vue->Arbre()->topLevelItemCount(); ++i)
         parcours(vue->Arbre()->topLevelItem(i));
     return res;
-}
-
-QTreeWidgetItem* trouve(QTreeWidget* arbre, const QString& voulu)
-{
-    for (QTreeWidgetItemIterator it(arbre); *it; ++it)
-        if (chemin(*it) == voulu)
-            return *it;
-    return nullptr;
-}
-
-// Clicks a node as the user does: its branch opened, the node in view.
-void cliqueNoeud(QTreeWidget* arbre, QTreeWidgetItem* n)
-{
-    for (QTreeWidgetItem* p = n->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    arbre->scrollToItem(n);
-    const QRect r = arbre->visualItemRect(n);
-    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 QStringList nomsListes()
@@ -361,9 +336,9 @@ private slots:
         QVERIFY(g_pPage1->m_ListeVin->topLevelItemCount() > 0);
         vue->ActivePage(2);
         Fixture::Repondeur r;
-        QTreeWidgetItem* n = trouve(vue->Arbre(), noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(vue->Arbre(), noeud);
         QVERIFY2(n, qPrintable(noeud));
-        cliqueNoeud(vue->Arbre(), n);
+        Fixture::CliqueNoeud(vue->Arbre(), n);
         QCOMPARE(vue->Arbre()->currentItem(), n);
         QCOMPARE(vue->Feuille()->currentIndex(), 0);
         QCOMPARE(nomsListes(), listes);
@@ -410,7 +385,7 @@ private slots:
         else
             ReconstruitArbre();
         const ArbreCave::Vue vue = parAnnee ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType;
-        QTreeWidgetItem* n = trouve(a.Vue()->Arbre(), noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(a.Vue()->Arbre(), noeud);
         QVERIFY2(n, qPrintable(noeud));
         const auto texte = [](const Branche& b) {
             using M = Branche::Mode;
@@ -445,9 +420,9 @@ private slots:
             a.Vue()->OnBnClickedRadioannee();
         else
             ReconstruitArbre();
-        QTreeWidgetItem* n = trouve(a.Vue()->Arbre(), noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(a.Vue()->Arbre(), noeud);
         QVERIFY(n);
-        cliqueNoeud(a.Vue()->Arbre(), n);
+        Fixture::CliqueNoeud(a.Vue()->Arbre(), n);
         QVERIFY(nomsListes().isEmpty());
     }
 
@@ -460,14 +435,14 @@ private slots:
             ajoute(achat);
         ReconstruitArbre();
         QTreeWidget* arbre = vue->Arbre();
-        QTreeWidgetItem* n = trouve(arbre, "Rouge/FR/Bordeaux Rouge/Pauillac");
-        cliqueNoeud(arbre, n);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(arbre, "Rouge/FR/Bordeaux Rouge/Pauillac");
+        Fixture::CliqueNoeud(arbre, n);
         QCOMPARE(nomsListes(), (QStringList{"A", "B"}));
         // The keyboard moves the selection too: down to the first year.
         arbre->setFocus();
         n->setExpanded(true);
         QTest::keyClick(arbre, Qt::Key_Down);
-        QCOMPARE(chemin(arbre->currentItem()), QString("Rouge/FR/Bordeaux Rouge/Pauillac/2015"));
+        QCOMPARE(Fixture::CheminNoeud(arbre->currentItem()), QString("Rouge/FR/Bordeaux Rouge/Pauillac/2015"));
         QCOMPARE(nomsListes(), QStringList{"A"});
 
         // A rebuild is no selection: the page shown and the list stay.
@@ -480,10 +455,10 @@ private slots:
         // The radios rebuild the tree in the other view each time.
         const auto clic = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); };
         clic(vue->m_RadioAnnee);
-        QVERIFY(trouve(arbre, "Rose/FR/2020/Provence/Bandol"));
-        QVERIFY(!trouve(arbre, "Rosé"));
+        QVERIFY(Fixture::TrouveNoeud(arbre, "Rose/FR/2020/Provence/Bandol"));
+        QVERIFY(!Fixture::TrouveNoeud(arbre, "Rosé"));
         clic(vue->m_RadioType);
-        QVERIFY(trouve(arbre, "Rosé/FR/Provence/Bandol/2020"));
+        QVERIFY(Fixture::TrouveNoeud(arbre, "Rosé/FR/Provence/Bandol/2020"));
     }
 
     void requeteEnEchec()
@@ -554,7 +529,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(a.Frame()));
         QTreeWidget* arbre = vue->Arbre();
         arbre->expandAll();
-        QTreeWidgetItem* n = trouve(arbre, noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(arbre, noeud);
         QVERIFY(n);
         arbre->scrollToItem(n);
         const QRect r = arbre->visualItemRect(n);
@@ -606,7 +581,9 @@ private slots:
             else
                 vue->OnBnClickedRadiotype();
             vue->Arbre()->expandAll();
-            cliqueNoeud(vue->Arbre(), trouve(vue->Arbre(), parAnnee ? "Rouge/FR/2015" : "Rouge/FR/Bordeaux Rouge"));
+            Fixture::CliqueNoeud(
+                vue->Arbre(),
+                Fixture::TrouveNoeud(vue->Arbre(), parAnnee ? "Rouge/FR/2015" : "Rouge/FR/Bordeaux Rouge"));
             QTreeWidget* liste = g_pPage1->m_ListeVin;
             QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
                               liste->visualItemRect(liste->topLevelItem(0)).center());
