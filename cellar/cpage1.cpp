@@ -45,30 +45,15 @@ const QColor JauneVif(200, 202, 2);
 const QColor JaunePale(243, 244, 186);
 const QColor BleuTemperature(0, 92, 244);
 
-// TYPEVIN.Etat of a colour root text (both spellings of the rosé root); any
-// other text is taken as a code.
-QString CodeCouleur(const QString& texte)
-{
-    if (texte == QLatin1String("Rouge"))
-        return Robe::Code(Robe::Rouge);
-    if (texte == QLatin1String("Blanc"))
-        return Robe::Code(Robe::Blanc);
-    if (texte == QStringLiteral("Rose") || texte == QStringLiteral("Rosé"))
-        return Robe::Code(Robe::Rose);
-    if (texte == QLatin1String("Autres"))
-        return Robe::Code(Robe::Autre);
-    return texte;
-}
-
 // The condition on the colour. "Autres" also holds the codes the program
 // never writes, as the tree hangs those purchases there (Robe::DuCodeOuAutre).
-QString ConditionCouleur(const QString& code, QVariantList& valeurs)
+QString ConditionCouleur(Robe::Couleur couleur, QVariantList& valeurs)
 {
-    if (code == Robe::Code(Robe::Autre)) {
+    if (couleur == Robe::Autre) {
         valeurs << Robe::Code(Robe::Rouge) << Robe::Code(Robe::Blanc) << Robe::Code(Robe::Rose);
         return QStringLiteral("(TYPEVIN.Etat IS NULL OR TYPEVIN.Etat NOT IN (?, ?, ?))");
     }
-    valeurs << code;
+    valeurs << Robe::Code(couleur);
     return QStringLiteral("TYPEVIN.Etat = ?");
 }
 
@@ -326,56 +311,77 @@ void Cpage1::UpdateData(bool versMembres)
     }
 }
 
-void Cpage1::VideListe() { m_ListeVin->clear(); }
+void Cpage1::VideListe()
+{
+    m_ListeVin->clear();
+    // No row is current until the user picks one, even when the list gets
+    // the focus.
+    m_ListeVin->setCurrentItem(nullptr);
+    m_Branche = Branche();
+}
 
 int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
 
-void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QString texte4, int mode)
+void Cpage1::OnMajListeVin(const Branche& b)
 {
+    m_Branche = b;
     // The vintage is compared as a whole number: a text that is none (a
     // country code where a year is expected) matches no purchase.
     bool anneeOk = false;
-    const int annee = texte3.trimmed().toInt(&anneeOk);
+    const int annee = b.annee.trimmed().toInt(&anneeOk);
     // Types and appellations are names: the same whatever the case of
     // their letters, as the tree's nodes and the purchase page read them.
+    const QString type = QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)");
+    const QString appellation = QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
+    const QString millesime = QStringLiteral("CAVE.Millesime = ?");
     QStringList conditions;
     QVariantList valeurs;
-    switch (mode) {
-    case 1:
-        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
-                   << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
-        valeurs << texte1 << texte2;
+    using M = Branche::Mode;
+    switch (b.mode) {
+    case M::TypeAppellation:
+        conditions << type << appellation;
+        valeurs << b.type << b.appellation;
         break;
-    case 2:
+    case M::TypeAppellationAnnee:
         // The year of an appellation under its type: another type with the
         // same appellation name is another branch.
-        conditions << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)")
-                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("CAVE.Millesime = ?");
-        valeurs << texte1 << texte2 << annee;
+        conditions << appellation << type << millesime;
+        valeurs << b.appellation << b.type << annee;
         break;
-    case 3:
-        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?");
+    case M::CouleurAnnee:
+        conditions << ConditionCouleur(b.couleur, valeurs) << millesime;
         valeurs << annee;
         break;
-    case 5:
-        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("CAVE.Millesime = ?")
-                   << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)")
-                   << QStringLiteral("PLIE(TYPEVIN.Appellation) = PLIE(?)");
-        valeurs << annee << texte2 << texte4;
+    case M::CouleurAnneeTypeAppellation:
+        conditions << ConditionCouleur(b.couleur, valeurs) << millesime << type << appellation;
+        valeurs << annee << b.type << b.appellation;
         break;
-    case 6:
-        conditions << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)") << QStringLiteral("CAVE.Millesime = ?");
-        valeurs << texte1 << annee;
+    case M::TypeAnnee:
+        conditions << type << millesime;
+        valeurs << b.type << annee;
         break;
-    case 7:
-        conditions << ConditionCouleur(CodeCouleur(texte1), valeurs) << QStringLiteral("PLIE(TYPEVIN.Type) = PLIE(?)");
-        valeurs << texte2;
+    case M::CouleurType:
+        conditions << ConditionCouleur(b.couleur, valeurs) << type;
+        valeurs << b.type;
         break;
-    default: return;
+    case M::Aucune: break;
     }
-    if (mode != 1 && mode != 7 && !anneeOk)
+    // No mode, or one that needs a vintage without one: nothing is listed.
+    if (conditions.isEmpty() || (b.mode != M::TypeAppellation && b.mode != M::CouleurType && !anneeOk))
         return;
 
+    const std::optional<QList<QTreeWidgetItem*>> lignes =
+        LitAchats(QStringLiteral("Cpage1::OnMajListeVin"), conditions, valeurs);
+    if (!lignes)
+        return;
+    m_ListeVin->addTopLevelItems(*lignes);
+    // Columns widen to what they show, never narrow under the user.
+    ColonnesAchat::ElargitColonnes(m_ListeVin, *lignes);
+}
+
+std::optional<QList<QTreeWidgetItem*>> Cpage1::LitAchats(const QString& label, const QStringList& conditions,
+                                                         const QVariantList& valeurs)
+{
     // Before the upgrade to 6.00 wine types have no country code: it reads empty.
     const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
     m_Requete =
@@ -386,8 +392,8 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
                        "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
             .arg(nic)
         + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
-    if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
-        return;
+    if (!OuvreRequete(label, m_Requete, valeurs))
+        return std::nullopt;
     FermeRequeteEnSortie fermeture;
 
     QList<QTreeWidgetItem*> lignes;
@@ -421,9 +427,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         // A row that cannot be read ends the list there.
     }
     FermeRequete();
-    m_ListeVin->addTopLevelItems(lignes);
-    // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
+    return lignes;
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
@@ -445,25 +449,65 @@ void Cpage1::OnClickList1()
 {
     // What the user typed into the entry fields stays.
     UpdateData(true);
+    if (QTreeWidgetItem* l = m_ListeVin->selectedItems().value(0)) {
+        m_ItemSelectionne = m_ListeVin->indexOfTopLevelItem(l);
+        MontreAchat(*l);
+    }
+    RechercheLibPays(m_Pays);
+    UpdateData(false);
+}
+
+void Cpage1::MontreAchat(const QTreeWidgetItem& l)
+{
     const QDate aujourdhui = Horloge::Aujourdhui();
     const int annee = aujourdhui.isValid() ? aujourdhui.year() : 0;
-    const QList<QTreeWidgetItem*> choisis = m_ListeVin->selectedItems();
-    if (QTreeWidgetItem* l = choisis.value(0)) {
-        m_ItemSelectionne = m_ListeVin->indexOfTopLevelItem(l);
-        m_Contenance = l->text(ColContenance);
-        m_NomVin = l->text(ColNom);
-        m_Cru = l->text(ColCru);
-        m_Stock = l->text(ColStock);
-        m_Pays = l->text(ColNic);
-        m_Millesime = l->text(ColMillesime);
-        m_IndexVin = l->text(ColIndex);
-        // The wine type's texts of this row, not of the last row listed.
-        m_TypeVin = l->data(ColNom, RoleType).toString();
-        m_Appellation = l->data(ColNom, RoleAppellation).toString();
-        m_RelPlats = l->data(ColNom, RoleRelPlats).toString();
-        MontreValeur(m_Temperature, l->data(ColNom, RoleTemperature).toString());
-        MontreValeur(m_EtatGarde, EtatDeGarde(l->text(ColCote), m_Millesime, annee, &m_Garde));
+    m_Contenance = l.text(ColContenance);
+    m_NomVin = l.text(ColNom);
+    m_Cru = l.text(ColCru);
+    m_Stock = l.text(ColStock);
+    m_Pays = l.text(ColNic);
+    m_Millesime = l.text(ColMillesime);
+    m_IndexVin = l.text(ColIndex);
+    // The wine type's texts of this row, not of the last row listed.
+    m_TypeVin = l.data(ColNom, RoleType).toString();
+    m_Appellation = l.data(ColNom, RoleAppellation).toString();
+    m_RelPlats = l.data(ColNom, RoleRelPlats).toString();
+    MontreValeur(m_Temperature, l.data(ColNom, RoleTemperature).toString());
+    MontreValeur(m_EtatGarde, EtatDeGarde(l.text(ColCote), m_Millesime, annee, &m_Garde));
+}
+
+void Cpage1::SuitChangement(Changement c)
+{
+    // A new wine type has no purchase to show yet.
+    if (c == Changement::NouveauType)
+        return;
+    if (m_Branche.Liste()) {
+        const Branche b = m_Branche;
+        VideListe();
+        OnMajListeVin(b);
     }
+    RelitAchatMontre();
+}
+
+void Cpage1::RelitAchatMontre()
+{
+    const int cle = CleAchatMontre();
+    if (cle == 0)
+        return;
+    const std::optional<QList<QTreeWidgetItem*>> lignes =
+        LitAchats(QStringLiteral("Cpage1::RelitAchatMontre"), {QStringLiteral("CAVE.[Index] = ?")}, {cle});
+    // A query that fails (its box shown) leaves the details as they are.
+    if (!lignes)
+        return;
+    if (lignes->isEmpty()) {
+        OublieAchatMontre();
+        return;
+    }
+    UpdateData(true);
+    MontreAchat(*lignes->first());
+    qDeleteAll(*lignes);
+    const QList<QTreeWidgetItem*> listees = LignesAchat(cle);
+    m_ItemSelectionne = listees.isEmpty() ? -1 : m_ListeVin->indexOfTopLevelItem(listees.first());
     RechercheLibPays(m_Pays);
     UpdateData(false);
 }

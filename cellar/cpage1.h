@@ -1,11 +1,13 @@
 #pragma once
 
 #include "cellar/colonnesachat.h"
+#include "core/branche.h"
 #include "core/pageonglet.h"
 
 #include <QIcon>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class CColorStaticST;
 class QLabel;
@@ -44,13 +46,9 @@ public:
     enum { ColNic = NbColonnesAchat, NbColonnes };
 
     // Adds to the list the purchases of a tree branch (the caller empties the
-    // list first). Modes: 1 type text1 and appellation text2; 2 appellation
-    // text1, type text2 and vintage text3; 3 colour text1 and vintage text3;
-    // 5 colour text1, type text2, vintage text3 and appellation text4; 6 type
-    // text1 and vintage text3; 7 colour text1 and type text2. A colour is a
-    // root text ("Rouge", "Blanc", "Rosé" or "Rose", "Autres") or a code. A
-    // vintage that is not a whole number lists nothing.
-    void OnMajListeVin(QString texte1, QString texte2, QString texte3, QString texte4, int mode);
+    // list first). Types and appellations match whatever the case of their
+    // letters; a vintage that is not a whole number lists nothing.
+    void OnMajListeVin(const Branche& branche);
     // Replaces a country code by the country's name (unchanged when PAYS has
     // no such code).
     virtual void RechercheLibPays(QString& nic);
@@ -59,6 +57,13 @@ public:
     // After a restore: the list is empty and no purchase is shown (its key
     // belonged to the file before).
     void BaseRemplacee() override;
+    // After a change to the purchases or the wine types: the branch listed
+    // is listed again, with no row selected, and the shown purchase shows as
+    // it is now stored (none once it is gone).
+    void SuitChangement(Changement c) override;
+    // The shown purchase read again from the cellar; no purchase is shown
+    // once it is gone.
+    void RelitAchatMontre();
     // true: controls -> text members; false: text members -> controls.
     void UpdateData(bool versMembres = true);
 
@@ -92,6 +97,8 @@ public:
     int m_ItemSelectionne = -1;
     // SQL text of the page's last query.
     QString m_Requete;
+    // The branch the list shows (of mode Aucune once the list is emptied).
+    Branche m_Branche;
 
     // The controls.
     QTreeWidget* m_ListeVin = nullptr;
@@ -135,6 +142,13 @@ private:
     QList<QTreeWidgetItem*> LignesAchat(int cle) const;
     // After a deletion: no purchase is shown any more.
     void OublieAchatMontre();
+    // The rows of the purchases (each joined to its wine type) that meet the
+    // conditions, in key order, not yet in the list; none when the query
+    // cannot be opened (its box, with the label, has been shown).
+    std::optional<QList<QTreeWidgetItem*>> LitAchats(const QString& label, const QStringList& conditions,
+                                                     const QVariantList& valeurs);
+    // The details of the purchase of a row, into the text members.
+    void MontreAchat(const QTreeWidgetItem& ligne);
 };
 
 // Page 1 from the making of its window until the page is destroyed; null

@@ -15,6 +15,7 @@
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/valeurlue.h"
+#include "core/vuecave.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -281,8 +282,14 @@ void Cpage1::OnBsuppression()
     Boites::Message(this, Chaine(32797), Chaine(32784), QMessageBox::Ok, QMessageBox::Information);
 
     qDeleteAll(LignesAchat(cle));
+    // The row after it does not take its place as the selected one: no row
+    // is selected or current once no purchase is shown.
+    m_ListeVin->clearSelection();
+    m_ListeVin->setCurrentItem(nullptr);
     m_ListeVin->setFocus();
     OublieAchatMontre();
+    // The tree may show a wine or a vintage that has no purchase left.
+    AnnonceChangement(Changement::Achats);
 }
 
 void Cpage1::BaseRemplacee()

@@ -303,6 +303,7 @@ void CPage2::OnMAJCB()
         return;
     FermeRequeteEnSortie fermeture;
     ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
+    m_TypesDuPays = false;
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
@@ -315,17 +316,40 @@ void CPage2::OnMAJCB()
     m_CbCru->setCurrentIndex(0);
 }
 
+bool CPage2::rempliTypes(const QString& label)
+{
+    m_CbVin->clear();
+    QVariantList valeurs;
+    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN");
+    if (m_TypesDuPays) {
+        m_Requete += QStringLiteral(" WHERE Nic = ?");
+        valeurs << m_Nic;
+    }
+    if (!OuvreRequete(label, m_Requete, valeurs))
+        return false;
+    FermeRequeteEnSortie fermeture;
+    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
+    return true;
+}
+
+bool CPage2::rempliAppellations()
+{
+    m_CbAppellation->clear();
+    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
+    if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
+        return false;
+    FermeRequeteEnSortie fermeture;
+    ParcourtJeuCourant(
+        [this](Recordset& rs) { AjouteSansDouble(m_CbAppellation, rs.Texte(QStringLiteral("Appellation"))); });
+    return true;
+}
+
 void CPage2::OnSelchangeCbvin()
 {
     if (m_CbVin->currentIndex() < 0)
         return;
-    m_CbAppellation->clear();
-    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
-    if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
+    if (!rempliAppellations())
         return;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant(
-        [this](Recordset& rs) { AjouteSansDouble(m_CbAppellation, rs.Texte(QStringLiteral("Appellation"))); });
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
     RechercheAnnedeGardepourVin();
     OnCbnSelchangeCbmillesime();
@@ -337,15 +361,43 @@ void CPage2::OnCbnSelchangeCbpays()
         return;
     // The code is what stands before " - ", whatever its length.
     m_Nic = m_CbPays->currentText().section(QStringLiteral(" - "), 0, 0);
-    m_CbVin->clear();
+    m_TypesDuPays = true;
     m_CbAppellation->clear();
-    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE Nic = ?");
-    if (!OuvreRequete(QStringLiteral("CPage2::OnCbnSelchangeCbpays"), m_Requete, {m_Nic}))
+    if (!rempliTypes(QStringLiteral("CPage2::OnCbnSelchangeCbpays")))
         return;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     m_CbVin->setCurrentIndex(m_CbVin->count() > 0 ? 0 : -1);
     OnSelchangeCbvin();
+}
+
+void CPage2::SuitChangement(Changement c)
+{
+    if (c == Changement::Achats)
+        return;
+    const QString type = Choix(m_CbVin);
+    const QString appellation = Choix(m_CbAppellation);
+    if (!rempliTypes(QStringLiteral("CPage2::SuitChangement")))
+        return;
+    const int i = type.isEmpty() ? -1 : m_CbVin->findText(type, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0) {
+        // The type chosen is gone (renamed): the list starts again as when a
+        // country is chosen.
+        m_CbVin->setCurrentIndex(m_CbVin->count() > 0 ? 0 : -1);
+        if (m_CbVin->currentIndex() < 0)
+            m_CbAppellation->clear();
+        OnSelchangeCbvin();
+        return;
+    }
+    m_CbVin->setCurrentIndex(i);
+    if (!rempliAppellations())
+        return;
+    const int j = m_CbAppellation->findText(appellation, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (j >= 0) {
+        // The same choice: the name typed and the keeping chosen stay.
+        m_CbAppellation->setCurrentIndex(j);
+        return;
+    }
+    m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
+    RechercheAnnedeGardepourVin();
 }
 
 void CPage2::RechercheAnnedeGardepourVin()

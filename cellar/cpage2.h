@@ -27,6 +27,10 @@ public:
     // After a restore: the lists of countries, types, appellations, growths
     // and estates show what the file now holds (nothing while it is closed).
     void BaseRemplacee() override;
+    // After a wine type was added or changed: the type and appellation lists
+    // offer what TYPEVIN now holds, the choices made kept while they are
+    // still there.
+    void SuitChangement(Changement c) override;
     // Standard keeping of the chosen type and appellation, the keeping item
     // it preselects, and the estates of the type in the name list.
     virtual void RechercheAnnedeGardepourVin();
@@ -75,10 +79,19 @@ protected:
 private:
     void creeControles();
     bool rempliPays();
+    // The type list as it was last made: the types of the country m_Nic,
+    // or every type. False when the query cannot be opened.
+    bool rempliTypes(const QString& label);
+    // The appellations of the chosen type. False when the query cannot be
+    // opened.
+    bool rempliAppellations();
     void afficheCoteAnnee();
     void affichePrixBouteille();
 
     QString m_CheminImage;
+    // Whether the type list holds the types of a country (one was chosen)
+    // or every type (as the page starts).
+    bool m_TypesDuPays = false;
 };
 
 // Page 2 from the making of its window until the page is destroyed; null

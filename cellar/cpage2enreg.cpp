@@ -150,5 +150,6 @@ void CPage2::OnBenreg()
         OuvreRangement(this, cle, ModeRangement::Creation, *nb);
 
     m_CbGarde->setCurrentIndex(0);
-    ReconstruitArbre();
+    // The tree, and page 1's list when the purchase belongs to its branch.
+    AnnonceChangement(Changement::Achats);
 }

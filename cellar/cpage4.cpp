@@ -96,7 +96,7 @@ CPage4::CPage4(QWidget* parent) : CPageOnglet(parent)
 
     struct DefGroupe {
         const char* titre;
-        CouleurVin couleur;
+        Robe::Couleur couleur;
         const char* cru;
         const char* achetees;
         const char* restantes;
@@ -104,9 +104,9 @@ CPage4::CPage4(QWidget* parent) : CPageOnglet(parent)
         const char* soit;
     };
     const DefGroupe defs[NbGroupes] = {
-        {"Rouge", CouleurVin::Rouge, "1080", "1152", "1011", "1016", "1083"},
-        {"Blanc", CouleurVin::Blanc, "1081", "1012", "1172", "1180", "1084"},
-        {"Rosés et Autres", CouleurVin::Rose, "1131", "1014", "1177", "1168", "1132"},
+        {"Rouge", Robe::Rouge, "1080", "1152", "1011", "1016", "1083"},
+        {"Blanc", Robe::Blanc, "1081", "1012", "1172", "1180", "1084"},
+        {"Rosés et Autres", Robe::Rose, "1131", "1014", "1177", "1168", "1132"},
     };
     auto* groupes = new QVBoxLayout;
     for (int g = 0; g < NbGroupes; ++g) {

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,19 +30,31 @@ const QColor FondCouleur(243, 244, 186);
 const QColor TexteRouge(255, 0, 0);
 const QColor TexteVert(5, 165, 13);
 
-QListWidget* ListeCarac(QWidget* parent, const char* nom, const QString& accessible, bool defilementHorizontal)
+// Lines a characteristic shows before its list or field scrolls.
+constexpr int LignesCarac = 3;
+constexpr int LignesPlats = 4;
+
+QListWidget* ListeCarac(QWidget* parent, const char* nom, const QString& accessible)
 {
     auto* l = new QListWidget(parent);
     l->setObjectName(QLatin1String(nom));
     l->setAccessibleName(accessible);
-    // One item, the whole stored text: wrapped, unless the list scrolls sideways.
-    l->setWordWrap(!defilementHorizontal);
-    l->setHorizontalScrollBarPolicy(defilementHorizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // One item, the whole stored text, wrapped to the list's width.
+    l->setWordWrap(true);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Scrolled by the item, a single item taller than the list could never
-    // show its last lines: scroll by the pixel.
+    // show its last lines: scroll by the pixel, a line at a step.
     l->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    l->setFixedHeight(l->fontMetrics().lineSpacing() * 2 + 10);
+    // As tall as whole lines of its item: the height of a line and the
+    // item's margins as the list draws them, read from items of one and two
+    // lines, so that no line shows half cut at the bottom.
+    l->addItem(QStringLiteral("x"));
+    const int une = l->sizeHintForRow(0);
+    l->item(0)->setText(QStringLiteral("x\nx"));
+    const int ligne = l->sizeHintForRow(0) - une;
+    l->clear();
+    l->verticalScrollBar()->setSingleStep(ligne);
+    l->setFixedHeight(une + (LignesCarac - 1) * ligne + 2 * l->frameWidth());
     return l;
 }
 
@@ -48,14 +62,30 @@ CColorStaticST* ChampColore(QWidget* parent, const char* nom, bool lignes)
 {
     auto* c = new CColorStaticST(parent);
     c->setObjectName(QLatin1String(nom));
-    c->setFrameShape(QFrame::StyledPanel);
     c->setMargin(3);
     c->setWordWrap(lignes);
     c->setAlignment(Qt::AlignLeft | (lignes ? Qt::AlignTop : Qt::AlignVCenter));
     c->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (lignes)
-        c->setMinimumHeight(c->fontMetrics().lineSpacing() * 3 + 10);
+    if (!lignes)
+        c->setFrameShape(QFrame::StyledPanel);
     return c;
+}
+
+// The field of several lines in a frame of a fixed height, scrolled when
+// its text runs longer: what comes under it stays where it is, whatever
+// the text.
+QScrollArea* CadreDeLignes(QWidget* parent, QLabel* champ, int lignes)
+{
+    auto* zone = new QScrollArea(parent);
+    zone->setObjectName(champ->objectName() + QStringLiteral("_cadre"));
+    zone->setFrameShape(QFrame::StyledPanel);
+    zone->setWidgetResizable(true);
+    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone->setWidget(champ);
+    const int ligne = champ->fontMetrics().lineSpacing();
+    zone->verticalScrollBar()->setSingleStep(ligne);
+    zone->setFixedHeight(lignes * ligne + 2 * champ->margin() + 2 * zone->frameWidth());
+    return zone;
 }
 
 QLabel* Libelle(QWidget* parent, const QString& texte, QWidget* compagnon)
@@ -81,10 +111,10 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
     m_ListeType->setTextElideMode(Qt::ElideRight);
     m_ListeType->setItemDelegate(new CDelegueTexteCoupe(m_ListeType));
 
-    m_ListeRaisin = ListeCarac(this, "m_ListeRaisin", QStringLiteral("Cépages"), false);
-    m_ListeTerroir = ListeCarac(this, "m_ListeTerroir", QStringLiteral("Terroir"), false);
-    m_ListeCaracteres = ListeCarac(this, "m_ListeCaracteres", QStringLiteral("Caractères du vin"), true);
-    m_ListeMillesimes = ListeCarac(this, "m_ListeMillesimes", QStringLiteral("Millésimes remarquables"), false);
+    m_ListeRaisin = ListeCarac(this, "m_ListeRaisin", QStringLiteral("Cépages"));
+    m_ListeTerroir = ListeCarac(this, "m_ListeTerroir", QStringLiteral("Terroir"));
+    m_ListeCaracteres = ListeCarac(this, "m_ListeCaracteres", QStringLiteral("Caractères du vin"));
+    m_ListeMillesimes = ListeCarac(this, "m_ListeMillesimes", QStringLiteral("Millésimes remarquables"));
     m_pSuperficie = new QLineEdit(this);
     m_pSuperficie->setObjectName(QStringLiteral("m_Superficie"));
     m_pSuperficie->setReadOnly(true);
@@ -94,7 +124,10 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
     m_pTemperature->setReadOnly(true);
     m_pPays = new QLabel(this);
     m_pPays->setObjectName(QStringLiteral("m_Pays"));
+    // A line high, with a code or without.
+    m_pPays->setMinimumHeight(m_pPays->fontMetrics().height());
     m_Plats = ChampColore(this, "m_Plats", true);
+    QScrollArea* cadrePlats = CadreDeLignes(this, m_Plats, LignesPlats);
     m_BPlatVin = new QPushButton(QStringLiteral("Obtenir les vins pour un plat"), this);
     m_BPlatVin->setObjectName(QStringLiteral("1244"));
 
@@ -113,7 +146,7 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
         {"Garde :", m_Garde, "1248", &CPage5::OnBnClickedMajgarde},
         {"Température de dégustation", m_pTemperature, "1127", &CPage5::OnBnClickedMajtemperature},
         {"Pays :", m_pPays, nullptr, nullptr},
-        {"Suggestions de plats", m_Plats, "1126", &CPage5::OnBnClickedMajplats},
+        {"Suggestions de plats", cadrePlats, "1126", &CPage5::OnBnClickedMajplats},
     };
     // Each label over its field, so that the page fits a narrow sheet.
     auto* carac = new QVBoxLayout;
@@ -129,7 +162,9 @@ CPage5::CPage5(QWidget* parent) : CPageOnglet(parent)
             ligne->addWidget(b, 0, Qt::AlignTop);
             connect(b, &QPushButton::clicked, this, l.gestion);
         }
-        carac->addWidget(Libelle(this, libelle, l.champ));
+        // The label names the field itself, also the one in a frame.
+        QWidget* champ = l.champ == cadrePlats ? m_Plats : l.champ;
+        carac->addWidget(Libelle(this, libelle, champ));
         carac->addLayout(ligne);
         carac->addSpacing(4);
     }
@@ -209,6 +244,14 @@ void CPage5::BaseRemplacee()
     // Nothing of the file before stays shown.
     const QSignalBlocker bloque(m_ListeType);
     m_ListeType->clear();
+    m_ColonneTri = -1;
+    oublieType();
+    if (g_pAccesBase && g_pAccesBase->EstOuverte())
+        rempliTypes();
+}
+
+void CPage5::oublieType()
+{
     m_TypeSelectionne.clear();
     m_AppellationSelectionnee.clear();
     for (QListWidget* l : {m_ListeRaisin, m_ListeMillesimes, m_ListeCaracteres, m_ListeTerroir})
@@ -219,14 +262,37 @@ void CPage5::BaseRemplacee()
     m_Temperature.clear();
     m_Pays.clear();
     montreTextes();
-    if (g_pAccesBase && g_pAccesBase->EstOuverte())
+}
+
+void CPage5::SuitChangement(Changement c)
+{
+    if (c == Changement::Achats)
+        return;
+    {
+        const QSignalBlocker bloque(m_ListeType);
         rempliTypes();
+        TrieListe(m_ColonneTri);
+    }
+    if (m_TypeSelectionne.isEmpty())
+        return;
+    for (int i = 0; i < m_ListeType->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* l = m_ListeType->topLevelItem(i);
+        if (l->text(ColType) == m_TypeSelectionne && l->text(ColAppellation) == m_AppellationSelectionnee) {
+            // Selected again: its characteristics are read again.
+            m_ListeType->setCurrentItem(l);
+            m_ListeType->scrollToItem(l);
+            return;
+        }
+    }
+    // Renamed or moved: the type shown is no longer one.
+    oublieType();
 }
 
 void CPage5::TrieListe(int colonne)
 {
     if (colonne != ColType && colonne != ColAppellation)
         return;
+    m_ColonneTri = colonne;
     const QSignalBlocker bloque(m_ListeType);
     QTreeWidgetItem* courant = m_ListeType->currentItem();
     QList<QTreeWidgetItem*> lignes;

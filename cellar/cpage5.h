@@ -35,6 +35,8 @@ public:
     QString m_AppellationSelectionnee;
     // SQL text of the page's last query.
     QString m_Requete;
+    // The column the list was last sorted by (-1: the order of TYPEVIN).
+    int m_ColonneTri = -1;
     // Texts exchanged with the area, temperature and country controls.
     QString m_Superficie;
     QString m_Temperature;
@@ -66,6 +68,10 @@ public slots:
 
     // After a restore: the types of the file now open, nothing selected.
     void BaseRemplacee() override;
+    // After a wine type was added or changed: the list holds what TYPEVIN
+    // now holds, in the order last chosen; the row selected stays selected
+    // while it is there, else nothing of it stays shown.
+    void SuitChangement(Changement c) override;
 
 protected:
     bool OnInitDialog() override;
@@ -73,6 +79,8 @@ protected:
 private:
     // The type list, from TYPEVIN.
     void rempliTypes();
+    // No type selected, no characteristic shown.
+    void oublieType();
     // Runs the characteristic dialog in a mode on the selected type.
     void majCarac(int mode);
     void montreTextes();

@@ -3,8 +3,10 @@
 #include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/listetriee.h"
+#include "core/robe.h"
 #include "core/services/boites.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,13 +24,6 @@ namespace {
 const QString Toutes = QStringLiteral("_TOUTES");
 const QString TexteDouble = QStringLiteral("Déja présent dans les CRUS");
 const QString Echec = QStringLiteral("Impossible d'écrire l'enregistrement Applelation");
-
-struct Couleur {
-    const char* texte;
-    const char* code;
-};
-// In the order the list shows them.
-const Couleur Couleurs[] = {{"Autres", "3"}, {"Blanc", "1"}, {"Rosé", "2"}, {"Rouge", "0"}};
 
 // A centred instruction line.
 QLabel* Consigne(const char* nom)
@@ -58,8 +53,9 @@ CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mo
     m_ListeVin = Liste("m_ListeVin");
     m_ListeVin->setAccessibleName(QStringLiteral("Vins existants"));
     m_CbCouleur = Combo("m_CbCouleur");
-    for (const Couleur& c : Couleurs)
-        m_CbCouleur->addItem(QString::fromUtf8(c.texte), QString::fromLatin1(c.code));
+    // The four colours by name, sorted; each item holds its colour.
+    for (int c = 0; c < Robe::NbCouleurs; ++c)
+        ListeTriee::Insere(m_CbCouleur, Robe::Nom(Robe::Couleur(c)), c);
     m_CbCouleur->setCurrentIndex(-1);
     m_NomVin = Saisie("m_NomVin", TailleType);
     m_Appellation = Saisie("m_Appellation", TailleAppellation);
@@ -108,20 +104,10 @@ CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mo
 
 CDAjoutVin::~CDAjoutVin() = default;
 
-QString CDAjoutVin::CodeCouleur(const QString& couleur)
+QString CDAjoutVin::CodeCouleur() const
 {
-    for (const Couleur& c : Couleurs)
-        if (couleur == QString::fromUtf8(c.texte))
-            return QString::fromLatin1(c.code);
-    return QString();
-}
-
-QString CDAjoutVin::CouleurDuCode(const QString& code)
-{
-    for (const Couleur& c : Couleurs)
-        if (code.trimmed() == QLatin1String(c.code))
-            return QString::fromUtf8(c.texte);
-    return QString();
+    const QVariant c = m_CbCouleur->currentData();
+    return c.isValid() ? Robe::Code(Robe::Couleur(c.toInt())) : QString();
 }
 
 QString CDAjoutVin::CodePays() const
@@ -208,7 +194,9 @@ void CDAjoutVin::OnLbnSelchangeListvin()
         if (pays < 0)
             m_CbPays->setEditText(QString());
     }
-    m_CbCouleur->setCurrentIndex(m_CbCouleur->findText(CouleurDuCode(etat)));
+    // A code the program never writes selects no colour.
+    const std::optional<Robe::Couleur> couleur = Robe::DuCode(etat.trimmed());
+    m_CbCouleur->setCurrentIndex(couleur ? m_CbCouleur->findData(int(*couleur)) : -1);
 }
 
 QString CDAjoutVin::confirmation(const QString& entete, const QString& appellation, const QString& nic) const
@@ -270,10 +258,12 @@ void CDAjoutVin::creeVin()
                      {{QStringLiteral("Type"), nom},
                       {QStringLiteral("Appellation"), appellation},
                       {QStringLiteral("Nic"), nic},
-                      {QStringLiteral("Etat"), CodeCouleur(m_CbCouleur->currentText())}},
+                      {QStringLiteral("Etat"), CodeCouleur()}},
                      Echec, Echec, TexteDouble))
         return;
     Information(this, QStringLiteral("Votre enregistrement a été effectué !"));
+    // The lists of wine types offer it at once.
+    AnnonceChangement(Changement::NouveauType);
     accept();
 }
 
@@ -325,7 +315,7 @@ void CDAjoutVin::modifieVin()
     try {
         Transaction t;
         QString sql = QStringLiteral("UPDATE TYPEVIN SET Type = ?, Nic = ?, Etat = ? WHERE PLIE(Type) = PLIE(?)");
-        QVariantList valeurs{nom, nic, CodeCouleur(m_CbCouleur->currentText()), ancien};
+        QVariantList valeurs{nom, nic, CodeCouleur(), ancien};
         if (!toutes) {
             sql += QStringLiteral(" AND PLIE(Appellation) = PLIE(?)");
             valeurs << appellation;
@@ -366,5 +356,8 @@ void CDAjoutVin::modifieVin()
     if (lignes == 0)
         return;
     Information(this, QStringLiteral("Votre Modificetion a été effectuée !"));
+    // The tree, the lists of wine types and page 1's rows show the new
+    // name, colour and country.
+    AnnonceChangement(Changement::TypesVin);
     accept();
 }

@@ -11,16 +11,16 @@ class QPushButton;
 // "Création d'un Vin" (mode 1): a new wine type with its first appellation,
 // colour and country. "Modificattion d'un Vin" (mode 2): renames a type and
 // sets its colour and country, on all its rows or those of one appellation;
-// its estates follow the new name.
+// its estates follow the new name. After either, every window that shows
+// wine types shows the change at once.
 class CDAjoutVin : public CDialogue {
     Q_OBJECT
 public:
     CDAjoutVin(QWidget* parent, int mode);
     ~CDAjoutVin() override;
 
-    // The colour items and their codes (TYPEVIN.Etat).
-    static QString CodeCouleur(const QString& couleur);
-    static QString CouleurDuCode(const QString& code);
+    // The code (TYPEVIN.Etat) of the chosen colour ("" when none).
+    QString CodeCouleur() const;
 
     int m_Mode;
     QString m_Requete;

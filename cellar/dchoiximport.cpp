@@ -204,8 +204,9 @@ void CDChoixImport::OnOK()
         return;
     }
     // The tree is rebuilt after either road, by year or by type as the view
-    // shows it.
-    ReconstruitArbre();
+    // shows it, and the pages that show purchases follow (after an export
+    // they find what they showed).
+    AnnonceChangement(Changement::Achats);
     accept();
 }
 

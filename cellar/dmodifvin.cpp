@@ -214,8 +214,10 @@ void CDModifVin::OnOK()
         return;
     }
     FermeRequete();
-    ReconstruitArbre();
+    // Page 1's list is emptied, as the tree it followed is rebuilt; its
+    // details show the purchase as it now stands.
     if (g_pPage1)
         g_pPage1->VideListe();
+    AnnonceChangement(Changement::Achats);
     accept();
 }

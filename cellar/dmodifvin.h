@@ -11,7 +11,7 @@ class QPushButton;
 // "Modification d'un vin": changes the name, owner, growth, vintage, keeping
 // and container size of one purchase. The wine type and appellation are
 // shown, not changed. On OK the purchase row is written, the cellar tree
-// rebuilt and page 1's list emptied.
+// rebuilt and page 1's list emptied, its details read again.
 class CDModifVin : public CDialogue {
     Q_OBJECT
 public:

@@ -16,26 +16,24 @@ static void chargeRessources()
 
 namespace {
 
-QColor teinte(CouleurVin c)
+QColor teinte(Robe::Couleur c)
 {
     switch (c) {
-    case CouleurVin::Rouge: return QColor(150, 10, 30);
-    case CouleurVin::Blanc: return QColor(235, 205, 40);
-    case CouleurVin::Rose: return QColor(245, 130, 170);
-    case CouleurVin::Autre: return QColor(40, 90, 210);
-    case CouleurVin::RougeEtBlanc: return QColor(150, 10, 30);
+    case Robe::Rouge: return QColor(150, 10, 30);
+    case Robe::Blanc: return QColor(235, 205, 40);
+    case Robe::Rose: return QColor(245, 130, 170);
+    case Robe::Autre: return QColor(40, 90, 210);
     }
     return Qt::gray;
 }
 
-QColor teinteRaisin(CouleurVin c)
+QColor teinteRaisin(Robe::Couleur c)
 {
     switch (c) {
-    case CouleurVin::Rouge: return QColor(110, 20, 90);
-    case CouleurVin::Blanc: return QColor(215, 220, 60);
-    case CouleurVin::Rose: return QColor(240, 120, 160);
-    case CouleurVin::Autre: return QColor(40, 200, 220);
-    case CouleurVin::RougeEtBlanc: return QColor(110, 20, 90);
+    case Robe::Rouge: return QColor(110, 20, 90);
+    case Robe::Blanc: return QColor(215, 220, 60);
+    case Robe::Rose: return QColor(240, 120, 160);
+    case Robe::Autre: return QColor(40, 200, 220);
     }
     return Qt::gray;
 }
@@ -109,21 +107,26 @@ QPixmap faceTouche(const QString& signe)
 
 } // namespace
 
-QPixmap DessineBouteille(CouleurVin c, int taille)
+QPixmap DessineBouteille(Robe::Couleur c, int taille)
 {
     QPixmap pm = vierge(taille);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    if (c == CouleurVin::RougeEtBlanc) {
-        bouteille(p, QRectF(-3 * taille / 16.0, 0, taille, taille), teinte(CouleurVin::Rouge));
-        bouteille(p, QRectF(3 * taille / 16.0, 0, taille, taille), teinte(CouleurVin::Blanc));
-    } else {
-        bouteille(p, QRectF(0, 0, taille, taille), teinte(c));
-    }
+    bouteille(p, QRectF(0, 0, taille, taille), teinte(c));
     return pm;
 }
 
-QPixmap DessineRaisin(CouleurVin c, int taille)
+QPixmap DessineBouteillesRougeEtBlanc(int taille)
+{
+    QPixmap pm = vierge(taille);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    bouteille(p, QRectF(-3 * taille / 16.0, 0, taille, taille), teinte(Robe::Rouge));
+    bouteille(p, QRectF(3 * taille / 16.0, 0, taille, taille), teinte(Robe::Blanc));
+    return pm;
+}
+
+QPixmap DessineRaisin(Robe::Couleur c, int taille)
 {
     QPixmap pm = vierge(taille);
     QPainter p(&pm);
@@ -229,15 +232,15 @@ QPixmap PixmapIcone(int id)
 
     QPixmap pm;
     switch (id) {
-    case 177: pm = DessineBouteille(CouleurVin::Rouge); break;
-    case 174: pm = DessineBouteille(CouleurVin::Blanc); break;
-    case 218: pm = DessineBouteille(CouleurVin::Autre); break;
-    case 240: pm = DessineBouteille(CouleurVin::Rose); break;
-    case 175: pm = DessineBouteille(CouleurVin::RougeEtBlanc); break;
-    case 158: pm = DessineRaisin(CouleurVin::Rouge); break;
-    case 161: pm = DessineRaisin(CouleurVin::Blanc); break;
-    case 163: pm = DessineRaisin(CouleurVin::Autre); break;
-    case 241: pm = DessineRaisin(CouleurVin::Rose); break;
+    case 177: pm = DessineBouteille(Robe::Rouge); break;
+    case 174: pm = DessineBouteille(Robe::Blanc); break;
+    case 218: pm = DessineBouteille(Robe::Autre); break;
+    case 240: pm = DessineBouteille(Robe::Rose); break;
+    case 175: pm = DessineBouteillesRougeEtBlanc(); break;
+    case 158: pm = DessineRaisin(Robe::Rouge); break;
+    case 161: pm = DessineRaisin(Robe::Blanc); break;
+    case 163: pm = DessineRaisin(Robe::Autre); break;
+    case 241: pm = DessineRaisin(Robe::Rose); break;
     case 110: pm = DessineMurCave(); break;
     case 202: pm = disqueLegende(QColor(128, 0, 0)); break;     // red wine
     case 205: pm = disqueLegende(QColor(255, 255, 0)); break;   // white wine

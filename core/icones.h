@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/robe.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -22,8 +24,9 @@ QIcon IconeSilk(const QString& nom);
 // null when the set has none.
 QPixmap Drapeau(const QString& code);
 
-// Pictures drawn by the program, at any size.
-enum class CouleurVin { Rouge, Blanc, Rose, Autre, RougeEtBlanc };
-QPixmap DessineBouteille(CouleurVin c, int taille = 16);
-QPixmap DessineRaisin(CouleurVin c, int taille = 16);
+// Pictures drawn by the program, at any size: a bottle and a bunch of
+// grapes of each colour, a red and a white bottle side by side.
+QPixmap DessineBouteille(Robe::Couleur c, int taille = 16);
+QPixmap DessineBouteillesRougeEtBlanc(int taille = 16);
+QPixmap DessineRaisin(Robe::Couleur c, int taille = 16);
 QPixmap DessineMurCave(int taille = 16);

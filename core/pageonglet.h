@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vuecave.h"
+
 #include <QWidget>
 
 // A page of the view's tab sheet. Its contents are made by OnInitDialog the
@@ -26,6 +28,11 @@ public:
     // made its contents shows again what the file holds, or nothing while
     // it is closed.
     virtual void BaseRemplacee() {}
+
+    // After a change the user made elsewhere (another page, a dialog): a
+    // page that has made its contents and shows what changed shows what
+    // the cellar now holds.
+    virtual void SuitChangement(Changement) {}
 
 protected:
     virtual bool OnInitDialog() { return true; }

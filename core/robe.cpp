@@ -4,6 +4,19 @@ namespace Robe {
 
 QString Code(Couleur c) { return QString(QChar(u'0' + int(c))); }
 
+QString Nom(Couleur c)
+{
+    switch (c) {
+    case Rouge: return QStringLiteral("Rouge");
+    case Blanc: return QStringLiteral("Blanc");
+    case Rose: return QStringLiteral("Rosé");
+    case Autre: return QStringLiteral("Autres");
+    }
+    return QString();
+}
+
+QString NomSansAccent(Couleur c) { return c == Rose ? QStringLiteral("Rose") : Nom(c); }
+
 std::optional<Couleur> DuCode(const QString& etat)
 {
     if (etat.size() == 1 && etat[0] >= u'0' && etat[0] < QChar(u'0' + NbCouleurs))

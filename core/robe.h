@@ -1,11 +1,12 @@
 #pragma once
 
 // The colour of a wine, as TYPEVIN.Etat stores it: one character, "0" red,
-// "1" white, "2" rosé, "3" other. The program writes only these four codes,
-// but a cellar kept with another tool may hold any text there, the empty
-// one or none at all (read as empty) among them. Each place that shows a
-// colour reads the code through one of the rules below; each rule names
-// the places that follow it.
+// "1" white, "2" rosé, "3" other; and its name as the program shows it (the
+// cellar tree's roots, the colour list of the wine type dialog). The program
+// writes only these four codes, but a cellar kept with another tool may hold
+// any text there, the empty one or none at all (read as empty) among them.
+// Each place that shows a colour reads the code through one of the rules
+// below; each rule names the places that follow it.
 
 #include <QString>
 #include <optional>
@@ -17,6 +18,12 @@ inline constexpr int NbCouleurs = 4;
 
 // The code stored for a colour: "0" to "3".
 QString Code(Couleur c);
+
+// The name of a colour: "Rouge", "Blanc", "Rosé", "Autres".
+QString Nom(Couleur c);
+// The same without its accent ("Rose"), as the by-year view of the cellar
+// tree names its rosé root.
+QString NomSansAccent(Couleur c);
 
 // The colour of exactly one of the four codes; none for any other text, the
 // empty one included. The statistics count such a purchase in no group, and

@@ -11,3 +11,13 @@ void ReconstruitArbre()
     else
         g_CView->OnRempliArbreType();
 }
+
+void AnnonceChangement(Changement c)
+{
+    if (!g_CView)
+        return;
+    // A wine type without purchases hangs nowhere in the tree.
+    if (c != Changement::NouveauType)
+        ReconstruitArbre();
+    g_CView->SuitChangement(c);
+}

@@ -1,7 +1,16 @@
 #pragma once
 
+// What a change the user made touched, so that every window that shows it
+// follows.
+enum class Changement {
+    Achats,      // purchases added, changed or deleted
+    TypesVin,    // wine types renamed, recoloured or given another country
+    NouveauType, // a wine type added, with no purchase yet
+};
+
 // What the pages and dialogs may ask of the form view: rebuild the cellar
-// tree, rebuild the in-memory vintage table, recolour the tree.
+// tree, rebuild the in-memory vintage table, recolour the tree, have the
+// pages follow a change.
 class CVueCave {
 public:
     virtual ~CVueCave() = default;
@@ -16,6 +25,9 @@ public:
     // what it holds, or emptied while it stays closed, so that nothing shown
     // keeps a key of the file before.
     virtual void BaseRemplacee() {}
+    // After a change: every page whose contents were made shows what the
+    // cellar now holds (the tree is rebuilt before, by AnnonceChangement).
+    virtual void SuitChangement(Changement) {}
 };
 
 // The one form view; set at the end of its first update, null before.
@@ -24,3 +36,8 @@ extern CVueCave* g_CView;
 // Rebuilds the tree in the view the radio buttons show (by year when
 // " Année" is checked, by type otherwise); nothing while g_CView is unset.
 void ReconstruitArbre();
+
+// After a change the user made to the cellar: the tree rebuilt when it
+// shows what changed (the purchases, the wine types' names, colours and
+// countries), then the pages follow; nothing while g_CView is unset.
+void AnnonceChangement(Changement c);

@@ -25,9 +25,13 @@ constexpr const char* CodesDrapeaux[] = {"FR", "ZA", "DE", "AU", "AT", "BE", "CA
                                          "GR", "IE", "IT", "JP", "LU", "NL", "PT", "GB", "SE", "CH"};
 constexpr int PremierDrapeau = 10;
 
-// Roots: "Contenu de la cave", then the colours of codes "0" to "3".
+// Roots: "Contenu de la cave", then the colours of codes "0" to "3" (root
+// r + 1 is colour r).
 constexpr int ImagesRacines[NbRacines] = {ImgCave, ImgBouteilleRouge, ImgBouteilleBlanc, ImgBouteilleRose,
                                           ImgBouteilleAutre};
+// The colour of a colour root, kept as its item data.
+constexpr int RoleCouleur = Qt::UserRole;
+
 // Image of every node under a colour other than its countries.
 constexpr int ImagesEnfants[Robe::NbCouleurs] = {ImgRaisinRouge, ImgRaisinBlanc, ImgRaisinRose, ImgRaisinAutre};
 
@@ -67,11 +71,17 @@ int Profondeur(const QTreeWidgetItem* n)
     return p;
 }
 
-QString TexteAncetre(const QTreeWidgetItem* n, int niveaux)
+const QTreeWidgetItem* Ancetre(const QTreeWidgetItem* n, int niveaux)
 {
     for (; n && niveaux > 0; --niveaux)
         n = n->parent();
-    return n ? n->text(0) : QString();
+    return n;
+}
+
+QString TexteAncetre(const QTreeWidgetItem* n, int niveaux)
+{
+    const QTreeWidgetItem* a = Ancetre(n, niveaux);
+    return a ? a->text(0) : QString();
 }
 
 } // namespace
@@ -98,14 +108,12 @@ int IndexDrapeau(const QString& code)
 
 QString TexteRacine(int racine, Vue vue)
 {
-    switch (racine) {
-    case 0: return QStringLiteral("Contenu de la cave");
-    case 1: return QStringLiteral("Rouge");
-    case 2: return QStringLiteral("Blanc");
-    case 3: return vue == Vue::ParType ? QStringLiteral("Rosé") : QStringLiteral("Rose");
-    case 4: return QStringLiteral("Autres");
-    }
-    return QString();
+    if (racine == 0)
+        return QStringLiteral("Contenu de la cave");
+    if (racine < 1 || racine >= NbRacines)
+        return QString();
+    const Robe::Couleur c = Robe::Couleur(racine - 1);
+    return vue == Vue::ParType ? Robe::Nom(c) : Robe::NomSansAccent(c);
 }
 
 QString Requete(const QString& colonneNic)
@@ -134,6 +142,8 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     for (int r = 0; r < NbRacines; ++r) {
         auto* n = new QTreeWidgetItem(QStringList{TexteRacine(r, vue)});
         n->setIcon(0, images.value(ImagesRacines[r]));
+        if (r > 0)
+            n->setData(0, RoleCouleur, r - 1);
         racines << n;
     }
     arbre->addTopLevelItems(racines);
@@ -201,42 +211,39 @@ bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue)
     return ok;
 }
 
-Selection SelectionDe(const QTreeWidgetItem* noeud, Vue vue)
+Branche BrancheDe(const QTreeWidgetItem* noeud, Vue vue)
 {
-    Selection s;
+    Branche b;
     if (!noeud)
-        return s;
+        return b;
     // Depth 0 the roots, 1 the countries, then the three levels of the view.
     // No mode filters on the country: a country node lists nothing.
     const int profondeur = Profondeur(noeud);
-    const QString racine = TexteAncetre(noeud, profondeur);
+    const QVariant couleur = Ancetre(noeud, profondeur)->data(0, RoleCouleur);
+    if (!couleur.isValid())
+        return b;
+    const Robe::Couleur c = Robe::Couleur(couleur.toInt());
     const QString texte = noeud->text(0);
+    const bool parType = vue == Vue::ParType;
     switch (profondeur) {
     case 2:
         // The first level under a country: all of a type, or all of a year, of that colour.
-        if (vue == Vue::ParType)
-            s = {racine, texte, QString(), QString(), 7};
-        else
-            s = {racine, QString(), texte, QString(), 3};
+        b = parType ? Branche::CouleurType(c, texte) : Branche::CouleurAnnee(c, texte);
         break;
     case 3:
-        if (vue == Vue::ParType)
-            s = {TexteAncetre(noeud, 1), texte, QString(), QString(), 1};
-        else
-            s = {texte, QString(), TexteAncetre(noeud, 1), QString(), 6};
+        b = parType ? Branche::TypeAppellation(TexteAncetre(noeud, 1), texte)
+                    : Branche::TypeAnnee(texte, TexteAncetre(noeud, 1));
         break;
     case 4:
-        if (vue == Vue::ParType) {
-            if (!TexteAncetre(noeud, 2).isEmpty())
-                s = {TexteAncetre(noeud, 1), TexteAncetre(noeud, 2), texte, QString(), 2};
-        } else {
-            if (!TexteAncetre(noeud, 1).isEmpty())
-                s = {racine, TexteAncetre(noeud, 1), TexteAncetre(noeud, 2), texte, 5};
-        }
+        // Under a type without a name, a leaf lists nothing.
+        if (parType && !TexteAncetre(noeud, 2).isEmpty())
+            b = Branche::TypeAppellationAnnee(TexteAncetre(noeud, 2), TexteAncetre(noeud, 1), texte);
+        else if (!parType && !TexteAncetre(noeud, 1).isEmpty())
+            b = Branche::CouleurAnneeTypeAppellation(c, TexteAncetre(noeud, 2), TexteAncetre(noeud, 1), texte);
         break;
     default: break;
     }
-    return s;
+    return b;
 }
 
 } // namespace ArbreCave

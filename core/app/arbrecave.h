@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/branche.h"
+
 #include <QIcon>
 #include <QString>
 #include <QVector>
@@ -9,8 +11,10 @@ class QTreeWidgetItem;
 
 // The cellar tree: everything in the cellar under four colour branches, then
 // the countries, then type, appellation and vintage ("Type" view) or vintage,
-// type and appellation (" Année" view). The tree holds only texts and icons;
-// a selection is turned back into what page 1 lists from the texts alone.
+// type and appellation (" Année" view). The tree holds texts and icons, and
+// each colour root its colour: a selection is turned back into what page 1
+// lists from the texts of the node and its parents and the colour of its
+// root.
 namespace ArbreCave {
 
 enum class Vue { ParType, ParAnnee };
@@ -56,13 +60,8 @@ QString Requete(const QString& colonneNic = QStringLiteral("TYPEVIN.Nic"));
 // query cannot be opened (its box has been shown): false then.
 bool Remplit(QTreeWidget* arbre, const QVector<QIcon>& images, Vue vue);
 
-// What a selected node asks page 1 to list: the four texts and the mode of
-// Cpage1::OnMajListeVin; mode 0 when it lists nothing (no node, a root, a
-// country, an empty type).
-struct Selection {
-    QString texte1, texte2, texte3, texte4;
-    int mode = 0;
-};
-Selection SelectionDe(const QTreeWidgetItem* noeud, Vue vue);
+// The branch a selected node asks page 1 to list; of mode Aucune when it
+// lists nothing (no node, a root, a country, an empty type).
+Branche BrancheDe(const QTreeWidgetItem* noeud, Vue vue);
 
 } // namespace ArbreCave

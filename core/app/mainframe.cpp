@@ -325,7 +325,7 @@ QPixmap silk(const char* nom) { return IconeSilk(QString::fromLatin1(nom)).pixma
 QIcon IconeCommande(int id)
 {
     using F = CMainFrame;
-    const auto bouteille = [] { return DessineBouteille(CouleurVin::Rouge, 16); };
+    const auto bouteille = [] { return DessineBouteille(Robe::Rouge, 16); };
     switch (id) {
     case F::ID_FILE_PRINT: return QIcon(silk("printer"));
     case F::ID_FILE_PRINT_PREVIEW: return QIcon(silk("magnifier"));
@@ -738,7 +738,7 @@ QPixmap CMainFrame::DessineBandeau()
     p.setPen(Qt::NoPen);
     p.setBrush(fond);
     p.drawRoundedRect(QRectF(0, 0, taille.width(), taille.height()), 3, 3);
-    p.drawPixmap(QRectF(2, 0, 14, 14), DessineRaisin(CouleurVin::Blanc, 28), QRectF(0, 0, 28, 28));
+    p.drawPixmap(QRectF(2, 0, 14, 14), DessineRaisin(Robe::Blanc, 28), QRectF(0, 0, 28, 28));
     p.setFont(CSplashWnd::PoliceTitre(11));
     p.setPen(QColor(245, 215, 120));
     p.drawText(QRectF(18, 0, taille.width() - 20, taille.height()), Qt::AlignVCenter | Qt::AlignLeft,

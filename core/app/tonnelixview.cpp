@@ -231,6 +231,13 @@ void CTonnelixView::BaseRemplacee()
             p->BaseRemplacee();
 }
 
+void CTonnelixView::SuitChangement(Changement c)
+{
+    for (CPageOnglet* p : std::as_const(m_pPages))
+        if (p->EstInitialisee())
+            p->SuitChangement(c);
+}
+
 bool CTonnelixView::ArbreParAnnee() const { return m_RadioAnnee->isChecked(); }
 
 void CTonnelixView::OnBnClickedRadiotype()
@@ -260,8 +267,8 @@ void CTonnelixView::OnTvnSelchangedArbre()
     if (!g_pPage1)
         return;
     g_pPage1->VideListe();
-    const ArbreCave::Selection s = ArbreCave::SelectionDe(
-        m_Arbre->currentItem(), ArbreParAnnee() ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType);
-    if (s.mode)
-        g_pPage1->OnMajListeVin(s.texte1, s.texte2, s.texte3, s.texte4, s.mode);
+    const Branche b = ArbreCave::BrancheDe(m_Arbre->currentItem(),
+                                           ArbreParAnnee() ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType);
+    if (b.Liste())
+        g_pPage1->OnMajListeVin(b);
 }

@@ -44,6 +44,7 @@ public:
     void MajCouleurArbre() override;
     bool ArbreParAnnee() const override;
     void BaseRemplacee() override;
+    void SuitChangement(Changement c) override;
 
     // Printing of the wine list (every purchase, three lines each, in the
     // order chosen in the print order dialog) on the printer, and its

@@ -69,7 +69,8 @@ inline QStringList Elements(const QComboBox* cb)
 }
 
 // Takes the place of the view while it lives, counting the tree rebuilds
-// and passing them on to the real view (if any).
+// and the changes the pages are told of, and passing them on to the real
+// view (if any).
 class EspionVue : public CVueCave {
 public:
     EspionVue() : m_reel(g_CView) { g_CView = this; }
@@ -97,10 +98,17 @@ public:
             m_reel->MajCouleurArbre();
     }
     bool ArbreParAnnee() const override { return m_reel ? m_reel->ArbreParAnnee() : annee; }
+    void SuitChangement(Changement c) override
+    {
+        changements << c;
+        if (m_reel)
+            m_reel->SuitChangement(c);
+    }
 
     int parType = 0;
     int parAnnee = 0;
-    bool annee = false; // the radio button when there is no real view
+    QList<Changement> changements; // what the pages were told, in order
+    bool annee = false;            // the radio button when there is no real view
 
 private:
     CVueCave* m_reel;

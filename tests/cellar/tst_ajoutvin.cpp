@@ -313,6 +313,7 @@ private slots:
         QVERIFY(Choisit(dlg.m_CbPays, "IT - ITALIE"));
         QVERIFY(Choisit(dlg.m_CbAppellation, appellation));
         const QString couleur = dlg.m_CbCouleur->currentText();
+        const QString code = dlg.CodeCouleur();
         QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
         QCOMPARE(
             r.Textes(),
@@ -326,7 +327,7 @@ private slots:
         if (!appellations.isEmpty()) {
             QStringList attendues;
             for (const QString& a : appellations)
-                attendues << nouveau + "|" + a + "|" + CDAjoutVin::CodeCouleur(couleur) + "|IT";
+                attendues << nouveau + "|" + a + "|" + code + "|IT";
             QStringList vues =
                 Fixture::Lignes("SELECT Type, Appellation, Etat, Nic FROM TYPEVIN WHERE Type = ?", {nouveau});
             attendues.sort();

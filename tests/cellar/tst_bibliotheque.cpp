@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -226,6 +227,69 @@ private slots:
                                     .arg(l->viewport()->height())));
         }
         Fixture::Capture(&b.page, "page5-caracteristiques-longues");
+    }
+
+    // At the size the page has on a 1024x768 screen: each characteristic
+    // wraps to its list's width, with no scroll bar sideways, and its list
+    // shows whole lines, none cut at its foot; the dishes keep their frame,
+    // so that what stands under them stays where it is whether a type is
+    // shown or not.
+    void miseEnPageFixe()
+    {
+        Bibliotheque b;
+        b.page.resize(730, 620);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.page));
+        const auto place = [&b](QWidget* w) { return QRect(w->mapTo(&b.page, QPoint()), w->size()); };
+        const QRect bouton = place(b.page.m_BPlatVin);
+        const QRect pays = place(b.page.m_pPays);
+        Fixe("Raisin", "Cabernet-Sauvignon, Merlot, Cabernet franc, Petit Verdot, Malbec, Carménère");
+        Fixe("Terroir", "Croupes de graves profondes sur argile et alios, sables et calcaires à astéries");
+        Fixe("Caracteres",
+             "Le plus féminin des Médoc : finesse, parfum de violette, de fruits noirs et "
+             "d'épices, tanins soyeux. Grande aptitude au vieillissement.");
+        Fixe("Millesimesremarquables",
+             "1982, 1986, 1989, 1990, 1996, 2000, 2005, 2009, 2010, 2015, 2016, "
+             "2018, 2019, 2020, 2022");
+        QString plats;
+        for (int i = 1; i <= 12; ++i) {
+            AjoutePlat(i, QStringLiteral("Plat de saison numéro %1").arg(i));
+            plats += QStringLiteral("*%1,").arg(i);
+        }
+        Fixe("RelPlats", plats);
+        QVERIFY(b.Clique("Bordeaux Rouge", "Margaux"));
+        QCOMPARE(b.page.m_pPays->text(), QString("FR"));
+        QCOMPARE(place(b.page.m_BPlatVin), bouton);
+        QCOMPARE(place(b.page.m_pPays), pays);
+        for (QListWidget* l :
+             {b.page.m_ListeRaisin, b.page.m_ListeTerroir, b.page.m_ListeCaracteres, b.page.m_ListeMillesimes}) {
+            QCOMPARE(l->count(), 1);
+            QTRY_VERIFY(!l->visualItemRect(l->item(0)).isEmpty());
+            // Wrapped to the list's width: lines of the font's height, with
+            // the item's margins beside them.
+            const int ligne = l->fontMetrics().height();
+            const QRect r = l->visualItemRect(l->item(0));
+            QVERIFY2(r.height() >= 2 * ligne && r.width() <= l->viewport()->width(), qPrintable(l->objectName()));
+            QCOMPARE(l->horizontalScrollBar()->maximum(), 0);
+            // What shows is whole lines of it, three, from the top or
+            // scrolled by its steps to the end.
+            const int marges = r.height() % ligne;
+            QVERIFY2((l->viewport()->height() - marges) == 3 * ligne,
+                     qPrintable(QStringLiteral("%1 : vue de %2, lignes de %3, marges de %4")
+                                    .arg(l->objectName())
+                                    .arg(l->viewport()->height())
+                                    .arg(ligne)
+                                    .arg(marges)));
+            QCOMPARE(l->verticalScrollBar()->maximum() % ligne, 0);
+            QCOMPARE(l->verticalScrollBar()->singleStep(), ligne);
+        }
+        auto* cadre = b.page.findChild<QScrollArea*>("m_Plats_cadre");
+        QVERIFY(cadre && cadre->isAncestorOf(b.page.m_Plats));
+        // Longer than its frame, it scrolls there, by its lines.
+        QTRY_VERIFY(b.page.m_Plats->height() > cadre->viewport()->height());
+        const int lignePlats = b.page.m_Plats->fontMetrics().lineSpacing();
+        QCOMPARE(cadre->viewport()->height() - 2 * b.page.m_Plats->margin(), 4 * lignePlats);
+        QCOMPARE(cadre->verticalScrollBar()->singleStep(), lignePlats);
+        Fixture::Capture(&b.page, "page5-1024");
     }
 
     // A long appellation is cut to its column, whole in its tip; both

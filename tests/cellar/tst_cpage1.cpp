@@ -110,7 +110,8 @@ private slots:
             a.relType = ajouteType(t);
             a.nom = "Vin " + e;
             Fixture::AjouteAchat(a);
-            g_pPage1->OnMajListeVin(t.type, t.appellation, "", "", 1); // the list is not emptied between fills
+            // The list is not emptied between fills.
+            g_pPage1->OnMajListeVin(Branche::TypeAppellation(t.type, t.appellation));
         }
         QCOMPARE(l->topLevelItemCount(), etats.size());
         for (int i = 0; i < etats.size(); ++i) {
@@ -154,7 +155,7 @@ private slots:
         a.cote = 20;
         a.contenance = "1,5 L";
         const int cle = Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         QCOMPARE(liste()->topLevelItemCount(), 1);
         QStringList vus;
         for (int c = 0; c < 12; ++c)
@@ -192,7 +193,7 @@ private slots:
         a.millesime = 2000;
         a.cote = cote;
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         cliqueLigne(0);
         QCOMPARE(texte("m_Garde"), garde);
         QCOMPARE(texte("m_EtatGarde"), etat);
@@ -224,7 +225,7 @@ private slots:
         a.contenance = "1,5 L";
         const int cle2 = Fixture::AjouteAchat(a);
 
-        g_pPage1->OnMajListeVin("Rouge", "", "2015", "", 3);
+        g_pPage1->OnMajListeVin(Branche::CouleurAnnee(Robe::Rouge, "2015"));
         QCOMPARE(liste()->topLevelItemCount(), 2);
         // Listing shows nothing of its own in the details.
         QCOMPARE(texte("m_Temperature"), QString());
@@ -255,7 +256,7 @@ private slots:
         Fixture::AjouteAchat(a);
         a.nom = "Latour";
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Rouge", "", "2015", "", 3);
+        g_pPage1->OnMajListeVin(Branche::CouleurAnnee(Robe::Rouge, "2015"));
         QCOMPARE(liste()->topLevelItemCount(), 2);
         g_pPage1->window()->resize(g_pPage1->window()->minimumSize());
         auto* nom = g_pPage1->findChild<QLineEdit*>("m_NomVin");
@@ -283,7 +284,7 @@ private slots:
         Fixture::AjouteAchat(a);
         a.nom = "Second";
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         cliqueLigne(0);
         const QString montres = details();
         QVERIFY(montres.startsWith("Premier|"));
@@ -329,13 +330,13 @@ private slots:
         Fixture::Achat a;
         a.relType = ajouteType(Type{});
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         cliqueLigne(0);
         const QString montres = details();
         // A selection that finds nothing: an empty list, the details stay,
         // and the buttons still act on the purchase shown.
         g_pPage1->VideListe();
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Margaux", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Margaux"));
         QCOMPARE(liste()->topLevelItemCount(), 0);
         QCOMPARE(details(), montres);
         // The modification dialog opens on the purchase shown.
@@ -356,32 +357,34 @@ private slots:
     void valeursLiees_data()
     {
         // clang-format off
-        QTest::addColumn<QString>("texte1");
-        QTest::addColumn<QString>("texte2");
-        QTest::addColumn<QString>("texte3");
-        QTest::addColumn<QString>("texte4");
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("couleur");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("appellation");
+        QTest::addColumn<QString>("annee");
         QTest::addColumn<int>("lignes");
-        QTest::newRow("apostrophes") << "Vin d'Étoile" << "L'Étoile" << "" << "" << 1 << 1;
-        QTest::newRow("apostrophes et année (2)") << "L'Étoile" << "Vin d'Étoile" << "2015" << "" << 2 << 1;
-        QTest::newRow("apostrophes (5)") << "Blanc" << "Vin d'Étoile" << "2015" << "L'Étoile" << 5 << 1;
-        QTest::newRow("texte qui se croit du SQL") << "x' OR '1'='1" << "x' OR '1'='1" << "" << "" << 1 << 0;
-        QTest::newRow("un pays pour année (3)") << "Rouge" << "" << "FR" << "" << 3 << 0;
-        QTest::newRow("un pays pour année (6)") << "Bordeaux Rouge" << "" << "FR" << "" << 6 << 0;
-        QTest::newRow("année suivie de SQL") << "Rouge" << "" << "2015 OR 1=1" << "" << 3 << 0;
-        QTest::newRow("année vide (2)") << "Pauillac" << "Bordeaux Rouge" << "" << "" << 2 << 0;
-        QTest::newRow("année (6)") << "Bordeaux Rouge" << "" << "2015" << "" << 6 << 1;
-        QTest::newRow("couleur par son code (7)") << "0" << "Bordeaux Rouge" << "" << "" << 7 << 1;
-        QTest::newRow("mode 4 inexistant") << "Bordeaux Rouge" << "Pauillac" << "2015" << "" << 4 << 0;
+        using M = Branche::Mode;
+        QTest::newRow("apostrophes") << int(M::TypeAppellation) << 0 << "Vin d'Étoile" << "L'Étoile" << "" << 1;
+        QTest::newRow("apostrophes et année") << int(M::TypeAppellationAnnee) << 0 << "Vin d'Étoile" << "L'Étoile" << "2015" << 1;
+        QTest::newRow("apostrophes, couleur et année") << int(M::CouleurAnneeTypeAppellation) << int(Robe::Blanc) << "Vin d'Étoile" << "L'Étoile" << "2015" << 1;
+        QTest::newRow("texte qui se croit du SQL") << int(M::TypeAppellation) << 0 << "x' OR '1'='1" << "x' OR '1'='1" << "" << 0;
+        QTest::newRow("un pays pour année (couleur)") << int(M::CouleurAnnee) << int(Robe::Rouge) << "" << "" << "FR" << 0;
+        QTest::newRow("un pays pour année (type)") << int(M::TypeAnnee) << 0 << "Bordeaux Rouge" << "" << "FR" << 0;
+        QTest::newRow("année suivie de SQL") << int(M::CouleurAnnee) << int(Robe::Rouge) << "" << "" << "2015 OR 1=1" << 0;
+        QTest::newRow("année vide") << int(M::TypeAppellationAnnee) << 0 << "Bordeaux Rouge" << "Pauillac" << "" << 0;
+        QTest::newRow("année") << int(M::TypeAnnee) << 0 << "Bordeaux Rouge" << "" << "2015" << 1;
+        QTest::newRow("couleur et type") << int(M::CouleurType) << int(Robe::Rouge) << "Bordeaux Rouge" << "" << "" << 1;
+        QTest::newRow("aucun mode") << int(M::Aucune) << 0 << "Bordeaux Rouge" << "Pauillac" << "2015" << 0;
+        QTest::newRow("mode inexistant") << 99 << 0 << "Bordeaux Rouge" << "Pauillac" << "2015" << 0;
         // clang-format on
     }
     void valeursLiees()
     {
-        QFETCH(QString, texte1);
-        QFETCH(QString, texte2);
-        QFETCH(QString, texte3);
-        QFETCH(QString, texte4);
         QFETCH(int, mode);
+        QFETCH(int, couleur);
+        QFETCH(QString, type);
+        QFETCH(QString, appellation);
+        QFETCH(QString, annee);
         QFETCH(int, lignes);
         Page1 p;
         QVERIFY(p.ok);
@@ -395,11 +398,11 @@ private slots:
         a.relType = ajouteType(Type{});
         Fixture::AjouteAchat(a);
         Fixture::Repondeur r;
-        g_pPage1->OnMajListeVin(texte1, texte2, texte3, texte4, mode);
+        g_pPage1->OnMajListeVin({Branche::Mode(mode), Robe::Couleur(couleur), type, appellation, annee});
         QCOMPARE(liste()->topLevelItemCount(), lignes);
         QVERIFY(r.boites.isEmpty());
         // No text of the caller ever stands in the SQL itself.
-        for (const QString& t : {texte1, texte2, texte3, texte4})
+        for (const QString& t : {type, appellation, annee})
             if (t.size() > 3)
                 QVERIFY2(!g_pPage1->m_Requete.contains(t), qPrintable(g_pPage1->m_Requete));
     }
@@ -411,12 +414,12 @@ private slots:
         Fixture::Achat a;
         a.relType = ajouteType(Type{});
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         cliqueLigne(0);
         const QString montres = details();
         g_pAccesBase->Execute("ALTER TABLE CAVE RENAME TO CAVE_AILLEURS");
         Fixture::Repondeur r;
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         QCOMPARE(r.Textes(), QStringList{"\nCpage1::OnMajListeVin"});
         // The list stays as the caller left it.
         QCOMPARE(liste()->topLevelItemCount(), 1);
@@ -447,7 +450,7 @@ private slots:
         a.relType = ajouteType(Type{});
         const int autre = Fixture::AjouteAchat(a);
         const int cle = Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         if (cas != "aucun")
             cliqueLigne(1);
         if (cas == "supprime")
@@ -489,7 +492,7 @@ private slots:
         a.cote = 12;
         Fixture::AjouteAchat(a);
         p.a.Frame()->resize(1280, 800);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         cliqueLigne(0);
         QCOMPARE(texte("m_Temperature"), QString("16-18"));
         Fixture::Capture(g_pPage1, "page1");
@@ -511,7 +514,7 @@ private slots:
         a.cote = 25;
         a.contenance = "1,5 L (Magnum)";
         Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         g_pPage1->show();
         const auto lu = [](const char* nom) {
             auto* l = g_pPage1->findChild<QLabel*>(nom);

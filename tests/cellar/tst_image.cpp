@@ -348,7 +348,7 @@ private slots:
         const QString tube = QFileInfo(g_pAccesBase->Chemin()).absolutePath() + "/Château d'Arlay.bmp";
         QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
         g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {tube, cle});
-        g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Vin d'Arbois", "L'Étoile"));
         QTreeWidget* liste = g_pPage1->m_ListeVin;
         QCOMPARE(liste->topLevelItemCount(), 1);
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},

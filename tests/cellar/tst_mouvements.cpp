@@ -181,7 +181,7 @@ struct AchatMontre : Lancement {
         a.nbAchat = nbAchat;
         a.prix = prix;
         cle = Fixture::AjouteAchat(a);
-        g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Vin d'Arbois", "L'Étoile"));
         cliqueLigne(0);
         ok = g_pPage1->m_IndexVin == QString::number(cle);
     }
@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(Fixture::Compte("RAYONNAGE"), 0);
         // The list shows what a new fill shows.
         g_pPage1->VideListe();
-        g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Vin d'Arbois", "L'Étoile"));
         QCOMPARE(liste()->topLevelItem(0)->text(Cpage1::ColPrixUnitaire), prixUnitaire);
     }
 
@@ -546,7 +546,7 @@ private slots:
             g_pAccesBase->Execute("UPDATE CAVE SET [Prix Achat] = 999999999.99 WHERE [Index] = ?", {cle});
         if (avant == "achat32767")
             g_pAccesBase->Execute("UPDATE CAVE SET [Nbr Achat] = 32767 WHERE [Index] = ?", {cle});
-        g_pPage1->OnMajListeVin("Type P", "Appellation P", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Type P", "Appellation P"));
         if (avant != "aucun")
             cliqueLigne(0);
         if (avant == "stock3")
@@ -752,15 +752,15 @@ private slots:
             a.millesime = annee;
             cles[nom] = Fixture::AjouteAchat(a);
         }
-        g_pPage1->OnMajListeVin("Type 1", "Appellation 1", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Type 1", "Appellation 1"));
         cliqueLigne(1);
         QCOMPARE(g_pPage1->m_IndexVin, QString::number(cles["B"]));
         QCOMPARE(g_pPage1->m_ItemSelectionne, 1);
         g_pPage1->VideListe();
         if (modeListe == 3)
-            g_pPage1->OnMajListeVin("Rouge", "", "2015", "", 3);
+            g_pPage1->OnMajListeVin(Branche::CouleurAnnee(Robe::Rouge, "2015"));
         else
-            g_pPage1->OnMajListeVin("Type 2", "Appellation 2", "", "", 1);
+            g_pPage1->OnMajListeVin(Branche::TypeAppellation("Type 2", "Appellation 2"));
         QCOMPARE(lignes(), avant);
 
         Fixture::EspionRangement rangement;
@@ -852,7 +852,7 @@ private slots:
         achat.relType = type;
         const int autre = Fixture::AjouteAchat(achat);
         const int cle = Fixture::AjouteAchat(achat);
-        g_pPage1->OnMajListeVin("Vin d'Arbois", "L'Étoile", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Vin d'Arbois", "L'Étoile"));
         if (cas != "aucun")
             cliqueLigne(1);
         if (cas == "supprime")

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(page1.Initialise());
         for (const char* t : {"Vallée du Rhône", "VALLÉE DU RHÔNE", "vallée du rhône"}) {
             page1.VideListe();
-            page1.OnMajListeVin(QString::fromUtf8(t), "Gigondas", QString(), QString(), 1);
+            page1.OnMajListeVin(Branche::TypeAppellation(QString::fromUtf8(t), "Gigondas"));
             QCOMPARE(page1.m_ListeVin->topLevelItemCount(), 1);
         }
     }

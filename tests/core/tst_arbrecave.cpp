@@ -2,6 +2,7 @@
 // lists on page 1, driven through the real view.
 #include "cellar/cpage1.h"
 #include "commun/appli.h"
+#include "commun/arbre.h"
 #include "commun/testmain.h"
 #include "core/app/arbrecave.h"
 #include "core/db/parcours.h"
@@ -42,44 +43,18 @@ int indexImage(const CTonnelixView* vue, const QIcon& icone)
     return -1;
 }
 
-QString chemin(const QTreeWidgetItem* n)
-{
-    QStringList parts;
-    for (; n; n = n->parent())
-        parts.prepend(n->text(0));
-    return parts.join(QLatin1Char('/'));
-}
-
 // Every node, depth first in tree order, as "path #image".
 QStringList noeuds(const CTonnelixView* vue)
 {
     QStringList res;
     std::function<void(QTreeWidgetItem*)> parcours = [&](QTreeWidgetItem* n) {
-        res << chemin(n) + QStringLiteral(" #") + QString::number(indexImage(vue, n->icon(0)));
+        res << Fixture::CheminNoeud(n) + QStringLiteral(" #") + QString::number(indexImage(vue, n->icon(0)));
         for (int i = 0; i < n->childCount(); ++i)
             parcours(n->child(i));
     };
     for (int i = 0; i < vue->Arbre()->topLevelItemCount(); ++i)
         parcours(vue->Arbre()->topLevelItem(i));
     return res;
-}
-
-QTreeWidgetItem* trouve(QTreeWidget* arbre, const QString& voulu)
-{
-    for (QTreeWidgetItemIterator it(arbre); *it; ++it)
-        if (chemin(*it) == voulu)
-            return *it;
-    return nullptr;
-}
-
-// Clicks a node as the user does: its branch opened, the node in view.
-void cliqueNoeud(QTreeWidget* arbre, QTreeWidgetItem* n)
-{
-    for (QTreeWidgetItem* p = n->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    arbre->scrollToItem(n);
-    const QRect r = arbre->visualItemRect(n);
-    QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 QStringList nomsListes()
@@ -357,17 +332,74 @@ private slots:
             vue->OnBnClickedRadiotype();
 
         // A row left from an earlier selection goes first, and page 1 comes to the front.
-        g_pPage1->OnMajListeVin("Bordeaux Rouge", "Pauillac", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Bordeaux Rouge", "Pauillac"));
         QVERIFY(g_pPage1->m_ListeVin->topLevelItemCount() > 0);
         vue->ActivePage(2);
         Fixture::Repondeur r;
-        QTreeWidgetItem* n = trouve(vue->Arbre(), noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(vue->Arbre(), noeud);
         QVERIFY2(n, qPrintable(noeud));
-        cliqueNoeud(vue->Arbre(), n);
+        Fixture::CliqueNoeud(vue->Arbre(), n);
         QCOMPARE(vue->Arbre()->currentItem(), n);
         QCOMPARE(vue->Feuille()->currentIndex(), 0);
         QCOMPARE(nomsListes(), listes);
         QVERIFY(r.boites.isEmpty()); // a country where a year stands fails no query
+    }
+
+    // What each level of either view stands for; the colour comes from the
+    // root itself, whatever its text reads.
+    void brancheDesNoeuds_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("parAnnee");
+        QTest::addColumn<QString>("noeud");
+        QTest::addColumn<QString>("branche"); // "mode|colour (if it counts)|type|appellation|year"
+        using M = Branche::Mode;
+        const auto b = [](M m, const char* couleur, const char* type, const char* app, const char* annee) {
+            return QStringLiteral("%1|%2|%3|%4|%5").arg(int(m)).arg(QString::fromUtf8(couleur), QString::fromUtf8(type), QString::fromUtf8(app), QString::fromUtf8(annee));
+        };
+        const QString aucune = b(M::Aucune, "", "", "", "");
+        QTest::newRow("type: la cave") << false << "Contenu de la cave" << aucune;
+        QTest::newRow("type: une couleur") << false << "Rosé" << aucune;
+        QTest::newRow("type: un pays") << false << "Rouge/FR" << aucune;
+        QTest::newRow("type: un type") << false << "Rouge/FR/Bordeaux Rouge" << b(M::CouleurType, "0", "Bordeaux Rouge", "", "");
+        QTest::newRow("type: une appellation") << false << "Blanc/FR/Bordeaux Blanc/Graves" << b(M::TypeAppellation, "", "Bordeaux Blanc", "Graves", "");
+        QTest::newRow("type: une année") << false << "Rosé/FR/Provence/Bandol/2020" << b(M::TypeAppellationAnnee, "", "Provence", "Bandol", "2020");
+        QTest::newRow("type: un type autre") << false << "Autres/FR/Divers" << b(M::CouleurType, "3", "Divers", "", "");
+        QTest::newRow("année: une année") << true << "Autres/FR/2019" << b(M::CouleurAnnee, "3", "", "", "2019");
+        QTest::newRow("année: un type") << true << "Rouge/FR/2015/Bordeaux Rouge" << b(M::TypeAnnee, "", "Bordeaux Rouge", "", "2015");
+        QTest::newRow("année: une appellation") << true << "Rose/FR/2020/Provence/Bandol" << b(M::CouleurAnneeTypeAppellation, "2", "Provence", "Bandol", "2020");
+        QTest::newRow("année: une appellation blanche") << true << "Blanc/FR/2015/Bordeaux Blanc/Graves" << b(M::CouleurAnneeTypeAppellation, "1", "Bordeaux Blanc", "Graves", "2015");
+        // clang-format on
+    }
+    void brancheDesNoeuds()
+    {
+        QFETCH(bool, parAnnee);
+        QFETCH(QString, noeud);
+        QFETCH(QString, branche);
+        Fixture::Appli a;
+        QVERIFY(a.Demarre());
+        for (const QString& achat : CaveSelection)
+            ajoute(achat);
+        if (parAnnee)
+            a.Vue()->OnBnClickedRadioannee();
+        else
+            ReconstruitArbre();
+        const ArbreCave::Vue vue = parAnnee ? ArbreCave::Vue::ParAnnee : ArbreCave::Vue::ParType;
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(a.Vue()->Arbre(), noeud);
+        QVERIFY2(n, qPrintable(noeud));
+        const auto texte = [](const Branche& b) {
+            using M = Branche::Mode;
+            const bool parCouleur =
+                b.mode == M::CouleurAnnee || b.mode == M::CouleurAnneeTypeAppellation || b.mode == M::CouleurType;
+            return QStringLiteral("%1|%2|%3|%4|%5")
+                .arg(int(b.mode))
+                .arg(parCouleur ? Robe::Code(b.couleur) : QString(), b.type, b.appellation, b.annee);
+        };
+        QCOMPARE(texte(ArbreCave::BrancheDe(n, vue)), branche);
+        // Another wording of the roots changes nothing of what is listed.
+        for (int i = 0; i < a.Vue()->Arbre()->topLevelItemCount(); ++i)
+            a.Vue()->Arbre()->topLevelItem(i)->setText(0, QStringLiteral("racine %1").arg(i));
+        QCOMPARE(texte(ArbreCave::BrancheDe(n, vue)), branche);
     }
 
     void niveauSansTexteNeListeRien_data()
@@ -388,9 +420,9 @@ private slots:
             a.Vue()->OnBnClickedRadioannee();
         else
             ReconstruitArbre();
-        QTreeWidgetItem* n = trouve(a.Vue()->Arbre(), noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(a.Vue()->Arbre(), noeud);
         QVERIFY(n);
-        cliqueNoeud(a.Vue()->Arbre(), n);
+        Fixture::CliqueNoeud(a.Vue()->Arbre(), n);
         QVERIFY(nomsListes().isEmpty());
     }
 
@@ -403,14 +435,14 @@ private slots:
             ajoute(achat);
         ReconstruitArbre();
         QTreeWidget* arbre = vue->Arbre();
-        QTreeWidgetItem* n = trouve(arbre, "Rouge/FR/Bordeaux Rouge/Pauillac");
-        cliqueNoeud(arbre, n);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(arbre, "Rouge/FR/Bordeaux Rouge/Pauillac");
+        Fixture::CliqueNoeud(arbre, n);
         QCOMPARE(nomsListes(), (QStringList{"A", "B"}));
         // The keyboard moves the selection too: down to the first year.
         arbre->setFocus();
         n->setExpanded(true);
         QTest::keyClick(arbre, Qt::Key_Down);
-        QCOMPARE(chemin(arbre->currentItem()), QString("Rouge/FR/Bordeaux Rouge/Pauillac/2015"));
+        QCOMPARE(Fixture::CheminNoeud(arbre->currentItem()), QString("Rouge/FR/Bordeaux Rouge/Pauillac/2015"));
         QCOMPARE(nomsListes(), QStringList{"A"});
 
         // A rebuild is no selection: the page shown and the list stay.
@@ -423,10 +455,10 @@ private slots:
         // The radios rebuild the tree in the other view each time.
         const auto clic = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); };
         clic(vue->m_RadioAnnee);
-        QVERIFY(trouve(arbre, "Rose/FR/2020/Provence/Bandol"));
-        QVERIFY(!trouve(arbre, "Rosé"));
+        QVERIFY(Fixture::TrouveNoeud(arbre, "Rose/FR/2020/Provence/Bandol"));
+        QVERIFY(!Fixture::TrouveNoeud(arbre, "Rosé"));
         clic(vue->m_RadioType);
-        QVERIFY(trouve(arbre, "Rosé/FR/Provence/Bandol/2020"));
+        QVERIFY(Fixture::TrouveNoeud(arbre, "Rosé/FR/Provence/Bandol/2020"));
     }
 
     void requeteEnEchec()
@@ -497,7 +529,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(a.Frame()));
         QTreeWidget* arbre = vue->Arbre();
         arbre->expandAll();
-        QTreeWidgetItem* n = trouve(arbre, noeud);
+        QTreeWidgetItem* n = Fixture::TrouveNoeud(arbre, noeud);
         QVERIFY(n);
         arbre->scrollToItem(n);
         const QRect r = arbre->visualItemRect(n);
@@ -549,7 +581,9 @@ private slots:
             else
                 vue->OnBnClickedRadiotype();
             vue->Arbre()->expandAll();
-            cliqueNoeud(vue->Arbre(), trouve(vue->Arbre(), parAnnee ? "Rouge/FR/2015" : "Rouge/FR/Bordeaux Rouge"));
+            Fixture::CliqueNoeud(
+                vue->Arbre(),
+                Fixture::TrouveNoeud(vue->Arbre(), parAnnee ? "Rouge/FR/2015" : "Rouge/FR/Bordeaux Rouge"));
             QTreeWidget* liste = g_pPage1->m_ListeVin;
             QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
                               liste->visualItemRect(liste->topLevelItem(0)).center());

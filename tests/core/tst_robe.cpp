@@ -15,6 +15,18 @@ private slots:
         }
     }
 
+    void noms()
+    {
+        // The names the program shows, in code order; the cellar tree's
+        // by-year view writes the rosé without its accent.
+        const QStringList noms{"Rouge", "Blanc", "Rosé", "Autres"};
+        const QStringList sansAccent{"Rouge", "Blanc", "Rose", "Autres"};
+        for (int c = 0; c < Robe::NbCouleurs; ++c) {
+            QCOMPARE(Robe::Nom(Robe::Couleur(c)), noms[c]);
+            QCOMPARE(Robe::NomSansAccent(Robe::Couleur(c)), sansAccent[c]);
+        }
+    }
+
     void regles_data()
     {
         QTest::addColumn<QString>("etat");

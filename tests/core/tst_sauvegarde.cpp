@@ -282,7 +282,7 @@ private slots:
         Fixture::AjouteAchat(a);
         ReconstruitArbre();
         g_pPage2->OnMAJCB();
-        g_pPage1->OnMajListeVin("Type Après", "Appellation Après", "", "", 1);
+        g_pPage1->OnMajListeVin(Branche::TypeAppellation("Type Après", "Appellation Après"));
         g_pPage1->m_ListeVin->setCurrentItem(g_pPage1->m_ListeVin->topLevelItem(0));
         g_pPage1->OnClickList1();
         QCOMPARE(g_pPage1->m_IndexVin, QString::number(p.cle + 1));
