@@ -2,6 +2,7 @@
 
 #include "cellar/racks/casier.h"
 #include "core/db/accesbase.h"
+#include "core/services/boites.h"
 
 namespace Placement {
 
@@ -76,24 +77,23 @@ QString RequeteCase()
 
 std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite)
 {
-    const QVariantList valeurs{casier, colonne, rangee, relationPreferee};
-    if (boite) {
-        if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVin"), RequeteCase(), valeurs))
-            return std::nullopt;
-    } else {
-        try {
-            g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(RequeteCase(), valeurs);
-        } catch (const DbError&) {
-            return std::nullopt;
-        }
+    // A record set of its own: the tip is asked for while the pointer moves,
+    // whatever the dialog under it holds as its current record set.
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = g_pAccesBase->OuvreRecordsetRequete(RequeteCase(), {casier, colonne, rangee, relationPreferee});
+    } catch (const DbError&) {
+        // The box of a failed open, as the current record set's open shows it.
+        if (boite)
+            Boites::Message(Boites::FenetreActive(), QStringLiteral("\nCDRayonnage::OnRechercheVin"), QString(),
+                            QMessageBox::Ok, QMessageBox::Warning);
+        return std::nullopt;
     }
-    FermeRequeteEnSortie fermeture;
-    const Recordset& rs = *g_pAccesBase->m_pRecordset;
-    if (rs.IsEOF())
+    if (rs->IsEOF())
         return QString();
-    return rs.Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Type"))
-        + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
-        + QString::number(rs.Entier(QStringLiteral("Millesime")));
+    return rs->Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Type"))
+        + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
+        + QString::number(rs->Entier(QStringLiteral("Millesime")));
 }
 
 } // namespace Placement

@@ -38,7 +38,8 @@ bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f);
 // bottle of the purchase given when it has one there, otherwise the one
 // stored last; empty when no bottle of a known wine stands there. None when
 // the query fails; its error box (naming the grid's tool tip) is shown only
-// when asked for.
+// when asked for. It reads through a record set of its own and leaves the
+// current record set as it is.
 std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite);
 
 // The queries of LitCasier and DecritCase, for the tests that read their

@@ -1,6 +1,7 @@
 // The rack grid: stored sizes, loading a rack's bottles, drawing, hit test
 // and tool tips.
 #include "casiers.h"
+#include "cellar/racks/grilleaccessible.h"
 #include "cellar/racks/placement.h"
 #include "cellar/racks/rayonnage.h"
 #include "commun/testmain.h"
@@ -529,6 +530,46 @@ private slots:
         QCOMPARE(boites.vues.size(), 1);
         QVERIFY2(boites.vues[0].texte.contains("CDRayonnage::OnRechercheVin"), qPrintable(boites.vues[0].texte));
         QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // The dialog under the grid holds its current record set while the
+    // pointer moves over bottles and a screen reader reads their cells: the
+    // set stays open where it stood, also when the tip's query fails.
+    void infoBulleLaisseLeJeuCourant()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
+        cave.Place({"P@1:B3", "W@1:C4"});
+        Grille t(300, 300);
+        t.g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.g));
+        QVERIFY(t.g.Charge(1));
+        QVERIFY(OuvreRequete("Dialogue::Liste", "SELECT * FROM CAVE ORDER BY [Index]"));
+        Recordset* jeu = g_pAccesBase->m_pRecordset.get();
+        const auto tientSonJeu = [&] {
+            return g_pAccesBase->m_pRecordset.get() == jeu && jeu->IsOpen() && !jeu->IsEOF()
+                && jeu->Entier("Index") == cave.Cle("P");
+        };
+
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "B3"));
+        QTRY_COMPARE(t.g.toolTip(), QString("Château Lafleur - Type P - Appellation P - 2009"));
+        QVERIFY(tientSonJeu());
+        QAccessibleInterface* c4 =
+            QAccessible::queryAccessibleInterface(&t.g)->child(GrilleAccessible::IndexCase(4, 3, 14));
+        QVERIFY(c4->text(QAccessible::Name).endsWith("Domaine Blanc - Type W - Appellation W - 2019"));
+        QVERIFY(tientSonJeu());
+
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "C4"));
+        QTRY_COMPARE(t.g.toolTip(), QString("Inconnu"));
+        QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVin"});
+        QVERIFY(tientSonJeu());
+        jeu->MoveNext();
+        QCOMPARE(jeu->Entier("Index"), cave.Cle("W"));
+        FermeRequete();
     }
 
     // A screen reader reaches every cell of the rack: its row and column,
