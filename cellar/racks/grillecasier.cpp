@@ -209,7 +209,8 @@ bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
     // cell alone is drawn, since nothing else reaches into it, and whole (a
     // disc cut by the edge of a smaller picture comes out a pixel apart here
     // and there); again only when the pointer comes to another cell or the
-    // cell changes.
+    // cell changes. A white disc is a bottle all the same: it is drawn here
+    // in another colour, so that the pointer over it describes the bottle.
     const QRect r = RectCase(cellule.x(), cellule.y());
     const int etat = Etat(cellule.x(), cellule.y());
     if (m_image.cellule != cellule || m_image.etat != etat || m_image.pixels.size() != r.size()) {
@@ -218,7 +219,7 @@ bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
         QPainter p(&m_image.pixels);
         p.translate(-r.topLeft());
         prepare(p);
-        dessineCase(p, cellule.x(), cellule.y());
+        dessineCase(p, cellule.x(), cellule.y(), true);
     }
     return m_image.pixels.pixelColor(point - r.topLeft()) == QColor(255, 255, 255);
 }
@@ -264,7 +265,7 @@ void CGrilleCasier::Dessine(QPainter& p) const
             dessineCase(p, colonne, rangee);
 }
 
-void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
+void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee, bool sonde) const
 {
     // A rectangle whose outline covers the cell's first and last pixels, so
     // that neighbours show a double line between them.
@@ -289,6 +290,8 @@ void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
     if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
         if (etat == CaseSelection)
             p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
+        else if (sonde && CouleurEtat(etat) == blanc)
+            p.setBrush(QColor(0, 0, 0));
         else
             p.setBrush(CouleurEtat(etat));
         p.drawEllipse(disque);

@@ -84,8 +84,8 @@ public:
     // margin and anything beyond the last column or row are none).
     std::optional<QPoint> CaseSous(const QPoint& point) const;
     // The tool-tip text at a point: the cell's coordinates ("3 5") where the
-    // pixel is white, the description of its bottle elsewhere (read once
-    // while the pointer stays on the cell).
+    // pixel is the white of the cell (outside any disc), the description of
+    // its bottle elsewhere (read once while the pointer stays on the cell).
     std::optional<QString> TexteInfoBulle(const QPoint& point);
 
     // --- fill menu -------------------------------------------------------
@@ -116,9 +116,10 @@ protected:
 
 private:
     static bool dansGrille(int colonne, int rangee);
-    // The painter set up as the grid draws, and one cell drawn.
+    // The painter set up as the grid draws, and one cell drawn; for the
+    // tool tip's probe (sonde) a white disc is drawn black.
     void prepare(QPainter& p) const;
-    void dessineCase(QPainter& p, int colonne, int rangee) const;
+    void dessineCase(QPainter& p, int colonne, int rangee, bool sonde = false) const;
     // Whether the grid shows white at a point of a rack cell.
     bool pixelBlanc(const QPoint& point, const QPoint& cellule);
 

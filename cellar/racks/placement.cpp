@@ -66,14 +66,19 @@ bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f)
 
 QString RequeteCase()
 {
+    // Every row of the cell, those of a known wine first; among them the
+    // purchase preferred, else the one stored last.
     return QStringLiteral(
         "SELECT CAVE.[Index], CAVE.[Nom vin], CAVE.Cru, CAVE.Millesime, CAVE.RelType, RAYONNAGE.Casier, "
-        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat "
-        "FROM (RAYONNAGE INNER JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
-        "INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
+        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat, "
+        "TYPEVIN.[Index] AS IndexType "
+        "FROM (RAYONNAGE LEFT JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
+        "LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
         "WHERE RAYONNAGE.Casier = ? AND RAYONNAGE.[Coordonnees X] = ? AND RAYONNAGE.[Coordonnees Y] = ? "
-        "ORDER BY (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
+        "ORDER BY (TYPEVIN.[Index] IS NOT NULL) DESC, (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
 }
+
+QString AchatDisparu() { return QStringLiteral("Bouteille d'un achat qui n'est plus dans la cave"); }
 
 std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite)
 {
@@ -91,6 +96,9 @@ std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relat
     }
     if (rs->IsEOF())
         return QString();
+    // The cell is taken all the same: no other bottle can be placed there.
+    if (rs->GetFieldValue(QStringLiteral("IndexType")).isNull())
+        return AchatDisparu();
     return rs->Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Type"))
         + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
         + QString::number(rs->Entier(QStringLiteral("Millesime")));

@@ -197,9 +197,7 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
         if (!m_Cadre->ContientAchatSuivi(colonne, rangee)) {
             // Saving removes the bottle from its cell: ask before taking the
             // place of a bottle of another wine.
-            QString vin = m_Cadre->RechercheVin(colonne, rangee);
-            if (vin.isEmpty())
-                vin = QStringLiteral("(un vin qui n'est plus dans votre cave)");
+            const QString vin = m_Cadre->RechercheVin(colonne, rangee);
             const QString texte = QStringLiteral("L'emplacement %1%2 contient une bouteille d'un autre vin :\n%3\n\n"
                                                  "Voulez-vous quand même l'enlever du rayonnage ?")
                                       .arg(Casier::LettreRangee(rangee))
