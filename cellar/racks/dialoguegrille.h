@@ -43,8 +43,8 @@ protected:
     // The three lists in a row, each after its label, the rack list first or
     // last.
     QLayout* LigneDesListes(bool casierDAbord);
-    // A legend entry: the picture of an icon, then its text.
-    QLayout* EntreeLegende(int icone, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
+    // A legend entry: the disc of a cell state, then its text.
+    QLayout* EntreeLegende(int etat, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
     // Reports a save that wrote nothing.
     void SignaleEchec(const QString& quoi, const DbError& e);
 

@@ -239,6 +239,31 @@ QColor CGrilleCasier::CouleurEtat(int etat)
     }
 }
 
+QBrush CGrilleCasier::PinceauEtat(int etat)
+{
+    // The bottles of the selected purchase: a red crossed hatch, on the
+    // white under it.
+    if (etat == CaseSelection)
+        return QBrush(CouleurEtat(etat), Qt::DiagCrossPattern);
+    return QBrush(CouleurEtat(etat));
+}
+
+QPixmap CGrilleCasier::DisqueLegende(int etat)
+{
+    // 14 pixels across with a black outline, centred on a 16 x 16 picture.
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    const QRectF disque(1.5, 1.5, 13, 13);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(disque);
+    p.setBrush(PinceauEtat(etat));
+    p.drawEllipse(disque);
+    return pm;
+}
+
 void CGrilleCasier::prepare(QPainter& p) const
 {
     const QColor blanc(255, 255, 255);
@@ -288,12 +313,10 @@ void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee, bool sonde
     // The disc stands 2 pixels inside the cell on each side.
     const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
     if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
-        if (etat == CaseSelection)
-            p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
-        else if (sonde && CouleurEtat(etat) == blanc)
+        if (sonde && CouleurEtat(etat) == blanc)
             p.setBrush(QColor(0, 0, 0));
         else
-            p.setBrush(CouleurEtat(etat));
+            p.setBrush(PinceauEtat(etat));
         p.drawEllipse(disque);
         p.setBrush(blanc);
     }

@@ -7,7 +7,9 @@
 
 #include "cellar/racks/casier.h"
 
+#include <QBrush>
 #include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -102,7 +104,12 @@ public:
     // Draws the grid as the widget shows it.
     void Dessine(QPainter& p) const;
 
+    // The colour of a state's disc and the brush it is filled with, and the
+    // disc of the dialogs' legend, drawn with that brush: the legend shows
+    // the grid's own colours.
     static QColor CouleurEtat(int etat);
+    static QBrush PinceauEtat(int etat);
+    static QPixmap DisqueLegende(int etat);
 
 signals:
     void caseCliquee(int colonne, int rangee);

@@ -76,21 +76,22 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
 
     auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
     auto* entrees = new QGridLayout(legende);
-    entrees->addLayout(EntreeLegende(202, QStringLiteral("Rouge")), 0, 0);
-    entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")), 0, 1);
-    entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")), 0, 2);
-    entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")), 0, 3);
-    const auto marque = [this, entrees](int icone, const QString& texte, int colonne, const char* idImage,
+    // A bottle of the colour "other" is drawn like a rosé.
+    entrees->addLayout(EntreeLegende(CaseRouge, QStringLiteral("Rouge")), 0, 0);
+    entrees->addLayout(EntreeLegende(CaseBlanc, QStringLiteral("Blanc")), 0, 1);
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Rosé")), 0, 2);
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Autre")), 0, 3);
+    const auto marque = [this, entrees](int etat, const QString& texte, int colonne, const char* idImage,
                                         const char* idTexte) {
         QLabel* image = nullptr;
         QLabel* libelle = nullptr;
-        entrees->addLayout(EntreeLegende(icone, texte, &image, &libelle), 1, colonne);
+        entrees->addLayout(EntreeLegende(etat, texte, &image, &libelle), 1, colonne);
         image->setObjectName(QString::fromLatin1(idImage));
         libelle->setObjectName(QString::fromLatin1(idTexte));
     };
-    marque(207, QStringLiteral("Ajouter"), 0, "1120", "1119");
-    marque(224, QStringLiteral("A supprimer"), 1, "1121", "1124");
-    marque(226, QStringLiteral("Sélectionner"), 2, "1123", "1122");
+    marque(CaseMarquee, QStringLiteral("Ajouter"), 0, "1120", "1119");
+    marque(CaseASupprimer, QStringLiteral("A supprimer"), 1, "1121", "1124");
+    marque(CaseSelection, QStringLiteral("Sélectionner"), 2, "1123", "1122");
 
     auto* corps = new QHBoxLayout;
     corps->addLayout(gauche, 3);

@@ -51,11 +51,12 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
 
     auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
     auto* entrees = new QHBoxLayout(legende);
-    entrees->addLayout(EntreeLegende(202, QStringLiteral("Rouge")));
-    entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")));
-    entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")));
-    entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")));
-    entrees->addLayout(EntreeLegende(207, QStringLiteral("Ajouter"), &m_ImageMarque, &m_Legende));
+    // A bottle of the colour "other" is drawn like a rosé.
+    entrees->addLayout(EntreeLegende(CaseRouge, QStringLiteral("Rouge")));
+    entrees->addLayout(EntreeLegende(CaseBlanc, QStringLiteral("Blanc")));
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Rosé")));
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Autre")));
+    entrees->addLayout(EntreeLegende(CaseMarquee, QStringLiteral("Ajouter"), &m_ImageMarque, &m_Legende));
     m_ImageMarque->setObjectName(QStringLiteral("1120"));
     m_Legende->setObjectName(QStringLiteral("m_Legende"));
     m_Legende->setMinimumWidth(90);
