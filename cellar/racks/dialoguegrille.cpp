@@ -81,6 +81,16 @@ void CDialogueGrille::mouseReleaseEvent(QMouseEvent* e)
     QDialog::mouseReleaseEvent(e);
 }
 
+void CDialogueGrille::OrdreTabulation(std::initializer_list<QWidget*> controles)
+{
+    QWidget* avant = nullptr;
+    for (QWidget* w : controles) {
+        if (avant)
+            setTabOrder(avant, w);
+        avant = w;
+    }
+}
+
 QLabel* CDialogueGrille::Libelle(const QString& texte, QWidget* liste)
 {
     auto* l = new QLabel(texte, this);

@@ -4,6 +4,8 @@
 #include "core/db/dberreur.h"
 #include "core/dialogue.h"
 
+#include <initializer_list>
+
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -38,6 +40,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
+    // The order Tab takes through the controls.
+    void OrdreTabulation(std::initializer_list<QWidget*> controles);
     // A label for a list, set as its buddy.
     QLabel* Libelle(const QString& texte, QWidget* liste);
     // The three lists in a row, each after its label, the rack list first or

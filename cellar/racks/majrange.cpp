@@ -101,6 +101,12 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     tout->addWidget(legende);
     resize(700, 560);
 
+    // The buttons first, as they stand at the top; the grid right after the
+    // purchase list, since a purchase is picked before its bottles are
+    // placed.
+    OrdreTabulation(
+        {m_BEnregistrer, m_BFermer, m_CbCasier, m_CbColonne, m_CbRangee, m_BEnregConfig, m_ListRangementMaj, m_Cadre});
+
     connect(m_BEnregistrer, &QPushButton::clicked, this, [this] { OnEnregistrer(); });
     connect(m_BEnregConfig, &QPushButton::clicked, this, &CDMajRange::OnEnregConfigCasier);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDMajRange::OnLButtonUp);
@@ -108,6 +114,24 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     // selection (a plain click on one of several selected items narrows the
     // selection only when the button is released).
     connect(m_ListRangementMaj, &QTreeWidget::itemClicked, this, [this] { OnClickListrangementmaj(); });
+    // From the keyboard (the arrow keys, Space), the purchase is taken as
+    // soon as the list selects it.
+    m_ListRangementMaj->installEventFilter(this);
+    connect(m_ListRangementMaj, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_ToucheDansLaListe)
+            OnClickListrangementmaj();
+    });
+}
+
+bool CDMajRange::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == m_ListRangementMaj) {
+        if (e->type() == QEvent::KeyPress)
+            m_ToucheDansLaListe = true;
+        else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut)
+            m_ToucheDansLaListe = false;
+    }
+    return CDialogueGrille::eventFilter(objet, e);
 }
 
 bool CDMajRange::OnInitDialog()

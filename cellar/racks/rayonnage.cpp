@@ -69,6 +69,9 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
     tout->addWidget(legende);
     resize(520, 620);
 
+    // The buttons first, as they stand at the top; the grid after its lists.
+    OrdreTabulation({m_BEnregistrer, m_BFermer, m_CbColonne, m_CbRangee, m_CbCasier, m_Cadre});
+
     connect(m_BEnregistrer, &QPushButton::clicked, this, &CDRayonnage::OnOK);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDRayonnage::OnLButtonUp);
 }
