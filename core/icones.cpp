@@ -73,23 +73,6 @@ QPixmap vierge(int taille)
     return pm;
 }
 
-// A legend disc of the rack dialogs: 14 pixels across with a black outline,
-// centred on the 16 x 16 picture; a hatched disc has a white ground.
-QPixmap disqueLegende(const QColor& couleur, Qt::BrushStyle motif = Qt::SolidPattern)
-{
-    QPixmap pm = vierge(16);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    if (motif != Qt::SolidPattern) {
-        p.setBrush(Qt::white);
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    }
-    p.setBrush(QBrush(couleur, motif));
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    return pm;
-}
-
 // A key face of the calculator: its sign in dark blue, as large as fits.
 QPixmap faceTouche(const QString& signe)
 {
@@ -242,15 +225,6 @@ QPixmap PixmapIcone(int id)
     case 163: pm = DessineRaisin(Robe::Autre); break;
     case 241: pm = DessineRaisin(Robe::Rose); break;
     case 110: pm = DessineMurCave(); break;
-    case 202: pm = disqueLegende(QColor(128, 0, 0)); break;     // red wine
-    case 205: pm = disqueLegende(QColor(255, 255, 0)); break;   // white wine
-    case 204: pm = disqueLegende(QColor(255, 0, 255)); break;   // rosé
-    case 206: pm = disqueLegende(QColor(255, 255, 255)); break; // other
-    case 207: pm = disqueLegende(QColor(0, 255, 0)); break;     // the mark
-    case 224: pm = disqueLegende(QColor(0, 0, 0)); break;       // to remove
-    case 226:
-        pm = disqueLegende(QColor(255, 0, 0), Qt::DiagCrossPattern);
-        break; // selected
     // The calculator's memory, square-root and percent keys.
     case 150: pm = faceTouche(QStringLiteral("MC")); break;
     case 151: pm = faceTouche(QStringLiteral("M+")); break;

@@ -1,7 +1,6 @@
 #include "cellar/racks/dialoguegrille.h"
 
 #include "cellar/racks/placement.h"
-#include "core/icones.h"
 #include "core/services/boites.h"
 #include "core/services/profil.h"
 #include "core/services/trace.h"
@@ -82,6 +81,16 @@ void CDialogueGrille::mouseReleaseEvent(QMouseEvent* e)
     QDialog::mouseReleaseEvent(e);
 }
 
+void CDialogueGrille::OrdreTabulation(std::initializer_list<QWidget*> controles)
+{
+    QWidget* avant = nullptr;
+    for (QWidget* w : controles) {
+        if (avant)
+            setTabOrder(avant, w);
+        avant = w;
+    }
+}
+
 QLabel* CDialogueGrille::Libelle(const QString& texte, QWidget* liste)
 {
     auto* l = new QLabel(texte, this);
@@ -108,12 +117,12 @@ QLayout* CDialogueGrille::LigneDesListes(bool casierDAbord)
     return ligne;
 }
 
-QLayout* CDialogueGrille::EntreeLegende(int icone, const QString& texte, QLabel** image, QLabel** libelle)
+QLayout* CDialogueGrille::EntreeLegende(int etat, const QString& texte, QLabel** image, QLabel** libelle)
 {
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(4);
     auto* i = new QLabel(this);
-    i->setPixmap(PixmapIcone(icone));
+    i->setPixmap(CGrilleCasier::DisqueLegende(etat));
     i->setFixedSize(16, 16);
     auto* t = new QLabel(texte, this);
     ligne->addWidget(i);

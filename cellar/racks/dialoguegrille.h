@@ -4,6 +4,8 @@
 #include "core/db/dberreur.h"
 #include "core/dialogue.h"
 
+#include <initializer_list>
+
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -38,13 +40,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
+    // The order Tab takes through the controls.
+    void OrdreTabulation(std::initializer_list<QWidget*> controles);
     // A label for a list, set as its buddy.
     QLabel* Libelle(const QString& texte, QWidget* liste);
     // The three lists in a row, each after its label, the rack list first or
     // last.
     QLayout* LigneDesListes(bool casierDAbord);
-    // A legend entry: the picture of an icon, then its text.
-    QLayout* EntreeLegende(int icone, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
+    // A legend entry: the disc of a cell state, then its text.
+    QLayout* EntreeLegende(int etat, const QString& texte, QLabel** image = nullptr, QLabel** libelle = nullptr);
     // Reports a save that wrote nothing.
     void SignaleEchec(const QString& quoi, const DbError& e);
 

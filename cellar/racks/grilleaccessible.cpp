@@ -54,8 +54,9 @@ public:
             return QString();
         const int etat = m_grille->Etat(m_colonne, m_rangee);
         const QString ou = QStringLiteral("Rangée %1, colonne %2").arg(Casier::LettreRangee(m_rangee)).arg(m_colonne);
+        // A bottle whose purchase is gone is said by its state alone.
         QString vin;
-        if (etat != CaseVide && (t == QAccessible::Name || t == QAccessible::Description))
+        if (etat != CaseVide && etat != CaseInconnue && (t == QAccessible::Name || t == QAccessible::Description))
             vin = m_grille->RechercheVin(m_colonne, m_rangee);
         switch (t) {
         case QAccessible::Name:

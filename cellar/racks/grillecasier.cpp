@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,7 @@ CGrilleCasier::CGrilleCasier(QWidget* parent) : QWidget(parent)
     // for it then is kept for its whole life.
     GrilleAccessible::Installe();
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -107,12 +110,23 @@ bool CGrilleCasier::ContientAchatSuivi(int colonne, int rangee) const
 void CGrilleCasier::FixeNbColonnes(int n)
 {
     m_colonnesDessinees = qBound(1, n + 1, Casier::TailleGrille);
+    FixeCurseur(m_curseur.x(), m_curseur.y());
     update();
 }
 
 void CGrilleCasier::FixeNbRangees(int n)
 {
     m_rangeesDessinees = qBound(1, n + 1, Casier::TailleGrille);
+    FixeCurseur(m_curseur.x(), m_curseur.y());
+    update();
+}
+
+void CGrilleCasier::FixeCurseur(int colonne, int rangee)
+{
+    const QPoint c(qBound(1, colonne, qMax(1, NbColonnes())), qBound(1, rangee, qMax(1, NbRangees())));
+    if (c == m_curseur)
+        return;
+    m_curseur = c;
     update();
 }
 
@@ -209,7 +223,8 @@ bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
     // cell alone is drawn, since nothing else reaches into it, and whole (a
     // disc cut by the edge of a smaller picture comes out a pixel apart here
     // and there); again only when the pointer comes to another cell or the
-    // cell changes.
+    // cell changes. A white disc is a bottle all the same: it is drawn here
+    // in another colour, so that the pointer over it describes the bottle.
     const QRect r = RectCase(cellule.x(), cellule.y());
     const int etat = Etat(cellule.x(), cellule.y());
     if (m_image.cellule != cellule || m_image.etat != etat || m_image.pixels.size() != r.size()) {
@@ -218,7 +233,7 @@ bool CGrilleCasier::pixelBlanc(const QPoint& point, const QPoint& cellule)
         QPainter p(&m_image.pixels);
         p.translate(-r.topLeft());
         prepare(p);
-        dessineCase(p, cellule.x(), cellule.y());
+        dessineCase(p, cellule.x(), cellule.y(), true);
     }
     return m_image.pixels.pixelColor(point - r.topLeft()) == QColor(255, 255, 255);
 }
@@ -236,6 +251,31 @@ QColor CGrilleCasier::CouleurEtat(int etat)
     case CaseSelection: return QColor(255, 0, 0); // the hatch, on white
     default: return QColor(255, 255, 255);
     }
+}
+
+QBrush CGrilleCasier::PinceauEtat(int etat)
+{
+    // The bottles of the selected purchase: a red crossed hatch, on the
+    // white under it.
+    if (etat == CaseSelection)
+        return QBrush(CouleurEtat(etat), Qt::DiagCrossPattern);
+    return QBrush(CouleurEtat(etat));
+}
+
+QPixmap CGrilleCasier::DisqueLegende(int etat)
+{
+    // 14 pixels across with a black outline, centred on a 16 x 16 picture.
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    const QRectF disque(1.5, 1.5, 13, 13);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(disque);
+    p.setBrush(PinceauEtat(etat));
+    p.drawEllipse(disque);
+    return pm;
 }
 
 void CGrilleCasier::prepare(QPainter& p) const
@@ -262,9 +302,27 @@ void CGrilleCasier::Dessine(QPainter& p) const
     for (int colonne = 0; colonne < m_colonnesDessinees; ++colonne)
         for (int rangee = 0; rangee < m_rangeesDessinees; ++rangee)
             dessineCase(p, colonne, rangee);
+    if (hasFocus())
+        dessineCurseur(p);
 }
 
-void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
+QColor CGrilleCasier::CouleurCurseur() { return QColor(0, 0, 255); }
+
+void CGrilleCasier::dessineCurseur(QPainter& p) const
+{
+    // Two pixels wide, just inside the cell's outline: over the white of the
+    // cell and the edge of its disc, so that the disc keeps its colour.
+    const QRect r = RectCase(m_curseur.x(), m_curseur.y()).adjusted(1, 1, -1, -1);
+    if (r.width() < 4 || r.height() < 4)
+        return;
+    const QColor c = CouleurCurseur();
+    p.fillRect(r.left(), r.top(), r.width(), 2, c);
+    p.fillRect(r.left(), r.bottom() - 1, r.width(), 2, c);
+    p.fillRect(r.left(), r.top(), 2, r.height(), c);
+    p.fillRect(r.right() - 1, r.top(), 2, r.height(), c);
+}
+
+void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee, bool sonde) const
 {
     // A rectangle whose outline covers the cell's first and last pixels, so
     // that neighbours show a double line between them.
@@ -287,10 +345,10 @@ void CGrilleCasier::dessineCase(QPainter& p, int colonne, int rangee) const
     // The disc stands 2 pixels inside the cell on each side.
     const QRect disque(r.x() + 2, r.y() + 2, r.width() - 5, r.height() - 5);
     if (etat != CaseVide && disque.width() > 0 && disque.height() > 0) {
-        if (etat == CaseSelection)
-            p.setBrush(QBrush(CouleurEtat(etat), Qt::DiagCrossPattern));
+        if (sonde && CouleurEtat(etat) == blanc)
+            p.setBrush(QColor(0, 0, 0));
         else
-            p.setBrush(CouleurEtat(etat));
+            p.setBrush(PinceauEtat(etat));
         p.drawEllipse(disque);
         p.setBrush(blanc);
     }
@@ -322,8 +380,11 @@ void CGrilleCasier::mouseMoveEvent(QMouseEvent* e)
 void CGrilleCasier::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint point = e->position().toPoint();
+    const std::optional<QPoint> c = CaseSous(point);
+    if (c && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton))
+        FixeCurseur(c->x(), c->y());
     if (e->button() == Qt::LeftButton) {
-        if (const std::optional<QPoint> c = CaseSous(point))
+        if (c)
             emit caseCliquee(c->x(), c->y());
     } else if (e->button() == Qt::RightButton) {
         m_pointDroit = point;
@@ -333,15 +394,56 @@ void CGrilleCasier::mouseReleaseEvent(QMouseEvent* e)
 
 void CGrilleCasier::contextMenuEvent(QContextMenuEvent* e)
 {
-    // From the keyboard, the dialog places the menu.
-    if (e->reason() != QContextMenuEvent::Mouse) {
-        e->ignore();
+    e->accept();
+    if (e->reason() == QContextMenuEvent::Mouse) {
+        // The menu may come with the press, before the release is seen.
+        m_pointDroit = e->pos();
+        MontreMenu(e->globalPos());
         return;
     }
-    // The menu may come with the press, before the release is seen.
-    m_pointDroit = e->pos();
+    // The menu key, with the focus on the grid: the menu of the cursor's
+    // cell, shown at its lower right corner so that the cell stays in view.
+    const QRect r = RectCase(m_curseur.x(), m_curseur.y());
+    m_pointDroit = r.center();
+    MontreMenu(mapToGlobal(r.bottomRight()));
+}
+
+// --- keyboard ---------------------------------------------------------------
+
+void CGrilleCasier::keyPressEvent(QKeyEvent* e)
+{
+    QPoint c = m_curseur;
+    switch (e->key()) {
+    case Qt::Key_Left: c.rx() -= 1; break;
+    case Qt::Key_Right: c.rx() += 1; break;
+    case Qt::Key_Up: c.ry() -= 1; break;
+    case Qt::Key_Down: c.ry() += 1; break;
+    case Qt::Key_Space:
+        // One press, one click: a key held down does not repeat it.
+        if (!e->isAutoRepeat())
+            Presse(m_curseur.x(), m_curseur.y());
+        e->accept();
+        return;
+    default:
+        // Enter and Escape go to the dialog's buttons; the menu key comes
+        // again as the context-menu request.
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    FixeCurseur(c.x(), c.y());
     e->accept();
-    MontreMenu(e->globalPos());
+}
+
+void CGrilleCasier::focusInEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void CGrilleCasier::focusOutEvent(QFocusEvent* e)
+{
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 QList<QPoint> CGrilleCasier::CasesARemplir(bool ligne) const

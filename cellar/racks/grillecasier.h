@@ -7,7 +7,9 @@
 
 #include "cellar/racks/casier.h"
 
+#include <QBrush>
 #include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -84,12 +86,22 @@ public:
     // margin and anything beyond the last column or row are none).
     std::optional<QPoint> CaseSous(const QPoint& point) const;
     // The tool-tip text at a point: the cell's coordinates ("3 5") where the
-    // pixel is white, the description of its bottle elsewhere (read once
-    // while the pointer stays on the cell).
+    // pixel is the white of the cell (outside any disc), the description of
+    // its bottle elsewhere (read once while the pointer stays on the cell).
     std::optional<QString> TexteInfoBulle(const QPoint& point);
 
+    // --- keyboard --------------------------------------------------------
+    // The cell cursor: the cell that the arrow keys move, that Space presses
+    // (as a click does) and whose row or column the menu key offers to fill;
+    // a click puts it on the cell clicked. It stays on the rack's cells, and
+    // is drawn, a frame inside the cell, while the grid has the focus.
+    QPoint Curseur() const { return m_curseur; }
+    void FixeCurseur(int colonne, int rangee);
+    static QColor CouleurCurseur();
+
     // --- fill menu -------------------------------------------------------
-    // The point of the last right-button release over the grid; a release
+    // The point of the last right-button release over the grid, or the
+    // cursor's cell when the menu key asked for the menu; a release
     // elsewhere in the dialog forgets it.
     void OubliePointDroit() { m_pointDroit = QPoint(-1, -1); }
     QPoint PointDroit() const { return m_pointDroit; }
@@ -102,7 +114,12 @@ public:
     // Draws the grid as the widget shows it.
     void Dessine(QPainter& p) const;
 
+    // The colour of a state's disc and the brush it is filled with, and the
+    // disc of the dialogs' legend, drawn with that brush: the legend shows
+    // the grid's own colours.
     static QColor CouleurEtat(int etat);
+    static QBrush PinceauEtat(int etat);
+    static QPixmap DisqueLegende(int etat);
 
 signals:
     void caseCliquee(int colonne, int rangee);
@@ -113,12 +130,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     static bool dansGrille(int colonne, int rangee);
-    // The painter set up as the grid draws, and one cell drawn.
+    // The painter set up as the grid draws, and one cell drawn; for the
+    // tool tip's probe (sonde) a white disc is drawn black.
     void prepare(QPainter& p) const;
-    void dessineCase(QPainter& p, int colonne, int rangee) const;
+    void dessineCase(QPainter& p, int colonne, int rangee, bool sonde = false) const;
+    void dessineCurseur(QPainter& p) const;
     // Whether the grid shows white at a point of a rack cell.
     bool pixelBlanc(const QPoint& point, const QPoint& cellule);
 
@@ -131,6 +153,7 @@ private:
     bool m_trouve = false;
     bool m_erreurInfoBulle = false;
     QPoint m_pointDroit{-1, -1};
+    QPoint m_curseur{1, 1};
     // The description of the cell last described in the tool tip, with the
     // purchase it was asked for; Efface and Charge forget it.
     struct InfoBulle {

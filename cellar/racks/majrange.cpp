@@ -76,21 +76,22 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
 
     auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
     auto* entrees = new QGridLayout(legende);
-    entrees->addLayout(EntreeLegende(202, QStringLiteral("Rouge")), 0, 0);
-    entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")), 0, 1);
-    entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")), 0, 2);
-    entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")), 0, 3);
-    const auto marque = [this, entrees](int icone, const QString& texte, int colonne, const char* idImage,
+    // A bottle of the colour "other" is drawn like a rosé.
+    entrees->addLayout(EntreeLegende(CaseRouge, QStringLiteral("Rouge")), 0, 0);
+    entrees->addLayout(EntreeLegende(CaseBlanc, QStringLiteral("Blanc")), 0, 1);
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Rosé")), 0, 2);
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Autre")), 0, 3);
+    const auto marque = [this, entrees](int etat, const QString& texte, int colonne, const char* idImage,
                                         const char* idTexte) {
         QLabel* image = nullptr;
         QLabel* libelle = nullptr;
-        entrees->addLayout(EntreeLegende(icone, texte, &image, &libelle), 1, colonne);
+        entrees->addLayout(EntreeLegende(etat, texte, &image, &libelle), 1, colonne);
         image->setObjectName(QString::fromLatin1(idImage));
         libelle->setObjectName(QString::fromLatin1(idTexte));
     };
-    marque(207, QStringLiteral("Ajouter"), 0, "1120", "1119");
-    marque(224, QStringLiteral("A supprimer"), 1, "1121", "1124");
-    marque(226, QStringLiteral("Sélectionner"), 2, "1123", "1122");
+    marque(CaseMarquee, QStringLiteral("Ajouter"), 0, "1120", "1119");
+    marque(CaseASupprimer, QStringLiteral("A supprimer"), 1, "1121", "1124");
+    marque(CaseSelection, QStringLiteral("Sélectionner"), 2, "1123", "1122");
 
     auto* corps = new QHBoxLayout;
     corps->addLayout(gauche, 3);
@@ -100,6 +101,12 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     tout->addWidget(legende);
     resize(700, 560);
 
+    // The buttons first, as they stand at the top; the grid right after the
+    // purchase list, since a purchase is picked before its bottles are
+    // placed.
+    OrdreTabulation(
+        {m_BEnregistrer, m_BFermer, m_CbCasier, m_CbColonne, m_CbRangee, m_BEnregConfig, m_ListRangementMaj, m_Cadre});
+
     connect(m_BEnregistrer, &QPushButton::clicked, this, [this] { OnEnregistrer(); });
     connect(m_BEnregConfig, &QPushButton::clicked, this, &CDMajRange::OnEnregConfigCasier);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDMajRange::OnLButtonUp);
@@ -107,6 +114,24 @@ CDMajRange::CDMajRange(QWidget* parent) : CDialogueGrille(parent, QStringLiteral
     // selection (a plain click on one of several selected items narrows the
     // selection only when the button is released).
     connect(m_ListRangementMaj, &QTreeWidget::itemClicked, this, [this] { OnClickListrangementmaj(); });
+    // From the keyboard (the arrow keys, Space), the purchase is taken as
+    // soon as the list selects it.
+    m_ListRangementMaj->installEventFilter(this);
+    connect(m_ListRangementMaj, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_ToucheDansLaListe)
+            OnClickListrangementmaj();
+    });
+}
+
+bool CDMajRange::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == m_ListRangementMaj) {
+        if (e->type() == QEvent::KeyPress)
+            m_ToucheDansLaListe = true;
+        else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut)
+            m_ToucheDansLaListe = false;
+    }
+    return CDialogueGrille::eventFilter(objet, e);
 }
 
 bool CDMajRange::OnInitDialog()

@@ -30,6 +30,7 @@ protected:
 
     void OnSelchangeCbcasier() override;
     void OnRemplir(bool ligne) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     // The columns' widths, once the list is filled.
@@ -55,8 +56,9 @@ private:
     CColorStaticST* m_NbARanger;     // 1204
     QPushButton* m_BEnregConfig;     // 1021
 
-    int m_CasierAffiche = 1;    // the rack whose grid is shown
-    int m_AchatSelectionne = 0; // CAVE.Index of the selected purchase, 0 = none
+    int m_CasierAffiche = 1;          // the rack whose grid is shown
+    int m_AchatSelectionne = 0;       // CAVE.Index of the selected purchase, 0 = none
+    bool m_ToucheDansLaListe = false; // a key pressed in the purchase list is being handled
     int m_ARanger = 0;
     int m_Range = 0;
     // The state a cell marked for removal had, to give it back when the

@@ -2,6 +2,7 @@
 
 #include "cellar/racks/casier.h"
 #include "core/db/accesbase.h"
+#include "core/services/boites.h"
 
 namespace Placement {
 
@@ -65,35 +66,42 @@ bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f)
 
 QString RequeteCase()
 {
+    // Every row of the cell, those of a known wine first; among them the
+    // purchase preferred, else the one stored last.
     return QStringLiteral(
         "SELECT CAVE.[Index], CAVE.[Nom vin], CAVE.Cru, CAVE.Millesime, CAVE.RelType, RAYONNAGE.Casier, "
-        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat "
-        "FROM (RAYONNAGE INNER JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
-        "INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
+        "RAYONNAGE.[Coordonnees X], RAYONNAGE.[Coordonnees Y], TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat, "
+        "TYPEVIN.[Index] AS IndexType "
+        "FROM (RAYONNAGE LEFT JOIN CAVE ON RAYONNAGE.Relation = CAVE.[Index]) "
+        "LEFT JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
         "WHERE RAYONNAGE.Casier = ? AND RAYONNAGE.[Coordonnees X] = ? AND RAYONNAGE.[Coordonnees Y] = ? "
-        "ORDER BY (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
+        "ORDER BY (TYPEVIN.[Index] IS NOT NULL) DESC, (RAYONNAGE.Relation = ?) DESC, RAYONNAGE.rowid DESC");
 }
+
+QString AchatDisparu() { return QStringLiteral("Bouteille d'un achat qui n'est plus dans la cave"); }
 
 std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite)
 {
-    const QVariantList valeurs{casier, colonne, rangee, relationPreferee};
-    if (boite) {
-        if (!OuvreRequete(QStringLiteral("CDRayonnage::OnRechercheVin"), RequeteCase(), valeurs))
-            return std::nullopt;
-    } else {
-        try {
-            g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(RequeteCase(), valeurs);
-        } catch (const DbError&) {
-            return std::nullopt;
-        }
+    // A record set of its own: the tip is asked for while the pointer moves,
+    // whatever the dialog under it holds as its current record set.
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = g_pAccesBase->OuvreRecordsetRequete(RequeteCase(), {casier, colonne, rangee, relationPreferee});
+    } catch (const DbError&) {
+        // The box of a failed open, as the current record set's open shows it.
+        if (boite)
+            Boites::Message(Boites::FenetreActive(), QStringLiteral("\nCDRayonnage::OnRechercheVin"), QString(),
+                            QMessageBox::Ok, QMessageBox::Warning);
+        return std::nullopt;
     }
-    FermeRequeteEnSortie fermeture;
-    const Recordset& rs = *g_pAccesBase->m_pRecordset;
-    if (rs.IsEOF())
+    if (rs->IsEOF())
         return QString();
-    return rs.Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Type"))
-        + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
-        + QString::number(rs.Entier(QStringLiteral("Millesime")));
+    // The cell is taken all the same: no other bottle can be placed there.
+    if (rs->GetFieldValue(QStringLiteral("IndexType")).isNull())
+        return AchatDisparu();
+    return rs->Texte(QStringLiteral("Nom vin")) + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Type"))
+        + QStringLiteral(" - ") + rs->Texte(QStringLiteral("Appellation")) + QStringLiteral(" - ")
+        + QString::number(rs->Entier(QStringLiteral("Millesime")));
 }
 
 } // namespace Placement

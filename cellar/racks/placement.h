@@ -36,10 +36,14 @@ bool LitCasier(int casier, const std::function<void(const Bouteille&)>& f);
 
 // What stands on a cell, "Nom vin - Type - Appellation - Millesime": the
 // bottle of the purchase given when it has one there, otherwise the one
-// stored last; empty when no bottle of a known wine stands there. None when
-// the query fails; its error box (naming the grid's tool tip) is shown only
-// when asked for.
+// stored last; AchatDisparu() when every row of the cell belongs to a
+// purchase (or a wine type) gone since; empty when the cell has none. None
+// when the query fails; its error box (naming the grid's tool tip) is shown
+// only when asked for. It reads through a record set of its own and leaves
+// the current record set as it is.
 std::optional<QString> DecritCase(int casier, int colonne, int rangee, int relationPreferee, bool boite);
+// What stands on a cell taken by a bottle whose purchase is gone.
+QString AchatDisparu();
 
 // The queries of LitCasier and DecritCase, for the tests that read their
 // plans.

@@ -51,11 +51,12 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
 
     auto* legende = new QGroupBox(QStringLiteral("Légende"), this);
     auto* entrees = new QHBoxLayout(legende);
-    entrees->addLayout(EntreeLegende(202, QStringLiteral("Rouge")));
-    entrees->addLayout(EntreeLegende(205, QStringLiteral("Blanc")));
-    entrees->addLayout(EntreeLegende(204, QStringLiteral("Rosé")));
-    entrees->addLayout(EntreeLegende(206, QStringLiteral("Autre")));
-    entrees->addLayout(EntreeLegende(207, QStringLiteral("Ajouter"), &m_ImageMarque, &m_Legende));
+    // A bottle of the colour "other" is drawn like a rosé.
+    entrees->addLayout(EntreeLegende(CaseRouge, QStringLiteral("Rouge")));
+    entrees->addLayout(EntreeLegende(CaseBlanc, QStringLiteral("Blanc")));
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Rosé")));
+    entrees->addLayout(EntreeLegende(CaseRose, QStringLiteral("Autre")));
+    entrees->addLayout(EntreeLegende(CaseMarquee, QStringLiteral("Ajouter"), &m_ImageMarque, &m_Legende));
     m_ImageMarque->setObjectName(QStringLiteral("1120"));
     m_Legende->setObjectName(QStringLiteral("m_Legende"));
     m_Legende->setMinimumWidth(90);
@@ -67,6 +68,9 @@ CDRayonnage::CDRayonnage(QWidget* parent, int cleAchat, ModeRangement mode, int 
     tout->addWidget(aide);
     tout->addWidget(legende);
     resize(520, 620);
+
+    // The buttons first, as they stand at the top; the grid after its lists.
+    OrdreTabulation({m_BEnregistrer, m_BFermer, m_CbColonne, m_CbRangee, m_CbCasier, m_Cadre});
 
     connect(m_BEnregistrer, &QPushButton::clicked, this, &CDRayonnage::OnOK);
     connect(m_Cadre, &CGrilleCasier::caseCliquee, this, &CDRayonnage::OnLButtonUp);
@@ -197,9 +201,7 @@ void CDRayonnage::OnLButtonUp(int colonne, int rangee)
         if (!m_Cadre->ContientAchatSuivi(colonne, rangee)) {
             // Saving removes the bottle from its cell: ask before taking the
             // place of a bottle of another wine.
-            QString vin = m_Cadre->RechercheVin(colonne, rangee);
-            if (vin.isEmpty())
-                vin = QStringLiteral("(un vin qui n'est plus dans votre cave)");
+            const QString vin = m_Cadre->RechercheVin(colonne, rangee);
             const QString texte = QStringLiteral("L'emplacement %1%2 contient une bouteille d'un autre vin :\n%3\n\n"
                                                  "Voulez-vous quand même l'enlever du rayonnage ?")
                                       .arg(Casier::LettreRangee(rangee))

@@ -1,6 +1,7 @@
 // The rack grid: stored sizes, loading a rack's bottles, drawing, hit test
 // and tool tips.
 #include "casiers.h"
+#include "cellar/racks/grilleaccessible.h"
 #include "cellar/racks/placement.h"
 #include "cellar/racks/rayonnage.h"
 #include "commun/testmain.h"
@@ -341,8 +342,11 @@ private slots:
         QTest::newRow("trait d'une bouteille") << "B3" << "bord" << "Château Lafleur - Type P - Appellation P - 2009";
         QTest::newRow("deux bouteilles, la dessinée") << "C4" << "centre" << "Domaine Blanc - Type W - Appellation W - 2019";
         QTest::newRow("marque sans bouteille") << "D1" << "centre" << "";
-        QTest::newRow("achat supprimé, disque blanc") << "D2" << "centre" << "2 4";
-        QTest::newRow("achat supprimé, trait") << "D2" << "bord" << "";
+        QTest::newRow("achat supprimé, disque blanc") << "D2" << "centre" << "Bouteille d'un achat qui n'est plus dans la cave";
+        QTest::newRow("achat supprimé, trait") << "D2" << "bord" << "Bouteille d'un achat qui n'est plus dans la cave";
+        QTest::newRow("achat supprimé, coin blanc") << "D2" << "coin" << "2 4";
+        QTest::newRow("type de vin supprimé") << "F6" << "centre" << "Bouteille d'un achat qui n'est plus dans la cave";
+        QTest::newRow("achat supprimé sous une bouteille") << "E5" << "centre" << "Domaine Blanc - Type W - Appellation W - 2019";
         // clang-format on
     }
     void infoBulle()
@@ -356,8 +360,11 @@ private slots:
         cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
         cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
         const int x = cave.Ajoute("X", "Supprimé", "0");
+        const int sansType = cave.Ajoute("T", "Sans type", "1");
+        cave.Place({"P@1:B3", "P@1:C4", "W@1:C4", "X@1:D2", "W@2:B3", "X@1:E5", "W@1:E5", "X@1:E5", "T@1:F6"});
         g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {x});
-        cave.Place({"P@1:B3", "P@1:C4", "W@1:C4", "X@1:D2", "W@2:B3"});
+        g_pAccesBase->Execute("DELETE FROM TYPEVIN WHERE [Index] = (SELECT RelType FROM CAVE WHERE [Index] = ?)",
+                              {sansType});
         Grille t(300, 300);
         QVERIFY(t.g.Charge(1));
         t.g.FixeEtat(1, 4, CaseMarquee);
@@ -436,9 +443,12 @@ private slots:
             const QPoint c = Case(cellule);
             const QRect rc = t.g.RectCase(c.x(), c.y());
             const QString coordonnees = QStringLiteral("%1 %2").arg(c.x()).arg(c.y());
+            // The white disc of A6 is a bottle: its pixels are read where
+            // the red disc of A1 has its own.
+            const QPoint modele = QByteArray(cellule) == "A6" ? t.g.RectCase(1, 1).topLeft() - rc.topLeft() : QPoint();
             for (int x = rc.left(); x <= rc.right(); ++x)
                 for (int y = rc.top(); y <= rc.bottom(); ++y) {
-                    const bool blanc = Pixel(img, QPoint(x, y)) == QColor(Qt::white);
+                    const bool blanc = Pixel(img, QPoint(x, y) + modele) == QColor(Qt::white);
                     const QString tip = t.g.TexteInfoBulle(QPoint(x, y)).value_or("(rien)");
                     QVERIFY2((tip == coordonnees) == blanc,
                              qPrintable(QStringLiteral("%1 (%2, %3): %4").arg(cellule).arg(x).arg(y).arg(tip)));
@@ -531,6 +541,46 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
     }
 
+    // The dialog under the grid holds its current record set while the
+    // pointer moves over bottles and a screen reader reads their cells: the
+    // set stays open where it stood, also when the tip's query fails.
+    void infoBulleLaisseLeJeuCourant()
+    {
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        Casiers::Cave cave;
+        cave.Ajoute("P", "Château Lafleur", "0", 6, 2009);
+        cave.Ajoute("W", "Domaine Blanc", "1", 6, 2019);
+        cave.Place({"P@1:B3", "W@1:C4"});
+        Grille t(300, 300);
+        t.g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.g));
+        QVERIFY(t.g.Charge(1));
+        QVERIFY(OuvreRequete("Dialogue::Liste", "SELECT * FROM CAVE ORDER BY [Index]"));
+        Recordset* jeu = g_pAccesBase->m_pRecordset.get();
+        const auto tientSonJeu = [&] {
+            return g_pAccesBase->m_pRecordset.get() == jeu && jeu->IsOpen() && !jeu->IsEOF()
+                && jeu->Entier("Index") == cave.Cle("P");
+        };
+
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "B3"));
+        QTRY_COMPARE(t.g.toolTip(), QString("Château Lafleur - Type P - Appellation P - 2009"));
+        QVERIFY(tientSonJeu());
+        QAccessibleInterface* c4 =
+            QAccessible::queryAccessibleInterface(&t.g)->child(GrilleAccessible::IndexCase(4, 3, 14));
+        QVERIFY(c4->text(QAccessible::Name).endsWith("Domaine Blanc - Type W - Appellation W - 2019"));
+        QVERIFY(tientSonJeu());
+
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "C4"));
+        QTRY_COMPARE(t.g.toolTip(), QString("Inconnu"));
+        QCOMPARE(r.Textes(), QStringList{"\nCDRayonnage::OnRechercheVin"});
+        QVERIFY(tientSonJeu());
+        jeu->MoveNext();
+        QCOMPARE(jeu->Entier("Index"), cave.Cle("W"));
+        FermeRequete();
+    }
+
     // A screen reader reaches every cell of the rack: its row and column,
     // what stands there, and a press action that does what a click does.
     void cellulesAccessibles()
@@ -538,7 +588,9 @@ private slots:
         Fixture::BaseOuverte b;
         Fixture::Repondeur r;
         Casiers::CaveTroisVins cave;
-        cave.Place(QStringLiteral("F@1:B3"));
+        const int x = cave.Ajoute("X", "Vin bu", "0");
+        cave.Place({"F@1:B3", "X@1:A3"});
+        g_pAccesBase->Execute("DELETE FROM CAVE WHERE [Index] = ?", {x});
         Profil::EcritTexte(Profil::Config, "Casier1", "04-03");
         CDRayonnage dlg(nullptr, cave.Cle("P"), ModeRangement::Creation, 2);
         dlg.show();
@@ -555,6 +607,9 @@ private slots:
         QCOMPARE(a1->text(QAccessible::Name), QString("Rangée A, colonne 1 : vide"));
         QVERIFY2(b3->text(QAccessible::Name).startsWith("Rangée B, colonne 3 : bouteille de vin blanc, Chablis - "),
                  qPrintable(b3->text(QAccessible::Name)));
+        // A bottle whose purchase is gone is said by its state alone.
+        QCOMPARE(table->child(2)->text(QAccessible::Name),
+                 QString("Rangée A, colonne 3 : bouteille d'un vin qui n'est plus dans la cave"));
         QCOMPARE(b3->parent(), table);
         QCOMPARE(table->indexOfChild(b3), 6);
         QCOMPARE(table->child(6), b3); // the same interface each time
@@ -572,7 +627,7 @@ private slots:
         QCOMPARE(grille->Etat(1, 1), int(CaseMarquee));
         QCOMPARE(a1->text(QAccessible::Name), QString("Rangée A, colonne 1 : marquée"));
         QTest::mouseClick(dlg.findChild<QPushButton*>("IDOK"), Qt::LeftButton);
-        QCOMPARE(cave.Placements(), Casiers::Trie({"F@1:B3", "P@1:A1"}));
+        QCOMPARE(cave.Placements(), Casiers::Trie({"F@1:B3", "P@1:A1", "X@1:A3"}));
 
         // A smaller rack: cells beyond it are gone.
         grille->FixeNbColonnes(2);
