@@ -50,7 +50,10 @@ bool CTonnelixApp::InitInstance(const QStringList& arguments)
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtbase);
 
-    // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil).
+    // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil). A
+    // file that cannot be read whole is told here, once, before anything
+    // reads or writes a value.
+    Profil::SignaleLecture(nullptr);
 
     // 7. The trace switch.
     g_Trace = Profil::LitEntier(Profil::Config, Reglages::Trace, 0) == 1;
