@@ -22,16 +22,6 @@
 
 namespace {
 
-// The VAT list: rows 0 to 14 of the parity table, their VAT setting and flag.
-struct LigneTVA {
-    const char* reglage;
-    int icone;
-};
-const LigneTVA LignesTVA[15] = {
-    {"TAL", 135}, {"TAU", 139}, {"TBE", 118}, {"TES", 128}, {"TFI", 140}, {"TFR", 132}, {"TIL", 170}, {"TIR", 138},
-    {"TLU", 171}, {"TPA", 142}, {"TPO", 143}, {"TRU", 165}, {"TDA", 166}, {"TSU", 167}, {"TGR", 168},
-};
-
 // The dialog's picture: the European flag drawn large, twelve gold stars
 // in a circle on blue.
 QPixmap image(QSize taille)
@@ -180,19 +170,21 @@ bool CDConfig::OnInitDialog()
     m_Parites->setColumnWidth(1, largeur);
 
     // One default for the decimals throughout the calculator.
-    const int decimales = qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, 2), 10);
+    const int decimales =
+        qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, Reglages::NDecimalDefaut), 10);
     m_Curseur->setValue(decimales);
     m_Decimales->setText(QString::number(decimales));
 
     m_ListeTVA->setHeaderLabels({QStringLiteral("Pays"), QStringLiteral("Valeurs"), QStringLiteral("Taux TVA")});
     m_ListeTVA->setRootIsDecorated(false);
     m_ListeTVA->setIconSize(QSize(16, 16));
-    for (int i = 0; i < 15; ++i) {
-        const QString parite = QString::fromLatin1(TableParites[i].parite);
-        const int taux = Profil::LitEntier(Profil::Config, QString::fromLatin1(LignesTVA[i].reglage), 0);
+    for (int i = 0; i < NbPaysTVA; ++i) {
+        const Pays& pays = TablePays[i];
+        const QString parite = QString::fromLatin1(pays.parite);
+        const int taux = Profil::LitEntier(Profil::Config, pays.tva, Reglages::TvaDefaut);
         auto* ligne = new QTreeWidgetItem(m_ListeTVA);
-        ligne->setIcon(0, Icone(LignesTVA[i].icone));
-        ligne->setText(0, QString::fromUtf8(TableParites[i].nom));
+        ligne->setIcon(0, Icone(pays.icone));
+        ligne->setText(0, QString::fromUtf8(pays.nom));
         ligne->setText(1, parite == QLatin1String("0.0") ? QStringLiteral("H.Z") : parite);
         ligne->setText(2, Fixe(taux / 100.0, 2));
     }

@@ -51,6 +51,14 @@ CDStockFormule::CDStockFormule(QWidget* parent) : CDialogue(parent)
     connect(effacer, &QPushButton::clicked, this, &CDStockFormule::OnBnClickedEffacer);
     connect(quitter, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_Liste, &QListWidget::itemDoubleClicked, this, &CDStockFormule::OnLbnDblclkListe);
+    // What shows as chosen is chosen: the list makes its first line current
+    // when it takes the focus, and a line that becomes current is selected
+    // with it, so that it shows as chosen whatever has the focus.
+    m_Liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_Liste, &QListWidget::currentItemChanged, this, [](QListWidgetItem* ligne) {
+        if (ligne)
+            ligne->setSelected(true);
+    });
 }
 
 QString CDStockFormule::TexteSansChoix() { return QStringLiteral("Choisissez d'abord une formule dans la liste."); }
@@ -72,7 +80,7 @@ bool CDStockFormule::OnInitDialog()
 void CDStockFormule::OnOK()
 {
     QListWidgetItem* ligne = m_Liste->currentItem();
-    if (!ligne || !ligne->isSelected()) {
+    if (!ligne) {
         Boites::Message(this, TexteSansChoix(), windowTitle());
         return;
     }
@@ -85,7 +93,7 @@ void CDStockFormule::OnLbnDblclkListe() { OnOK(); }
 void CDStockFormule::OnBnClickedEffacer()
 {
     QListWidgetItem* ligne = m_Liste->currentItem();
-    if (!ligne || !ligne->isSelected()) {
+    if (!ligne) {
         Boites::Message(this, TexteSansChoix(), windowTitle());
         return;
     }

@@ -24,11 +24,11 @@ QString Lit(int place);
 bool Efface(int place);
 } // namespace FormulesStockees
 
-// "Formules enregistrées": the stored formulas in slot order; OK (or a
-// double click) picks one, "&Effacer" empties the chosen one's slot (a line
-// whose slot could not be emptied stays, after the box that says so).
-// Each line keeps its slot number, so that of two equal formulas the one
-// chosen is the one deleted.
+// "Formules enregistrées": the stored formulas in slot order; OK (Enter, a
+// double click) picks the current line, the one that shows as chosen, and
+// "&Effacer" empties its slot (a line whose slot could not be emptied
+// stays, after the box that says so). Each line keeps its slot number, so
+// that of two equal formulas the one chosen is the one deleted.
 class CDStockFormule : public CDialogue {
     Q_OBJECT
 public:

@@ -1,38 +1,44 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
+#include <QStringList>
 
-// The calculator's currencies: the irrevocable euro parities of the former
-// euro-zone currencies, the names offered as source and target, their flags
-// and the settings holding their VAT rates.
+// The calculator's countries and currencies: one table of the countries,
+// with their flags, the irrevocable euro parities of the former euro-zone
+// currencies, the settings of their VAT rates and the keys of those rates
+// in the VAT download's page; the names offered as source and target are
+// the euro and the table's currencies.
 
-// A parity: units of the currency for one euro, as text with a point;
-// "0.0" marks a country outside the euro zone.
-struct Parite {
+// A country of the calculator.
+struct Pays {
     const char* nom;
+    int icone; // flag in the icon table
+    // Units of its currency for one euro, as text with a point; "0.0" marks
+    // a country outside the euro zone.
     const char* parite;
+    // Setting of its VAT rate in hundredths of a percent (Reglages), empty
+    // for none; the key before that rate in the VAT download's page
+    // ("France="), nullptr for none.
+    QLatin1String tva;
+    const char* cleTelechargement;
+    bool monnaie; // offered as source and target
 };
-inline constexpr int NbParites = 16;
-// Rows 0 to 14 are the countries of the settings dialog's VAT list; row 15
-// is the US.
-extern const Parite TableParites[NbParites];
-
-// A currency of the two lists.
-struct Monnaie {
-    const char* nom;
-    int icone;       // flag in the icon table
-    const char* tva; // setting of its VAT rate in hundredths of a percent; nullptr: none
-};
-inline constexpr int NbMonnaies = 13;
-extern const Monnaie TableMonnaies[NbMonnaies];
+inline constexpr int NbPays = 16;
+// Rows 0 to 14 are the countries of the settings dialog's VAT list, in its
+// order; row 15 is the US, without VAT.
+inline constexpr int NbPaysTVA = 15;
+extern const Pays TablePays[NbPays];
 
 inline constexpr const char* NomEuro = "Euro";
+inline constexpr int IconeEuro = 117;
 inline constexpr const char* NomEtatsUnis = "Etats-Unis";
 
-// The row of a currency name; nullptr for a name outside the lists.
-const Monnaie* TrouveMonnaie(const QString& nom);
-// The parity text of a euro-zone name in TableParites; empty when none.
-QString PariteDe(const QString& nom);
+// The row of a country name; nullptr for a name outside the table.
+const Pays* TrouvePays(const QString& nom);
+// The names offered as source and target, in table order: the euro, then
+// the table's currencies.
+QStringList NomsMonnaies();
 
 // The US dollars for one euro, the setting "Dollar" read as a number above
 // 0, 0 when it is missing, empty, 0 or no number. Loaded by the calculator

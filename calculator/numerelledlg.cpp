@@ -94,9 +94,9 @@ void CNumerelleDlg::creeControles()
     m_Source->setObjectName(QStringLiteral("m_Source"));
     m_Source->setAccessibleName(QStringLiteral("Monnaie source"));
     place(m_Source, 81, 72, 65, 14);
-    for (const Monnaie& m : TableMonnaies) {
-        ListeTriee::Insere(m_Source, QString::fromUtf8(m.nom));
-        ListeTriee::Insere(m_Cible, QString::fromUtf8(m.nom));
+    for (const QString& nom : NomsMonnaies()) {
+        ListeTriee::Insere(m_Source, nom);
+        ListeTriee::Insere(m_Cible, nom);
     }
     m_DrapeauCible = image("m_DrapeauCible", QStringLiteral("Drapeau de la monnaie cible"), 151, 33);
     m_DrapeauUS = image("m_DrapeauUS", QStringLiteral("Drapeau des Etats-Unis"), 151, 50);
@@ -230,7 +230,7 @@ bool CNumerelleDlg::OnInitDialog()
     // Start state: from France to the euro.
     choisit(m_Source, QStringLiteral("France"));
     choisit(m_Cible, QString::fromLatin1(NomEuro));
-    MontreValeur(m_PariteSource, PariteDe(QStringLiteral("France")));
+    MontreValeur(m_PariteSource, QString::fromLatin1(TrouvePays(QStringLiteral("France"))->parite));
     m_DrapeauCible->setPixmap(RechercheParite(QString::fromLatin1(NomEuro), 2));
     OnCbnSelchangeSource();
     ChargeTauxDollar();
@@ -238,7 +238,8 @@ bool CNumerelleDlg::OnInitDialog()
     {
         // The box shows the setting: nothing to write back.
         const QSignalBlocker bloque(m_Arrondi);
-        m_Arrondi->setChecked(Profil::LitEntier(Profil::Config, Reglages::ArrondiEuro, 0) != 0);
+        m_Arrondi->setChecked(Profil::LitEntier(Profil::Config, Reglages::ArrondiEuro, Reglages::ArrondiEuroDefaut)
+                              != 0);
     }
     return true;
 }
@@ -246,7 +247,7 @@ bool CNumerelleDlg::OnInitDialog()
 int CNumerelleDlg::precision() const
 {
     // Absent (or no whole number): 2; a stored 0 is honoured.
-    return qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, 2), 10);
+    return qBound(0, Profil::LitEntier(Profil::Config, Reglages::NDecimal, Reglages::NDecimalDefaut), 10);
 }
 
 void CNumerelleDlg::choisit(QComboBox* combo, const QString& nom)
@@ -407,14 +408,16 @@ void CNumerelleDlg::OnBnClickedTva()
 
 QPixmap CNumerelleDlg::RechercheParite(const QString& nom, int cote)
 {
+    const Pays* pays = TrouvePays(nom);
     QString parite;
     if (nom == QLatin1String(NomEtatsUnis))
-        parite = Profil::LitTexte(Profil::Config, Reglages::Dollar, QStringLiteral("0"));
-    else if (nom != QLatin1String(NomEuro))
-        parite = PariteDe(nom);
+        parite = Profil::LitTexte(Profil::Config, Reglages::Dollar, Reglages::DollarDefaut);
+    else if (pays)
+        parite = QString::fromLatin1(pays->parite);
     MontreValeur(cote == 1 ? m_PariteSource : m_PariteCible, parite);
-    const Monnaie* m = TrouveMonnaie(nom);
-    return PixmapIcone(m ? m->icone : 257);
+    if (nom == QLatin1String(NomEuro))
+        return PixmapIcone(IconeEuro);
+    return PixmapIcone(pays ? pays->icone : 257);
 }
 
 void CNumerelleDlg::montreDollar(bool visible)
@@ -426,8 +429,9 @@ void CNumerelleDlg::montreDollar(bool visible)
 
 void CNumerelleDlg::majTauxTVA(const QString& source)
 {
-    const Monnaie* m = TrouveMonnaie(source);
-    const int taux = m && m->tva ? Profil::LitEntier(Profil::Config, QString::fromLatin1(m->tva), 0) : 0;
+    const Pays* pays = TrouvePays(source);
+    const int taux = pays && !pays->tva.isEmpty() ? Profil::LitEntier(Profil::Config, pays->tva, Reglages::TvaDefaut)
+                                                  : Reglages::TvaDefaut;
     m_TauxTVA->setText(Fixe(taux / 100.0, 2));
 }
 

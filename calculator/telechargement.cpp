@@ -1,5 +1,6 @@
 #include "calculator/telechargement.h"
 
+#include "calculator/monnaies.h"
 #include "core/services/profil.h"
 
 #include <QDeadlineTimer>
@@ -581,17 +582,13 @@ std::optional<QString> Dollar(const QByteArray& corps)
     return QString::fromLatin1(*n);
 }
 
-const CleTVA ClesTVA[NbClesTVA] = {
-    {"Belgique=", "TBE"}, {"Allemagne=", "TAL"}, {"Italie=", "TIL"},      {"France=", "TFR"},   {"Espagne=", "TES"},
-    {"Finlande=", "TFI"}, {"Irlande=", "TIR"},   {"Luxembourg=", "TLU"},  {"Pays-Bas=", "TPA"}, {"Portugal=", "TPO"},
-    {"Autriche=", "TAU"}, {"Danemark=", "TDA"},  {"Royaume-Uni=", "TRU"}, {"Suede=", "TSU"},    {"Grece=", "TGR"},
-};
-
 QList<QPair<QString, int>> TauxTVA(const QByteArray& corps)
 {
     QList<QPair<QString, int>> trouves;
-    for (const CleTVA& c : ClesTVA) {
-        const QByteArray cle(c.cle);
+    for (const Pays& p : TablePays) {
+        if (!p.cleTelechargement)
+            continue;
+        const QByteArray cle(p.cleTelechargement);
         const qsizetype i = corps.indexOf(cle);
         if (i < 0)
             continue;
@@ -602,7 +599,7 @@ QList<QPair<QString, int>> TauxTVA(const QByteArray& corps)
         const double v = n ? valeur(*n) : -1;
         if (!(v >= 0 && v <= 100))
             continue;
-        trouves.append({QString::fromLatin1(c.reglage), int(std::lround(v * 100))});
+        trouves.append({p.tva, int(std::lround(v * 100))});
     }
     return trouves;
 }

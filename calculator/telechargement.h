@@ -58,16 +58,10 @@ Reponse Lit(const QUrl& adresse, const QByteArray& agent);
 inline constexpr int LongueurTaux = 29;
 std::optional<QString> Dollar(const QByteArray& corps);
 
-// The VAT keys ("France=") and the settings they fill ("TFR").
-struct CleTVA {
-    const char* cle;
-    const char* reglage;
-};
-inline constexpr int NbClesTVA = 15;
-extern const CleTVA ClesTVA[NbClesTVA];
-// Each key found (at its first place): the number right after it (spaces
-// allowed), percent x 100 rounded (19.9 gives 1990); keys without a number
-// from 0 to 100 are left out.
+// The VAT rates: for each key of the calculator's countries ("France=",
+// TablePays) found at its first place, the setting it fills ("TFR") and
+// the number right after it (spaces allowed), percent x 100 rounded (19.9
+// gives 1990); keys without a number from 0 to 100 are left out.
 QList<QPair<QString, int>> TauxTVA(const QByteArray& corps);
 
 } // namespace Telechargement

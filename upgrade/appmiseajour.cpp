@@ -3,6 +3,7 @@
 #include "core/db/accesbase.h"
 #include "core/services/boites.h"
 #include "core/services/programme.h"
+#include "core/services/traduction.h"
 #include "core/services/verrou.h"
 #include "upgrade/codesortie.h"
 
@@ -12,6 +13,9 @@
 
 int CAppliMiseAJour::InitInstance(const QStringList& arguments)
 {
+    // Qt's buttons in French in every box, as in Tonnelix.
+    QObject traduction;
+    Traduction::ChargeQt(&traduction);
     const QString dossier = Programme::Dossier();
     g_Repertoire = dossier + QLatin1Char('/');
     g_CheminBase = arguments.size() > 1 ? arguments.at(1) : g_Repertoire + QStringLiteral("Tonnelix.mdb");

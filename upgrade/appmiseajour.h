@@ -11,6 +11,7 @@ class CAppliMiseAJour {
 public:
     virtual ~CAppliMiseAJour() = default;
 
+    // Loads Qt's French texts first (Traduction), for the boxes' buttons.
     // arguments: the program's command line. Its one argument is the path
     // of the database to fill; without it, "Tonnelix.mdb" beside the
     // program. The data files are always looked for beside the program.

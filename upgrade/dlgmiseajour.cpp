@@ -23,7 +23,7 @@ bool g_sansAttente = false;
 }
 
 CDlgMiseAJour::CDlgMiseAJour(const QString& titre)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : CDialogue(nullptr, SiEchec::Ouvre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(titre);
@@ -59,6 +59,9 @@ bool CDlgMiseAJour::OnInitDialog()
     }
     // The work's transaction is over: the boxes may wait for their user.
     montreBoites();
+    // Unattended, a work that stopped ends the dialog unseen.
+    if (g_sansAttente && !FermeAuDemarrage())
+        reject();
     return true;
 }
 
@@ -67,27 +70,6 @@ void CDlgMiseAJour::montreBoites()
     const QList<Boites::Demande> boites = std::exchange(m_boites, {});
     for (const Boites::Demande& d : boites)
         Boites::Message(d.proprietaire, d.texte, d.titre, d.boutons, d.icone);
-}
-
-int CDlgMiseAJour::exec()
-{
-    if (!m_initialise) {
-        m_initialise = true;
-        OnInitDialog();
-    }
-    if (m_termine)
-        return result();
-    if (g_sansAttente)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void CDlgMiseAJour::EndDialog(int resultat)
-{
-    m_termine = true;
-    setResult(resultat);
-    if (isVisible())
-        done(resultat);
 }
 
 bool CDlgMiseAJour::Arret(int code)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
 
+#include "core/dialogue.h"
 #include "core/services/boites.h"
 #include "upgrade/lecturecsv.h"
 
@@ -21,38 +21,37 @@ extern QString g_Repertoire;
 
 // The progress dialog of a companion program: caption = the program's name,
 // a progress bar (0 to 1050, one step a line read) and a centred text, no
-// buttons. Its initialisation does all the work (MajFichiers) before the
-// dialog is shown: when the work ends, the dialog closes by itself; when it
-// stops early (the reason told in a box), the dialog stays on screen until
-// Enter or Escape, and the database is as it was before.
+// buttons, owned by no window. Its start-up (OnInitDialog) does all the
+// work (MajFichiers) before the dialog is shown: when the work ends, the
+// dialog closes by itself and never shows; when it stops early (the reason
+// told in a box), the dialog stays on screen until Enter or Escape, and the
+// database is as it was before.
 //
 // The work runs in one transaction, which holds the database's write lock:
 // its data files are all read before it begins, and every box
 // the work asks for waits until the work is over (committed or taken back),
 // so that neither a file nor a box waiting for its user ever keeps the
 // other programs from writing.
-class CDlgMiseAJour : public QDialog {
+class CDlgMiseAJour : public CDialogue {
     Q_OBJECT
 public:
     explicit CDlgMiseAJour(const QString& titre);
 
-    // Runs the work once, then shows the dialog only when the work stopped.
-    int exec() override;
-
     // How the program ends: CodeSortie::Reussite or the reason of the stop.
     int CodeDeSortie() const { return m_code; }
 
-    // Unattended: a stopped work does not wait for the user.
+    // Unattended: a stopped work does not wait for the user (the dialog
+    // ends as cancelled, unseen).
     static void FixeSansAttente(bool sansAttente);
 
     QProgressBar* m_Progression; // control 1000
 
 protected:
-    virtual bool OnInitDialog();
+    bool OnInitDialog() override;
     // The work; on full success it ends with EndDialog(QDialog::Accepted).
     virtual void MajFichiers() = 0;
 
-    void EndDialog(int resultat);
+    void EndDialog(int resultat) { done(resultat); }
 
     // A data file read, with the shape of its lines.
     struct FichierLu {
@@ -125,8 +124,6 @@ private:
 
     QLabel* m_Texte;
     QString m_tableOuverte; // by AjouteLigne
-    bool m_initialise = false;
-    bool m_termine = false;
     int m_code = 0;
     int m_lignesLues = 0;
     QString m_fichierCourant;

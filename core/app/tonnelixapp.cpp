@@ -7,11 +7,10 @@
 #include "core/ecran.h"
 #include "core/services/profil.h"
 #include "core/services/trace.h"
+#include "core/services/traduction.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 CTonnelixApp::CTonnelixApp()
 {
@@ -45,12 +44,12 @@ bool CTonnelixApp::InitInstance(const QStringList& arguments)
 
     // 2. Numbers and texts in the user's locale; Qt's own buttons in French.
     QLocale::setDefault(QLocale::system());
-    auto* qtbase = new QTranslator(this);
-    if (qtbase->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtbase);
+    Traduction::ChargeQt(this);
 
-    // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil).
+    // 3-6. Settings live under "Quenbry Software" / "Tonnelix" (Profil). A
+    // file that cannot be read whole is told here, once, before anything
+    // reads or writes a value.
+    Profil::SignaleLecture(nullptr);
 
     // 7. The trace switch.
     g_Trace = Profil::LitEntier(Profil::Config, Reglages::Trace, 0) == 1;

@@ -18,10 +18,32 @@ inline constexpr QLatin1String SiteQuenbry{"SiteQuenbry"};  // the maker's web p
 // Racks: "Casier" + rack number ("Casier7"), "CC-RR"
 inline constexpr QLatin1String PrefixeCasier{"Casier"};
 
-// Currency calculator
-inline constexpr QLatin1String Dollar{"Dollar"};           // US dollars for one euro
-inline constexpr QLatin1String NDecimal{"NDecimal"};       // decimals shown, 0..10
-inline constexpr QLatin1String ArrondiEuro{"ArrondiEuro"}; // "Appliquer l'arrondi"
+// Currency calculator, each name with the default its readers take (the
+// settings dialog shows rates of its own where the seven have none)
+inline constexpr QLatin1String Dollar{"Dollar"};     // US dollars for one euro
+inline constexpr QLatin1String DollarDefaut{"0"};    // none known
+inline constexpr QLatin1String NDecimal{"NDecimal"}; // decimals shown, 0..10
+inline constexpr int NDecimalDefaut = 2;
+inline constexpr QLatin1String ArrondiEuro{"ArrondiEuro"}; // "Appliquer l'arrondi", 0 or 1
+inline constexpr int ArrondiEuroDefaut = 0;
+// VAT rates of the calculator's countries, in hundredths of a percent
+// (1960 = 19.60 %), written by the VAT-rate download; 0 until then.
+inline constexpr int TvaDefaut = 0;
+inline constexpr QLatin1String TvaAllemagne{"TAL"};
+inline constexpr QLatin1String TvaAutriche{"TAU"};
+inline constexpr QLatin1String TvaBelgique{"TBE"};
+inline constexpr QLatin1String TvaEspagne{"TES"};
+inline constexpr QLatin1String TvaFinlande{"TFI"};
+inline constexpr QLatin1String TvaFrance{"TFR"};
+inline constexpr QLatin1String TvaItalie{"TIL"};
+inline constexpr QLatin1String TvaIrlande{"TIR"};
+inline constexpr QLatin1String TvaLuxembourg{"TLU"};
+inline constexpr QLatin1String TvaPaysBas{"TPA"};
+inline constexpr QLatin1String TvaPortugal{"TPO"};
+inline constexpr QLatin1String TvaRoyaumeUni{"TRU"};
+inline constexpr QLatin1String TvaDanemark{"TDA"};
+inline constexpr QLatin1String TvaSuede{"TSU"};
+inline constexpr QLatin1String TvaGrece{"TGR"};
 // Currency settings dialog: the rates of six more currencies for one euro
 inline constexpr QLatin1String Yen{"Yen"};
 inline constexpr QLatin1String DollarCanadien{"DollarCana"};
@@ -35,17 +57,17 @@ inline constexpr QLatin1String Page{"Page"};
 // VAT-rate download: host and page
 inline constexpr QLatin1String SiteTVA{"SiteTVA"};
 inline constexpr QLatin1String PageTVA{"PageTVA"};
-// VAT rates of the source countries ("TAL" ... "TPO") are named in the
-// calculator's table of currencies; stored formulas live in section
-// "Formules", values "0" to "999".
+// Stored formulas live in section "Formules", values "0" to "999".
 
 namespace Verification {
 
 // Every name above: a new one goes here too.
 inline constexpr QLatin1String Tous[] = {
-    Base,     VersionBase, Trace, Couleur,        SiteQuenbry, PrefixeCasier, Dollar,
-    NDecimal, ArrondiEuro, Yen,   DollarCanadien, Livre,       FrancSuisse,   DollarAustralien,
-    Rand,     Site,        Page,  SiteTVA,        PageTVA,
+    Base,        VersionBase,    Trace,       Couleur,     SiteQuenbry,      PrefixeCasier, Dollar,    NDecimal,
+    ArrondiEuro, TvaAllemagne,   TvaAutriche, TvaBelgique, TvaEspagne,       TvaFinlande,   TvaFrance, TvaItalie,
+    TvaIrlande,  TvaLuxembourg,  TvaPaysBas,  TvaPortugal, TvaRoyaumeUni,    TvaDanemark,   TvaSuede,  TvaGrece,
+    Yen,         DollarCanadien, Livre,       FrancSuisse, DollarAustralien, Rand,          Site,      Page,
+    SiteTVA,     PageTVA,
 };
 
 constexpr char minuscule(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }

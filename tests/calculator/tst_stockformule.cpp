@@ -7,6 +7,7 @@
 #include "commun/testmain.h"
 #include "core/services/profil.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -173,10 +174,16 @@ private slots:
     {
         QFETCH(QByteArray, bouton);
         ecrit(0, "1+1");
+        ecrit(1, "2+2");
         Fixture::Repondeur r;
         CDStockFormule d;
         d.Initialise();
         d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        // Once the line chosen is deleted, none shows as chosen.
+        d.m_Liste->setCurrentRow(1);
+        QTest::mouseClick(::bouton(&d, "1130"), Qt::LeftButton);
+        QVERIFY(!d.m_Liste->currentItem() && d.m_Liste->selectedItems().isEmpty());
         QTest::mouseClick(::bouton(&d, bouton.constData()), Qt::LeftButton);
         QCOMPARE(r.Textes(), QStringList{CDStockFormule::TexteSansChoix()});
         QCOMPARE(r.boites[0].titre, QString("Formules enregistrées"));
@@ -228,9 +235,54 @@ private slots:
         QVERIFY(r.boites.isEmpty());
     }
 
+    // The one stored formula shows as chosen when the dialog opens: Enter
+    // or OK takes it, and the page brings it back.
+    void rameneLaLigneMontree_data()
+    {
+        QTest::addColumn<bool>("clavier");
+        // clang-format off
+        QTest::newRow("Entrée") << true;
+        QTest::newRow("OK")     << false;
+        // clang-format on
+    }
+    void rameneLaLigneMontree()
+    {
+        QFETCH(bool, clavier);
+        ecrit(5, "7*6");
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        page.m_Formule->setText("1");
+        bool montree = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* d = qobject_cast<CDStockFormule*>(w);
+            if (!d || QApplication::focusWidget() != d->m_Liste)
+                return false;
+            const QListWidgetItem* ligne = d->m_Liste->currentItem();
+            montree = ligne && ligne->isSelected() && ligne->text() == "7*6";
+            Fixture::Capture(d, QStringLiteral("ramene-%1").arg(QTest::currentDataTag()));
+            if (clavier)
+                QTest::keyClick(d->m_Liste, Qt::Key_Return);
+            else
+                QTest::mouseClick(bouton(d, "IDOK"), Qt::LeftButton);
+            // Refused (its box answered), the dialog would stay open.
+            if (d->isVisible())
+                d->reject();
+            return true;
+        });
+        QTest::mouseClick(bouton(&page, "1085"), Qt::LeftButton);
+        QVERIFY(montree);
+        QCOMPARE(r.Textes(), QStringList());
+        QCOMPARE(page.m_Formule->text(), QString("7*6"));
+        QCOMPARE(page.m_Resultat->text(), QString("42.00"));
+        QCOMPARE(g_FormuleChoisie, QString("7*6"));
+    }
+
     // The dialog and its box shown for real over the page.
     void boitesReelles()
     {
+        ecrit(2, "5-5");
         ecrit(4, "1+2");
         CNumerelleDlg page;
         page.Initialise();
@@ -238,8 +290,10 @@ private slots:
         QStringList vues;
         Fixture::QuandDialogue([&vues](QWidget* w) {
             auto* d = qobject_cast<CDStockFormule*>(w);
-            if (!d)
+            if (!d || QApplication::focusWidget() != d->m_Liste)
                 return false;
+            // The first line shows as chosen: deleted, none does.
+            QTest::mouseClick(bouton(d, "1130"), Qt::LeftButton);
             // OK without a choice: a real box, answered in its turn.
             Fixture::QuandDialogue([&vues, d](QWidget* b) {
                 auto* boite = qobject_cast<QMessageBox*>(b);
@@ -262,6 +316,7 @@ private slots:
         QCOMPARE(page.m_Formule->text(), QString("1+2"));
         QCOMPARE(page.m_Resultat->text(), QString("3.00"));
         QCOMPARE(g_FormuleChoisie, QString("1+2"));
+        QCOMPARE(valeur(2), QString());
     }
 };
 

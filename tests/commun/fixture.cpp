@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -57,6 +58,28 @@ ReglagesBloques::ReglagesBloques()
 }
 
 ReglagesBloques::~ReglagesBloques() { QFile::remove(m_dossier); }
+
+void AbimeReglages()
+{
+    QFile f(QSettings(Profil::Organisation, Profil::Application).fileName());
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("AbimeReglages: %s", qPrintable(f.errorString()));
+    QRandomGenerator hasard(31);
+    QByteArray octets(2048, '\0');
+    hasard.fillRange(reinterpret_cast<quint32*>(octets.data()), octets.size() / 4);
+    f.write(octets);
+}
+
+ReglagesIllisibles::ReglagesIllisibles() : m_chemin(QSettings(Profil::Organisation, Profil::Application).fileName())
+{
+    EffaceReglages();
+    QFile::remove(m_chemin);
+    if (!QDir().mkpath(m_chemin))
+        qFatal("ReglagesIllisibles: %s", qPrintable(m_chemin));
+}
+
+ReglagesIllisibles::~ReglagesIllisibles() { QDir(m_chemin).removeRecursively(); }
 
 DisquePlein::DisquePlein()
 {

@@ -40,6 +40,23 @@ private:
     QString m_dossier;
 };
 
+// Replaces the settings file by bytes that are no settings text, the same
+// at each call: a damaged file, which Qt reads with a format error.
+void AbimeReglages();
+
+// While it lives, a folder stands in place of the settings file: the file
+// can be neither read nor written (root included). It goes with it.
+class ReglagesIllisibles {
+public:
+    ReglagesIllisibles();
+    ~ReglagesIllisibles();
+    ReglagesIllisibles(const ReglagesIllisibles&) = delete;
+    ReglagesIllisibles& operator=(const ReglagesIllisibles&) = delete;
+
+private:
+    QString m_chemin;
+};
+
 // While it lives, the program's clock (Horloge) stands where it is put, by
 // the constructor or by Fixe; when it goes, however the test ends (a failed
 // QVERIFY leaves at once), the clock is the real one again.

@@ -1,5 +1,6 @@
 // The first start on a file as users bring it: an old cellar, a damaged
-// cellar, a file that is no cellar at all. The whole program starts with its
+// cellar, a file that is no cellar at all, a settings file that cannot be
+// read whole. The whole program starts with its
 // splash window, and the boxes it shows are real ones, answered with the
 // mouse once the splash has gone inside their modal loop.
 #include "cellar/cpage1.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QFile>
+#include <QSettings>
 #include <QTreeWidget>
 
 namespace {
@@ -183,6 +185,79 @@ private slots:
             QVERIFY(app.Frame()->Vue()->Arbre()->topLevelItemCount() > 0);
         }
         QCOMPARE(reelles.vues.size(), 2);
+    }
+
+    // A settings file that cannot be read whole: a damaged one, written
+    // anew by the start so that the next one is a normal start, and one
+    // that cannot be read at all. Each is told once, in a box of its own;
+    // the saves' boxes tell only the saves that failed.
+    void reglagesIllisibles_data()
+    {
+        QTest::addColumn<bool>("abime"); // else a folder stands in place of the file
+        QTest::addColumn<QStringList>("boites");
+        const QString fichier = QSettings(Profil::Organisation, Profil::Application).fileName();
+        const QString abime = "Le fichier des réglages est abîmé : il n'a pas pu être lu en entier.\n" + fichier
+            + "\nLes réglages illisibles prennent leur valeur par défaut ; le fichier sera réécrit au prochain "
+              "enregistrement.";
+        const QString illisible = "Le fichier des réglages n'a pas pu être lu :\n" + fichier
+            + "\nLes réglages prennent leur valeur par défaut, et ne pourront pas être enregistrés tant que ce "
+              "fichier restera illisible.";
+        const QString echec = "Les réglages n'ont pas pu être enregistrés dans le fichier :\n" + fichier
+            + "\n(disque plein ou dossier protégé ?)\n\n";
+        const QStringList ditUneFois{"Attention !|" + abime};
+        const QStringList ditPuisEchecs{
+            "Attention !|" + illisible,
+            "Erreur|" + echec + "Le chemin de la base n'est pas retenu pour le prochain démarrage.",
+            "Erreur|" + echec + "La mise à jour de la base s'est arrêtée ; elle reprendra au prochain démarrage."};
+        // clang-format off
+        QTest::newRow("octets au hasard")      << true  << ditUneFois;
+        QTest::newRow("un dossier à sa place") << false << ditPuisEchecs;
+        // clang-format on
+    }
+    void reglagesIllisibles()
+    {
+        QFETCH(bool, abime);
+        QFETCH(QStringList, boites);
+        // Without its settings, the program opens the cellar beside it.
+        Fixture::FichierBase f;
+        Programme::FixeChemin(f.Dossier() + "/Tonnelix");
+        const auto remet = qScopeGuard([] { Programme::FixeChemin(QString()); });
+        MajBase::FixeLanceur([](const QString&, const QString&) { return true; });
+        std::unique_ptr<Fixture::ReglagesIllisibles> illisibles;
+        if (abime)
+            Fixture::AbimeReglages();
+        else
+            illisibles = std::make_unique<Fixture::ReglagesIllisibles>();
+
+        // A start with the splash window: each box as "caption|text".
+        auto demarre = [&](QStringList* vues, const QString& capture) {
+            Fixture::BoitesReelles reelles;
+            reelles.capture = capture;
+            {
+                CTonnelixApp app;
+                QVERIFY(app.InitInstance({"Tonnelix"}));
+                QVERIFY(app.Frame()->isVisible());
+                QVERIFY(g_pAccesBase && g_pAccesBase->EstOuverte());
+                QCOMPARE(g_pAccesBase->Chemin(), f.Chemin());
+                QTRY_VERIFY_WITH_TIMEOUT(CSplashWnd::Courant() == nullptr, 3000);
+            }
+            for (const auto& v : reelles.vues) {
+                QVERIFY(v.classeProprietaire != "CSplashWnd");
+                *vues << v.titre + "|" + v.texte;
+            }
+        };
+        QStringList vues;
+        demarre(&vues, QStringLiteral("reglages-%1").arg(abime ? "abimes" : "illisibles"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(vues, boites);
+        if (abime) {
+            // The start wrote the file anew: the next one is a normal start.
+            QCOMPARE(Profil::LitTexte(Profil::Config, "Base"), f.Chemin());
+            QStringList encore;
+            demarre(&encore, QString());
+            QCOMPARE(encore, QStringList());
+        }
     }
 
     // A file that is no cellar: the two boxes of a failed open (real ones,
