@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 Boites::RepondeurMessage g_repMessage;
@@ -66,6 +67,33 @@ public:
 
 private:
     IconesParLeNom m_icones;
+};
+
+// Gives the keyboard back to the window under each dialog or box that
+// closes.
+class GardienClavier : public QObject {
+public:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !e->spontaneous())
+            if (auto* w = qobject_cast<QWidget*>(objet); w && w->isWindow() && w->windowType() == Qt::Dialog)
+                if (QWidget* dessous = w->parentWidget())
+                    RendLeClavier(dessous->window());
+        return false;
+    }
+
+private:
+    // Once the closing is over: the window may have closed meanwhile (a
+    // dialog that closes right after its box), or stand under another
+    // dialog opened since, which keeps the keyboard.
+    static void RendLeClavier(QWidget* fenetre)
+    {
+        QTimer::singleShot(0, fenetre, [fenetre] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (fenetre->isVisible() && !fenetre->isMinimized() && (!modal || modal == fenetre))
+                fenetre->activateWindow();
+        });
+    }
 };
 } // namespace
 
@@ -155,6 +183,14 @@ GardeFichiers::~GardeFichiers()
     qApp->removeEventFilter(&m_etat->gardien);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, m_etat->natifsAvant);
 }
+
+struct GardeClavier::Etat {
+    GardienClavier gardien;
+};
+
+GardeClavier::GardeClavier() : m_etat(std::make_unique<Etat>()) { qApp->installEventFilter(&m_etat->gardien); }
+
+GardeClavier::~GardeClavier() { qApp->removeEventFilter(&m_etat->gardien); }
 
 bool OuvreNavigateur(const QUrl& adresse)
 {
