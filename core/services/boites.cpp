@@ -1,15 +1,21 @@
 #include "core/services/boites.h"
 
 #include "core/services/chaines.h"
+#include "core/services/ecran.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 Boites::RepondeurMessage g_repMessage;
@@ -52,6 +58,58 @@ void Garde(QFileDialog& dlg, IconesParLeNom& icones)
     dlg.setIconProvider(&icones);
 }
 
+// Each column of a file dialog's list as wide as what it shows, a name at
+// most half the screen, and the dialog wide enough for them, within its
+// screen. Qt gives the columns fixed widths (a short name, a size in
+// bytes) whatever the folder holds.
+void AjusteColonnes(QFileDialog& dlg)
+{
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste || !liste->isVisible())
+        return; // shown as icons: no columns
+    QHeaderView* entete = liste->header();
+    const QRect dispo = Ecran::Disponible(&dlg);
+    int colonnes = 0;
+    for (int v = 0; v < entete->count(); ++v) {
+        const int i = entete->logicalIndex(v);
+        if (entete->isSectionHidden(i))
+            continue;
+        int largeur = qMax(entete->sectionSizeHint(i), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(i));
+        if (i == 0 && dispo.isValid())
+            largeur = qMin(largeur, dispo.width() / 2);
+        // Never narrower than it was; the last one stretches to the edge.
+        if (v < entete->count() - 1 || !entete->stretchLastSection())
+            largeur = qMax(largeur, entete->sectionSize(i));
+        entete->resizeSection(i, largeur);
+        colonnes += largeur;
+    }
+    // Room for the vertical scroll bar, which comes with a long folder.
+    const int manque = colonnes + liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste)
+        - (liste->width() - 2 * liste->frameWidth());
+    if (manque > 0)
+        Ecran::Elargit(&dlg, dlg.width() + manque);
+}
+
+// For a dialog about to show: its columns are fitted as soon as it shows,
+// and again for each folder it reads (after the model has sorted its rows
+// in). With attendre, it first waits a moment for the folder it opens on,
+// so that it opens with its columns fitted.
+void ElargitPourSesColonnes(QFileDialog& dlg, bool attendre)
+{
+    auto* modele = dlg.findChild<QFileSystemModel*>();
+    if (!modele)
+        return;
+    if (attendre) {
+        QEventLoop boucle;
+        QObject::connect(modele, &QFileSystemModel::directoryLoaded, &boucle, &QEventLoop::quit);
+        QTimer::singleShot(500, &boucle, &QEventLoop::quit);
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const auto ajuste = [d = &dlg] { QTimer::singleShot(0, d, [d] { AjusteColonnes(*d); }); };
+    ajuste();
+    QObject::connect(modele, &QFileSystemModel::directoryLoaded, &dlg, ajuste);
+}
+
 // Guards the file dialogs that Qt's own dialogs make and run themselves. A
 // file dialog is polished as it is shown, before the event loop hands its
 // model the files of its folder, which is when it asks their kind.
@@ -60,8 +118,10 @@ public:
     bool eventFilter(QObject* objet, QEvent* e) override
     {
         if (e->type() == QEvent::Polish)
-            if (auto* dlg = qobject_cast<QFileDialog*>(objet))
+            if (auto* dlg = qobject_cast<QFileDialog*>(objet)) {
                 Garde(*dlg, m_icones);
+                ElargitPourSesColonnes(*dlg, false);
+            }
         return false;
     }
 
@@ -159,6 +219,7 @@ QString Fichier(const DemandeFichier& demande)
     dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);
+    ElargitPourSesColonnes(dlg, true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();
