@@ -142,7 +142,14 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& image)
         r.moveCenter(ecran->availableGeometry().center());
         move(r.topLeft());
     }
-    m_timer = startTimer(DelaiMs, Qt::PreciseTimer); // never earlier than the delay
+    m_timer = startTimer(Delai(), Qt::PreciseTimer); // never earlier than the delay
+}
+
+int CSplashWnd::Delai()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TONNELIX_DELAI_SPLASH", &ok);
+    return ok && ms > 0 && ms <= 60000 ? ms : DelaiMs;
 }
 
 CSplashWnd::~CSplashWnd()
