@@ -17,6 +17,10 @@ paquets=(
   # A font with ideographs, wider than a column of the list: the tests print
   # them to see that such a text is cut to its place.
   fonts-droid-fallback
+  # The tests of the whole program under a window manager: a virtual
+  # screen, openbox, and the tools that read the windows' places (xprop,
+  # xwininfo) and type keys.
+  xvfb openbox x11-utils xdotool
 )
 
 manquants=()

@@ -19,6 +19,7 @@
 #include "core/icones.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
+#include "core/services/ecran.h"
 #include "core/services/horloge.h"
 
 #include <QAbstractSpinBox>
@@ -46,6 +47,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWhatsThis>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -402,9 +404,45 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_vue = new CTonnelixView(this);
     setCentralWidget(m_vue);
     texteAideContextuelle();
+    // The window manager returns the window to its normal state in several
+    // steps (moves, resizes, the extents of its new frame), each an event of
+    // its own: the frame is looked at once they have stopped for a moment,
+    // never in between.
+    m_rentre = new QTimer(this);
+    m_rentre->setSingleShot(true);
+    m_rentre->setInterval(250);
+    connect(m_rentre, &QTimer::timeout, this, [this] { Ecran::RentreDansLEcran(this); });
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // The normal place was given before the window manager's frame could be
+    // measured: from an estimate, which a frame larger than it, or a window
+    // manager that places the frame where the window was asked for, puts
+    // partly off the screen.
+    const Qt::WindowStates avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if (windowState() == Qt::WindowNoState && (avant & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_rentre->start();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (m_rentre->isActive())
+        m_rentre->start();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (m_rentre->isActive())
+        m_rentre->start();
+}
 
 bool CMainFrame::OnCreate()
 {

@@ -122,6 +122,13 @@ public:
     // Tests: where the lock indicators take the keyboard's state from.
     static void FixeSourceVerrous(std::function<EtatVerrous()> source);
 
+protected:
+    // Shown normal again after being maximised, the frame is put whole on
+    // the screen once the window manager has placed it with its real frame.
+    void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void creeActions();
     void creeMenus();
@@ -147,4 +154,8 @@ private:
     std::function<void(const AppelDialogue&)> m_enregistreur;
     QPointer<CFenetreAide> m_aide;
     std::unique_ptr<QPrinter> m_imprimante;
+    // Puts the frame whole on the screen once the moves and resizes of the
+    // window manager's return to the normal state are over (inactive
+    // otherwise).
+    QTimer* m_rentre = nullptr;
 };

@@ -121,13 +121,17 @@ void verre(QPainter& p)
 
 } // namespace
 
+// The splash shows before its owner, the frame: a window manager then takes
+// it for a window of its own, and puts the frame over it as soon as the
+// frame shows. It asks to stay above the other windows for its short life.
+// Keys stay with the main window: the splash never takes the keyboard, and
+// only hears of them through the application's filter.
 CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& image)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+    : QWidget(parent,
+              Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_image(image)
 {
     setObjectName(QStringLiteral("CSplashWnd"));
-    // Keys stay with the main window: the splash only hears of them
-    // through the application's filter.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::ArrowCursor);
     setFixedSize(m_image.deviceIndependentSize().toSize());
@@ -138,7 +142,14 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& image)
         r.moveCenter(ecran->availableGeometry().center());
         move(r.topLeft());
     }
-    m_timer = startTimer(DelaiMs, Qt::PreciseTimer); // never earlier than the delay
+    m_timer = startTimer(Delai(), Qt::PreciseTimer); // never earlier than the delay
+}
+
+int CSplashWnd::Delai()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TONNELIX_DELAI_SPLASH", &ok);
+    return ok && ms > 0 && ms <= 60000 ? ms : DelaiMs;
 }
 
 CSplashWnd::~CSplashWnd()

@@ -12,6 +12,10 @@ class CSplashWnd : public QWidget {
     Q_OBJECT
 public:
     enum { DelaiMs = 750 };
+    // How long it shows: DelaiMs, or the milliseconds (up to a minute) that
+    // the environment variable TONNELIX_DELAI_SPLASH gives, for the tests
+    // that look at it under a window manager.
+    static int Delai();
 
     ~CSplashWnd() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/tonnelixdoc.h"
+#include "core/services/boites.h"
 
 #include <QObject>
 #include <QStringList>
@@ -31,5 +32,7 @@ protected:
 
 private:
     CTonnelixDoc m_doc;
+    // After each dialog the window under it has the keyboard again.
+    Boites::GardeClavier m_clavier;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -1,14 +1,21 @@
 #include "core/services/boites.h"
 
 #include "core/services/chaines.h"
+#include "core/services/ecran.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 Boites::RepondeurMessage g_repMessage;
@@ -51,6 +58,58 @@ void Garde(QFileDialog& dlg, IconesParLeNom& icones)
     dlg.setIconProvider(&icones);
 }
 
+// Each column of a file dialog's list as wide as what it shows, a name at
+// most half the screen, and the dialog wide enough for them, within its
+// screen. Qt gives the columns fixed widths (a short name, a size in
+// bytes) whatever the folder holds.
+void AjusteColonnes(QFileDialog& dlg)
+{
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste || !liste->isVisible())
+        return; // shown as icons: no columns
+    QHeaderView* entete = liste->header();
+    const QRect dispo = Ecran::Disponible(&dlg);
+    int colonnes = 0;
+    for (int v = 0; v < entete->count(); ++v) {
+        const int i = entete->logicalIndex(v);
+        if (entete->isSectionHidden(i))
+            continue;
+        int largeur = qMax(entete->sectionSizeHint(i), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(i));
+        if (i == 0 && dispo.isValid())
+            largeur = qMin(largeur, dispo.width() / 2);
+        // Never narrower than it was; the last one stretches to the edge.
+        if (v < entete->count() - 1 || !entete->stretchLastSection())
+            largeur = qMax(largeur, entete->sectionSize(i));
+        entete->resizeSection(i, largeur);
+        colonnes += largeur;
+    }
+    // Room for the vertical scroll bar, which comes with a long folder.
+    const int manque = colonnes + liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste)
+        - (liste->width() - 2 * liste->frameWidth());
+    if (manque > 0)
+        Ecran::Elargit(&dlg, dlg.width() + manque);
+}
+
+// For a dialog about to show: its columns are fitted as soon as it shows,
+// and again for each folder it reads (after the model has sorted its rows
+// in). With attendre, it first waits a moment for the folder it opens on,
+// so that it opens with its columns fitted.
+void ElargitPourSesColonnes(QFileDialog& dlg, bool attendre)
+{
+    auto* modele = dlg.findChild<QFileSystemModel*>();
+    if (!modele)
+        return;
+    if (attendre) {
+        QEventLoop boucle;
+        QObject::connect(modele, &QFileSystemModel::directoryLoaded, &boucle, &QEventLoop::quit);
+        QTimer::singleShot(500, &boucle, &QEventLoop::quit);
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const auto ajuste = [d = &dlg] { QTimer::singleShot(0, d, [d] { AjusteColonnes(*d); }); };
+    ajuste();
+    QObject::connect(modele, &QFileSystemModel::directoryLoaded, &dlg, ajuste);
+}
+
 // Guards the file dialogs that Qt's own dialogs make and run themselves. A
 // file dialog is polished as it is shown, before the event loop hands its
 // model the files of its folder, which is when it asks their kind.
@@ -59,13 +118,42 @@ public:
     bool eventFilter(QObject* objet, QEvent* e) override
     {
         if (e->type() == QEvent::Polish)
-            if (auto* dlg = qobject_cast<QFileDialog*>(objet))
+            if (auto* dlg = qobject_cast<QFileDialog*>(objet)) {
                 Garde(*dlg, m_icones);
+                ElargitPourSesColonnes(*dlg, false);
+            }
         return false;
     }
 
 private:
     IconesParLeNom m_icones;
+};
+
+// Gives the keyboard back to the window under each dialog or box that
+// closes.
+class GardienClavier : public QObject {
+public:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && !e->spontaneous())
+            if (auto* w = qobject_cast<QWidget*>(objet); w && w->isWindow() && w->windowType() == Qt::Dialog)
+                if (QWidget* dessous = w->parentWidget())
+                    RendLeClavier(dessous->window());
+        return false;
+    }
+
+private:
+    // Once the closing is over: the window may have closed meanwhile (a
+    // dialog that closes right after its box), or stand under another
+    // dialog opened since, which keeps the keyboard.
+    static void RendLeClavier(QWidget* fenetre)
+    {
+        QTimer::singleShot(0, fenetre, [fenetre] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (fenetre->isVisible() && !fenetre->isMinimized() && (!modal || modal == fenetre))
+                fenetre->activateWindow();
+        });
+    }
 };
 } // namespace
 
@@ -131,6 +219,7 @@ QString Fichier(const DemandeFichier& demande)
     dlg.setAcceptMode(d.enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);
+    ElargitPourSesColonnes(dlg, true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();
@@ -155,6 +244,14 @@ GardeFichiers::~GardeFichiers()
     qApp->removeEventFilter(&m_etat->gardien);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, m_etat->natifsAvant);
 }
+
+struct GardeClavier::Etat {
+    GardienClavier gardien;
+};
+
+GardeClavier::GardeClavier() : m_etat(std::make_unique<Etat>()) { qApp->installEventFilter(&m_etat->gardien); }
+
+GardeClavier::~GardeClavier() { qApp->removeEventFilter(&m_etat->gardien); }
 
 bool OuvreNavigateur(const QUrl& adresse)
 {

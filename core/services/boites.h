@@ -77,6 +77,23 @@ private:
     std::unique_ptr<Etat> m_etat;
 };
 
+// While it lives, the window under a dialog or a box that closes (the
+// window that owns it) takes the keyboard back once it is free again. A
+// window manager gives it back by itself only when nothing else closes
+// meanwhile: after a box and then its dialog closed at once, no window of
+// the program would have the keyboard until a click.
+class GardeClavier {
+public:
+    GardeClavier();
+    ~GardeClavier();
+    GardeClavier(const GardeClavier&) = delete;
+    GardeClavier& operator=(const GardeClavier&) = delete;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> m_etat;
+};
+
 // Opens the address in the user's web browser; false when none could start.
 bool OuvreNavigateur(const QUrl& adresse);
 

@@ -471,6 +471,61 @@ private slots:
         QVERIFY(!(f->windowState() & Qt::WindowMaximized));
     }
 
+    // Shown normal again after being maximised, the frame is put whole on
+    // the screen where its normal place lies across an edge (a window
+    // manager that places the frame where the window was asked for, or a
+    // frame larger than the one the program allowed for), and keeps its
+    // size where the screen holds it.
+    void normalRentreDansLEcran_data()
+    {
+        QTest::addColumn<QPoint>("decalage"); // of the normal place from the free area's top left
+        QTest::addColumn<QSize>("manque");    // the normal size: the free area less this
+        // clang-format off
+        QTest::newRow("en bas à droite") << QPoint(60, 80) << QSize(100, 100);
+        QTest::newRow("en haut à gauche") << QPoint(-50, -30) << QSize(100, 100);
+        QTest::newRow("plus grand que l'écran") << QPoint(0, 20) << QSize(-60, -60);
+        // clang-format on
+    }
+    void normalRentreDansLEcran()
+    {
+        QFETCH(QPoint, decalage);
+        QFETCH(QSize, manque);
+        Fixture::Appli appli;
+        QVERIFY(appli.Demarre());
+        CMainFrame* f = appli.Frame();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const QRect dispo = f->screen()->availableGeometry();
+        f->showNormal();
+        QTRY_VERIFY(!(f->windowState() & Qt::WindowMaximized));
+        const QSize taille = (dispo.size() - manque).expandedTo(f->minimumSize());
+        f->setGeometry(QRect(dispo.topLeft() + decalage, taille));
+        QTRY_COMPARE(f->geometry().size(), taille);
+        f->showMaximized();
+        QTRY_VERIFY(f->windowState() & Qt::WindowMaximized);
+        f->showNormal();
+        const auto vu = [f] {
+            const QRect r = f->frameGeometry();
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toUtf8();
+        };
+        // Whole in each direction in which the screen holds the frame at its
+        // minimum size (the tests' screen is 800x800), else from the edge.
+        const QSize cadre = f->frameGeometry().size() - f->size();
+        const QSize minimum = f->minimumSize() + cadre;
+        const auto place = [&] {
+            const QRect r = f->frameGeometry();
+            const bool largeur = minimum.width() <= dispo.width()
+                ? r.left() >= dispo.left() && r.right() <= dispo.right()
+                : r.left() == dispo.left();
+            const bool hauteur = minimum.height() <= dispo.height()
+                ? r.top() >= dispo.top() && r.bottom() <= dispo.bottom()
+                : r.top() == dispo.top();
+            return largeur && hauteur;
+        };
+        QTRY_VERIFY2(place(), vu());
+        QVERIFY(!(f->windowState() & Qt::WindowMaximized));
+        QCOMPARE(f->size(), taille.boundedTo(dispo.size() - cadre).expandedTo(f->minimumSize()));
+    }
+
     void barreDOutils()
     {
         Fixture::Appli appli;

@@ -10,7 +10,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -37,6 +41,33 @@ void fermeQuandListe(const QStringList& noms, bool* listes)
         dlg->reject();
     });
     attente->start(20);
+}
+
+// What the file dialog's list cuts, as it stands: a column narrower than
+// what it shows (a name may be cut at half the screen), the columns wider
+// than the list, the dialog beyond the screen; "" when nothing.
+QString Coupe(QFileDialog* dlg)
+{
+    auto* liste = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste || !liste->isVisible())
+        return QStringLiteral("no list of columns");
+    const QRect dispo = dlg->screen()->availableGeometry();
+    const QHeaderView* entete = liste->header();
+    QStringList d;
+    for (int i = 0; i < entete->count(); ++i) {
+        if (entete->isSectionHidden(i))
+            continue;
+        int besoin = static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(i);
+        if (i == 0)
+            besoin = qMin(besoin, dispo.width() / 2);
+        if (entete->sectionSize(i) < besoin)
+            d << QStringLiteral("column %1: %2 < %3").arg(i).arg(entete->sectionSize(i)).arg(besoin);
+    }
+    if (entete->length() > liste->viewport()->width())
+        d << QStringLiteral("columns %1 > list %2").arg(entete->length()).arg(liste->viewport()->width());
+    if (!dispo.contains(dlg->frameGeometry()))
+        d << QStringLiteral("dialog %1x%2 beyond the screen").arg(dlg->frameGeometry().width()).arg(dlg->height());
+    return d.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -93,6 +124,63 @@ private slots:
         QCOMPARE(Fixture::Verrous(shm), avantShm);
         QCOMPARE(Fixture::Verrous(chemin), avantCave);
         QCOMPARE(Fixture::CaveVivante({QStringLiteral("Avant")}), QString());
+    }
+
+    // Our file dialogs and the one Qt's print dialog opens for its file
+    // show every column of a folder whole (long names, sizes in mebibytes,
+    // kinds, dates), within the screen.
+    void colonnesEntieres_data()
+    {
+        QTest::addColumn<int>("dialogue"); // 0 open, 1 save, 2 Qt's own
+        // clang-format off
+        QTest::newRow("ouvrir") << 0;
+        QTest::newRow("enregistrer") << 1;
+        QTest::newRow("dialogue de Qt") << 2;
+        // clang-format on
+    }
+    void colonnesEntieres()
+    {
+        QFETCH(int, dialogue);
+        QTemporaryDir dossier;
+        QStringList chemins;
+        for (const char* nom : {"Save202612170910-avant-restauration.mdb", "Save202612170910.mdb", "liste.pdf"}) {
+            QFile f(dossier.filePath(QString::fromLatin1(nom)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(10 * 1024 * 1024 + 512 * 1024));
+            chemins << f.fileName();
+        }
+        QString coupe = QStringLiteral("no file dialog");
+        QElapsedTimer depuis;
+        depuis.start();
+        QTimer attente;
+        connect(&attente, &QTimer::timeout, this, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            const bool fini = depuis.elapsed() > 10000;
+            if (!Fixture::ListeAvecGenre(dlg, chemins) && !fini)
+                return;
+            coupe = Coupe(dlg);
+            if (!coupe.isEmpty() && !fini)
+                return;
+            attente.stop();
+            Fixture::Capture(dlg, QStringLiteral("boites-colonnes-%1").arg(dialogue));
+            dlg->reject();
+        });
+        attente.start(20);
+        if (dialogue < 2) {
+            Boites::DemandeFichier d;
+            d.enregistrer = dialogue == 1;
+            d.doitExister = dialogue == 0;
+            d.titre = QStringLiteral("Fichier");
+            d.dossier = dossier.path();
+            d.filtre = QStringLiteral("Tous (*)");
+            QCOMPARE(Boites::Fichier(d), QString());
+        } else {
+            const Boites::GardeFichiers garde;
+            QCOMPARE(QFileDialog::getSaveFileName(nullptr, QStringLiteral("Fichier"), dossier.path()), QString());
+        }
+        QVERIFY2(coupe.isEmpty(), qPrintable(coupe));
     }
 };
 
