@@ -221,6 +221,11 @@ bool CDRestauration::OnInitDialog()
         // The file's real name: the cells alone lose its case and its end.
         ligne->setData(0, Qt::UserRole, nom);
     }
+    // No row is current until the user chooses one: the list would make
+    // its first row current, unselected, when it takes the focus, and Down
+    // would then go past it (with one copy, nowhere), while OK acts on the
+    // row chosen. The first Down chooses the first row.
+    m_ListSauvegarde->setCurrentItem(nullptr);
     return true;
 }
 

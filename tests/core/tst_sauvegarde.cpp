@@ -630,6 +630,55 @@ private slots:
         QCOMPARE(boites.vues.size(), 4);
     }
 
+    // By the keyboard alone, with real boxes: Down to a copy, then Enter,
+    // restores that copy, the row the list shows as current. No row shows
+    // as current before the user moves to one.
+    void clavier_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("bas"); // presses of Down
+        QTest::addColumn<QString>("millesime");
+        QTest::newRow("une copie, Bas") << 1 << 1 << "2001";
+        QTest::newRow("deux copies, Bas deux fois") << 2 << 2 << "2002";
+        QTest::newRow("deux copies, Bas une fois") << 2 << 1 << "2001";
+        // clang-format on
+    }
+    void clavier()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, bas);
+        QFETCH(QString, millesime);
+        Programme p;
+        QVERIFY(p.ok);
+        // Copies a minute apart, each of its vintage.
+        for (int i = 1; i <= copies; ++i) {
+            g_pAccesBase->Execute("UPDATE CAVE SET Millesime = ?", {2000 + i});
+            CopieBase::Copie(p.appli.fichier.Chemin(), p.copie(QString("Save20061105140%1.mdb").arg(6 + i)));
+        }
+        g_pAccesBase->Execute("UPDATE CAVE SET Millesime = 1999");
+
+        Fixture::BoitesReelles boites(1000);
+        bool aucuneAvant = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDRestauration*>(w);
+            if (!dlg || !QApplication::focusWidget() || QApplication::focusWidget()->window() != dlg)
+                return false;
+            aucuneAvant = QApplication::focusWidget() == dlg->m_ListSauvegarde && !dlg->m_ListSauvegarde->currentItem()
+                && dlg->m_ListSauvegarde->selectedItems().isEmpty();
+            for (int i = 0; i < bas; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return true;
+        });
+        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+        QCOMPARE(boites.Textes().size(), 2);
+        QCOMPARE(boites.vues[1].texte, p.restauree());
+        QCOMPARE(millesimes(), millesime);
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains(millesime));
+        QVERIFY(aucuneAvant);
+    }
+
     // The same road with real boxes, answered by a timer: backup, change,
     // restore, the old purchase back in the tree.
     void vraiesBoites()
