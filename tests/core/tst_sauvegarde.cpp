@@ -548,6 +548,8 @@ private slots:
             << "compteur"
             << "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il ne reste "
                "aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647).";
+        // The table's statement says it is not virtual: the engine knows.
+        QTest::newRow("RAYONNAGE virtuelle cachée") << "virtuelle" << "la table RAYONNAGE est une table virtuelle, que Tonnelix ne crée pas.";
         // clang-format on
     }
     void copieRefuseeVraiesBoites()
@@ -575,6 +577,15 @@ private slots:
                     "2010, 1)");
             } else if (cas == "compteur") {
                 b.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'");
+            } else if (cas == "virtuelle") {
+                QVERIFY(Fixture::ExecuteAPart(
+                    copie,
+                    {"DROP TABLE RAYONNAGE",
+                     "CREATE VIRTUAL TABLE RAYONNAGE USING fts4([Relation] INTEGER, [Casier] INTEGER, "
+                     "[Coordonnees X] INTEGER, [Coordonnees Y] INTEGER)",
+                     "PRAGMA writable_schema = ON",
+                     "UPDATE sqlite_master SET sql = replace(sql, 'CREATE VIRTUAL TABLE', 'CREATE /**/ VIRTUAL "
+                     "TABLE') WHERE name = 'RAYONNAGE'"}));
             } else {
                 b.Execute("UPDATE CAVE SET Stock = 'beaucoup'");
             }
@@ -597,6 +608,7 @@ private slots:
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(millesimes(), QString("2015"));
         QCOMPARE(QDir(p.dossier()).entryList({"*avant-restauration*"}), QStringList());
+        QVERIFY(!QFileInfo::exists(copie + "-wal") && !QFileInfo::exists(copie + "-shm"));
 
         // Two purchases typed on page 2 (the clock is in 2006), the rack
         // question answered no.
@@ -628,6 +640,36 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Index]) FROM CAVE WHERE [Nom vin] LIKE '% achat'").toString(),
                  QString("%1,%2").arg(derniere + 1).arg(derniere + 2));
         QCOMPARE(boites.vues.size(), 4);
+    }
+
+    // A second name of the cellar open, listed as a copy, restored with
+    // real boxes: refused as what it is before anything opens it, nothing
+    // made beside it, the program's locks on the cellar kept; the cellar
+    // takes a purchase, which another program reads.
+    void secondNomDeLaBase()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save202601010000.mdb");
+        QVERIFY(::link(QFile::encodeName(p.appli.fichier.Chemin()).constData(), QFile::encodeName(copie).constData())
+                == 0);
+        const QStringList avant = QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System);
+        Fixture::BoitesReelles boites;
+        int lignes = -1;
+        repondRestauration("Save202601010000.mdb", false, &lignes);
+        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+        QCOMPARE(lignes, 1);
+        QCOMPARE(boites.vues.size(), 2);
+        QCOMPARE(boites.vues[1].titre, QString("Erreur"));
+        QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
+        QCOMPARE(boites.vues[1].texte,
+                 "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie
+                     + " est la base de données ouverte elle-même, sous un autre nom : une base "
+                       "ne peut pas être remplacée par elle-même.");
+        QCOMPARE(QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System), avant);
+        QVERIFY(Fixture::Verrous(p.appli.fichier.Chemin()) > 0);
+        QCOMPARE(millesimes(), QString("2015"));
+        QCOMPARE(Fixture::CaveVivante({"Château Témoin"}), QString());
     }
 
     // By the keyboard alone, with real boxes: Down to a copy, then Enter,
