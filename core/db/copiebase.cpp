@@ -61,7 +61,7 @@ bool enModeWal(const QString& chemin)
 // A connection of our own to one file, apart from the access object's.
 class Connexion {
 public:
-    enum class Acces { Lecture, Ecriture };
+    enum class Acces { Lecture, Copie, Ecriture };
     // Lecture: read only, and nothing made beside the file. A file in WAL
     // mode read as usual gets a "-wal" and a "-shm" beside it that stay,
     // and cannot be read at all in a folder the engine cannot write: one
@@ -69,17 +69,26 @@ public:
     // file) is read as it stands, the engine looking for no journal.
     // A journal that holds writes of the file is read with it (journal()),
     // which needs the engine's shared memory beside it.
+    // Copie: the same, to be copied (VACUUM INTO), for which the engine
+    // takes three times as long from a file it opened read only: a file in
+    // rollback mode without a journal is opened for writing, since the
+    // engine then writes nothing to it or beside it while it only reads
+    // it (a file the system lets no one write is still opened read only).
     Connexion(const QString& chemin, Acces acces)
     {
         QByteArray nom = QFile::encodeName(chemin);
         int drapeaux = SQLITE_OPEN_READWRITE;
-        if (acces == Acces::Lecture) {
+        if (acces != Acces::Ecriture) {
             m_journal = journalPlein(chemin);
             const bool wal = enModeWal(chemin);
-            nom = (QUrl::fromLocalFile(QFileInfo(chemin).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                   + (wal && m_journal.isEmpty() ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro")))
-                      .toUtf8();
-            drapeaux = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            const bool seul = m_journal.isEmpty() && !QFileInfo::exists(chemin + QLatin1String("-journal"));
+            if (acces == Acces::Lecture || wal || !seul) {
+                nom = (QUrl::fromLocalFile(QFileInfo(chemin).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                       + (wal && m_journal.isEmpty() ? QStringLiteral("?mode=ro&immutable=1")
+                                                     : QStringLiteral("?mode=ro")))
+                          .toUtf8();
+                drapeaux = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            }
         }
         m_code = sqlite3_open_v2(nom.constData(), &m_h, drapeaux, nullptr);
         if (m_h)
@@ -346,12 +355,14 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
     }
     // The copy is the engine's own image of the file, whatever it holds: it
     // is checked whole, not as a cellar (a cellar that a restore would
-    // refuse is saved all the same).
+    // refuse is saved all the same). Every page of it, but not its indexes
+    // against its tables: the engine built them from its tables just now,
+    // and that part of the check would cost as much as the copy.
     bool entiere = false;
     {
         Connexion c(copie.nom(), Connexion::Acces::Lecture);
         try {
-            entiere = c.ouverte() && c.execute("PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+            entiere = c.ouverte() && c.execute("PRAGMA quick_check") == QStringList{QStringLiteral("ok")};
         } catch (const DbError&) {
         }
     }
@@ -1178,7 +1189,7 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule)
     // A name that was there before is left alone whatever happens.
     const bool existait = avant.exists() || avant.isSymLink();
     try {
-        Connexion c(source, sourceLectureSeule ? Connexion::Acces::Lecture : Connexion::Acces::Ecriture);
+        Connexion c(source, sourceLectureSeule ? Connexion::Acces::Copie : Connexion::Acces::Ecriture);
         if (!c.ouverte())
             throw DbError(c.code(), c.message());
         c.execute("VACUUM INTO ?", {QFileInfo(cible).absoluteFilePath()});

@@ -64,8 +64,8 @@ QString Verifie(const QString& chemin);
 
 // Backup: closes the file open in base, copies it into cible, opens it
 // again. The copy appears under its name only whole and checked (written
-// under a hidden name beside it, flushed, renamed); a name that exists is
-// never replaced.
+// under a hidden name beside it, every page of it checked, flushed,
+// renamed); a name that exists is never replaced.
 Resultat Sauvegarde(CAccesBase& base, const QString& cible);
 
 // Restore: checks the schema of source, copies it beside the file open in
