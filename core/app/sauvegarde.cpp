@@ -1,5 +1,6 @@
 #include "core/app/sauvegarde.h"
 
+#include "core/app/curseurattente.h"
 #include "core/db/accesbase.h"
 #include "core/db/copiebase.h"
 #include "core/db/majbase.h"
@@ -82,7 +83,10 @@ void SauvegardeBase()
     const QString horodatage = Horloge::Maintenant().toString(QStringLiteral("yyyyMMddHHmm"));
     const QString cible = DossierBase() + QStringLiteral("Save") + horodatage + QStringLiteral(".mdb");
     const bool etaitOuverte = g_pAccesBase->EstOuverte();
-    const CopieBase::Resultat r = CopieBase::Sauvegarde(*g_pAccesBase, cible);
+    const CopieBase::Resultat r = [&] {
+        const CurseurAttente attente;
+        return CopieBase::Sauvegarde(*g_pAccesBase, cible);
+    }();
     // The file is open again (or known closed) before any box: nothing that
     // runs while a box is up finds it closed unawares. A file that a failed
     // restore had left closed and that opens now is shown again.
@@ -108,7 +112,10 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
                            .arg(QDir::toNativeSeparators(live)));
         return false;
     }
-    const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, source);
+    const CopieBase::Resultat r = [&] {
+        const CurseurAttente attente;
+        return CopieBase::Remplace(*g_pAccesBase, source);
+    }();
     if (gardee)
         *gardee = r.gardee;
     const bool aJour = !(r.fait && r.ouverte) || mettreAJour(r.version);

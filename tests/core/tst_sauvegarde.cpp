@@ -12,6 +12,7 @@
 #include "core/db/copiebase.h"
 #include "core/db/majbase.h"
 #include "core/db/schema.h"
+#include "core/services/boites.h"
 #include "core/services/horloge.h"
 #include "core/services/verrou.h"
 #include "core/tableannees.h"
@@ -640,6 +641,31 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Index]) FROM CAVE WHERE [Nom vin] LIKE '% achat'").toString(),
                  QString("%1,%2").arg(derniere + 1).arg(derniere + 2));
         QCOMPARE(boites.vues.size(), 4);
+    }
+
+    // A backup and a restore show the wait cursor while they copy, and no
+    // longer once they tell what came of it.
+    void curseurAttente()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const auto attente = [] {
+            return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        };
+        QList<bool> pendant, boites;
+        CopieBase::FixeCrochetAvantRemplacement([&] { pendant << attente(); });
+        Boites::FixeRepondeurMessage([&](const Boites::Demande&) {
+            boites << attente();
+            return QMessageBox::Ok;
+        });
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        const bool fait = RestaureBase(p.copie("Save200611051407.mdb"), p.appli.fichier.Chemin(), p.appli.Frame());
+        CopieBase::FixeCrochetAvantRemplacement({});
+        Boites::FixeRepondeurMessage({});
+        QVERIFY(fait);
+        QCOMPARE(pendant, (QList<bool>{true, true}));
+        QCOMPARE(boites, QList<bool>{false});
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // A second name of the cellar open, listed as a copy, restored with
