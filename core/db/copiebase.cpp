@@ -48,9 +48,13 @@ QString journalPlein(const QString& chemin)
 }
 
 // Whether the header of the database file says it is in WAL mode (its
-// read and write versions, bytes 18 and 19, at 2).
+// read and write versions, bytes 18 and 19, at 2). The cellar open here is
+// never opened beside the engine: a descriptor of it closed would let go
+// of the engine's locks.
 bool enModeWal(const QString& chemin)
 {
+    if (Fichiers::EstUneBaseOuverte(chemin))
+        return false;
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         return false;

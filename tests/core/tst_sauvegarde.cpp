@@ -107,6 +107,23 @@ void repondRestauration(const QString& nom, bool doubleClic, int* lignes, bool* 
     });
 }
 
+// Restores the copy named nom from the frame's menu, the boxes real and
+// answered by boites: the dialog lists one row, then shows one box of its
+// own, captioned "Erreur", that tells why nothing was restored (raison).
+void restaurationRefusee(CMainFrame* frame, Fixture::BoitesReelles& boites, const QString& copie, const QString& raison)
+{
+    int lignes = -1;
+    repondRestauration(QFileInfo(copie).fileName(), false, &lignes);
+    frame->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+    QCOMPARE(lignes, 1);
+    // The dialog, then its one box.
+    QCOMPARE(boites.vues.size(), 2);
+    QCOMPARE(boites.vues[1].titre, QString("Erreur"));
+    QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
+    QCOMPARE(boites.vues[1].texte,
+             "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie + raison);
+}
+
 } // namespace
 
 class TestSauvegarde : public QObject {
@@ -595,17 +612,9 @@ private slots:
         const int derniere = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
 
         Fixture::BoitesReelles boites;
-        int lignes = -1;
-        repondRestauration("Save200611051407.mdb", false, &lignes);
-        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
-        QCOMPARE(lignes, 1);
-        // The dialog, then its one box.
-        QCOMPARE(boites.vues.size(), 2);
-        QCOMPARE(boites.vues[1].titre, QString("Erreur"));
-        QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
-        QCOMPARE(boites.vues[1].texte,
-                 "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie
-                     + " n'est pas une base Tonnelix : " + raison);
+        restaurationRefusee(p.appli.Frame(), boites, copie, " n'est pas une base Tonnelix : " + raison);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(millesimes(), QString("2015"));
         QCOMPARE(QDir(p.dossier()).entryList({"*avant-restauration*"}), QStringList());
@@ -681,17 +690,11 @@ private slots:
                 == 0);
         const QStringList avant = QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System);
         Fixture::BoitesReelles boites;
-        int lignes = -1;
-        repondRestauration("Save202601010000.mdb", false, &lignes);
-        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
-        QCOMPARE(lignes, 1);
-        QCOMPARE(boites.vues.size(), 2);
-        QCOMPARE(boites.vues[1].titre, QString("Erreur"));
-        QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
-        QCOMPARE(boites.vues[1].texte,
-                 "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie
-                     + " est la base de données ouverte elle-même, sous un autre nom : une base "
-                       "ne peut pas être remplacée par elle-même.");
+        restaurationRefusee(p.appli.Frame(), boites, copie,
+                            " est la base de données ouverte elle-même, sous un autre nom : une base ne peut pas être "
+                            "remplacée par elle-même.");
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System), avant);
         QVERIFY(Fixture::Verrous(p.appli.fichier.Chemin()) > 0);
         QCOMPARE(millesimes(), QString("2015"));
