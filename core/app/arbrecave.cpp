@@ -1,5 +1,6 @@
 #include "core/app/arbrecave.h"
 
+#include "core/app/curseurattente.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"
@@ -34,15 +35,6 @@ constexpr int RoleCouleur = Qt::UserRole;
 
 // Image of every node under a colour other than its countries.
 constexpr int ImagesEnfants[Robe::NbCouleurs] = {ImgRaisinRouge, ImgRaisinBlanc, ImgRaisinRose, ImgRaisinAutre};
-
-// The wait cursor for as long as the object lives, whatever way the scope ends.
-class CurseurAttente {
-public:
-    CurseurAttente() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CurseurAttente() { QApplication::restoreOverrideCursor(); }
-    CurseurAttente(const CurseurAttente&) = delete;
-    CurseurAttente& operator=(const CurseurAttente&) = delete;
-};
 
 // Children looked up by (parent, text) in one hash: a large cellar is filled
 // without walking the siblings of each node.

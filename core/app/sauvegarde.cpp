@@ -1,9 +1,12 @@
 #include "core/app/sauvegarde.h"
 
+#include "core/app/curseurattente.h"
 #include "core/db/accesbase.h"
 #include "core/db/copiebase.h"
 #include "core/db/majbase.h"
+#include "core/db/schema.h"
 #include "core/icones.h"
+#include "core/montant.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/services/horloge.h"
@@ -22,6 +25,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A restore holds the numbers of a copy's purchases to the bounds of the
+// purchase page.
+static_assert(Schema::CompteMax == CompteMax && Schema::MontantMax == MontantMax);
 
 // The columns of the restore list: header, width, alignment, and the
 // characters of the file name they show (counted from 0).
@@ -76,7 +83,10 @@ void SauvegardeBase()
     const QString horodatage = Horloge::Maintenant().toString(QStringLiteral("yyyyMMddHHmm"));
     const QString cible = DossierBase() + QStringLiteral("Save") + horodatage + QStringLiteral(".mdb");
     const bool etaitOuverte = g_pAccesBase->EstOuverte();
-    const CopieBase::Resultat r = CopieBase::Sauvegarde(*g_pAccesBase, cible);
+    const CopieBase::Resultat r = [&] {
+        const CurseurAttente attente;
+        return CopieBase::Sauvegarde(*g_pAccesBase, cible);
+    }();
     // The file is open again (or known closed) before any box: nothing that
     // runs while a box is up finds it closed unawares. A file that a failed
     // restore had left closed and that opens now is shown again.
@@ -102,7 +112,10 @@ bool RestaureBase(const QString& source, const QString& live, QWidget* proprieta
                            .arg(QDir::toNativeSeparators(live)));
         return false;
     }
-    const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, source);
+    const CopieBase::Resultat r = [&] {
+        const CurseurAttente attente;
+        return CopieBase::Remplace(*g_pAccesBase, source);
+    }();
     if (gardee)
         *gardee = r.gardee;
     const bool aJour = !(r.fait && r.ouverte) || mettreAJour(r.version);
@@ -221,6 +234,11 @@ bool CDRestauration::OnInitDialog()
         // The file's real name: the cells alone lose its case and its end.
         ligne->setData(0, Qt::UserRole, nom);
     }
+    // No row is current until the user chooses one: the list would make
+    // its first row current, unselected, when it takes the focus, and Down
+    // would then go past it (with one copy, nowhere), while OK acts on the
+    // row chosen. The first Down chooses the first row.
+    m_ListSauvegarde->setCurrentItem(nullptr);
     return true;
 }
 

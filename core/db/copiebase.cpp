@@ -3,6 +3,7 @@
 #include "core/db/accesbase.h"
 #include "core/db/schema.h"
 #include "core/db/sqlinterne.h"
+#include "core/services/codage.h"
 #include "core/services/fichiers.h"
 #include "core/services/horloge.h"
 
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -32,13 +34,66 @@ std::function<void()>& crochet()
 
 QString affiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
+// The journal beside a database file that holds writes of the file's own,
+// to be read with it: a "-wal" or a "-journal" that is not empty; "" when
+// there is none.
+QString journalPlein(const QString& chemin)
+{
+    for (const char* suffixe : {"-wal", "-journal"}) {
+        const QFileInfo j(chemin + QLatin1String(suffixe));
+        if (j.isFile() && j.size() > 0)
+            return j.filePath();
+    }
+    return QString();
+}
+
+// Whether the header of the database file says it is in WAL mode (its
+// read and write versions, bytes 18 and 19, at 2). The cellar open here is
+// never opened beside the engine: a descriptor of it closed would let go
+// of the engine's locks.
+bool enModeWal(const QString& chemin)
+{
+    if (Fichiers::EstUneBaseOuverte(chemin))
+        return false;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entete = f.read(20);
+    return entete.size() == 20 && (entete.at(18) == 2 || entete.at(19) == 2);
+}
+
 // A connection of our own to one file, apart from the access object's.
 class Connexion {
 public:
-    Connexion(const QString& chemin, bool lectureSeule)
+    enum class Acces { Lecture, Copie, Ecriture };
+    // Lecture: read only, and nothing made beside the file. A file in WAL
+    // mode read as usual gets a "-wal" and a "-shm" beside it that stay,
+    // and cannot be read at all in a folder the engine cannot write: one
+    // without a journal that holds writes (all it holds is then in the
+    // file) is read as it stands, the engine looking for no journal.
+    // A journal that holds writes of the file is read with it (journal()),
+    // which needs the engine's shared memory beside it.
+    // Copie: the same, to be copied (VACUUM INTO), for which the engine
+    // takes three times as long from a file it opened read only: a file in
+    // rollback mode without a journal is opened for writing, since the
+    // engine then writes nothing to it or beside it while it only reads
+    // it (a file the system lets no one write is still opened read only).
+    Connexion(const QString& chemin, Acces acces)
     {
-        const QByteArray nom = QFile::encodeName(chemin);
-        const int drapeaux = lectureSeule ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        QByteArray nom = QFile::encodeName(chemin);
+        int drapeaux = SQLITE_OPEN_READWRITE;
+        if (acces != Acces::Ecriture) {
+            m_journal = journalPlein(chemin);
+            const bool wal = enModeWal(chemin);
+            const bool seul = m_journal.isEmpty() && !QFileInfo::exists(chemin + QLatin1String("-journal"));
+            if (acces == Acces::Lecture || wal || !seul) {
+                nom = (QUrl::fromLocalFile(QFileInfo(chemin).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                       + (wal && m_journal.isEmpty() ? QStringLiteral("?mode=ro&immutable=1")
+                                                     : QStringLiteral("?mode=ro")))
+                          .toUtf8();
+                drapeaux = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            }
+        }
         m_code = sqlite3_open_v2(nom.constData(), &m_h, drapeaux, nullptr);
         if (m_h)
             sqlite3_busy_timeout(m_h, CAccesBase::DelaiOccupe());
@@ -47,6 +102,9 @@ public:
     Connexion(const Connexion&) = delete;
     Connexion& operator=(const Connexion&) = delete;
 
+    sqlite3* moteur() const { return m_h; }
+    // The journal read with the file ("" when it is read alone).
+    const QString& journal() const { return m_journal; }
     bool ouverte() const { return m_code == SQLITE_OK; }
     int code() const { return m_code; }
     QString message() const { return m_h ? QString::fromUtf8(sqlite3_errmsg(m_h)) : QString(); }
@@ -91,6 +149,7 @@ public:
 private:
     sqlite3* m_h = nullptr;
     int m_code = SQLITE_OK;
+    QString m_journal;
 };
 
 // The usual causes of a failed copy, told in French; the engine's own text
@@ -148,7 +207,7 @@ bool rouvre(CAccesBase& base, CopieBase::Resultat& r)
 void soldeJournal(const QString& chemin)
 {
     {
-        Connexion c(chemin, false);
+        Connexion c(chemin, Connexion::Acces::Ecriture);
         if (!c.ouverte())
             throw DbError(c.code(), c.message());
         const QStringList mode = c.execute("PRAGMA journal_mode=DELETE");
@@ -300,12 +359,14 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
     }
     // The copy is the engine's own image of the file, whatever it holds: it
     // is checked whole, not as a cellar (a cellar that a restore would
-    // refuse is saved all the same).
+    // refuse is saved all the same). Every page of it, but not its indexes
+    // against its tables: the engine built them from its tables just now,
+    // and that part of the check would cost as much as the copy.
     bool entiere = false;
     {
-        Connexion c(copie.nom(), true);
+        Connexion c(copie.nom(), Connexion::Acces::Lecture);
         try {
-            entiere = c.ouverte() && c.execute("PRAGMA integrity_check") == QStringList{QStringLiteral("ok")};
+            entiere = c.ouverte() && c.execute("PRAGMA quick_check") == QStringList{QStringLiteral("ok")};
         } catch (const DbError&) {
         }
     }
@@ -370,56 +431,273 @@ QString natureFichier(const QString& chemin, qint64* taille)
     return QStringLiteral("%1 est %2, pas une copie de la base.").arg(nom, quoi);
 }
 
-// One entry of a copy's schema, as sqlite_master gives it.
+// What a name to restore from is, told before anything opens it (a pipe
+// would block the opening, a second name of the cellar open here would let
+// go of the engine's locks on it when closed): "" for a regular file whose
+// size the restore takes.
+QString avantOuverture(const QString& chemin)
+{
+    const QString nom = affiche(chemin);
+    qint64 taille = 0;
+    const QString pasUnFichier = natureFichier(chemin, &taille);
+    if (!pasUnFichier.isEmpty())
+        return pasUnFichier;
+    // Before the engine reads it whole.
+    if (taille > CopieBase::TailleMax)
+        return QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi grande (Tonnelix "
+                              "n'en restaure pas de plus de %3 octets).")
+            .arg(nom, QLocale().toString(taille), QLocale().toString(CopieBase::TailleMax));
+    if (Fichiers::EstUneBaseOuverte(chemin))
+        return QStringLiteral("Le fichier %1 est la base de données ouverte elle-même, sous un autre nom : une base "
+                              "ne peut pas être remplacée par elle-même.")
+            .arg(nom);
+    return QString();
+}
+
+// One word of a statement as the engine reads it.
+struct Jeton {
+    enum Genre { Nom, Texte, Signe } genre;
+    QString texte;
+    bool operator==(const Jeton&) const = default;
+};
+
+// The word at k of a statement's form is the keyword m.
+bool mot(const QList<Jeton>& f, qsizetype k, const char* m)
+{
+    return k < f.size() && f.at(k).genre == Jeton::Nom && f.at(k).texte == QLatin1String(m);
+}
+
+bool lettreDeNom(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
+}
+
+// A name as the engine compares it: its ASCII letters in one case.
+QString majuscules(QString nom)
+{
+    for (QChar& c : nom)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return nom;
+}
+
+// A statement in the form it is compared in, word by word as the engine
+// reads it: comments and blanks dropped; names, bare or quoted ("", [],
+// ``), without their quotes and in capitals; quoted texts and signs as they
+// stand; without the "IF NOT EXISTS" that the engine does not keep, and with
+// the name of what it makes as a name however it is quoted. The text is the
+// file's own and may say anything the engine reads: two statements of the
+// same form make the same object, whatever the text says around its words.
+QList<Jeton> forme(const QString& sql)
+{
+    QList<Jeton> j;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r'))) {
+            ++i;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            // A quote inside is doubled (never in brackets).
+            const QChar fin = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString dedans;
+            qsizetype k = i + 1;
+            for (; k < n; ++k) {
+                if (sql.at(k) == fin) {
+                    if (fin == QLatin1Char(']') || k + 1 >= n || sql.at(k + 1) != fin)
+                        break;
+                    ++k;
+                }
+                dedans += sql.at(k);
+            }
+            i = k + 1;
+            j << (c == QLatin1Char('\'') ? Jeton{Jeton::Texte, dedans} : Jeton{Jeton::Nom, majuscules(dedans)});
+        } else if (lettreDeNom(c)) {
+            qsizetype k = i;
+            while (k < n && lettreDeNom(sql.at(k)))
+                ++k;
+            j << Jeton{Jeton::Nom, majuscules(sql.mid(i, k - i))};
+            i = k;
+        } else {
+            j << Jeton{Jeton::Signe, QString(c)};
+            ++i;
+        }
+    }
+    // CREATE [UNIQUE | TEMP | VIRTUAL] TABLE | INDEX [IF NOT EXISTS] name
+    qsizetype k = 1;
+    while (k <= 3 && !mot(j, k, "TABLE") && !mot(j, k, "INDEX"))
+        ++k;
+    if (!mot(j, 0, "CREATE") || k > 3)
+        return j;
+    ++k;
+    if (mot(j, k, "IF") && mot(j, k + 1, "NOT") && mot(j, k + 2, "EXISTS"))
+        j.remove(k, 3);
+    if (k < j.size() && j.at(k).genre == Jeton::Texte)
+        j[k] = Jeton{Jeton::Nom, majuscules(j.at(k).texte)};
+    return j;
+}
+
+// What a statement makes, read from its words as the engine reads them.
+enum class Sorte { Table, Virtuelle, Vue, Declencheur, Index, Autre };
+
+Sorte sorte(const QList<Jeton>& f)
+{
+    if (!mot(f, 0, "CREATE"))
+        return Sorte::Autre;
+    qsizetype k = 1;
+    while (mot(f, k, "TEMP") || mot(f, k, "TEMPORARY") || mot(f, k, "UNIQUE"))
+        ++k;
+    if (mot(f, k, "TABLE"))
+        return Sorte::Table;
+    if (mot(f, k, "VIRTUAL"))
+        return Sorte::Virtuelle;
+    if (mot(f, k, "VIEW"))
+        return Sorte::Vue;
+    if (mot(f, k, "TRIGGER"))
+        return Sorte::Declencheur;
+    if (mot(f, k, "INDEX"))
+        return Sorte::Index;
+    return Sorte::Autre;
+}
+
+// One entry of a copy's schema, as sqlite_master gives it, with what its
+// statement makes.
 struct ObjetCopie {
     QString type;
     QString nom;
     QString table;
-    QString sql;
+    qint64 racine = 0; // its first page; 0 for a virtual table (or a view, a trigger)
+    QString sql;       // null for the engine's own indexes, those of a table's constraints
+    QList<Jeton> forme;
+    Sorte sorte = Sorte::Autre;
 };
 
 struct Contenu : QList<ObjetCopie> {
+    // What the engine says each table of the file is ("table", "virtual",
+    // "shadow", "view"), under its name in capitals.
+    QHash<QString, QString> genres;
     // The table of that name, whatever the case of its letters.
     const ObjetCopie* table(const QString& nom) const
     {
         for (const ObjetCopie& o : *this)
-            if (o.type == QLatin1String("table") && o.nom.compare(nom, Qt::CaseInsensitive) == 0)
+            if ((o.sorte == Sorte::Table || o.sorte == Sorte::Virtuelle)
+                && o.nom.compare(nom, Qt::CaseInsensitive) == 0)
                 return &o;
         return nullptr;
     }
 };
 
-// A statement as it is compared: blanks folded, letters in one case, and
-// without the "IF NOT EXISTS" that the engine does not keep.
-QString forme(const QString& sql)
+// The engine's statistics for its planner, which ANALYZE or PRAGMA optimize
+// of any SQLite tool leaves in a file: sqlite_stat1 to sqlite_stat4.
+bool statistique(const QString& nom)
 {
-    return sql.simplified().toUpper().replace(QLatin1String(" IF NOT EXISTS "), QLatin1String(" "));
+    static const QRegularExpression motif(QStringLiteral("^sqlite_stat[1-4]$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return motif.match(nom).hasMatch();
 }
+const QStringList TablesStatistiques = {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat2"),
+                                        QStringLiteral("sqlite_stat3"), QStringLiteral("sqlite_stat4")};
 
-bool estVirtuelle(const ObjetCopie& o) { return forme(o.sql).startsWith(QLatin1String("CREATE VIRTUAL TABLE")); }
+// The engine's own tables of every file: its schema and its key counters.
+bool duMoteur(const QString& nom)
+{
+    return nom.compare(QLatin1String("sqlite_schema"), Qt::CaseInsensitive) == 0
+        || nom.compare(QLatin1String("sqlite_master"), Qt::CaseInsensitive) == 0
+        || nom.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0;
+}
 
 QStringList colonnes(Connexion& c, const QString& table)
 {
     return c.execute("SELECT name FROM pragma_table_info(?)", {table});
 }
 
-// A virtual table of any name (it needs a module of its own, and its
-// shadow tables come with it) or an index the program does not make:
-// told, "" when there is none.
+// The file's schema as the engine reads it: each statement, and what the
+// engine says each table is.
+Contenu litContenu(Connexion& c)
+{
+    Contenu contenu;
+    for (const QStringList& l :
+         c.lignes("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid")) {
+        ObjetCopie o{l.at(0), l.at(1), l.at(2), l.at(3).toLongLong(), l.at(4), {}, Sorte::Autre};
+        if (!o.sql.isNull()) {
+            o.forme = forme(o.sql);
+            o.sorte = sorte(o.forme);
+        }
+        contenu << o;
+    }
+    for (const QStringList& l : c.lignes("SELECT name, type FROM pragma_table_list WHERE schema = 'main'"))
+        contenu.genres.insert(majuscules(l.at(0)), l.at(1));
+    return contenu;
+}
+
+// A trigger, a view, a virtual table of any name (it needs a module of its
+// own, and its shadow tables come with it), a table or an index the program
+// does not make: told, "" when there is none. What each object is, the
+// engine says; the statement's own words count too, the text as written
+// never.
 QString ecartObjets(const Contenu& contenu)
 {
-    QStringList siens;
+    // Triggers first, then views, each by name.
+    QStringList declencheurs, vues;
+    for (const ObjetCopie& o : contenu) {
+        if (o.sorte == Sorte::Declencheur || o.type == QLatin1String("trigger"))
+            declencheurs << o.nom;
+        else if (o.sorte == Sorte::Vue || o.type == QLatin1String("view")
+                 || contenu.genres.value(majuscules(o.nom)) == QLatin1String("view"))
+            vues << o.nom;
+    }
+    std::sort(declencheurs.begin(), declencheurs.end());
+    std::sort(vues.begin(), vues.end());
+    if (!declencheurs.isEmpty())
+        return QStringLiteral("il contient le déclencheur (trigger) « %1 », que Tonnelix ne crée pas.")
+            .arg(declencheurs.first());
+    if (!vues.isEmpty())
+        return QStringLiteral("il contient la vue « %1 », que Tonnelix ne crée pas.").arg(vues.first());
+    for (const ObjetCopie& o : contenu)
+        if (contenu.genres.value(majuscules(o.nom)) == QLatin1String("virtual") || o.sorte == Sorte::Virtuelle
+            || (o.sorte == Sorte::Table && o.racine == 0))
+            return QStringLiteral("la table %1 est une table virtuelle, que Tonnelix ne crée pas.").arg(o.nom);
+
+    QList<QList<Jeton>> siens;
     for (const QString& i : Schema::IndexProgramme())
         siens << forme(i);
+    QStringList programme;
+    for (const Schema::Table& t : Schema::TablesVers(Schema::Versions().constLast()))
+        programme << majuscules(t.nom);
     for (const ObjetCopie& o : contenu) {
-        if (o.type == QLatin1String("table") && estVirtuelle(o))
-            return QStringLiteral("la table %1 est une table virtuelle, que Tonnelix ne crée pas.").arg(o.nom);
         // The engine's own indexes (of a UNIQUE or PRIMARY KEY constraint)
         // have no statement: their constraint is the table's.
-        if (o.type == QLatin1String("index") && !o.sql.isNull() && !siens.contains(forme(o.sql)))
+        if (o.sql.isNull())
+            continue;
+        if (o.sorte == Sorte::Index && !siens.contains(o.forme))
             return QStringLiteral("il contient l'index « %1 » de la table %2, que Tonnelix ne crée pas.")
                 .arg(o.nom, o.table);
+        if (o.sorte != Sorte::Index && o.sorte != Sorte::Table)
+            return QStringLiteral("il contient l'objet « %1 », que Tonnelix ne crée pas.").arg(o.nom);
     }
+    // Every table, as its statement and as the engine names it: the
+    // program's, or the engine's own.
+    const auto etrangere = [&](const QString& nom) {
+        const QString n = majuscules(nom);
+        return !programme.contains(n) && !duMoteur(n) && !statistique(n);
+    };
+    for (const ObjetCopie& o : contenu)
+        if (o.sorte == Sorte::Table && etrangere(o.nom))
+            return QStringLiteral("il contient la table « %1 », que Tonnelix ne crée pas.").arg(o.nom);
+    QStringList connues = contenu.genres.keys();
+    std::sort(connues.begin(), connues.end());
+    for (const QString& nom : std::as_const(connues))
+        if (etrangere(nom))
+            return QStringLiteral("il contient la table « %1 », que Tonnelix ne crée pas.").arg(nom);
+    if (const ObjetCopie* s = contenu.table(QStringLiteral("sqlite_sequence"));
+        s && s->forme != forme(QStringLiteral("CREATE TABLE sqlite_sequence(name,seq)")))
+        return QStringLiteral("sa table sqlite_sequence, où le moteur tient les compteurs des clés, n'est pas celle "
+                              "que le moteur crée.");
     return QString();
 }
 
@@ -434,15 +712,38 @@ QString typeDeclare(Schema::Genre g)
     return QStringLiteral("TEXT");
 }
 
-// How the copy's table differs from the program's: "" when it is the same.
+// The declarations of a CREATE TABLE in its compared form, each its words:
+// those between its outer parentheses, split at their commas.
+QList<QList<Jeton>> declarations(const QList<Jeton>& f)
+{
+    QList<QList<Jeton>> d;
+    const Jeton ouvre{Jeton::Signe, QStringLiteral("(")}, ferme{Jeton::Signe, QStringLiteral(")")},
+        virgule{Jeton::Signe, QStringLiteral(",")};
+    qsizetype k = f.indexOf(ouvre);
+    if (k < 0)
+        return d;
+    d << QList<Jeton>();
+    for (int profondeur = 1; ++k < f.size();) {
+        const Jeton& j = f.at(k);
+        if (j == ouvre)
+            ++profondeur;
+        else if (j == ferme && --profondeur == 0)
+            break;
+        if (profondeur == 1 && j == virgule)
+            d << QList<Jeton>();
+        else
+            d.last() << j;
+    }
+    return d;
+}
+
+// How the copy's table differs from the program's: "" when its statement
+// has the same form.
 QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t)
 {
     // (Virtual tables were refused before: see ecartObjets.)
-    // The columns: from the first "(" of the statement, the name aside
-    // (its case and its quotes are the copy's).
-    const QString attendu = forme(Schema::SqlCreeTable(t));
-    const QString vu = forme(copie.sql);
-    if (vu.mid(vu.indexOf(QLatin1Char('('))) == attendu.mid(attendu.indexOf(QLatin1Char('('))))
+    const QList<Jeton> attendu = forme(Schema::SqlCreeTable(t));
+    if (copie.forme == attendu)
         return QString();
     const QList<QStringList> info =
         c.lignes("SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)", {copie.nom});
@@ -460,8 +761,8 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
             return QStringLiteral("la table %1 a une colonne [%2], que Tonnelix ne lui donne pas à cette version.")
                 .arg(t.nom, n);
     }
-    // The copy's declarations, each after ", ".
-    const QString liste = QStringLiteral(", ") + vu.mid(vu.indexOf(QLatin1Char('(')) + 1).trimmed();
+    const QList<QList<Jeton>> siennes = declarations(copie.forme);
+    const QList<QList<Jeton>> attendues = declarations(attendu);
     for (qsizetype i = 0; i < t.champs.size(); ++i) {
         const Schema::Champ& ch = t.champs.at(i);
         const QStringList& l = info.at(i);
@@ -483,10 +784,7 @@ QString ecartTable(Connexion& c, const ObjetCopie& copie, const Schema::Table& t
         if (l.at(5) != QLatin1String("0"))
             return col + QStringLiteral("est calculée par la base (GENERATED).");
         // The rest of its declaration, as the program writes it.
-        const QString def = forme(Schema::SqlCreeTable({t.nom, {ch}}));
-        const QString sienne = def.mid(def.indexOf(QLatin1Char('(')) + 1).chopped(1);
-        if (!liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(','))
-            && !liste.contains(QStringLiteral(", ") + sienne + QLatin1Char(')')))
+        if (siennes.value(i) != attendues.at(i))
             return col
                 + QStringLiteral("ne porte pas les contraintes que Tonnelix lui donne (CHECK, UNIQUE, COLLATE, "
                                  "AUTOINCREMENT…).");
@@ -519,69 +817,161 @@ QString ecartTables(Connexion& c, const Contenu& contenu, const QString& version
     return QString();
 }
 
-// A value the program could not read as its column's, or one longer than
-// the column takes: told, "" when there is none.
+// A number as the user reads it.
+QString texteNombre(double v, int decimales)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return decimales < 0 ? l.toString(v, 'g', 15) : l.toString(v, 'f', decimales);
+}
+
+// What is wrong with one value of a column: what it holds, told before the
+// row's number, and what the column takes, told after it; both "" when the
+// value is sound. The check of every value of a file: it costs no more
+// than reading it.
+struct Ecart {
+    QString contient;
+    QString attend;
+};
+
+Ecart ecartValeur(const Schema::Champ& ch, sqlite3_value* v, bool utf8)
+{
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return {};
+    const auto texte = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    const auto autreGenre = [&] {
+        QString attendu = QStringLiteral("du texte");
+        if (ch.genre == Schema::Genre::Reel)
+            attendu = QStringLiteral("des nombres");
+        else if (ch.genre != Schema::Genre::Texte)
+            attendu = QStringLiteral("des nombres entiers");
+        return Ecart{type == SQLITE_BLOB ? QStringLiteral("contient des données binaires")
+                                         : QStringLiteral("contient « %1 »").arg(texte().left(40)),
+                     QStringLiteral(", quand elle n'attend que %1.").arg(attendu)};
+    };
+    switch (ch.genre) {
+    case Schema::Genre::Texte: {
+        if (type != SQLITE_TEXT)
+            return autreGenre();
+        // Its bytes, all of them (the engine's length() stops at a NUL), as
+        // the file holds them when it holds UTF-8: asked for as a text, each
+        // would be copied to be ended by a NUL.
+        const auto* octets = static_cast<const unsigned char*>(utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (std::all_of(octets, octets + n, [](unsigned char o) { return o < 0x80; })) {
+            if (ch.taille <= 0 || n <= ch.taille)
+                return {};
+        } else if (Codage::PremierNonUtf8(QByteArrayView(octets, n)) >= 0) {
+            return {QStringLiteral("contient un texte qui n'est pas de l'UTF-8 valide"), QStringLiteral(".")};
+        }
+        const auto caracteres = std::count_if(octets, octets + n, [](unsigned char o) { return (o & 0xC0) != 0x80; });
+        if (ch.taille <= 0 || caracteres <= ch.taille)
+            return {};
+        return {QStringLiteral("contient un texte de %1 caractères").arg(caracteres),
+                QStringLiteral(", quand elle n'en prend que %1.").arg(ch.taille)};
+    }
+    case Schema::Genre::Cle:
+    case Schema::Genre::Entier: {
+        if (type != SQLITE_INTEGER)
+            return autreGenre();
+        const qint64 x = sqlite3_value_int64(v);
+        if (double(x) >= ch.min && double(x) <= ch.max)
+            return {};
+        // A key, a reference to one or a count that the program would read
+        // as another number.
+        if (ch.min == double(Schema::EntierMin) && ch.max == double(Schema::EntierMax))
+            return {QStringLiteral("contient %1").arg(x),
+                    QStringLiteral(", hors des nombres entiers que Tonnelix garde (de %1 à %2).")
+                        .arg(Schema::EntierMin)
+                        .arg(Schema::EntierMax)};
+        return {QStringLiteral("contient %1").arg(x),
+                QStringLiteral(", hors des valeurs que Tonnelix y garde (de %1 à %2).")
+                    .arg(qint64(ch.min))
+                    .arg(qint64(ch.max))};
+    }
+    case Schema::Genre::Reel: {
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return autreGenre();
+        const double x = sqlite3_value_double(v);
+        const auto bornes = [&] {
+            // An amount's bound with its cents, a whole one without.
+            const auto borne = [](double b) { return texteNombre(b, b == std::trunc(b) ? 0 : 2); };
+            return QStringLiteral(", hors des valeurs que Tonnelix y garde (de %1 à %2).")
+                .arg(borne(ch.min), borne(ch.max));
+        };
+        if (!qIsFinite(x))
+            return {QStringLiteral("contient un nombre infini"), bornes()};
+        if (x < ch.min || x > ch.max)
+            return {QStringLiteral("contient %1").arg(texteNombre(x, -1)), bornes()};
+        if (ch.entiere && x != std::trunc(x))
+            return {QStringLiteral("contient %1").arg(texteNombre(x, -1)),
+                    QStringLiteral(", quand elle n'attend que des nombres entiers.")};
+        return {};
+    }
+    }
+    return {};
+}
+
+// The check of one table's values, as a function of the engine on each row:
+// the first value that is wrong, with its column.
+struct EcartLigne {
+    const QVector<Schema::Champ>* champs = nullptr;
+    bool utf8 = true; // the file's texts are held in UTF-8
+    int colonne = -1;
+    Ecart ecart;
+};
+
+void ecartLigne(sqlite3_context* contexte, int n, sqlite3_value** valeurs)
+{
+    auto* e = static_cast<EcartLigne*>(sqlite3_user_data(contexte));
+    for (int i = 0; i < n && i < e->champs->size(); ++i) {
+        Ecart ecart = ecartValeur(e->champs->at(i), valeurs[i], e->utf8);
+        if (!ecart.contient.isEmpty()) {
+            e->colonne = i;
+            e->ecart = std::move(ecart);
+            sqlite3_result_int(contexte, 1);
+            return;
+        }
+    }
+    sqlite3_result_null(contexte);
+}
+
+// A value the program could not read as its column's, one longer than the
+// column takes or one beyond what the program's entry takes: told with its
+// table, its row and its column, "" when there is none. One reading of the
+// table.
 QString ecartValeurs(Connexion& c, const Schema::Table& t)
 {
-    QStringList cas;
-    for (qsizetype i = 0; i < t.champs.size(); ++i) {
-        const Schema::Champ& ch = t.champs.at(i);
-        const QString n = SqlInterne::Crochets(ch.nom);
-        QString faux;
-        switch (ch.genre) {
-        case Schema::Genre::Cle:
-        case Schema::Genre::Entier:
-            faux = QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 NOT BETWEEN %2 AND %3")
-                       .arg(n)
-                       .arg(Schema::EntierMin)
-                       .arg(Schema::EntierMax);
-            break;
-        case Schema::Genre::Reel: faux = QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(n); break;
-        case Schema::Genre::Texte:
-            faux = QStringLiteral("typeof(%1) NOT IN ('text', 'null')").arg(n);
-            if (ch.taille > 0)
-                faux += QStringLiteral(" OR length(%1) > %2").arg(n).arg(ch.taille);
-            break;
-        }
-        cas << QStringLiteral("WHEN %1 THEN %2").arg(faux).arg(i);
+    EcartLigne e;
+    e.champs = &t.champs;
+    e.utf8 = c.execute("PRAGMA encoding").value(0) == QLatin1String("UTF-8");
+    // Only this check calls it, never the file's own statements; it goes
+    // with the check.
+    const auto enregistre = [&](void* donnees, void (*f)(sqlite3_context*, int, sqlite3_value**)) {
+        return sqlite3_create_function_v2(c.moteur(), "tonnelix_ecart", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, donnees, f,
+                                          nullptr, nullptr, nullptr);
+    };
+    if (enregistre(&e, ecartLigne) != SQLITE_OK)
+        throw DbError(sqlite3_extended_errcode(c.moteur()), c.message());
+    QStringList noms;
+    for (const Schema::Champ& ch : t.champs)
+        noms << SqlInterne::Crochets(ch.nom);
+    QStringList ligne;
+    try {
+        ligne = c.execute(QStringLiteral("SELECT rowid FROM %1 WHERE tonnelix_ecart(%2) LIMIT 1")
+                              .arg(SqlInterne::Crochets(t.nom), noms.join(QStringLiteral(", "))));
+    } catch (const DbError&) {
+        enregistre(nullptr, nullptr);
+        throw;
     }
-    const QString quelle = QStringLiteral("CASE %1 END").arg(cas.join(QLatin1Char(' ')));
-    const QList<QStringList> l = c.lignes(QStringLiteral("SELECT rowid, k FROM (SELECT rowid, %1 AS k FROM %2) "
-                                                         "WHERE k IS NOT NULL LIMIT 1")
-                                              .arg(quelle, SqlInterne::Crochets(t.nom)));
-    if (l.isEmpty())
+    enregistre(nullptr, nullptr);
+    if (ligne.isEmpty() || e.colonne < 0)
         return QString();
-    const QString ligne = l.at(0).at(0);
-    const Schema::Champ& ch = t.champs.at(l.at(0).at(1).toInt());
-    const QString n = SqlInterne::Crochets(ch.nom);
-    const QStringList v = c.lignes(QStringLiteral("SELECT typeof(%1), CASE typeof(%1) WHEN 'blob' THEN NULL ELSE "
-                                                  "CAST(%1 AS TEXT) END, length(%1) FROM %2 WHERE rowid = ?")
-                                       .arg(n, SqlInterne::Crochets(t.nom)),
-                                   {ligne})
-                              .value(0);
-    const QString col = QStringLiteral("la colonne [%1] de la table %2 ").arg(ch.nom, t.nom);
-    // A key, a reference to one or a count that the program would read as
-    // another number.
-    if (ch.genre != Schema::Genre::Texte && v.value(0) == QLatin1String("integer"))
-        return col
-            + QStringLiteral("contient %1 (ligne %2), hors des nombres entiers que Tonnelix garde (de %3 à %4).")
-                  .arg(v.value(1), ligne)
-                  .arg(Schema::EntierMin)
-                  .arg(Schema::EntierMax);
-    if (ch.genre == Schema::Genre::Texte && v.value(0) == QLatin1String("text"))
-        return col
-            + QStringLiteral("contient un texte de %1 caractères (ligne %2), quand elle n'en prend que %3.")
-                  .arg(v.value(2), ligne)
-                  .arg(ch.taille);
-    const QString contient = v.value(0) == QLatin1String("blob")
-        ? QStringLiteral("contient des données binaires")
-        : QStringLiteral("contient « %1 »").arg(v.value(1).left(40));
-    QString attendu = QStringLiteral("du texte");
-    if (ch.genre == Schema::Genre::Reel)
-        attendu = QStringLiteral("des nombres");
-    else if (ch.genre != Schema::Genre::Texte)
-        attendu = QStringLiteral("des nombres entiers");
-    return col + contient + QStringLiteral(" (ligne %1), quand elle n'attend que %2.").arg(ligne, attendu);
+    return QStringLiteral("la colonne [%1] de la table %2 ").arg(t.champs.at(e.colonne).nom, t.nom) + e.ecart.contient
+        + QStringLiteral(" (ligne %1)").arg(ligne.first()) + e.ecart.attend;
 }
 
 // The engine's key counters (sqlite_sequence): one for each of the
@@ -630,6 +1020,157 @@ QString ecartCompteurs(Connexion& c, const Contenu& contenu, const QString& vers
     return QString();
 }
 
+DbError pasUneBase(const QString& nom)
+{
+    return DbError(
+        SQLITE_NOTADB,
+        QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.").arg(nom));
+}
+
+// Why a file could not be read. One read with its journal needs the engine
+// to write its shared memory beside it: a sound file is never called
+// damaged for want of it.
+DbError erreurLecture(const Connexion& c, const DbError& e, const QString& nom)
+{
+    const int code = e.numero() & 0xFF;
+    if (!c.journal().isEmpty()
+        && (code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_PERM
+            || code == SQLITE_BUSY))
+        return DbError(SQLITE_CANTOPEN,
+                       QStringLiteral("Le fichier %1 se lit avec son journal, %2, et le moteur de base de données n'a "
+                                      "pas pu écrire à côté de lui ce qu'il lui faut pour le lire : vérifiez que le "
+                                      "dossier %3 est accessible en écriture, puis recommencez.")
+                           .arg(nom, affiche(c.journal()), affiche(QFileInfo(c.journal()).absolutePath())));
+    return pasUneBase(nom);
+}
+
+// What the check of a file's schema found: the version its INFO row says
+// ("" without it), the version whose tables it has (its own or a later
+// one), and whether it holds the engine's statistics.
+struct Structure {
+    QString version;
+    QString semblable;
+    Contenu contenu;
+    bool statistiques = false;
+};
+
+// The schema of the file open in c, named nom in what is told: its base
+// tables, no object the program does not make, a version the program knows,
+// and the tables of that version. Reads no row of the program's tables but
+// INFO's. Throws DbError with a French text.
+Structure verifieStructure(Connexion& c, const QString& nom)
+{
+    Structure s;
+    try {
+        if (!c.ouverte())
+            throw DbError(c.code(), c.message());
+        s.contenu = litContenu(c);
+    } catch (const DbError& e) {
+        throw erreurLecture(c, e, nom);
+    }
+    const Contenu& contenu = s.contenu;
+    const QString pasTonnelix = QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : ").arg(nom);
+    for (const Schema::Table& t : Schema::TablesBase())
+        if (!contenu.table(t.nom))
+            throw DbError(SQLITE_NOTADB, pasTonnelix + QStringLiteral("il n'a pas de table %1.").arg(t.nom));
+    try {
+        const QString ecart = ecartObjets(contenu);
+        if (!ecart.isEmpty())
+            throw DbError(SQLITE_NOTADB, pasTonnelix + ecart);
+        // The version the file says it is at (the upgrade chain goes on
+        // from it): the INFO row; a file without INFO, or without its row,
+        // is of the first version.
+        if (contenu.table(QStringLiteral("INFO"))) {
+            if (!colonnes(c, QStringLiteral("INFO")).contains(QStringLiteral("Version Base"), Qt::CaseInsensitive))
+                throw DbError(SQLITE_NOTADB,
+                              pasTonnelix + QStringLiteral("la table INFO n'a pas de colonne [Version Base]."));
+            const QStringList version = c.execute("SELECT [Version Base] FROM INFO ORDER BY rowid LIMIT 1");
+            s.version = version.value(0).trimmed();
+            if (!version.isEmpty() && (s.version == QLatin1String("base") || !Schema::Versions().contains(s.version)))
+                throw DbError(SQLITE_NOTADB,
+                              QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne "
+                                             "connaît pas (« %2 »).")
+                                  .arg(nom, s.version));
+        }
+        // Its tables are those the program made at its version, or at a
+        // later one (a file whose INFO row was not written by the last
+        // step it went through): the same columns, declared the same way,
+        // with the same constraints, of the same kind; told against its own
+        // version when they are those of none.
+        const QStringList versions = Schema::Versions();
+        const QString sienne = s.version.isEmpty() ? QStringLiteral("base") : s.version;
+        for (qsizetype i = versions.indexOf(sienne); i < versions.size() && s.semblable.isEmpty(); ++i)
+            if (ecartTables(c, contenu, versions.at(i)).isEmpty())
+                s.semblable = versions.at(i);
+        if (s.semblable.isEmpty())
+            throw DbError(SQLITE_NOTADB, pasTonnelix + ecartTables(c, contenu, sienne));
+    } catch (const DbError& e) {
+        if (e.numero() == SQLITE_NOTADB)
+            throw;
+        throw pasUneBase(nom);
+    }
+    const QStringList genres = contenu.genres.keys();
+    s.statistiques = std::any_of(genres.cbegin(), genres.cend(), statistique);
+    return s;
+}
+
+// The whole check of the file at chemin, named nom in what is told: the
+// engine finds it whole, its schema is the program's, and so are its values
+// and its key counters. Gives the version of its INFO row. Throws DbError
+// with a French text; the file is only read.
+QString verifieFichier(const QString& chemin, const QString& nom)
+{
+    Connexion c(chemin, Connexion::Acces::Lecture);
+    QStringList controle;
+    try {
+        if (!c.ouverte())
+            throw DbError(c.code(), c.message());
+        controle = c.execute("PRAGMA integrity_check");
+    } catch (const DbError& e) {
+        throw erreurLecture(c, e, nom);
+    }
+    if (controle != QStringList{QStringLiteral("ok")})
+        throw DbError(
+            SQLITE_CORRUPT,
+            QStringLiteral("Le fichier %1 est endommagé :\n%2").arg(nom, controle.mid(0, 3).join(QLatin1Char('\n'))));
+    const Structure s = verifieStructure(c, nom);
+    const QString pasTonnelix = QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : ").arg(nom);
+    try {
+        // Every value is of the kind its column takes, within its size and
+        // its bounds.
+        for (const Schema::Table& t : Schema::TablesVers(s.semblable)) {
+            const QString valeur = ecartValeurs(c, t);
+            if (!valeur.isEmpty())
+                throw DbError(SQLITE_NOTADB, pasTonnelix + valeur);
+        }
+        const QString compteurs = ecartCompteurs(c, s.contenu, s.semblable);
+        if (!compteurs.isEmpty())
+            throw DbError(SQLITE_NOTADB, pasTonnelix + compteurs);
+    } catch (const DbError& e) {
+        if (e.numero() == SQLITE_NOTADB)
+            throw;
+        throw pasUneBase(nom);
+    }
+    return s.version;
+}
+
+// The engine's statistics leave a copy before it goes live. The program
+// never makes them; ANALYZE or PRAGMA optimize of any SQLite tool run on
+// the cellar does, and every backup then carries them, so that a copy is
+// not refused for them. Only the engine's planner reads them (rows there
+// can make it choose a slow plan), and it makes them again when asked:
+// without them it plans as in a cellar of the program's own. Their pages
+// go too, so that the copy stays compacted.
+void retireStatistiques(const QString& chemin)
+{
+    Connexion c(chemin, Connexion::Acces::Ecriture);
+    if (!c.ouverte())
+        throw DbError(c.code(), c.message());
+    for (const QString& t : TablesStatistiques)
+        c.execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(t));
+    c.execute("VACUUM");
+}
+
 } // namespace
 
 namespace CopieBase {
@@ -652,7 +1193,7 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule)
     // A name that was there before is left alone whatever happens.
     const bool existait = avant.exists() || avant.isSymLink();
     try {
-        Connexion c(source, sourceLectureSeule);
+        Connexion c(source, sourceLectureSeule ? Connexion::Acces::Copie : Connexion::Acces::Ecriture);
         if (!c.ouverte())
             throw DbError(c.code(), c.message());
         c.execute("VACUUM INTO ?", {QFileInfo(cible).absoluteFilePath()});
@@ -668,104 +1209,10 @@ void Copie(const QString& source, const QString& cible, bool sourceLectureSeule)
 
 QString Verifie(const QString& chemin)
 {
-    const QString nom = affiche(chemin);
-    // What the name is, told without opening it: a pipe would block the
-    // opening, and a link may lead to the cellar itself.
-    qint64 taille = 0;
-    const QString pasUnFichier = natureFichier(chemin, &taille);
-    if (!pasUnFichier.isEmpty())
-        throw DbError(SQLITE_CANTOPEN, pasUnFichier);
-    // Before the engine reads it whole (its integrity check).
-    if (taille > TailleMax)
-        throw DbError(SQLITE_TOOBIG,
-                      QStringLiteral("Le fichier %1 fait %2 octets : aucune copie de la base n'est aussi "
-                                     "grande (Tonnelix n'en restaure pas de plus de %3 octets).")
-                          .arg(nom, QLocale().toString(taille), QLocale().toString(TailleMax)));
-    const DbError pasUneBase(
-        SQLITE_NOTADB,
-        QStringLiteral("Le fichier %1 n'est pas une base de données Tonnelix, ou il est endommagé.").arg(nom));
-    Connexion c(chemin, true);
-    if (!c.ouverte())
-        throw pasUneBase;
-    Contenu contenu;
-    QStringList controle;
-    QStringList etrangers; // triggers and views: the schema makes none
-    try {
-        for (const QStringList& l : c.lignes("SELECT type, name, tbl_name, sql FROM sqlite_master"))
-            contenu << ObjetCopie{l.at(0), l.at(1), l.at(2), l.at(3)};
-        etrangers = c.execute("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') "
-                              "ORDER BY type, name");
-        controle = c.execute("PRAGMA integrity_check");
-    } catch (const DbError&) {
-        throw pasUneBase;
-    }
-    if (controle != QStringList{QStringLiteral("ok")})
-        throw DbError(
-            SQLITE_CORRUPT,
-            QStringLiteral("Le fichier %1 est endommagé :\n%2").arg(nom, controle.mid(0, 3).join(QLatin1Char('\n'))));
-    const QString pasTonnelix = QStringLiteral("Le fichier %1 n'est pas une base Tonnelix : ").arg(nom);
-    for (const Schema::Table& t : Schema::TablesBase())
-        if (!contenu.table(t.nom))
-            throw DbError(SQLITE_NOTADB, pasTonnelix + QStringLiteral("il n'a pas de table %1.").arg(t.nom));
-    if (!etrangers.isEmpty()) {
-        const QString e = etrangers.first();
-        const bool vue = e.startsWith(QLatin1String("view "));
-        const QString quoi = e.mid(e.indexOf(QLatin1Char(' ')) + 1);
-        throw DbError(SQLITE_NOTADB,
-                      pasTonnelix
-                          + (vue ? QStringLiteral("il contient la vue « %1 », que Tonnelix ne crée pas.")
-                                 : QStringLiteral("il contient le déclencheur (trigger) « %1 », que "
-                                                  "Tonnelix ne crée pas."))
-                                .arg(quoi));
-    }
-    try {
-        // The version the file says it is at (the upgrade chain goes on
-        // from it): the INFO row; a file without INFO, or without its row,
-        // is of the first version.
-        QString v;
-        if (contenu.table(QStringLiteral("INFO"))) {
-            if (!colonnes(c, QStringLiteral("INFO")).contains(QStringLiteral("Version Base"), Qt::CaseInsensitive))
-                throw DbError(SQLITE_NOTADB,
-                              pasTonnelix + QStringLiteral("la table INFO n'a pas de colonne [Version Base]."));
-            const QStringList version = c.execute("SELECT [Version Base] FROM INFO ORDER BY rowid LIMIT 1");
-            v = version.value(0).trimmed();
-            if (!version.isEmpty() && (v == QLatin1String("base") || !Schema::Versions().contains(v)))
-                throw DbError(SQLITE_NOTADB,
-                              QStringLiteral("Le fichier %1 est d'une version de base que Tonnelix ne "
-                                             "connaît pas (« %2 »).")
-                                  .arg(nom, v));
-        }
-        const QString ecart = ecartObjets(contenu);
-        if (!ecart.isEmpty())
-            throw DbError(SQLITE_NOTADB, pasTonnelix + ecart);
-        // Its tables are those the program made at its version, or at a
-        // later one (a file whose INFO row was not written by the last
-        // step it went through): the same columns, declared the same way,
-        // with the same constraints, of the same kind; told against its own
-        // version when they are those of none.
-        const QStringList versions = Schema::Versions();
-        const QString sienne = v.isEmpty() ? QStringLiteral("base") : v;
-        QString semblable;
-        for (qsizetype i = versions.indexOf(sienne); i < versions.size() && semblable.isEmpty(); ++i)
-            if (ecartTables(c, contenu, versions.at(i)).isEmpty())
-                semblable = versions.at(i);
-        if (semblable.isEmpty())
-            throw DbError(SQLITE_NOTADB, pasTonnelix + ecartTables(c, contenu, sienne));
-        // And every value is of the kind its column takes, within its size.
-        for (const Schema::Table& t : Schema::TablesVers(semblable)) {
-            const QString valeur = ecartValeurs(c, t);
-            if (!valeur.isEmpty())
-                throw DbError(SQLITE_NOTADB, pasTonnelix + valeur);
-        }
-        const QString compteurs = ecartCompteurs(c, contenu, semblable);
-        if (!compteurs.isEmpty())
-            throw DbError(SQLITE_NOTADB, pasTonnelix + compteurs);
-        return v;
-    } catch (const DbError& e) {
-        if (e.numero() == SQLITE_NOTADB)
-            throw;
-        throw pasUneBase;
-    }
+    const QString avant = avantOuverture(chemin);
+    if (!avant.isEmpty())
+        throw DbError(SQLITE_CANTOPEN, avant);
+    return verifieFichier(chemin, affiche(chemin));
 }
 
 Resultat Sauvegarde(CAccesBase& base, const QString& cible)
@@ -788,8 +1235,16 @@ Resultat Remplace(CAccesBase& base, const QString& source)
     Resultat r;
     const QString live = QFileInfo(base.Chemin()).absoluteFilePath();
     const QString dossier = QFileInfo(live).absolutePath();
+    const QString nom = affiche(source);
+    r.erreur = avantOuverture(source);
+    if (!r.erreur.isEmpty())
+        return r;
+    // Its schema first, which costs nothing to read: a file that is no
+    // cellar is refused before it is copied.
+    bool statistiques = false;
     try {
-        r.version = Verifie(source);
+        Connexion c(source, Connexion::Acces::Lecture);
+        statistiques = verifieStructure(c, nom).statistiques;
     } catch (const DbError& e) {
         r.erreur = e.description();
         return r;
@@ -806,9 +1261,20 @@ Resultat Remplace(CAccesBase& base, const QString& source)
     const QString temporaire = copie.nom();
     try {
         Copie(source, temporaire, true);
-        Verifie(temporaire);
     } catch (const DbError& e) {
-        r.erreur = e.description();
+        const int code = e.numero() & 0xFF;
+        r.erreur = code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? pasUneBase(nom).description() : e.description();
+        return r;
+    }
+    // The copy is checked whole, once: it is the file that goes live.
+    try {
+        if (statistiques)
+            retireStatistiques(temporaire);
+        r.version = verifieFichier(temporaire, nom);
+    } catch (const DbError& e) {
+        r.erreur = e.numero() == SQLITE_NOTADB || e.numero() == SQLITE_CORRUPT
+            ? e.description()
+            : erreurCopie(e, affiche(live)).description();
         return r;
     }
 

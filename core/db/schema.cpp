@@ -14,8 +14,11 @@ namespace {
 
 Champ texte(const QString& nom, int taille) { return {nom, Genre::Texte, taille}; }
 Champ entier(const QString& nom) { return {nom, Genre::Entier, 0}; }
-Champ reel(const QString& nom) { return {nom, Genre::Reel, 0}; }
 Champ cle(const QString& nom) { return {nom, Genre::Cle, 0}; }
+// The numbers of a purchase, held to what its entry takes.
+Champ compte(const QString& nom) { return {nom, Genre::Entier, 0, 0, CompteMax}; }
+Champ bouteilles(const QString& nom) { return {nom, Genre::Reel, 0, 0, CompteMax, true}; }
+Champ montant(const QString& nom) { return {nom, Genre::Reel, 0, 0, MontantMax}; }
 
 Action ajout(const QString& table, const Champ& c) { return {Action::AjoutColonne, table, c, {}, {}}; }
 Action table(const Table& t) { return {Action::CreeTable, t.nom, {}, t, {}}; }
@@ -46,8 +49,9 @@ const QVector<Table>& TablesBase()
         {QStringLiteral("CAVE"),
          {cle(QStringLiteral("Index")), texte(QStringLiteral("Nom vin"), 255), entier(QStringLiteral("RelType")),
           texte(QStringLiteral("Proprietaire"), 255), texte(QStringLiteral("Cru"), 255),
-          entier(QStringLiteral("Millesime")), reel(QStringLiteral("Nbr Achat")), entier(QStringLiteral("Stock")),
-          reel(QStringLiteral("Prix Achat")), texte(QStringLiteral("Date Achat"), 20), entier(QStringLiteral("Cote"))}},
+          compte(QStringLiteral("Millesime")), bouteilles(QStringLiteral("Nbr Achat")), compte(QStringLiteral("Stock")),
+          montant(QStringLiteral("Prix Achat")), texte(QStringLiteral("Date Achat"), 20),
+          compte(QStringLiteral("Cote"))}},
         {QStringLiteral("TYPEVIN"),
          {cle(QStringLiteral("Index")), texte(QStringLiteral("Type"), 100), texte(QStringLiteral("Appellation"), 100),
           texte(QStringLiteral("Etat"), 10)}},

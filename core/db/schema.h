@@ -19,10 +19,21 @@ enum class Genre { Cle, Texte, Entier, Reel };
 inline constexpr qint64 EntierMin = std::numeric_limits<int>::min();
 inline constexpr qint64 EntierMax = std::numeric_limits<int>::max();
 
+// The bounds of the program's own entry: a count of bottles, a stock, a
+// vintage or a keeping period (read back as 16-bit values in several
+// places), and an amount. A purchase holds none outside them.
+inline constexpr int CompteMax = 32767;
+inline constexpr double MontantMax = 999999999.99;
+
 struct Champ {
     QString nom;
     Genre genre = Genre::Texte;
     int taille = 0; // maximum length of a text; 0 = not limited
+    // The bounds of a number (a real: a finite one within them); a real that
+    // holds whole numbers only is entiere.
+    double min = double(EntierMin);
+    double max = double(EntierMax);
+    bool entiere = false;
 };
 
 struct Table {

@@ -346,7 +346,7 @@ private slots:
         const auto t = [](const char* s) { return QString::fromUtf8(s).split(QLatin1Char(' ')); };
         // clang-format off
         QTest::newRow("sauvegarde et sa boîte") << t("alt+o Down Down Return") << QStringList{"Sauvegarde|Return"};
-        QTest::newRow("restauration et sa boîte") << t("alt+o Down Down Down Return") << QStringList{"Restauration|space Return", "Information !|Return"};
+        QTest::newRow("restauration et sa boîte") << t("alt+o Down Down Down Return") << QStringList{"Restauration|Down Return", "Information !|Return"};
         QTest::newRow("ajout d'un cru, sa boîte, puis Échap") << t("ctrl+c") << QStringList{"Ajout d'un Cru|Return", "Erreur|Return", "Ajout d'un Cru|Escape"};
         QTest::newRow("fichier à importer, annulé") << t("alt+f m Return") << QStringList{"Ouverture du fichier Tonnelix à Importer ...|Escape"};
         QTest::newRow("ordre d'impression, annulé") << t("ctrl+p") << QStringList{"Type d'impression |Escape"};

@@ -12,6 +12,7 @@
 #include "core/db/copiebase.h"
 #include "core/db/majbase.h"
 #include "core/db/schema.h"
+#include "core/services/boites.h"
 #include "core/services/horloge.h"
 #include "core/services/verrou.h"
 #include "core/tableannees.h"
@@ -104,6 +105,23 @@ void repondRestauration(const QString& nom, bool doubleClic, int* lignes, bool* 
         }
         return true;
     });
+}
+
+// Restores the copy named nom from the frame's menu, the boxes real and
+// answered by boites: the dialog lists one row, then shows one box of its
+// own, captioned "Erreur", that tells why nothing was restored (raison).
+void restaurationRefusee(CMainFrame* frame, Fixture::BoitesReelles& boites, const QString& copie, const QString& raison)
+{
+    int lignes = -1;
+    repondRestauration(QFileInfo(copie).fileName(), false, &lignes);
+    frame->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+    QCOMPARE(lignes, 1);
+    // The dialog, then its one box.
+    QCOMPARE(boites.vues.size(), 2);
+    QCOMPARE(boites.vues[1].titre, QString("Erreur"));
+    QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
+    QCOMPARE(boites.vues[1].texte,
+             "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie + raison);
 }
 
 } // namespace
@@ -548,6 +566,8 @@ private slots:
             << "compteur"
             << "le compteur des clés de la table CAVE (sqlite_sequence) est à 9223372036854775807 : il ne reste "
                "aucune clé pour une nouvelle ligne (Tonnelix en donne de 1 à 2147483647).";
+        // The table's statement says it is not virtual: the engine knows.
+        QTest::newRow("RAYONNAGE virtuelle cachée") << "virtuelle" << "la table RAYONNAGE est une table virtuelle, que Tonnelix ne crée pas.";
         // clang-format on
     }
     void copieRefuseeVraiesBoites()
@@ -575,6 +595,15 @@ private slots:
                     "2010, 1)");
             } else if (cas == "compteur") {
                 b.Execute("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'CAVE'");
+            } else if (cas == "virtuelle") {
+                QVERIFY(Fixture::ExecuteAPart(
+                    copie,
+                    {"DROP TABLE RAYONNAGE",
+                     "CREATE VIRTUAL TABLE RAYONNAGE USING fts4([Relation] INTEGER, [Casier] INTEGER, "
+                     "[Coordonnees X] INTEGER, [Coordonnees Y] INTEGER)",
+                     "PRAGMA writable_schema = ON",
+                     "UPDATE sqlite_master SET sql = replace(sql, 'CREATE VIRTUAL TABLE', 'CREATE /**/ VIRTUAL "
+                     "TABLE') WHERE name = 'RAYONNAGE'"}));
             } else {
                 b.Execute("UPDATE CAVE SET Stock = 'beaucoup'");
             }
@@ -583,20 +612,13 @@ private slots:
         const int derniere = Fixture::Valeur("SELECT max([Index]) FROM CAVE").toInt();
 
         Fixture::BoitesReelles boites;
-        int lignes = -1;
-        repondRestauration("Save200611051407.mdb", false, &lignes);
-        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
-        QCOMPARE(lignes, 1);
-        // The dialog, then its one box.
-        QCOMPARE(boites.vues.size(), 2);
-        QCOMPARE(boites.vues[1].titre, QString("Erreur"));
-        QCOMPARE(boites.vues[1].classeProprietaire, QString("CDRestauration"));
-        QCOMPARE(boites.vues[1].texte,
-                 "Votre base n'a pas été restaurée à partir de :\n" + copie + "\n\nLe fichier " + copie
-                     + " n'est pas une base Tonnelix : " + raison);
+        restaurationRefusee(p.appli.Frame(), boites, copie, " n'est pas une base Tonnelix : " + raison);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(g_pAccesBase->EstOuverte());
         QCOMPARE(millesimes(), QString("2015"));
         QCOMPARE(QDir(p.dossier()).entryList({"*avant-restauration*"}), QStringList());
+        QVERIFY(!QFileInfo::exists(copie + "-wal") && !QFileInfo::exists(copie + "-shm"));
 
         // Two purchases typed on page 2 (the clock is in 2006), the rack
         // question answered no.
@@ -628,6 +650,104 @@ private slots:
         QCOMPARE(Fixture::Valeur("SELECT group_concat([Index]) FROM CAVE WHERE [Nom vin] LIKE '% achat'").toString(),
                  QString("%1,%2").arg(derniere + 1).arg(derniere + 2));
         QCOMPARE(boites.vues.size(), 4);
+    }
+
+    // A backup and a restore show the wait cursor while they copy, and no
+    // longer once they tell what came of it.
+    void curseurAttente()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const auto attente = [] {
+            return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        };
+        QList<bool> pendant, boites;
+        CopieBase::FixeCrochetAvantRemplacement([&] { pendant << attente(); });
+        Boites::FixeRepondeurMessage([&](const Boites::Demande&) {
+            boites << attente();
+            return QMessageBox::Ok;
+        });
+        p.appli.Frame()->ExecuteCommande(CMainFrame::ID_OUTILS_SAUVEGARDE);
+        const bool fait = RestaureBase(p.copie("Save200611051407.mdb"), p.appli.fichier.Chemin(), p.appli.Frame());
+        CopieBase::FixeCrochetAvantRemplacement({});
+        Boites::FixeRepondeurMessage({});
+        QVERIFY(fait);
+        QCOMPARE(pendant, (QList<bool>{true, true}));
+        QCOMPARE(boites, QList<bool>{false});
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A second name of the cellar open, listed as a copy, restored with
+    // real boxes: refused as what it is before anything opens it, nothing
+    // made beside it, the program's locks on the cellar kept; the cellar
+    // takes a purchase, which another program reads.
+    void secondNomDeLaBase()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        const QString copie = p.copie("Save202601010000.mdb");
+        QVERIFY(::link(QFile::encodeName(p.appli.fichier.Chemin()).constData(), QFile::encodeName(copie).constData())
+                == 0);
+        const QStringList avant = QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System);
+        Fixture::BoitesReelles boites;
+        restaurationRefusee(p.appli.Frame(), boites, copie,
+                            " est la base de données ouverte elle-même, sous un autre nom : une base ne peut pas être "
+                            "remplacée par elle-même.");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QDir(p.dossier()).entryList({"Save*"}, QDir::Files | QDir::Hidden | QDir::System), avant);
+        QVERIFY(Fixture::Verrous(p.appli.fichier.Chemin()) > 0);
+        QCOMPARE(millesimes(), QString("2015"));
+        QCOMPARE(Fixture::CaveVivante({"Château Témoin"}), QString());
+    }
+
+    // By the keyboard alone, with real boxes: Down to a copy, then Enter,
+    // restores that copy, the row the list shows as current. No row shows
+    // as current before the user moves to one.
+    void clavier_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("bas"); // presses of Down
+        QTest::addColumn<QString>("millesime");
+        QTest::newRow("une copie, Bas") << 1 << 1 << "2001";
+        QTest::newRow("deux copies, Bas deux fois") << 2 << 2 << "2002";
+        QTest::newRow("deux copies, Bas une fois") << 2 << 1 << "2001";
+        // clang-format on
+    }
+    void clavier()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, bas);
+        QFETCH(QString, millesime);
+        Programme p;
+        QVERIFY(p.ok);
+        // Copies a minute apart, each of its vintage.
+        for (int i = 1; i <= copies; ++i) {
+            g_pAccesBase->Execute("UPDATE CAVE SET Millesime = ?", {2000 + i});
+            CopieBase::Copie(p.appli.fichier.Chemin(), p.copie(QString("Save20061105140%1.mdb").arg(6 + i)));
+        }
+        g_pAccesBase->Execute("UPDATE CAVE SET Millesime = 1999");
+
+        Fixture::BoitesReelles boites(1000);
+        bool aucuneAvant = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDRestauration*>(w);
+            if (!dlg || !QApplication::focusWidget() || QApplication::focusWidget()->window() != dlg)
+                return false;
+            aucuneAvant = QApplication::focusWidget() == dlg->m_ListSauvegarde && !dlg->m_ListSauvegarde->currentItem()
+                && dlg->m_ListSauvegarde->selectedItems().isEmpty();
+            for (int i = 0; i < bas; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return true;
+        });
+        p.appli.Frame()->Action(CMainFrame::ID_OUTILS_RESTAURATION)->trigger();
+        QCOMPARE(boites.Textes().size(), 2);
+        QCOMPARE(boites.vues[1].texte, p.restauree());
+        QCOMPARE(millesimes(), millesime);
+        QVERIFY(textesArbre(p.appli.Vue()->Arbre()).contains(millesime));
+        QVERIFY(aucuneAvant);
     }
 
     // The same road with real boxes, answered by a timer: backup, change,

@@ -89,7 +89,18 @@ const QStringList Etrangeres = {"quatre tables vides",
                                 "compteur au bout",
                                 "compteur à la dernière clé",
                                 "compteur négatif",
-                                "compteur d'une autre table"};
+                                "compteur d'une autre table",
+                                "RAYONNAGE virtuelle cachée",
+                                "table en trop",
+                                "sqlite_sequence d'une autre forme",
+                                "texte avec un NUL",
+                                "texte qui n'est pas de l'UTF-8",
+                                "prix 1e300",
+                                "prix -1e300",
+                                "prix infini",
+                                "stock au-delà de 32767",
+                                "bouteilles non entières",
+                                "millésime négatif"};
 
 // Makes the table anew from its statement with avant replaced by apres,
 // its rows kept.
@@ -201,6 +212,44 @@ void faitEtrangere(const QString& chemin, const QString& cas)
         b.Execute("UPDATE sqlite_sequence SET seq = -1 WHERE name = 'CAVE'");
     else if (cas == "compteur d'une autre table")
         b.Execute("INSERT INTO sqlite_sequence VALUES ('ailleurs', 3)");
+    // Objects that say in their statement what they are not: the engine
+    // reads past the comment.
+    else if (cas == "RAYONNAGE virtuelle cachée")
+        QVERIFY(Fixture::ExecuteAPart(
+            chemin,
+            {"DROP TABLE RAYONNAGE",
+             "CREATE VIRTUAL TABLE RAYONNAGE USING fts4([Relation] INTEGER, [Casier] INTEGER, [Coordonnees X] "
+             "INTEGER, [Coordonnees Y] INTEGER)",
+             "PRAGMA writable_schema = ON",
+             "UPDATE sqlite_master SET sql = replace(sql, 'CREATE VIRTUAL TABLE', 'CREATE /**/ VIRTUAL TABLE') "
+             "WHERE name = 'RAYONNAGE'"}));
+    else if (cas == "table en trop") {
+        b.Execute("CREATE TABLE ZZZ (x)");
+        b.Execute("INSERT INTO ZZZ VALUES (zeroblob(1048576))");
+    } else if (cas == "sqlite_sequence d'une autre forme")
+        QVERIFY(Fixture::ExecuteAPart(chemin,
+                                      {"PRAGMA writable_schema = ON",
+                                       "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name, seq, "
+                                       "x CHECK(x > 0))' WHERE name = 'sqlite_sequence'"}));
+    // Values beyond their column: a text whose bytes go on past a NUL (the
+    // engine's length() and the column's CHECK stop there), bytes that are
+    // no UTF-8, numbers beyond what the purchase page takes.
+    else if (cas == "texte avec un NUL")
+        b.Execute("UPDATE CAVE SET [Nom vin] = 'AB' || char(0) || hex(zeroblob(500))");
+    else if (cas == "texte qui n'est pas de l'UTF-8")
+        b.Execute("UPDATE CAVE SET [Nom vin] = CAST(x'4D6172FF67617578' AS TEXT)");
+    else if (cas == "prix 1e300")
+        b.Execute("UPDATE CAVE SET [Prix Achat] = 1e300");
+    else if (cas == "prix -1e300")
+        b.Execute("UPDATE CAVE SET [Prix Achat] = -1e300");
+    else if (cas == "prix infini")
+        b.Execute("UPDATE CAVE SET [Prix Achat] = 9e999");
+    else if (cas == "stock au-delà de 32767")
+        b.Execute("UPDATE CAVE SET Stock = 32768");
+    else if (cas == "bouteilles non entières")
+        b.Execute("UPDATE CAVE SET [Nbr Achat] = 6.5");
+    else if (cas == "millésime négatif")
+        b.Execute("UPDATE CAVE SET Millesime = -1");
 }
 
 // The part of the French refusal that names what is wrong.
@@ -247,6 +296,26 @@ QString raisonEtrangere(const QString& cas)
                              "Tonnelix donne (de 1 à 2147483647)."},
         {"compteur d'une autre table", "il a un compteur de clés (sqlite_sequence) pour « ailleurs », qui n'est pas "
                                        "une table de Tonnelix à clé numérotée."},
+        {"RAYONNAGE virtuelle cachée", "la table RAYONNAGE est une table virtuelle, que Tonnelix ne crée pas."},
+        {"table en trop", "il contient la table « ZZZ », que Tonnelix ne crée pas."},
+        {"sqlite_sequence d'une autre forme", "sa table sqlite_sequence, où le moteur tient les compteurs des clés, "
+                                              "n'est pas celle que le moteur crée."},
+        {"texte avec un NUL", "la colonne [Nom vin] de la table CAVE contient un texte de 1003 caractères (ligne 1), "
+                              "quand elle n'en prend que 255."},
+        {"texte qui n'est pas de l'UTF-8", "la colonne [Nom vin] de la table CAVE contient un texte qui n'est pas de "
+                                           "l'UTF-8 valide (ligne 1)."},
+        {"prix 1e300", "la colonne [Prix Achat] de la table CAVE contient 1E+300 (ligne 1), hors des valeurs que "
+                       "Tonnelix y garde (de 0 à 999999999,99)."},
+        {"prix -1e300", "la colonne [Prix Achat] de la table CAVE contient -1E+300 (ligne 1), hors des valeurs que "
+                        "Tonnelix y garde (de 0 à 999999999,99)."},
+        {"prix infini", "la colonne [Prix Achat] de la table CAVE contient un nombre infini (ligne 1), hors des "
+                        "valeurs que Tonnelix y garde (de 0 à 999999999,99)."},
+        {"stock au-delà de 32767", "la colonne [Stock] de la table CAVE contient 32768 (ligne 1), hors des valeurs "
+                                   "que Tonnelix y garde (de 0 à 32767)."},
+        {"bouteilles non entières", "la colonne [Nbr Achat] de la table CAVE contient 6,5 (ligne 1), quand elle "
+                                    "n'attend que des nombres entiers."},
+        {"millésime négatif", "la colonne [Millesime] de la table CAVE contient -1 (ligne 1), hors des valeurs que "
+                              "Tonnelix y garde (de 0 à 32767)."},
     };
     // clang-format on
     return "n'est pas une base Tonnelix : " + raisons.value(cas);
@@ -292,6 +361,16 @@ QByteArray contenu(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The files of a folder, hidden ones included, but the journal of the
+// cellar open there, which comes and goes with the program's writes.
+QStringList fichiers(const QString& dossier)
+{
+    QStringList f = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    f.removeAll("Tonnelix.mdb-wal");
+    f.removeAll("Tonnelix.mdb-shm");
+    return f;
+}
+
 // The hidden files of a folder: copies not yet in their place.
 QStringList cachees(const QString& dossier)
 {
@@ -334,6 +413,9 @@ bool ordonne(QProcess& p, const QByteArray& ordre)
 class TestCopieBase : public QObject {
     Q_OBJECT
 private slots:
+    // The numbers of the refusals are told as a French user reads them.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French)); }
+
     // What the check of a copy says of files of every kind.
     void verification_data()
     {
@@ -575,6 +657,7 @@ private slots:
         QTest::newRow("copie abîmée") << "texte" << "n'est pas une base de données Tonnelix";
         QTest::newRow("copie absente") << "absente" << "introuvable";
         QTest::newRow("base tenue par un autre programme") << "tenue" << "utilisée par un autre programme";
+        QTest::newRow("second nom de la base ouverte") << "lien" << "est la base de données ouverte elle-même, sous un autre nom : une base ne peut pas être remplacée par elle-même.";
         for (const QString& cas : Etrangeres)
             QTest::newRow(qPrintable(cas)) << cas << raisonEtrangere(cas);
         // clang-format on
@@ -600,7 +683,10 @@ private slots:
             faitBase(copie, "6.00", "Copie");
             autre = std::make_unique<CAccesBase>(base.Chemin(), 1);
             autre->Valeur("SELECT count(*) FROM CAVE");
+        } else if (cas == "lien") {
+            QVERIFY(::link(QFile::encodeName(base.Chemin()).constData(), QFile::encodeName(copie).constData()) == 0);
         }
+        const QStringList avant = fichiers(base.Dossier());
         const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
         CAccesBase::FixeDelaiOccupe(5000);
         QVERIFY(!r.fait);
@@ -615,6 +701,179 @@ private slots:
         QCOMPARE(deuxAchats(), (QList<int>{derniere + 1, derniere + 2}));
         QCOMPARE(cachees(base.Dossier()), QStringList());
         QCOMPARE(QDir(base.Dossier()).entryList({"*avant-restauration*"}), QStringList());
+        // Nothing was made beside the copy or the cellar: no journal of the
+        // copy, no hidden file (the cellar's own journal comes and goes
+        // with the program's writes).
+        QCOMPARE(fichiers(base.Dossier()), avant);
+    }
+
+    // A copy in WAL mode (a copy of the cellar file made by hand) in a
+    // folder where the engine can make nothing beside it: its "-wal" and
+    // "-shm" names held by links to nowhere, and the folder read-only where
+    // the tests do not run as root. Alone, it is read as it stands and restored. With
+    // its journal, which holds a purchase, it is refused with what the
+    // engine needs, never called damaged; where the engine can write beside
+    // it, it is restored with the journal's purchase. Nothing is left beside
+    // it but the engine's shared memory of a journal read.
+    void copieEnWal_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<bool>("ferme");
+        QTest::newRow("seule, dans un dossier fermé") << false << true;
+        QTest::newRow("avec son journal, dans un dossier fermé") << true << true;
+        QTest::newRow("avec son journal") << true << false;
+        // clang-format on
+    }
+    void copieEnWal()
+    {
+        QFETCH(bool, journal);
+        QFETCH(bool, ferme);
+        Fixture::BaseOuverte base;
+        Fixture::Achat a;
+        a.nom = "Vivant";
+        Fixture::AjouteAchat(a);
+        QTemporaryDir d;
+        const QString copie = d.path() + "/Save200611051407.mdb";
+        {
+            // Copied while the cellar is open, its last purchase still in
+            // its journal.
+            Fixture::FichierBase f;
+            faitBase(f.Dossier() + "/cave.mdb", "6.00", "Copie");
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wal");
+            db.setDatabaseName(f.Dossier() + "/cave.mdb");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                                    "INSERT INTO CAVE ([Nom vin]) VALUES ('Dans le journal')"})
+                QVERIFY2(q.exec(sql), sql);
+            QVERIFY(QFile::copy(f.Dossier() + "/cave.mdb", copie));
+            if (journal)
+                QVERIFY(QFile::copy(f.Dossier() + "/cave.mdb-wal", copie + "-wal"));
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("wal");
+        }
+        QCOMPARE(contenu(copie).mid(18, 2), QByteArray("\x02\x02"));
+        if (ferme) {
+            // The engine follows no link there, and makes no file through one.
+            QVERIFY(QFile::link(d.path() + "/absent/shm", copie + "-shm"));
+            if (!journal)
+                QVERIFY(QFile::link(d.path() + "/absent/wal", copie + "-wal"));
+            QVERIFY(QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QStringList avant = fichiers(d.path());
+        QString erreur;
+        try {
+            QCOMPARE(CopieBase::Verifie(copie), QString("6.00"));
+        } catch (const DbError& e) {
+            erreur = e.description();
+        }
+        const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
+        QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(r.erreur, erreur);
+        if (journal && ferme) {
+            QCOMPARE(erreur,
+                     "Le fichier " + copie + " se lit avec son journal, " + copie
+                         + "-wal, et le moteur de base de données n'a pas pu écrire à côté de lui ce qu'il "
+                           "lui faut pour le lire : vérifiez que le dossier "
+                         + d.path() + " est accessible en écriture, puis recommencez.");
+            QVERIFY(!r.fait);
+            QCOMPARE(noms(base.Chemin()), QString("Vivant"));
+        } else {
+            QVERIFY2(r.fait, qPrintable(r.erreur));
+            QCOMPARE(noms(base.Chemin()), QString(journal ? "Copie,Dans le journal" : "Copie"));
+        }
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(deuxAchats().size(), 2);
+        QStringList apres = fichiers(d.path());
+        if (journal && !ferme)
+            QVERIFY(apres.removeOne("Save200611051407.mdb-shm"));
+        QCOMPARE(apres, avant);
+    }
+
+    // The engine's statistics in a copy (ANALYZE of a SQLite tool, its rows
+    // made to lie to the planner, an empty sqlite_stat4): the copy passes the
+    // check and is restored without them, compacted; the copy keeps them.
+    void statistiquesDuMoteur()
+    {
+        Fixture::BaseOuverte base;
+        const QString copie = base.Dossier() + "/Save200611051407.mdb";
+        faitBase(copie, "6.00", "Copie");
+        QVERIFY(Fixture::ExecuteAPart(copie,
+                                      {"ANALYZE", "UPDATE sqlite_stat1 SET stat = '1000000 1 1'",
+                                       "CREATE TABLE stat4 (tbl, idx, neq, nlt, ndlt, sample)",
+                                       "PRAGMA writable_schema = ON",
+                                       "UPDATE sqlite_master SET name = 'sqlite_stat4', tbl_name = "
+                                       "'sqlite_stat4', sql = 'CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,"
+                                       "sample)' WHERE name = 'stat4'"}));
+        const QString statistiques = "SELECT name FROM sqlite_master WHERE name LIKE 'sqlite_stat%' ORDER BY name";
+        QCOMPARE(lignes(copie, statistiques), (QStringList{"sqlite_stat1", "sqlite_stat4"}));
+        QVERIFY(!lignes(copie, "SELECT * FROM sqlite_stat1").isEmpty());
+        QCOMPARE(CopieBase::Verifie(copie), QString("6.00"));
+        const QByteArray octets = contenu(copie);
+
+        const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(lignes(base.Chemin(), statistiques), QStringList());
+        QCOMPARE(Fixture::Valeur("PRAGMA freelist_count").toInt(), 0);
+        QCOMPARE(integrite(base.Chemin()), QString("ok"));
+        QCOMPARE(noms(base.Chemin()), QString("Copie"));
+        QCOMPARE(deuxAchats().size(), 2);
+        QCOMPARE(contenu(copie), octets);
+    }
+
+    // Every copy the program's own backup makes restores, at every version
+    // of the cellar, with rows in every table the version has, their values
+    // at the ends of what the program takes; so does the backup of a cellar
+    // that a SQLite tool analysed.
+    void sauvegardeRestauree_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("analysee");
+        for (const QString& v : Schema::Versions())
+            QTest::newRow(qPrintable(v)) << v << false;
+        QTest::newRow("6.00, analysée par sqlite3") << "6.00" << true;
+        // clang-format on
+    }
+    void sauvegardeRestauree()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, analysee);
+        Fixture::BaseOuverte base(version, true);
+        CAccesBase& b = *g_pAccesBase;
+        b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
+                  "[Prix Achat], [Date Achat], Cote) VALUES (?, 1, '', ?, 32767, 32767, 32767, ?, '05/11/2006', 99)",
+                  {QString(255, QChar(u'é')), "Grand Cru", Schema::MontantMax});
+        b.Execute("INSERT INTO CAVE ([Nom vin], RelType, Millesime, [Nbr Achat], Stock, [Prix Achat], Cote) VALUES "
+                  "('Rien', 1, 0, 0, 0, 0, 1)");
+        const int cle = b.Valeur("SELECT min([Index]) FROM CAVE").toInt();
+        if (b.TableExiste("RAYONNAGE"))
+            b.Execute("INSERT INTO RAYONNAGE VALUES (?, 99, 99, 99)", {cle});
+        if (b.TableExiste("PLATS")) {
+            b.Execute("INSERT INTO PLATS (Plat) VALUES ('Gigot')");
+            b.Execute("INSERT INTO DOMAINES (Domaine, Type) VALUES ('Clos', 'Jura')");
+            b.Execute("UPDATE TYPEVIN SET RelPlats = '*1,', Temperature = '12-14'");
+        }
+        if (b.TableExiste("PAYS"))
+            b.Execute("INSERT INTO PAYS (Pays, Nic) VALUES ('FRANCE', 'FR')");
+        if (analysee)
+            QVERIFY(Fixture::ExecuteAPart(base.Chemin(), {"ANALYZE"}));
+        const QString info = b.TableExiste("INFO") ? b.Valeur("SELECT [Version Base] FROM INFO").toString() : "";
+        const QString avant = noms(base.Chemin());
+
+        const QString cible = base.Dossier() + "/Save200611051407.mdb";
+        const CopieBase::Resultat s = CopieBase::Sauvegarde(b, cible);
+        QVERIFY2(s.fait, qPrintable(s.erreur));
+        QCOMPARE(CopieBase::Verifie(cible), info);
+        b.Execute("DELETE FROM CAVE");
+        const CopieBase::Resultat r = CopieBase::Remplace(b, cible);
+        QVERIFY2(r.fait, qPrintable(r.erreur));
+        QCOMPARE(r.version, info);
+        QCOMPARE(noms(base.Chemin()), avant);
+        QCOMPARE(deuxAchats().size(), 2);
     }
 
     // The program killed between the copy and the rename: the live file is
