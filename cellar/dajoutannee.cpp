@@ -273,7 +273,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
         for (int r = 0; r < NbRegions; ++r) {
             rs.MoveNext();
             if (rs.IsEOF() || EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))))
-                throw DbError(DbError::PasEnregistrementCourant, QString());
+                throw DbError(DbError::Nature::PasEnregistrementCourant, QString());
             rs.Edit();
             rs.SetFieldValue(QStringLiteral("Cote"), cotes.at(r));
             rs.Update();

@@ -32,7 +32,7 @@ bool Question(QWidget* proprietaire, const QString& texte)
 
 QString TexteRefus(const DbError& e, const QString& texteEchec, const QString& texteDouble)
 {
-    if (e.numero() == DbError::ValeurEnDouble && !texteDouble.isEmpty())
+    if (e.nature() == DbError::Nature::ValeurEnDouble && !texteDouble.isEmpty())
         return texteDouble;
     return texteEchec;
 }

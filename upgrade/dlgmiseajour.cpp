@@ -217,7 +217,7 @@ bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
         rs.Update();
     } catch (const DbError& e) {
         fermeTable();
-        const bool enDouble = e.numero() == DbError::ValeurEnDouble && !l.enDouble.isEmpty();
+        const bool enDouble = e.nature() == DbError::Nature::ValeurEnDouble && !l.enDouble.isEmpty();
         Erreur(enDouble ? l.enDouble : l.erreur);
         return false;
     }

@@ -55,7 +55,7 @@ const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
-// A cellar holds the base tables; throws DbError::PasUneCave otherwise.
+// A cellar holds the base tables; throws DbError::Nature::PasUneCave otherwise.
 void verifieTablesDeBase(QSqlQuery& q)
 {
     for (const Schema::Table& t : Schema::TablesBase()) {
@@ -65,7 +65,7 @@ void verifieTablesDeBase(QSqlQuery& q)
         q.finish();
         if (!existe)
             throw DbError(
-                DbError::PasUneCave,
+                DbError::Nature::PasUneCave,
                 QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
     }
 }
@@ -83,7 +83,7 @@ void passeEnJournalWal(QSqlQuery& q)
             SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
             return;
         } catch (const DbError& e) {
-            if ((e.numero() & 0xFF) != SQLITE_BUSY || attente.elapsed() >= g_delaiOccupeMs)
+            if (e.codePrimaire() != SQLITE_BUSY || attente.elapsed() >= g_delaiOccupeMs)
                 throw;
         }
         q.finish();
@@ -94,10 +94,12 @@ void passeEnJournalWal(QSqlQuery& q)
 } // namespace
 
 // A file that could not be opened, told in French for the usual causes; the
-// engine's number stays, for whoever has to look further.
+// error's nature and the engine's code stay, for whoever has to look further.
+// A cause is read from the engine's own code only: an error the program
+// raised itself has none, and keeps its text.
 DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
 {
-    if (e.numero() == DbError::PasUneCave)
+    if (e.nature() == DbError::Nature::PasUneCave)
         return e;
     const QFileInfo f(chemin);
     QString texte;
@@ -109,8 +111,7 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         texte = QStringLiteral("Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier de "
                                "base de données.");
     else {
-        // The primary result code of the engine.
-        switch (e.numero() & 0xFF) {
+        switch (e.codePrimaire()) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
@@ -120,11 +121,11 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         case SQLITE_PERM:
             // The engine writes its journal beside the file: a folder it
             // cannot write to is refused as well as a read-only file.
-            if (e.numero() == SQLITE_READONLY_DIRECTORY
+            if (e.codeMoteur() == SQLITE_READONLY_DIRECTORY
                 || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
                 texte = QStringLiteral("Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir "
                                        "y écrire le journal de la base.");
-            else if ((e.numero() & 0xFF) == SQLITE_READONLY || !f.isWritable())
+            else if (e.codePrimaire() == SQLITE_READONLY || !f.isWritable())
                 texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
             else
                 texte = QStringLiteral(
@@ -137,7 +138,7 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         default: return e;
         }
     }
-    return DbError(e.numero(), texte);
+    return e.AvecTexte(texte);
 }
 
 namespace {
@@ -184,16 +185,16 @@ DbError Erreur(const QSqlError& e)
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     if (!ok)
-        return DbError(DbError::AucunNumero, texte);
+        return DbError(DbError::Nature::Autre, texte);
     return Erreur(code, texte);
 }
 
 DbError Erreur(int code, const QString& texte)
 {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return DbError(DbError::ValeurEnDouble, texte);
+        return DbError(DbError::Nature::ValeurEnDouble, texte, code);
     if (texte.startsWith(QLatin1String("duplicate column name"), Qt::CaseInsensitive))
-        return DbError(DbError::ChampExisteDeja, texte);
+        return DbError(DbError::Nature::ChampExisteDeja, texte, code);
     return DbError(code, texte);
 }
 
@@ -227,7 +228,7 @@ QString CAccesBase::ConnexionPour(const QString& chemin)
 void CAccesBase::ouvre()
 {
     if (m_chemin.isEmpty())
-        throw DbError(DbError::CheminInvalide, QStringLiteral("Le chemin d'accès de la base est vide."));
+        throw DbError(DbError::Nature::CheminInvalide, QStringLiteral("Le chemin d'accès de la base est vide."));
     m_connexion = ConnexionPour(m_chemin);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
@@ -391,7 +392,7 @@ std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
 {
     const QString nom = nomTable(table);
     if (nom.isEmpty())
-        throw DbError(DbError::TableIntrouvable, QStringLiteral("La table « %1 » est introuvable.").arg(table));
+        throw DbError(DbError::Nature::TableIntrouvable, QStringLiteral("La table « %1 » est introuvable.").arg(table));
     return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom, true);
 }
 
@@ -405,7 +406,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
                                                 const QString& tableReelle, bool lignesALaDemande)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     std::unique_ptr<Recordset> rs(new Recordset);
     rs->m_connexion = m_connexion;
 
@@ -466,7 +467,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
 int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, sql, valeurs);
     return q.numRowsAffected();
@@ -475,7 +476,7 @@ int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
     SqlInterne::Execute(q, sql, valeurs);
@@ -503,7 +504,7 @@ QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
 QStringList CAccesBase::Colonnes(const QString& table)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QStringList noms;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});
@@ -560,10 +561,10 @@ DbError erreurMoteur(sqlite3* h)
 Instruction::Instruction(const QString& sql, CAccesBase* base)
 {
     if (!base || !base->EstOuverte())
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     m_h = SqlInterne::Moteur(QSqlDatabase::database(base->Connexion(), false));
     if (!m_h)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     const QByteArray texte = sql.toUtf8();
     if (sqlite3_prepare_v2(m_h, texte.constData(), int(texte.size()), &m_stmt, nullptr) != SQLITE_OK) {
         const DbError e = erreurMoteur(m_h);

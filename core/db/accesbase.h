@@ -57,7 +57,7 @@ public:
     const QString& Connexion() const { return m_connexion; }
     bool EstOuverte() const { return m_ouverte; }
     // Backup and restore close the file and open it again. While it is
-    // closed every read and write throws DbError::ObjetInvalide, so no
+    // closed every read and write throws DbError::Nature::ObjetInvalide, so no
     // caller can reach a file that is being replaced; record sets opened
     // before stay tied to the old connection and can no longer write.
     void Ferme();

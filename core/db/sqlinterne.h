@@ -26,7 +26,7 @@ void Execute(QSqlQuery& q, const QString& sql, const QVariantList& valeurs);
 
 // Why the file at chemin could not be opened, in French for the usual
 // causes (missing, a folder, locked, a read-only file or folder, not a
-// cellar); the engine's number stays.
+// cellar); its nature and the engine's code stay.
 DbError ErreurOuverture(const DbError& e, const QString& chemin);
 
 // A table or column name written in brackets (only names from the code's
