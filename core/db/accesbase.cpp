@@ -580,40 +580,8 @@ void Instruction::Execute(const QVariantList& valeurs)
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (int i = 0; i < valeurs.size(); ++i) {
-        const QVariant& v = valeurs.at(i);
-        const int n = i + 1;
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr: rc = sqlite3_bind_null(m_stmt, n); break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, n, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = b.isNull() ? sqlite3_bind_null(m_stmt, n)
-                            : sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Texts, and anything else as the text Qt SQL would write.
-            const QString t = v.toString();
-            rc = v.isNull() || t.isNull()
-                ? sqlite3_bind_null(m_stmt, n)
-                : sqlite3_bind_text16(m_stmt, n, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK)
-            throw erreurMoteur(m_h);
-    }
+    if (SqlInterne::Lie(m_stmt, valeurs) != SQLITE_OK)
+        throw erreurMoteur(m_h);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const DbError e = erreurMoteur(m_h);

@@ -122,8 +122,9 @@ struct sqlite3_stmt;
 // One statement that returns no rows, prepared once and run once per list
 // of values: the writes of many rows (an import). It runs on the engine of
 // the base's connection itself, without Qt SQL's work around each run (it
-// costs more than the engine's own at 100,000 rows). A null value, or a
-// null text, is written NULL. Throws DbError.
+// costs more than the engine's own at 100,000 rows). Its values are bound
+// as every statement on the engine binds them: a null value, or a null
+// text, is written NULL, a byte array as a blob. Throws DbError.
 class Instruction {
 public:
     explicit Instruction(const QString& sql, CAccesBase* base = g_pAccesBase);
