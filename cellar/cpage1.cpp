@@ -420,7 +420,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     } catch (const DbError&) {
         // A row that cannot be read ends the list there.
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_ListeVin->addTopLevelItems(lignes);
     // Columns widen to what they show, never narrow under the user.
     ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
@@ -538,7 +538,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
     try {
         rs.Edit();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32781));
         return false;
     }
@@ -546,7 +546,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
         rs.SetFieldValue(QStringLiteral("Images"), chemin);
         rs.Update();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32782));
         return false;
     }

@@ -92,7 +92,7 @@ void CPage2::OnBenreg()
         return;
     FermeRequeteEnSortie fermeture;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this,
                        QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
                                       "vin.\nChoisissez de nouveau le vin et son appellation.")
@@ -100,13 +100,13 @@ void CPage2::OnBenreg()
         return;
     }
     const int relType = g_pAccesBase->m_pRecordset->Entier(QStringLiteral("Index"));
-    FermeRequete();
+    fermeture.Ferme();
 
     if (!OuvreTable(label, QStringLiteral("CAVE")))
         return;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
-    const auto echec = [this] {
-        FermeTable();
+    const auto echec = [this, &fermeture] {
+        fermeture.Ferme();
         Boites::Message(this, QStringLiteral("Impossible d'écrire l'enregistrement CAVE"), Erreur, QMessageBox::Ok,
                         QMessageBox::Warning);
     };
@@ -138,7 +138,7 @@ void CPage2::OnBenreg()
         echec();
         return;
     }
-    FermeTable();
+    fermeture.Ferme();
     // The image went with this purchase; the next one has none unless chosen.
     m_CheminImage.clear();
 

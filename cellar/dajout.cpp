@@ -149,7 +149,7 @@ bool CDAjout::ajouteCru(const QString& nom)
         return false;
     FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, TexteDouble);
         return false;
@@ -185,7 +185,7 @@ bool CDAjout::ajouteAppellation(const QString& nom)
         }
         existe = existe || Texte::MemeNom(rs->Texte(QStringLiteral("Appellation")), nom);
     }
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, TexteDouble);
         return false;

@@ -262,7 +262,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
            && (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee))
         rs.MoveNext();
     if (rs.IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         echec = QStringLiteral("Impossible de modifier l'année : l'année %1 n'est pas enregistrée.").arg(annee);
         return true;
     }

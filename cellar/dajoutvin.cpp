@@ -163,7 +163,7 @@ bool CDAjoutVin::OnInitDialog()
         const QString nic = rs.Texte(QStringLiteral("Nic"));
         ListeTriee::Insere(m_CbPays, nic + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")), nic);
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_CbPays->setCurrentIndex(-1);
     return true;
 }
@@ -196,7 +196,7 @@ void CDAjoutVin::OnLbnSelchangeListvin()
         if (aNic)
             nic = rs.Texte(QStringLiteral("Nic"));
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_CbAppellation->setCurrentIndex(0);
 
     if (m_Mode == 2) {
@@ -257,7 +257,7 @@ void CDAjoutVin::creeVin()
         return;
     FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, QStringLiteral("Vin déja présent"));
         return;

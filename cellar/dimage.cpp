@@ -218,7 +218,7 @@ bool CDImage::OnRecherche()
     if (rs.IsEOF()) {
         // No such purchase (none shown, or deleted meanwhile): nothing to
         // show and nothing to associate an image with.
-        FermeRequete();
+        fermeture.Ferme();
         m_Chemin.clear();
         Boites::Message(this,
                         QStringLiteral("Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."),
@@ -227,7 +227,7 @@ bool CDImage::OnRecherche()
         return false;
     }
     const QString chemin = rs.Texte(QStringLiteral("Images"));
-    FermeRequete();
+    fermeture.Ferme();
     if (!chemin.isEmpty()) {
         m_Chemin = chemin;
         m_EditChemin->setText(m_Chemin);

@@ -141,7 +141,7 @@ bool CDModifVin::charge()
     Recordset* rs = g_pAccesBase->m_pRecordset.get();
     for (; !rs->IsEOF(); rs->MoveNext())
         AjouteTrie(m_CbCru, rs->Texte(QStringLiteral("Nom")));
-    FermeRequete();
+    fermeture.Ferme();
 
     m_CbContenance->addItem(QString());
     m_CbContenance->addItems(Contenances());
@@ -154,7 +154,7 @@ bool CDModifVin::charge()
         return false;
     rs = g_pAccesBase->m_pRecordset.get();
     if (rs->IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : il ne peut pas être modifié."));
         return true;
     }
@@ -171,7 +171,7 @@ bool CDModifVin::charge()
         m_CbGarde->setCurrentIndex(0);
     else
         SelectionneValeur(m_CbGarde, QString::number(cote), false, PlaceGarde(m_CbGarde, cote));
-    FermeRequete();
+    fermeture.Ferme();
     m_Charge = true;
     return true;
 }
@@ -186,7 +186,7 @@ void CDModifVin::OnOK()
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this,
                        QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
         return;
@@ -194,7 +194,7 @@ void CDModifVin::OnOK()
     try {
         rs.Edit();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32781));
         return;
     }
@@ -209,11 +209,11 @@ void CDModifVin::OnOK()
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32793));
         return;
     }
-    FermeRequete();
+    fermeture.Ferme();
     ReconstruitArbre();
     if (g_pPage1)
         g_pPage1->VideListe();

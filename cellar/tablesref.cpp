@@ -186,7 +186,7 @@ bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& tab
             refus = TexteRefus(e, echecEcriture, texteDouble);
         }
     }
-    FermeTable();
+    fermeture.Ferme();
     if (!refus.isEmpty()) {
         Alerte(proprietaire, refus);
         return false;

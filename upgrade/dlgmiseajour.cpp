@@ -184,17 +184,8 @@ bool CDlgMiseAJour::Traite(const FichierLu& lu, const std::function<bool(const Q
 bool CDlgMiseAJour::ouvreJeu(const QString& label, const QString& table, const QString& sql,
                              const QVariantList& valeurs)
 {
-    g_pAccesBase->m_pRecordset.reset();
-    try {
-        g_pAccesBase->m_pRecordset = table.isEmpty() ? g_pAccesBase->OuvreRecordsetRequete(sql, valeurs)
-                                                     : g_pAccesBase->OuvreRecordsetTable(table);
-        return true;
-    } catch (const DbError&) {
-        // The box of a failed open: the label, caption "Erreur" for a table.
-        m_boites.append({this, QStringLiteral("\n") + label, table.isEmpty() ? QString() : QStringLiteral("Erreur"),
-                         QMessageBox::Ok, QMessageBox::Warning});
-        return false;
-    }
+    const BoiteDifferee differee{&m_boites, this};
+    return table.isEmpty() ? OuvreRequete(label, sql, valeurs, differee) : OuvreTable(label, table, differee);
 }
 
 bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)

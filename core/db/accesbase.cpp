@@ -614,16 +614,33 @@ void Transaction::Valide()
 
 // --- the current record set -------------------------------------------------
 
-int OuvreTable(const QString& label, const QString& table)
+namespace {
+
+// The box of a failed open: the label after a line break, no text of the
+// engine's; a table's has the caption "Erreur", a query's none.
+int echecOuverture(const QString& label, const QString& titre, const BoiteDifferee& differee)
+{
+    Boites::Demande d{Boites::FenetreActive(), QStringLiteral("\n") + label, titre, QMessageBox::Ok,
+                      QMessageBox::Warning};
+    if (differee.boites) {
+        d.proprietaire = differee.proprietaire;
+        differee.boites->append(d);
+    } else {
+        Boites::Message(d.proprietaire, d.texte, d.titre, d.boutons, d.icone);
+    }
+    return 0;
+}
+
+} // namespace
+
+int OuvreTable(const QString& label, const QString& table, const BoiteDifferee& differee)
 {
     g_pAccesBase->m_pRecordset.reset();
     try {
         g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetTable(table);
         return 1;
     } catch (const DbError&) {
-        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QStringLiteral("Erreur"),
-                        QMessageBox::Ok, QMessageBox::Warning);
-        return 0;
+        return echecOuverture(label, QStringLiteral("Erreur"), differee);
     }
 }
 
@@ -633,16 +650,14 @@ void FermeTable()
         g_pAccesBase->m_pRecordset.reset();
 }
 
-int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs)
+int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs, const BoiteDifferee& differee)
 {
     g_pAccesBase->m_pRecordset.reset();
     try {
         g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(sql, valeurs);
         return 1;
     } catch (const DbError&) {
-        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QString(), QMessageBox::Ok,
-                        QMessageBox::Warning);
-        return 0;
+        return echecOuverture(label, QString(), differee);
     }
 }
 

@@ -462,6 +462,61 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
     }
 
+    // Ferme() closes the set before the scope ends, and the end of the scope
+    // closes what was opened after it.
+    void gardeFermeAvantLaFin()
+    {
+        Fixture::BaseOuverte b;
+        FermeRequeteEnSortie fermeture;
+        QVERIFY(OuvreRequete("Test::garde", "SELECT * FROM INFO"));
+        fermeture.Ferme();
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+        {
+            FermeRequeteEnSortie suivante;
+            QVERIFY(OuvreTable("Test::garde", "CRUS"));
+            QVERIFY(g_pAccesBase->m_pRecordset);
+        }
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // A failed open shows its box at once, or adds it to the caller's list,
+    // over the caller's owner, when the caller defers it.
+    void boiteDeLOuvertureDifferee_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("requête") << false << "";
+        QTest::newRow("table") << true << "Erreur";
+        // clang-format on
+    }
+    void boiteDeLOuvertureDifferee()
+    {
+        QFETCH(bool, table);
+        QFETCH(QString, titre);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        const auto ouvre = [&](const BoiteDifferee& d) {
+            return table ? OuvreTable("Test::differee", "PASDETABLE", d)
+                         : OuvreRequete("Test::differee", "SELECT * FROM PASDETABLE", {}, d);
+        };
+        QWidget proprietaire;
+        QList<Boites::Demande> differees;
+        QCOMPARE(ouvre({&differees, &proprietaire}), 0);
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(ouvre({}), 0);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(differees.size(), 1);
+        for (const Boites::Demande& d : {differees[0], r.boites[0]}) {
+            QCOMPARE(d.texte, QString("\nTest::differee"));
+            QCOMPARE(d.titre, titre);
+            QCOMPARE(d.boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(d.icone, QMessageBox::Warning);
+        }
+        QVERIFY(differees[0].proprietaire == &proprietaire);
+    }
+
     void ecritureRefuseeEstUneErreurNumerotee()
     {
         Fixture::BaseOuverte b;
