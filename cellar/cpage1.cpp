@@ -516,7 +516,7 @@ void Cpage1::OnBnClickedBmodif()
 
 void Cpage1::OnBnClickedBimageass()
 {
-    CDImage dlg(this, CDImage::Visualisation, m_IndexVin);
+    CDImage dlg(this, CDImage::Mode::Visualisation, m_IndexVin);
     dlg.exec();
     // A path confirmed in the dialog goes into the shown purchase; it stays
     // in g_CheminImage when it cannot be stored.

@@ -403,7 +403,7 @@ void CPage2::affichePrixBouteille()
 
 void CPage2::OnBnClickedBimage()
 {
-    CDImage dlg(this, CDImage::Choix, QStringLiteral("0"));
+    CDImage dlg(this, CDImage::Mode::Choix, QStringLiteral("0"));
     if (dlg.exec() == QDialog::Accepted) {
         // The page keeps the path for the next purchase it records, so that
         // no other page can store it into another purchase.

@@ -42,7 +42,7 @@ QLabel* Consigne(const char* nom)
 
 } // namespace
 
-CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
+CDAjoutVin::CDAjoutVin(QWidget* parent, Mode mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjoutVin"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -133,7 +133,7 @@ QString CDAjoutVin::CodePays() const
 
 bool CDAjoutVin::OnInitDialog()
 {
-    if (m_Mode == 2) {
+    if (m_Mode == Mode::Modification) {
         m_BOk->setText(QStringLiteral("Modifier"));
         setWindowTitle(QStringLiteral("Modificattion d'un Vin"));
         m_Consigne2->setText(
@@ -199,7 +199,7 @@ void CDAjoutVin::OnLbnSelchangeListvin()
     fermeture.Ferme();
     m_CbAppellation->setCurrentIndex(0);
 
-    if (m_Mode == 2) {
+    if (m_Mode == Mode::Modification) {
         int pays = -1;
         for (int i = 0; i < m_CbPays->count() && pays < 0; ++i)
             if (Texte::MemeNom(m_CbPays->itemData(i).toString(), nic))
@@ -220,7 +220,7 @@ QString CDAjoutVin::confirmation(const QString& entete, const QString& appellati
 
 void CDAjoutVin::OnOK()
 {
-    if (m_Mode == 2)
+    if (m_Mode == Mode::Modification)
         modifieVin();
     else
         creeVin();

@@ -88,7 +88,7 @@ struct FichierChange {};
 
 } // namespace
 
-CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, int mode)
+CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, Mode mode)
     : CDialogue(parent),
       m_Fichier(fichier),
       m_Mode(mode)
@@ -158,7 +158,7 @@ bool CDChoixImport::OnInitDialog()
     m_Chemin->FixeCouleurTexte(QColor(255, 0, 0));
     MontreValeur(m_Chemin, m_Fichier);
     m_Chemin->setToolTip(m_Fichier);
-    if (m_Mode == Export) {
+    if (m_Mode == Mode::Export) {
         m_RadioAjout->hide();
         m_RadioRemplacement->hide();
         setWindowTitle(QStringLiteral("Exportation"));
@@ -192,13 +192,14 @@ void CDChoixImport::OnOK()
     m_Progression->setValue(0);
     m_DerniereAvance.invalidate();
     if (!Echange::CodePageDisponible()) {
-        Boites::Erreur(this,
-                       QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
-                                      "n'est pas disponible sur ce système.\nRien n'a été %2.")
-                           .arg(m_Fichier, m_Mode == Export ? QStringLiteral("exporté") : QStringLiteral("importé")));
+        Boites::Erreur(
+            this,
+            QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
+                           "n'est pas disponible sur ce système.\nRien n'a été %2.")
+                .arg(m_Fichier, m_Mode == Mode::Export ? QStringLiteral("exporté") : QStringLiteral("importé")));
         return;
     }
-    const bool fait = m_Mode == Export ? exporte() : importe();
+    const bool fait = m_Mode == Mode::Export ? exporte() : importe();
     if (!fait) {
         m_Progression->setValue(0);
         return;

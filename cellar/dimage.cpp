@@ -115,7 +115,7 @@ protected:
     }
 };
 
-CDImage::CDImage(QWidget* parent, int mode, const QString& cleAchat)
+CDImage::CDImage(QWidget* parent, Mode mode, const QString& cleAchat)
     : CDialogue(parent),
       m_Mode(mode),
       m_CleAchat(cleAchat)
@@ -188,7 +188,7 @@ bool CDImage::OnInitDialog()
     // Only a path confirmed in this run goes back to the caller.
     g_CheminImage.clear();
 
-    if (m_Mode == Visualisation) {
+    if (m_Mode == Mode::Visualisation) {
         setWindowTitle(QStringLiteral("Image associée à ce vin"));
         m_BEnregistrer->hide();
         m_BParcourir->hide();
