@@ -8,6 +8,7 @@
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/icones.h"
 #include "core/montant.h"
 #include "core/robe.h"
@@ -428,7 +429,7 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
 {
-    if (k == QLatin1String("99")) {
+    if (k == QString::number(Schema::CoteSansGarde)) {
         *garde = QString();
         return QStringLiteral("Pas de garde");
     }

@@ -4,6 +4,7 @@
 #include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/montant.h"
 #include "core/services/boites.h"
 #include "core/vuecave.h"
@@ -123,7 +124,7 @@ void CPage2::OnBenreg()
         rs.SetFieldValue(QStringLiteral("Proprietaire"), TexteColonne(m_Proprietaire->text()));
         rs.SetFieldValue(QStringLiteral("Images"), TexteColonne(m_CheminImage));
         const int garde = m_CbGarde->currentIndex();
-        rs.SetFieldValue(QStringLiteral("Cote"), garde <= 0 ? 99 : m_CbGarde->currentText().toInt());
+        rs.SetFieldValue(QStringLiteral("Cote"), garde <= 0 ? Schema::CoteSansGarde : m_CbGarde->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Cru"), TexteColonne(m_CbCru->currentText()));
         rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));

@@ -5,6 +5,7 @@
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
+#include "core/db/schema.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/services/fichiers.h"
@@ -382,8 +383,8 @@ bool CDChoixImport::importe()
             if (!litLigne().isEmpty())
                 continue;
             // A purchase without a date has none in the cellar either.
-            ajout.Execute({TexteColonne(achat.nom), relType, QString(QLatin1String("")), 99, achat.millesime,
-                           TexteColonne(achat.cru), achat.nbAchat, achat.stock,
+            ajout.Execute({TexteColonne(achat.nom), relType, QString(QLatin1String("")), Schema::CoteSansGarde,
+                           achat.millesime, TexteColonne(achat.cru), achat.nbAchat, achat.stock,
                            achat.date.isEmpty() ? QVariant() : QVariant(achat.date), achat.prix});
             ++ecrits;
             avance(octets + lecteur.Lus(), 2 * octets);

@@ -3,6 +3,7 @@
 #include "cellar/cpage1.h"
 #include "cellar/listesachat.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/vuecave.h"
@@ -165,9 +166,9 @@ bool CDModifVin::charge()
     m_Proprietaire->setText(rs->Texte(QStringLiteral("Proprietaire")));
     m_TypeVin->setText(rs->Texte(QStringLiteral("Type")));
     m_Appellation->setText(rs->Texte(QStringLiteral("Appellation")));
-    // 99: no keeping period, the empty item.
+    // No keeping period: the empty item.
     const int cote = rs->Entier(QStringLiteral("Cote"));
-    if (cote == 99)
+    if (cote == Schema::CoteSansGarde)
         m_CbGarde->setCurrentIndex(0);
     else
         SelectionneValeur(m_CbGarde, QString::number(cote), false, PlaceGarde(m_CbGarde, cote));
@@ -205,7 +206,7 @@ void CDModifVin::OnOK()
         rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Cote"),
-                         m_CbGarde->currentIndex() <= 0 ? 99 : m_CbGarde->currentText().toInt());
+                         m_CbGarde->currentIndex() <= 0 ? Schema::CoteSansGarde : m_CbGarde->currentText().toInt());
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();
