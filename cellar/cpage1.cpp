@@ -8,6 +8,7 @@
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/icones.h"
 #include "core/montant.h"
 #include "core/robe.h"
@@ -426,13 +427,13 @@ std::optional<QList<QTreeWidgetItem*>> Cpage1::LitAchats(const QString& label, c
     } catch (const DbError&) {
         // A row that cannot be read ends the list there.
     }
-    FermeRequete();
+    fermeture.Ferme();
     return lignes;
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
 {
-    if (k == QLatin1String("99")) {
+    if (k == QString::number(Schema::CoteSansGarde)) {
         *garde = QString();
         return QStringLiteral("Pas de garde");
     }
@@ -560,7 +561,7 @@ void Cpage1::OnBnClickedBmodif()
 
 void Cpage1::OnBnClickedBimageass()
 {
-    CDImage dlg(this, CDImage::Visualisation, m_IndexVin);
+    CDImage dlg(this, CDImage::Mode::Visualisation, m_IndexVin);
     dlg.exec();
     // A path confirmed in the dialog goes into the shown purchase; it stays
     // in g_CheminImage when it cannot be stored.
@@ -582,7 +583,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
     try {
         rs.Edit();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32781));
         return false;
     }
@@ -590,7 +591,7 @@ bool Cpage1::EnregistreImage(const QString& chemin)
         rs.SetFieldValue(QStringLiteral("Images"), chemin);
         rs.Update();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32782));
         return false;
     }

@@ -73,7 +73,7 @@ public:
 
     // Keeping texts of a purchase: K the keeping years (CAVE.Cote as text),
     // V its vintage, in the given year. garde gets the text shown as keeping
-    // (empty for 99), the result is the keeping state.
+    // (empty for Schema::CoteSansGarde), the result is the keeping state.
     static QString EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde);
 
     // Texts exchanged with the controls.

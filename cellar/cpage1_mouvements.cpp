@@ -34,16 +34,16 @@ using Valeurs = QList<QPair<QString, QVariant>>;
 // refusal (nothing is written then).
 using Calcul = std::function<QString(const Recordset& rs, Valeurs& valeurs)>;
 
-// Opens the purchase's row as the current record set, left open for the
-// caller's guard. False when the query cannot be opened (its box has been
-// shown) or the purchase is no longer stored (erreur says so).
+// Opens the purchase's row as the current record set, left open (also when
+// the purchase is gone) for the guard the caller made before. False when the
+// query cannot be opened (its box has been shown) or the purchase is no
+// longer stored (erreur says so).
 bool OuvreAchat(Cpage1& page, const QString& label, int cle, const QString& siDisparu, QString& erreur)
 {
     page.m_Requete = QStringLiteral("SELECT * FROM CAVE WHERE [Index] = ?");
     if (!OuvreRequete(label, page.m_Requete, {cle}))
         return false;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
-        FermeRequete();
         erreur = Disparu(siDisparu);
         return false;
     }
@@ -65,9 +65,9 @@ bool ModifieAchat(Cpage1& page, const QString& label, int cle, const QString& si
             erreur = Chaine(32781);
             return false;
         }
+        FermeRequeteEnSortie fermeture;
         if (!OuvreAchat(page, label, cle, siDisparu, erreur))
             return false;
-        FermeRequeteEnSortie fermeture;
         Recordset& rs = *g_pAccesBase->m_pRecordset;
         Valeurs valeurs;
         erreur = calcule(rs, valeurs);
@@ -259,13 +259,12 @@ void Cpage1::OnBsuppression()
     const bool supprime = [&] {
         try {
             Transaction t;
+            FermeRequeteEnSortie fermeture;
             if (!OuvreAchat(*this, QStringLiteral("Cpage1::OnBsuppression"), cle,
                             QStringLiteral("il ne peut pas être supprimé."), erreur))
                 return false;
-            {
-                FermeRequeteEnSortie fermeture;
-                g_pAccesBase->m_pRecordset->Delete();
-            }
+            g_pAccesBase->m_pRecordset->Delete();
+            fermeture.Ferme();
             g_pAccesBase->Execute(QStringLiteral("DELETE FROM RAYONNAGE WHERE Relation = ?"), {cle});
             t.Valide();
             return true;

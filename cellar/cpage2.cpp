@@ -4,6 +4,7 @@
 #include "cellar/listesachat.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 #include "core/icones.h"
 #include "core/montant.h"
 #include "core/services/horloge.h"
@@ -76,17 +77,6 @@ QLineEdit* Saisie(const char* nom, int longueurMax = 0)
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (longueurMax + 2) + 12);
     }
     return e;
-}
-
-// Runs f on every row of the current record set, then closes it.
-template <class F> void ParcourtJeuCourant(F f)
-{
-    Recordset& rs = *g_pAccesBase->m_pRecordset;
-    while (!rs.IsEOF()) {
-        f(rs);
-        rs.MoveNext();
-    }
-    FermeRequete();
 }
 
 } // namespace
@@ -271,13 +261,11 @@ bool CPage2::rempliPays()
     if (!g_pAccesBase->TableExiste(QStringLiteral("PAYS")))
         return true;
     m_Requete = QStringLiteral("SELECT * FROM PAYS");
-    if (!OuvreRequete(QStringLiteral("CPage2::OnInitDialog"), m_Requete))
+    const ColonneLue nic("Nic"), pays("Pays");
+    if (!ParcourtRequete(QStringLiteral("CPage2::OnInitDialog"), m_Requete, {}, [&](const LigneLue& l) {
+            AjouteTrie(m_CbPays, l.Texte(nic) + QStringLiteral(" - ") + l.Texte(pays));
+        }))
         return false;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant([this](Recordset& rs) {
-        AjouteTrie(m_CbPays,
-                   rs.Texte(QStringLiteral("Nic")) + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")));
-    });
     m_CbPays->setCurrentIndex(ChercheDebut(m_CbPays, QStringLiteral("FR - FRANCE")));
     return true;
 }
@@ -299,20 +287,23 @@ void CPage2::OnMAJCB()
 {
     const QString label = QStringLiteral("CPage2::OnMAJCB");
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN");
-    if (!OuvreRequete(label, m_Requete))
+    const ColonneLue type("Type");
+    if (!ParcourtRequete(label, m_Requete, {}, [&](const LigneLue& l) { AjouteSansDouble(m_CbVin, l.Texte(type)); }))
         return;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
     m_TypesDuPays = false;
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
     m_Requete = QStringLiteral("SELECT * FROM CRUS");
-    if (!OuvreRequete(label, m_Requete))
+    // The list is replaced only once the growths are read.
+    const ColonneLue nom("Nom");
+    QStringList crus;
+    if (!ParcourtRequete(label, m_Requete, {}, [&](const LigneLue& l) { crus << l.Texte(nom); }))
         return;
     m_CbCru->clear();
     m_CbCru->addItem(QString());
-    ParcourtJeuCourant([this](Recordset& rs) { AjouteTrie(m_CbCru, rs.Texte(QStringLiteral("Nom"))); });
+    for (const QString& cru : std::as_const(crus))
+        AjouteTrie(m_CbCru, cru);
     m_CbCru->setCurrentIndex(0);
 }
 
@@ -325,23 +316,18 @@ bool CPage2::rempliTypes(const QString& label)
         m_Requete += QStringLiteral(" WHERE Nic = ?");
         valeurs << m_Nic;
     }
-    if (!OuvreRequete(label, m_Requete, valeurs))
-        return false;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant([this](Recordset& rs) { AjouteSansDouble(m_CbVin, rs.Texte(QStringLiteral("Type"))); });
-    return true;
+    const ColonneLue type("Type");
+    return ParcourtRequete(label, m_Requete, valeurs,
+                           [&](const LigneLue& l) { AjouteSansDouble(m_CbVin, l.Texte(type)); });
 }
 
 bool CPage2::rempliAppellations()
 {
     m_CbAppellation->clear();
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
-    if (!OuvreRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()}))
-        return false;
-    FermeRequeteEnSortie fermeture;
-    ParcourtJeuCourant(
-        [this](Recordset& rs) { AjouteSansDouble(m_CbAppellation, rs.Texte(QStringLiteral("Appellation"))); });
-    return true;
+    const ColonneLue appellation("Appellation");
+    return ParcourtRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()},
+                           [&](const LigneLue& l) { AjouteSansDouble(m_CbAppellation, l.Texte(appellation)); });
 }
 
 void CPage2::OnSelchangeCbvin()
@@ -417,14 +403,14 @@ void CPage2::RechercheAnnedeGardepourVin()
         // empty item) rather than choosing one year.
         m_CbGarde->setCurrentIndex(mot.isEmpty() ? 0 : ChercheDebut(m_CbGarde, mot, 0));
     }
-    FermeRequete();
+    fermeture.Ferme();
 
     m_CbNom->clear();
     // The estates of "Bordeaux Rouge" and "Bordeaux Blanc" are those of "Bordeaux".
     m_Requete = QStringLiteral("SELECT Domaine FROM DOMAINES WHERE PLIE(Type) = PLIE(?)");
-    if (!OuvreRequete(label + QStringLiteral("(domaines)"), m_Requete, {type.section(QLatin1Char(' '), 0, 0)}))
+    if (!ParcourtRequete(label + QStringLiteral("(domaines)"), m_Requete, {type.section(QLatin1Char(' '), 0, 0)},
+                         [this](const LigneLue& l) { AjouteTrie(m_CbNom, l.Texte(0)); }))
         return;
-    ParcourtJeuCourant([this](Recordset& rs) { AjouteTrie(m_CbNom, rs.Texte(QStringLiteral("Domaine"))); });
     m_CbNom->setCurrentIndex(-1);
     m_CbNom->setEditText(QString());
 }
@@ -465,7 +451,7 @@ void CPage2::affichePrixBouteille()
 
 void CPage2::OnBnClickedBimage()
 {
-    CDImage dlg(this, CDImage::Choix, QStringLiteral("0"));
+    CDImage dlg(this, CDImage::Mode::Choix, QStringLiteral("0"));
     if (dlg.exec() == QDialog::Accepted) {
         // The page keeps the path for the next purchase it records, so that
         // no other page can store it into another purchase.

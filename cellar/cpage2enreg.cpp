@@ -4,6 +4,7 @@
 #include "cellar/listesachat.h"
 #include "cellar/rangement.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/montant.h"
 #include "core/services/boites.h"
 #include "core/vuecave.h"
@@ -92,7 +93,7 @@ void CPage2::OnBenreg()
         return;
     FermeRequeteEnSortie fermeture;
     if (g_pAccesBase->m_pRecordset->IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this,
                        QStringLiteral("Le vin « %1 » d'appellation « %2 » n'est pas dans la liste des types de "
                                       "vin.\nChoisissez de nouveau le vin et son appellation.")
@@ -100,13 +101,13 @@ void CPage2::OnBenreg()
         return;
     }
     const int relType = g_pAccesBase->m_pRecordset->Entier(QStringLiteral("Index"));
-    FermeRequete();
+    fermeture.Ferme();
 
     if (!OuvreTable(label, QStringLiteral("CAVE")))
         return;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
-    const auto echec = [this] {
-        FermeTable();
+    const auto echec = [this, &fermeture] {
+        fermeture.Ferme();
         Boites::Message(this, QStringLiteral("Impossible d'écrire l'enregistrement CAVE"), Erreur, QMessageBox::Ok,
                         QMessageBox::Warning);
     };
@@ -123,7 +124,7 @@ void CPage2::OnBenreg()
         rs.SetFieldValue(QStringLiteral("Proprietaire"), TexteColonne(m_Proprietaire->text()));
         rs.SetFieldValue(QStringLiteral("Images"), TexteColonne(m_CheminImage));
         const int garde = m_CbGarde->currentIndex();
-        rs.SetFieldValue(QStringLiteral("Cote"), garde <= 0 ? 99 : m_CbGarde->currentText().toInt());
+        rs.SetFieldValue(QStringLiteral("Cote"), garde <= 0 ? Schema::CoteSansGarde : m_CbGarde->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Cru"), TexteColonne(m_CbCru->currentText()));
         rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
@@ -138,7 +139,7 @@ void CPage2::OnBenreg()
         echec();
         return;
     }
-    FermeTable();
+    fermeture.Ferme();
     // The image went with this purchase; the next one has none unless chosen.
     m_CheminImage.clear();
 

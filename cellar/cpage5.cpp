@@ -358,7 +358,7 @@ void CPage5::RechercheCarac()
         m_Pays = texte("Nic");
         relPlats = texte("RelPlats");
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_Plats->setText(
         NomsPlats(DecoupagePlats(relPlats, QStringLiteral("Cpage5::DecoupagePlats")), QStringLiteral("; ")));
     montreTextes();

@@ -4,6 +4,7 @@
 #include "cellar/listesachat.h"
 #include "cellar/racks/textecoupe.h"
 #include "core/db/parcours.h"
+#include "core/db/schema.h"
 #include "core/ecran.h"
 #include "core/icones.h"
 #include "core/services/horloge.h"
@@ -195,11 +196,12 @@ bool CDAboire::OnInitDialog()
 
 QString CDAboire::Requete(int anneeCourante, QVariantList* valeurs)
 {
-    // Only bottles still in the cellar are to drink; 99 is no keeping.
-    *valeurs << anneeCourante;
+    // Only bottles still in the cellar are to drink, and only those of a
+    // wine with a keeping period.
+    *valeurs << anneeCourante << Schema::CoteSansGarde;
     return QStringLiteral("SELECT CAVE.[Nom vin], TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.Stock, "
                           "CAVE.Cote, TYPEVIN.Etat FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType "
-                          "WHERE CAVE.Millesime + CAVE.Cote <= ? AND CAVE.Cote <> 99 AND CAVE.Stock > 0 "
+                          "WHERE CAVE.Millesime + CAVE.Cote <= ? AND CAVE.Cote <> ? AND CAVE.Stock > 0 "
                           "ORDER BY CAVE.[Index]");
 }
 

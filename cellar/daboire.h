@@ -13,7 +13,7 @@ class QTreeView;
 
 // "Liste de vos vins étant arrivés a la fin de leur garde": the purchases
 // still in the cellar whose vintage plus keeping years is not later than the
-// current year (a keeping of 99 means none: never listed). Reads the
+// current year (a wine without a keeping period is never listed). Reads the
 // database only.
 class CDAboire : public CDialogue {
     Q_OBJECT

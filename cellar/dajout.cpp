@@ -35,7 +35,7 @@ bool AjouteChaqueLigne(QComboBox* cb, const QString& label, const QString& sql, 
 }
 } // namespace
 
-CDAjout::CDAjout(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
+CDAjout::CDAjout(QWidget* parent, Mode mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjout"));
     setWindowTitle(QStringLiteral("Ajout d'un cru"));
@@ -43,7 +43,7 @@ CDAjout::CDAjout(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
     m_CbVin = Combo("m_CbVin");
     m_CbAppellation = Combo("m_CbAppellation");
     m_CbCru = Combo("m_CbCru");
-    m_Saisie = Saisie("m_Saisie", m_Mode == 2 ? TailleAppellation : TailleCru);
+    m_Saisie = Saisie("m_Saisie", m_Mode == Mode::Appellation ? TailleAppellation : TailleCru);
     m_Saisie2 = Saisie("m_Saisie2");
     m_Saisie2->setEnabled(false);
     m_Saisie2->setAccessibleName(QStringLiteral("Vin à ajouter"));
@@ -90,7 +90,7 @@ CDAjout::~CDAjout() = default;
 bool CDAjout::OnInitDialog()
 {
     const QString label = QStringLiteral("CDAjout::OnInitDialog");
-    if (m_Mode == 1) {
+    if (m_Mode == Mode::Cru) {
         m_CbAppellation->setEnabled(false);
         m_CbVin->setEnabled(false);
         m_Libelle->setText(QStringLiteral("Cru à ajouter"));
@@ -149,7 +149,7 @@ bool CDAjout::ajouteCru(const QString& nom)
         return false;
     FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, TexteDouble);
         return false;
@@ -185,7 +185,7 @@ bool CDAjout::ajouteAppellation(const QString& nom)
         }
         existe = existe || Texte::MemeNom(rs->Texte(QStringLiteral("Appellation")), nom);
     }
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, TexteDouble);
         return false;

@@ -7,20 +7,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Ajout d'un Cru" (mode 1) adds a growth; "Ajout d'une Appellation"
-// (mode 2) adds an appellation to an existing wine type, with the colour
-// and country of that type. After a write, page 2 refills its lists.
+// "Ajout d'un Cru" (Mode::Cru) adds a growth; "Ajout d'une Appellation"
+// (Mode::Appellation) adds an appellation to an existing wine type, with the
+// colour and country of that type. After a write, page 2 refills its lists.
 class CDAjout : public CDialogue {
     Q_OBJECT
 public:
-    CDAjout(QWidget* parent, int mode);
+    enum class Mode { Cru, Appellation };
+    Q_ENUM(Mode)
+
+    CDAjout(QWidget* parent, Mode mode);
     ~CDAjout() override;
 
-    int m_Mode;
+    Mode m_Mode;
     QString m_Requete;
-    QComboBox* m_CbVin = nullptr;         // 1164: the wine types (mode 2)
+    QComboBox* m_CbVin = nullptr;         // 1164: the wine types (appellation)
     QComboBox* m_CbAppellation = nullptr; // 1161: the type's appellations, for reference
-    QComboBox* m_CbCru = nullptr;         // 1150: the growths, for reference (mode 1)
+    QComboBox* m_CbCru = nullptr;         // 1150: the growths, for reference (growth)
     QLabel* m_Libelle = nullptr;          // 1068: label of the entry
     QLineEdit* m_Saisie = nullptr;        // 1157: the growth or appellation to add
     QLabel* m_Libelle2 = nullptr;         // 1069: empty

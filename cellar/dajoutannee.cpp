@@ -262,7 +262,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
            && (!EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))) || rs.Texte(QStringLiteral("Cote")) != annee))
         rs.MoveNext();
     if (rs.IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         echec = QStringLiteral("Impossible de modifier l'année : l'année %1 n'est pas enregistrée.").arg(annee);
         return true;
     }
@@ -273,7 +273,7 @@ bool CDAjoutAnnee::ecritModification(const QString& annee, const QStringList& co
         for (int r = 0; r < NbRegions; ++r) {
             rs.MoveNext();
             if (rs.IsEOF() || EstMarqueAnnee(rs.Texte(QStringLiteral("Type"))))
-                throw DbError(DbError::PasEnregistrementCourant, QString());
+                throw DbError(DbError::Nature::PasEnregistrementCourant, QString());
             rs.Edit();
             rs.SetFieldValue(QStringLiteral("Cote"), cotes.at(r));
             rs.Update();

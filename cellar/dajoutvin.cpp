@@ -37,7 +37,7 @@ QLabel* Consigne(const char* nom)
 
 } // namespace
 
-CDAjoutVin::CDAjoutVin(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
+CDAjoutVin::CDAjoutVin(QWidget* parent, Mode mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDAjoutVin"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -119,7 +119,7 @@ QString CDAjoutVin::CodePays() const
 
 bool CDAjoutVin::OnInitDialog()
 {
-    if (m_Mode == 2) {
+    if (m_Mode == Mode::Modification) {
         m_BOk->setText(QStringLiteral("Modifier"));
         setWindowTitle(QStringLiteral("Modificattion d'un Vin"));
         m_Consigne2->setText(
@@ -149,7 +149,7 @@ bool CDAjoutVin::OnInitDialog()
         const QString nic = rs.Texte(QStringLiteral("Nic"));
         ListeTriee::Insere(m_CbPays, nic + QStringLiteral(" - ") + rs.Texte(QStringLiteral("Pays")), nic);
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_CbPays->setCurrentIndex(-1);
     return true;
 }
@@ -182,10 +182,10 @@ void CDAjoutVin::OnLbnSelchangeListvin()
         if (aNic)
             nic = rs.Texte(QStringLiteral("Nic"));
     }
-    FermeRequete();
+    fermeture.Ferme();
     m_CbAppellation->setCurrentIndex(0);
 
-    if (m_Mode == 2) {
+    if (m_Mode == Mode::Modification) {
         int pays = -1;
         for (int i = 0; i < m_CbPays->count() && pays < 0; ++i)
             if (Texte::MemeNom(m_CbPays->itemData(i).toString(), nic))
@@ -208,7 +208,7 @@ QString CDAjoutVin::confirmation(const QString& entete, const QString& appellati
 
 void CDAjoutVin::OnOK()
 {
-    if (m_Mode == 2)
+    if (m_Mode == Mode::Modification)
         modifieVin();
     else
         creeVin();
@@ -245,7 +245,7 @@ void CDAjoutVin::creeVin()
         return;
     FermeRequeteEnSortie fermeture;
     const bool existe = !g_pAccesBase->m_pRecordset->IsEOF();
-    FermeRequete();
+    fermeture.Ferme();
     if (existe) {
         Alerte(this, QStringLiteral("Vin déja présent"));
         return;

@@ -5,6 +5,7 @@
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
+#include "core/db/schema.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/services/fichiers.h"
@@ -88,7 +89,7 @@ struct FichierChange {};
 
 } // namespace
 
-CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, int mode)
+CDChoixImport::CDChoixImport(QWidget* parent, const QString& fichier, Mode mode)
     : CDialogue(parent),
       m_Fichier(fichier),
       m_Mode(mode)
@@ -158,7 +159,7 @@ bool CDChoixImport::OnInitDialog()
     m_Chemin->FixeCouleurTexte(QColor(255, 0, 0));
     MontreValeur(m_Chemin, m_Fichier);
     m_Chemin->setToolTip(m_Fichier);
-    if (m_Mode == Export) {
+    if (m_Mode == Mode::Export) {
         m_RadioAjout->hide();
         m_RadioRemplacement->hide();
         setWindowTitle(QStringLiteral("Exportation"));
@@ -192,13 +193,14 @@ void CDChoixImport::OnOK()
     m_Progression->setValue(0);
     m_DerniereAvance.invalidate();
     if (!Echange::CodePageDisponible()) {
-        Boites::Erreur(this,
-                       QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
-                                      "n'est pas disponible sur ce système.\nRien n'a été %2.")
-                           .arg(m_Fichier, m_Mode == Export ? QStringLiteral("exporté") : QStringLiteral("importé")));
+        Boites::Erreur(
+            this,
+            QStringLiteral("Le fichier « %1 » est en Windows-1252, mais le convertisseur Windows-1252 "
+                           "n'est pas disponible sur ce système.\nRien n'a été %2.")
+                .arg(m_Fichier, m_Mode == Mode::Export ? QStringLiteral("exporté") : QStringLiteral("importé")));
         return;
     }
-    const bool fait = m_Mode == Export ? exporte() : importe();
+    const bool fait = m_Mode == Mode::Export ? exporte() : importe();
     if (!fait) {
         m_Progression->setValue(0);
         return;
@@ -382,8 +384,8 @@ bool CDChoixImport::importe()
             if (!litLigne().isEmpty())
                 continue;
             // A purchase without a date has none in the cellar either.
-            ajout.Execute({TexteColonne(achat.nom), relType, QString(QLatin1String("")), 99, achat.millesime,
-                           TexteColonne(achat.cru), achat.nbAchat, achat.stock,
+            ajout.Execute({TexteColonne(achat.nom), relType, QString(QLatin1String("")), Schema::CoteSansGarde,
+                           achat.millesime, TexteColonne(achat.cru), achat.nbAchat, achat.stock,
                            achat.date.isEmpty() ? QVariant() : QVariant(achat.date), achat.prix});
             ++ecrits;
             avance(octets + lecteur.Lus(), 2 * octets);

@@ -19,15 +19,15 @@ class QRadioButton;
 class CDChoixImport : public CDialogue {
     Q_OBJECT
 public:
-    enum Mode { Import = 1, Export = 2 };
+    enum class Mode { Import, Export };
+    Q_ENUM(Mode)
     // The shortest time between two moves of the progress bar.
     static constexpr int IntervalleAvanceMs = 50;
 
-    CDChoixImport(QWidget* parent, const QString& fichier, int mode);
+    CDChoixImport(QWidget* parent, const QString& fichier, Mode mode);
     ~CDChoixImport() override;
 
     const QString& Fichier() const { return m_Fichier; }
-    int Mode() const { return m_Mode; }
 
     // The dialog's controls (objectName = member name).
     QPushButton* m_BOk = nullptr;
@@ -54,7 +54,7 @@ private:
     void avance(qint64 fait, qint64 total);
 
     QString m_Fichier;
-    int m_Mode;
+    Mode m_Mode;
     QString m_TexteTitre;
     QString m_Requete;
     QElapsedTimer m_DerniereAvance;

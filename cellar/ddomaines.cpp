@@ -15,7 +15,7 @@
 
 using namespace TablesRef;
 
-CDDomaines::CDDomaines(QWidget* parent, int mode) : CDialogue(parent), m_Mode(mode)
+CDDomaines::CDDomaines(QWidget* parent, Mode mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDDomaines"));
     setWindowTitle(QStringLiteral("Création d'un nom de domaine"));
@@ -61,7 +61,7 @@ CDDomaines::~CDDomaines() = default;
 
 bool CDDomaines::OnInitDialog()
 {
-    if (m_Mode == 2) {
+    if (m_Mode == Mode::Suppression) {
         m_Libelle->setText(QStringLiteral("Nom du domaine à supprimer"));
         setWindowTitle(QStringLiteral("Suppression d'un nom de domaine"));
         m_BOk->hide();
@@ -79,7 +79,7 @@ bool CDDomaines::OnInitDialog()
     m_Requete = QStringLiteral("SELECT Type FROM DOMAINES");
     if (!AjouteNoms(m_ListeType, label, m_Requete, QStringLiteral("Type")))
         return false;
-    if (m_Mode != 2) {
+    if (m_Mode == Mode::Ajout) {
         m_Requete = QStringLiteral("SELECT Type FROM TYPEVIN");
         if (!OuvreRequete(label, m_Requete))
             return false;

@@ -115,7 +115,7 @@ protected:
     }
 };
 
-CDImage::CDImage(QWidget* parent, int mode, const QString& cleAchat)
+CDImage::CDImage(QWidget* parent, Mode mode, const QString& cleAchat)
     : CDialogue(parent),
       m_Mode(mode),
       m_CleAchat(cleAchat)
@@ -188,7 +188,7 @@ bool CDImage::OnInitDialog()
     // Only a path confirmed in this run goes back to the caller.
     g_CheminImage.clear();
 
-    if (m_Mode == Visualisation) {
+    if (m_Mode == Mode::Visualisation) {
         setWindowTitle(QStringLiteral("Image associée à ce vin"));
         m_BEnregistrer->hide();
         m_BParcourir->hide();
@@ -218,7 +218,7 @@ bool CDImage::OnRecherche()
     if (rs.IsEOF()) {
         // No such purchase (none shown, or deleted meanwhile): nothing to
         // show and nothing to associate an image with.
-        FermeRequete();
+        fermeture.Ferme();
         m_Chemin.clear();
         Boites::Message(this,
                         QStringLiteral("Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."),
@@ -227,7 +227,7 @@ bool CDImage::OnRecherche()
         return false;
     }
     const QString chemin = rs.Texte(QStringLiteral("Images"));
-    FermeRequete();
+    fermeture.Ferme();
     if (!chemin.isEmpty()) {
         m_Chemin = chemin;
         m_EditChemin->setText(m_Chemin);

@@ -17,17 +17,18 @@ class EcranImage;
 extern QString g_CheminImage;
 
 // "Ajout d'une image au vin": lets the user choose the bitmap of a wine
-// (mode Choix) or shows the one stored with a purchase (mode
-// Visualisation). It writes nothing in the database: the path chosen goes
+// (Mode::Choix) or shows the one stored with a purchase
+// (Mode::Visualisation). It writes nothing in the database: the path chosen goes
 // back through g_CheminImage.
 class CDImage : public CDialogue {
     Q_OBJECT
 public:
-    enum Mode { Choix = 0, Visualisation = 1 };
+    enum class Mode { Choix, Visualisation };
+    Q_ENUM(Mode)
     // Longest path the purchase's column holds.
     enum { LongueurMaxChemin = 255 };
 
-    CDImage(QWidget* parent, int mode, const QString& cleAchat);
+    CDImage(QWidget* parent, Mode mode, const QString& cleAchat);
     ~CDImage() override;
 
     // The purchase's stored path: true when there is one.
@@ -36,7 +37,6 @@ public:
     bool ChargeImage(const QString& chemin);
 
     const QString& Chemin() const { return m_Chemin; }
-    int Mode() const { return m_Mode; }
     // Whether the last load of a wine picture succeeded (any dialog).
     static bool ImageChargee() { return s_ImageChargee; }
     const QImage& Image() const { return m_Image; }
@@ -55,7 +55,7 @@ protected:
 private:
     void modeChoix(const QString& titre);
 
-    int m_Mode;
+    Mode m_Mode;
     QString m_CleAchat;
     QString m_Chemin;
     QString m_Requete;

@@ -216,7 +216,7 @@ bool CDMajType::OnInitDialog()
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(nullptr,
                        QStringLiteral("Le type de vin « %1 - %2 » n'est plus dans la bibliothèque : il ne peut "
                                       "pas être modifié.")
@@ -225,7 +225,7 @@ bool CDMajType::OnInitDialog()
     }
     const QString colonne = Colonne(m_Mode);
     const QString valeur = rs.HasField(colonne) ? rs.Texte(colonne) : QString();
-    FermeRequete();
+    fermeture.Ferme();
 
     if (m_Mode == Temperature) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_LabelDe, m_LabelA, m_CbTempMin, m_CbTempMax})
@@ -267,7 +267,7 @@ void CDMajType::RechercheCarac()
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     const QString relPlats = rs.IsEOF() ? QString() : rs.Texte(QStringLiteral("RelPlats"));
-    FermeRequete();
+    fermeture.Ferme();
     m_PlatsAssocies = DecoupagePlats(relPlats, QStringLiteral("CDMajType::DecoupagePlats"));
     MontreValeur(m_AncienneValeur, NomsPlats(m_PlatsAssocies, QStringLiteral(";")));
 }
@@ -373,7 +373,7 @@ void CDMajType::OnBnClickedOk()
         rs.MoveFirst();
         rs.Edit();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, QStringLiteral("Impossible d'écrire l'enregistrement TYPEVIN"));
         return;
     }
@@ -382,10 +382,10 @@ void CDMajType::OnBnClickedOk()
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, QStringLiteral("Impossible de modifier l'enregistrement TYPEVIN"));
         return;
     }
-    FermeRequete();
+    fermeture.Ferme();
     accept();
 }

@@ -16,7 +16,7 @@
 
 using namespace TablesRef;
 
-CDModifVAT::CDModifVAT(QWidget* parent, const QString& mode) : CDialogue(parent), m_Mode(mode)
+CDModifVAT::CDModifVAT(QWidget* parent, Mode mode) : CDialogue(parent), m_Mode(mode)
 {
     setObjectName(QStringLiteral("CDModifVAT"));
     setWindowTitle(QStringLiteral("Modification Vin Appellation Type"));

@@ -7,19 +7,22 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// "Modification d'un Cru" (mode "1") renames a growth, in the growth table
+// "Modification d'un Cru" (Mode::Cru) renames a growth, in the growth table
 // and in the purchases that carry it. "Modification d'une Appellation"
-// (mode "2") renames one appellation of a wine type.
+// (Mode::Appellation) renames one appellation of a wine type.
 class CDModifVAT : public CDialogue {
     Q_OBJECT
 public:
-    CDModifVAT(QWidget* parent, const QString& mode);
+    enum class Mode { Cru, Appellation };
+    Q_ENUM(Mode)
+
+    CDModifVAT(QWidget* parent, Mode mode);
     ~CDModifVAT() override;
 
-    QString m_Mode;
+    Mode m_Mode;
     QString m_Requete;
     QListWidget* m_ListeVAT = nullptr;         // 1225: the growths or the wine types
-    QListWidget* m_ListeAppellation = nullptr; // 1230: the type's appellations (mode "2")
+    QListWidget* m_ListeAppellation = nullptr; // 1230: the type's appellations (appellation)
     QLabel* m_Consigne = nullptr;              // 1231
     QLineEdit* m_Ancien = nullptr;             // 1226: the value replaced, shown only
     QLineEdit* m_Nouveau = nullptr;            // 1227: the new value
@@ -38,7 +41,7 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    bool modeCru() const { return m_Mode == QLatin1String("1"); }
+    bool modeCru() const { return m_Mode == Mode::Cru; }
     bool renommeCru(const QString& ancien, const QString& nouveau);
     bool renommeAppellation(const QString& type, const QString& ancien, const QString& nouveau);
 };

@@ -3,6 +3,7 @@
 #include "cellar/cpage1.h"
 #include "cellar/listesachat.h"
 #include "core/db/accesbase.h"
+#include "core/db/schema.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/vuecave.h"
@@ -141,7 +142,7 @@ bool CDModifVin::charge()
     Recordset* rs = g_pAccesBase->m_pRecordset.get();
     for (; !rs->IsEOF(); rs->MoveNext())
         AjouteTrie(m_CbCru, rs->Texte(QStringLiteral("Nom")));
-    FermeRequete();
+    fermeture.Ferme();
 
     m_CbContenance->addItem(QString());
     m_CbContenance->addItems(Contenances());
@@ -154,7 +155,7 @@ bool CDModifVin::charge()
         return false;
     rs = g_pAccesBase->m_pRecordset.get();
     if (rs->IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, QStringLiteral("Ce vin n'est plus dans votre cave : il ne peut pas être modifié."));
         return true;
     }
@@ -165,13 +166,13 @@ bool CDModifVin::charge()
     m_Proprietaire->setText(rs->Texte(QStringLiteral("Proprietaire")));
     m_TypeVin->setText(rs->Texte(QStringLiteral("Type")));
     m_Appellation->setText(rs->Texte(QStringLiteral("Appellation")));
-    // 99: no keeping period, the empty item.
+    // No keeping period: the empty item.
     const int cote = rs->Entier(QStringLiteral("Cote"));
-    if (cote == 99)
+    if (cote == Schema::CoteSansGarde)
         m_CbGarde->setCurrentIndex(0);
     else
         SelectionneValeur(m_CbGarde, QString::number(cote), false, PlaceGarde(m_CbGarde, cote));
-    FermeRequete();
+    fermeture.Ferme();
     m_Charge = true;
     return true;
 }
@@ -186,7 +187,7 @@ void CDModifVin::OnOK()
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (rs.IsEOF()) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this,
                        QStringLiteral("Ce vin n'est plus dans votre cave : la modification n'est pas enregistrée."));
         return;
@@ -194,7 +195,7 @@ void CDModifVin::OnOK()
     try {
         rs.Edit();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32781));
         return;
     }
@@ -205,15 +206,15 @@ void CDModifVin::OnOK()
         rs.SetFieldValue(QStringLiteral("Contenance"), TexteColonne(m_CbContenance->currentText()));
         rs.SetFieldValue(QStringLiteral("Millesime"), m_CbMillesime->currentText().toInt());
         rs.SetFieldValue(QStringLiteral("Cote"),
-                         m_CbGarde->currentIndex() <= 0 ? 99 : m_CbGarde->currentText().toInt());
+                         m_CbGarde->currentIndex() <= 0 ? Schema::CoteSansGarde : m_CbGarde->currentText().toInt());
         rs.Update();
     } catch (const DbError&) {
         rs.CancelUpdate();
-        FermeRequete();
+        fermeture.Ferme();
         Boites::Erreur(this, Chaine(32793));
         return;
     }
-    FermeRequete();
+    fermeture.Ferme();
     // Page 1's list is emptied, as the tree it followed is rebuilt; its
     // details show the purchase as it now stands.
     if (g_pPage1)

@@ -189,7 +189,7 @@ bool CDModifPlat::MAJ(int indexPlats)
             refus = QStringLiteral("Impossible de modifier le Plat");
         }
     }
-    FermeRequete();
+    fermeture.Ferme();
     if (!refus.isEmpty()) {
         Alerte(this, refus);
         return false;

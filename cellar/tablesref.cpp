@@ -32,7 +32,7 @@ bool Question(QWidget* proprietaire, const QString& texte)
 
 QString TexteRefus(const DbError& e, const QString& texteEchec, const QString& texteDouble)
 {
-    if (e.numero() == DbError::ValeurEnDouble && !texteDouble.isEmpty())
+    if (e.nature() == DbError::Nature::ValeurEnDouble && !texteDouble.isEmpty())
         return texteDouble;
     return texteEchec;
 }
@@ -186,7 +186,7 @@ bool AjouteLigne(QWidget* proprietaire, const QString& label, const QString& tab
             refus = TexteRefus(e, echecEcriture, texteDouble);
         }
     }
-    FermeTable();
+    fermeture.Ferme();
     if (!refus.isEmpty()) {
         Alerte(proprietaire, refus);
         return false;

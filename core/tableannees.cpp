@@ -52,7 +52,7 @@ bool RempliTableAnnees()
     } catch (const DbError&) {
         return false;
     }
-    FermeRequete();
+    fermeture.Ferme();
     g_TableAnnees = std::move(table);
     g_NbEnrAnnees = int(g_TableAnnees.size());
     return true;

@@ -166,17 +166,8 @@ bool CDlgMiseAJour::Traite(const FichierLu& lu, const std::function<bool(const Q
 bool CDlgMiseAJour::ouvreJeu(const QString& label, const QString& table, const QString& sql,
                              const QVariantList& valeurs)
 {
-    g_pAccesBase->m_pRecordset.reset();
-    try {
-        g_pAccesBase->m_pRecordset = table.isEmpty() ? g_pAccesBase->OuvreRecordsetRequete(sql, valeurs)
-                                                     : g_pAccesBase->OuvreRecordsetTable(table);
-        return true;
-    } catch (const DbError&) {
-        // The box of a failed open: the label, caption "Erreur" for a table.
-        m_boites.append({this, QStringLiteral("\n") + label, table.isEmpty() ? QString() : QStringLiteral("Erreur"),
-                         QMessageBox::Ok, QMessageBox::Warning});
-        return false;
-    }
+    const BoiteDifferee differee{&m_boites, this};
+    return table.isEmpty() ? OuvreRequete(label, sql, valeurs, differee) : OuvreTable(label, table, differee);
 }
 
 bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
@@ -199,7 +190,7 @@ bool CDlgMiseAJour::AjouteLigne(const NouvelleLigne& l, QVariant* cle)
         rs.Update();
     } catch (const DbError& e) {
         fermeTable();
-        const bool enDouble = e.numero() == DbError::ValeurEnDouble && !l.enDouble.isEmpty();
+        const bool enDouble = e.nature() == DbError::Nature::ValeurEnDouble && !l.enDouble.isEmpty();
         Erreur(enDouble ? l.enDouble : l.erreur);
         return false;
     }

@@ -114,8 +114,9 @@ protected:
 
 private:
     void fermeTable();
-    // The open of the current set, its box kept for later as OuvreTable and
-    // OuvreRequete would show it; false when it failed.
+    // The open of the current set (OuvreTable for a table, else
+    // OuvreRequete), its box deferred to the end of the work; false when it
+    // failed.
     bool ouvreJeu(const QString& label, const QString& table, const QString& sql = {},
                   const QVariantList& valeurs = {});
     void montreBoites();

@@ -76,7 +76,7 @@ bool CMivorelDlg::MajTypeVin()
             rs.SetFieldValue(QStringLiteral("Nic"), QStringLiteral("FR"));
             rs.Update();
         } catch (const DbError&) {
-            FermeRequete();
+            fermeture.Ferme();
             return Refus(refus);
         }
     }

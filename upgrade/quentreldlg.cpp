@@ -205,7 +205,7 @@ bool CQuentrelDlg::MajTypeVin(const QStringList& lus)
                 rs.SetFieldValue(QString::fromLatin1(ChampsTypeVin[i].colonne), champs.at(i));
         rs.Update();
     } catch (const DbError&) {
-        FermeRequete();
+        fermeture.Ferme();
         return Refus(QStringLiteral("Impossible de modifier ce vin"));
     }
     return true;

@@ -139,7 +139,7 @@ void CDialogueGrille::SignaleEchec(const QString& quoi, const DbError& e)
 {
     EcritTrace("Rangement non enregistré : %s", qUtf8Printable(e.description()));
     QString texte = quoi + QLatin1Char('\n');
-    if (e.numero() == Placement::CaseOccupee)
+    if (e.nature() == Placement::CaseOccupee)
         texte += e.description() + QLatin1Char('\n');
     texte += QStringLiteral("Aucune modification du rangement n'a été enregistrée.");
     Boites::Message(this, texte, QStringLiteral("Erreur"), QMessageBox::Ok, QMessageBox::Warning);

@@ -19,7 +19,7 @@ void Ajoute(int casier, int colonne, int rangee, int relation);
 bool Supprime(int casier, int colonne, int rangee, int relationPreferee);
 
 // Refused as a unique index on the cell would refuse it.
-inline constexpr int CaseOccupee = DbError::ValeurEnDouble;
+inline constexpr DbError::Nature CaseOccupee = DbError::Nature::ValeurEnDouble;
 
 // A row of a rack as the grid loads it.
 struct Bouteille {

@@ -73,23 +73,31 @@ const QList<Commande>& Commandes()
 {
     using F = CMainFrame;
     static const QList<Commande> t = {
-        {F::ID_FICHIER_EXPORTER, Genre::Exporte, QStringLiteral("CDChoixImport"), 2},
-        {F::ID_FICHIER_IMPORTER, Genre::Importe, QStringLiteral("CDChoixImport"), 1},
+        {F::ID_FICHIER_EXPORTER, Genre::Exporte, QStringLiteral("CDChoixImport"),
+         QVariant::fromValue(CDChoixImport::Mode::Export)},
+        {F::ID_FICHIER_IMPORTER, Genre::Importe, QStringLiteral("CDChoixImport"),
+         QVariant::fromValue(CDChoixImport::Mode::Import)},
         {F::ID_FILE_PRINT, Genre::Dialogue, QStringLiteral("Impression"), {}},
         {F::ID_FILE_PRINT_PREVIEW, Genre::Dialogue, QStringLiteral("ApercuImpression"), {}},
         {F::ID_FILE_PRINT_SETUP, Genre::Dialogue, QStringLiteral("QPageSetupDialog"), {}},
         {F::ID_FICHIER_OPTIONS, Genre::Dialogue, QStringLiteral("CDOption"), {}},
         {F::ID_APP_EXIT, Genre::Quitte, {}, {}},
-        {F::ID_AJOUTER_VIN, Genre::Dialogue, QStringLiteral("CDAjoutVin"), 1},
-        {F::ID_AJOUTER_CRU, Genre::Dialogue, QStringLiteral("CDAjout"), 1},
-        {F::ID_AJOUTER_APPELLATION, Genre::Dialogue, QStringLiteral("CDAjout"), 2},
+        {F::ID_AJOUTER_VIN, Genre::Dialogue, QStringLiteral("CDAjoutVin"),
+         QVariant::fromValue(CDAjoutVin::Mode::Creation)},
+        {F::ID_AJOUTER_CRU, Genre::Dialogue, QStringLiteral("CDAjout"), QVariant::fromValue(CDAjout::Mode::Cru)},
+        {F::ID_AJOUTER_APPELLATION, Genre::Dialogue, QStringLiteral("CDAjout"),
+         QVariant::fromValue(CDAjout::Mode::Appellation)},
         {F::ID_AJOUTER_PLATS, Genre::Dialogue, QStringLiteral("CDAjoutPlat"), {}},
-        {F::ID_AJOUTER_DOMAINES, Genre::Dialogue, QStringLiteral("CDDomaines"), 1},
-        {F::ID_MODIFIER_VIN, Genre::Dialogue, QStringLiteral("CDAjoutVin"), 2},
-        {F::ID_MODIFIER_CRU, Genre::Dialogue, QStringLiteral("CDModifVAT"), QStringLiteral("1")},
-        {F::ID_MODIFIER_APPELLATION, Genre::Dialogue, QStringLiteral("CDModifVAT"), QStringLiteral("2")},
+        {F::ID_AJOUTER_DOMAINES, Genre::Dialogue, QStringLiteral("CDDomaines"),
+         QVariant::fromValue(CDDomaines::Mode::Ajout)},
+        {F::ID_MODIFIER_VIN, Genre::Dialogue, QStringLiteral("CDAjoutVin"),
+         QVariant::fromValue(CDAjoutVin::Mode::Modification)},
+        {F::ID_MODIFIER_CRU, Genre::Dialogue, QStringLiteral("CDModifVAT"), QVariant::fromValue(CDModifVAT::Mode::Cru)},
+        {F::ID_MODIFIER_APPELLATION, Genre::Dialogue, QStringLiteral("CDModifVAT"),
+         QVariant::fromValue(CDModifVAT::Mode::Appellation)},
         {F::ID_MODIFIER_PLAT, Genre::Dialogue, QStringLiteral("CDModifPlat"), {}},
-        {F::ID_MODIFIER_DOMAINE, Genre::Dialogue, QStringLiteral("CDDomaines"), 2},
+        {F::ID_MODIFIER_DOMAINE, Genre::Dialogue, QStringLiteral("CDDomaines"),
+         QVariant::fromValue(CDDomaines::Mode::Suppression)},
         {F::ID_RANGEMENT_MAJ, Genre::Dialogue, QStringLiteral("CDMajRange"), {}},
         // Purchase key 0 and bottle count 0 go with the empty mode.
         {F::ID_RANGEMENT_VISUALISATION, Genre::Dialogue, QStringLiteral("CDRayonnage"), QString()},
@@ -152,7 +160,7 @@ const QHash<QString, Ouvreur>& Ouvreurs()
          }},
         {QStringLiteral("CDChoixImport"),
          [](CMainFrame* f, const AppelDialogue& appel) {
-             CDChoixImport dlg(f, appel.fichier, appel.mode.toInt());
+             CDChoixImport dlg(f, appel.fichier, appel.mode.value<CDChoixImport::Mode>());
              dlg.exec();
          }},
         {QStringLiteral("Impression"), [](CMainFrame* f, const AppelDialogue&) { f->Vue()->Imprime(f->Imprimante()); }},
@@ -176,12 +184,12 @@ const QHash<QString, Ouvreur>& Ouvreurs()
          }},
         {QStringLiteral("CDAjoutVin"),
          [](CMainFrame* f, const AppelDialogue& appel) {
-             CDAjoutVin dlg(f, appel.mode.toInt());
+             CDAjoutVin dlg(f, appel.mode.value<CDAjoutVin::Mode>());
              dlg.exec();
          }},
         {QStringLiteral("CDAjout"),
          [](CMainFrame* f, const AppelDialogue& appel) {
-             CDAjout dlg(f, appel.mode.toInt());
+             CDAjout dlg(f, appel.mode.value<CDAjout::Mode>());
              dlg.exec();
          }},
         {QStringLiteral("CDAjoutPlat"),
@@ -191,12 +199,12 @@ const QHash<QString, Ouvreur>& Ouvreurs()
          }},
         {QStringLiteral("CDDomaines"),
          [](CMainFrame* f, const AppelDialogue& appel) {
-             CDDomaines dlg(f, appel.mode.toInt());
+             CDDomaines dlg(f, appel.mode.value<CDDomaines::Mode>());
              dlg.exec();
          }},
         {QStringLiteral("CDModifVAT"),
          [](CMainFrame* f, const AppelDialogue& appel) {
-             CDModifVAT dlg(f, appel.mode.toString());
+             CDModifVAT dlg(f, appel.mode.value<CDModifVAT::Mode>());
              dlg.exec();
          }},
         {QStringLiteral("CDModifPlat"),

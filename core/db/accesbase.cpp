@@ -55,7 +55,7 @@ const QString ColonneRowid = QStringLiteral("__rowid__");
 
 QString cheminAffiche(const QString& chemin) { return QDir::toNativeSeparators(chemin); }
 
-// A cellar holds the base tables; throws DbError::PasUneCave otherwise.
+// A cellar holds the base tables; throws DbError::Nature::PasUneCave otherwise.
 void verifieTablesDeBase(QSqlQuery& q)
 {
     for (const Schema::Table& t : Schema::TablesBase()) {
@@ -65,7 +65,7 @@ void verifieTablesDeBase(QSqlQuery& q)
         q.finish();
         if (!existe)
             throw DbError(
-                DbError::PasUneCave,
+                DbError::Nature::PasUneCave,
                 QStringLiteral("Ce fichier n'est pas une cave Tonnelix : il n'a pas de table %1.").arg(t.nom));
     }
 }
@@ -83,7 +83,7 @@ void passeEnJournalWal(QSqlQuery& q)
             SqlInterne::Execute(q, QStringLiteral("PRAGMA journal_mode=WAL"), {});
             return;
         } catch (const DbError& e) {
-            if ((e.numero() & 0xFF) != SQLITE_BUSY || attente.elapsed() >= g_delaiOccupeMs)
+            if (e.codePrimaire() != SQLITE_BUSY || attente.elapsed() >= g_delaiOccupeMs)
                 throw;
         }
         q.finish();
@@ -94,10 +94,12 @@ void passeEnJournalWal(QSqlQuery& q)
 } // namespace
 
 // A file that could not be opened, told in French for the usual causes; the
-// engine's number stays, for whoever has to look further.
+// error's nature and the engine's code stay, for whoever has to look further.
+// A cause is read from the engine's own code only: an error the program
+// raised itself has none, and keeps its text.
 DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
 {
-    if (e.numero() == DbError::PasUneCave)
+    if (e.nature() == DbError::Nature::PasUneCave)
         return e;
     const QFileInfo f(chemin);
     QString texte;
@@ -109,8 +111,7 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         texte = QStringLiteral("Ce chemin est celui d'un tube, d'un périphérique ou d'une prise, pas d'un fichier de "
                                "base de données.");
     else {
-        // The primary result code of the engine.
-        switch (e.numero() & 0xFF) {
+        switch (e.codePrimaire()) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             texte = QStringLiteral("La base de données est utilisée par un autre programme, qui la garde verrouillée.");
@@ -120,11 +121,11 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         case SQLITE_PERM:
             // The engine writes its journal beside the file: a folder it
             // cannot write to is refused as well as a read-only file.
-            if (e.numero() == SQLITE_READONLY_DIRECTORY
+            if (e.codeMoteur() == SQLITE_READONLY_DIRECTORY
                 || (f.isWritable() && !QFileInfo(f.absolutePath()).isWritable()))
                 texte = QStringLiteral("Le dossier de la base de données est en lecture seule : Tonnelix doit pouvoir "
                                        "y écrire le journal de la base.");
-            else if ((e.numero() & 0xFF) == SQLITE_READONLY || !f.isWritable())
+            else if (e.codePrimaire() == SQLITE_READONLY || !f.isWritable())
                 texte = QStringLiteral("Le fichier de la base de données est en lecture seule.");
             else
                 texte = QStringLiteral(
@@ -137,7 +138,7 @@ DbError SqlInterne::ErreurOuverture(const DbError& e, const QString& chemin)
         default: return e;
         }
     }
-    return DbError(e.numero(), texte);
+    return e.AvecTexte(texte);
 }
 
 namespace {
@@ -184,16 +185,16 @@ DbError Erreur(const QSqlError& e)
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     if (!ok)
-        return DbError(DbError::AucunNumero, texte);
+        return DbError(DbError::Nature::Autre, texte);
     return Erreur(code, texte);
 }
 
 DbError Erreur(int code, const QString& texte)
 {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return DbError(DbError::ValeurEnDouble, texte);
+        return DbError(DbError::Nature::ValeurEnDouble, texte, code);
     if (texte.startsWith(QLatin1String("duplicate column name"), Qt::CaseInsensitive))
-        return DbError(DbError::ChampExisteDeja, texte);
+        return DbError(DbError::Nature::ChampExisteDeja, texte, code);
     return DbError(code, texte);
 }
 
@@ -227,7 +228,7 @@ QString CAccesBase::ConnexionPour(const QString& chemin)
 void CAccesBase::ouvre()
 {
     if (m_chemin.isEmpty())
-        throw DbError(DbError::CheminInvalide, QStringLiteral("Le chemin d'accès de la base est vide."));
+        throw DbError(DbError::Nature::CheminInvalide, QStringLiteral("Le chemin d'accès de la base est vide."));
     m_connexion = ConnexionPour(m_chemin);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connexion);
@@ -391,7 +392,7 @@ std::unique_ptr<Recordset> CAccesBase::OuvreRecordsetTable(const QString& table)
 {
     const QString nom = nomTable(table);
     if (nom.isEmpty())
-        throw DbError(DbError::TableIntrouvable, QStringLiteral("La table « %1 » est introuvable.").arg(table));
+        throw DbError(DbError::Nature::TableIntrouvable, QStringLiteral("La table « %1 » est introuvable.").arg(table));
     return ouvreJeu(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(SqlInterne::Crochets(nom)), {}, nom, true);
 }
 
@@ -405,7 +406,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
                                                 const QString& tableReelle, bool lignesALaDemande)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     std::unique_ptr<Recordset> rs(new Recordset);
     rs->m_connexion = m_connexion;
 
@@ -466,7 +467,7 @@ std::unique_ptr<Recordset> CAccesBase::ouvreJeu(const QString& sql, const QVaria
 int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, sql, valeurs);
     return q.numRowsAffected();
@@ -475,7 +476,7 @@ int CAccesBase::Execute(const QString& sql, const QVariantList& valeurs)
 QVariant CAccesBase::Valeur(const QString& sql, const QVariantList& valeurs)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     q.setForwardOnly(true);
     SqlInterne::Execute(q, sql, valeurs);
@@ -503,7 +504,7 @@ QString CAccesBase::ColonneOuVide(const QString& table, const QString& colonne)
 QStringList CAccesBase::Colonnes(const QString& table)
 {
     if (!m_ouverte)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     QStringList noms;
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     SqlInterne::Execute(q, QStringLiteral("PRAGMA table_info(%1)").arg(SqlInterne::Crochets(table)), {});
@@ -560,10 +561,10 @@ DbError erreurMoteur(sqlite3* h)
 Instruction::Instruction(const QString& sql, CAccesBase* base)
 {
     if (!base || !base->EstOuverte())
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     m_h = SqlInterne::Moteur(QSqlDatabase::database(base->Connexion(), false));
     if (!m_h)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     const QByteArray texte = sql.toUtf8();
     if (sqlite3_prepare_v2(m_h, texte.constData(), int(texte.size()), &m_stmt, nullptr) != SQLITE_OK) {
         const DbError e = erreurMoteur(m_h);
@@ -579,40 +580,8 @@ void Instruction::Execute(const QVariantList& valeurs)
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (int i = 0; i < valeurs.size(); ++i) {
-        const QVariant& v = valeurs.at(i);
-        const int n = i + 1;
-        int rc = SQLITE_OK;
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
-        case QMetaType::Nullptr: rc = sqlite3_bind_null(m_stmt, n); break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, n, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = b.isNull() ? sqlite3_bind_null(m_stmt, n)
-                            : sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Texts, and anything else as the text Qt SQL would write.
-            const QString t = v.toString();
-            rc = v.isNull() || t.isNull()
-                ? sqlite3_bind_null(m_stmt, n)
-                : sqlite3_bind_text16(m_stmt, n, t.utf16(), int(t.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK)
-            throw erreurMoteur(m_h);
-    }
+    if (SqlInterne::Lie(m_stmt, valeurs) != SQLITE_OK)
+        throw erreurMoteur(m_h);
     const int rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         const DbError e = erreurMoteur(m_h);
@@ -645,16 +614,33 @@ void Transaction::Valide()
 
 // --- the current record set -------------------------------------------------
 
-int OuvreTable(const QString& label, const QString& table)
+namespace {
+
+// The box of a failed open: the label after a line break, no text of the
+// engine's; a table's has the caption "Erreur", a query's none.
+int echecOuverture(const QString& label, const QString& titre, const BoiteDifferee& differee)
+{
+    Boites::Demande d{Boites::FenetreActive(), QStringLiteral("\n") + label, titre, QMessageBox::Ok,
+                      QMessageBox::Warning};
+    if (differee.boites) {
+        d.proprietaire = differee.proprietaire;
+        differee.boites->append(d);
+    } else {
+        Boites::Message(d.proprietaire, d.texte, d.titre, d.boutons, d.icone);
+    }
+    return 0;
+}
+
+} // namespace
+
+int OuvreTable(const QString& label, const QString& table, const BoiteDifferee& differee)
 {
     g_pAccesBase->m_pRecordset.reset();
     try {
         g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetTable(table);
         return 1;
     } catch (const DbError&) {
-        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QStringLiteral("Erreur"),
-                        QMessageBox::Ok, QMessageBox::Warning);
-        return 0;
+        return echecOuverture(label, QStringLiteral("Erreur"), differee);
     }
 }
 
@@ -664,16 +650,14 @@ void FermeTable()
         g_pAccesBase->m_pRecordset.reset();
 }
 
-int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs)
+int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs, const BoiteDifferee& differee)
 {
     g_pAccesBase->m_pRecordset.reset();
     try {
         g_pAccesBase->m_pRecordset = g_pAccesBase->OuvreRecordsetRequete(sql, valeurs);
         return 1;
     } catch (const DbError&) {
-        Boites::Message(Boites::FenetreActive(), QStringLiteral("\n") + label, QString(), QMessageBox::Ok,
-                        QMessageBox::Warning);
-        return 0;
+        return echecOuverture(label, QString(), differee);
     }
 }
 

@@ -5,9 +5,13 @@
 // - A row or a short list that is read, edited or added to, with the box of
 //   a failed open: the current record set, OuvreRequete or OuvreTable with
 //   the caller's label, and a FermeRequeteEnSortie made beside the open so
-//   that no return or exception leaves it open. There is one current record
-//   set: an open closes the one before, so a function that holds it calls
-//   nothing that opens another.
+//   that no return or exception leaves it open; its Ferme() closes the set
+//   sooner, once it is read. There is one current record set: an open closes
+//   the one before, so a function that holds it calls nothing that opens
+//   another. A box is such a call: while it waits for its user, its event
+//   loop goes on serving the windows under it (a tool tip over a rack, a
+//   repaint), and a handler that opened the current set would close the one
+//   the function still holds. So the set is closed before any box.
 // - A record set that must stay open while others are opened (a walk that
 //   looks up each row elsewhere), or a read that shows no box of its own:
 //   OuvreRecordsetRequete or OuvreRecordsetTable, owned by the caller.
@@ -24,7 +28,9 @@
 
 #include "core/db/dberreur.h"
 #include "core/db/recordset.h"
+#include "core/services/boites.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -57,7 +63,7 @@ public:
     const QString& Connexion() const { return m_connexion; }
     bool EstOuverte() const { return m_ouverte; }
     // Backup and restore close the file and open it again. While it is
-    // closed every read and write throws DbError::ObjetInvalide, so no
+    // closed every read and write throws DbError::Nature::ObjetInvalide, so no
     // caller can reach a file that is being replaced; record sets opened
     // before stay tied to the old connection and can no longer write.
     void Ferme();
@@ -122,8 +128,9 @@ struct sqlite3_stmt;
 // One statement that returns no rows, prepared once and run once per list
 // of values: the writes of many rows (an import). It runs on the engine of
 // the base's connection itself, without Qt SQL's work around each run (it
-// costs more than the engine's own at 100,000 rows). A null value, or a
-// null text, is written NULL. Throws DbError.
+// costs more than the engine's own at 100,000 rows). Its values are bound
+// as every statement on the engine binds them: a null value, or a null
+// text, is written NULL, a byte array as a blob. Throws DbError.
 class Instruction {
 public:
     explicit Instruction(const QString& sql, CAccesBase* base = g_pAccesBase);
@@ -152,23 +159,37 @@ private:
     bool m_fini = false;
 };
 
+// Where the box of a failed open goes: by default it is shown at once. A
+// caller that must not wait on its user now (a companion program's fill,
+// which holds the cellar's write lock until it is over) gives a list: the
+// box is added to it, over that owner, for the caller to show later.
+struct BoiteDifferee {
+    QList<Boites::Demande>* boites = nullptr;
+    QWidget* proprietaire = nullptr;
+};
+
 // The routines around the current record set. Each open takes the caller's
 // label ("Class::Function"), shown in the error box when the open fails; a
-// failed open shows the box, leaves nothing open and returns 0.
-int OuvreTable(const QString& label, const QString& table);
+// failed open shows the box (or defers it), leaves nothing open and
+// returns 0.
+int OuvreTable(const QString& label, const QString& table, const BoiteDifferee& differee = {});
 void FermeTable();
-int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs = {});
+int OuvreRequete(const QString& label, const QString& sql, const QVariantList& valeurs = {},
+                 const BoiteDifferee& differee = {});
 void FermeRequete();
 
 // Closes the current record set when it goes out of scope, whichever
-// return or exception leaves the scope. Made beside each OuvreRequete or
-// OuvreTable of a function; a function that leaves its record set open for
+// return or exception leaves the scope, and at once with Ferme(): before a
+// box, or before the next open of the same function. Made beside each
+// OuvreRequete or OuvreTable of a function (the one guard of the function
+// closes each set it opens); a function that leaves its record set open for
 // its caller has none, its caller does.
 struct FermeRequeteEnSortie {
     FermeRequeteEnSortie() = default;
     ~FermeRequeteEnSortie() { FermeRequete(); }
     FermeRequeteEnSortie(const FermeRequeteEnSortie&) = delete;
     FermeRequeteEnSortie& operator=(const FermeRequeteEnSortie&) = delete;
+    void Ferme() { FermeRequete(); }
 };
 
 // The database error box.

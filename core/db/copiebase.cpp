@@ -127,9 +127,9 @@ public:
         int rc = sqlite3_prepare_v2(m_h, texte.constData(), int(texte.size()), &s, nullptr);
         if (rc != SQLITE_OK)
             throw DbError(sqlite3_extended_errcode(m_h), message());
-        for (int i = 0; i < valeurs.size(); ++i) {
-            const QByteArray v = valeurs.at(i).toUtf8();
-            sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (SqlInterne::Lie(s, QVariantList(valeurs.cbegin(), valeurs.cend())) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            throw DbError(sqlite3_extended_errcode(m_h), message());
         }
         QList<QStringList> resultat;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {

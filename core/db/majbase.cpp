@@ -46,7 +46,7 @@ Suite executeInstruction(const Schema::Action& a, bool regle3380)
     try {
         g_pAccesBase->Execute(Schema::SqlAction(a));
     } catch (const DbError& e) {
-        if (regle3380 && e.numero() == DbError::ChampExisteDeja)
+        if (regle3380 && e.nature() == DbError::Nature::ChampExisteDeja)
             return Suite::FinEtape;
         Boites::Appli(QStringLiteral("Une instruction de la mise à jour de la base (table %1) a échoué ; la mise à "
                                      "jour continue.\n%2")

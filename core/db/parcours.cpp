@@ -65,34 +65,6 @@ sqlite3* Poignee()
     return SqlInterne::Moteur(QSqlDatabase::database(g_pAccesBase->Connexion(), false));
 }
 
-bool Lie(sqlite3_stmt* s, const QVariantList& valeurs)
-{
-    for (int i = 0; i < valeurs.size(); ++i) {
-        const QVariant& v = valeurs.at(i);
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(s, i + 1);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::Bool: rc = sqlite3_bind_int64(s, i + 1, v.toLongLong()); break;
-            case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(s, i + 1, v.toDouble()); break;
-            default: {
-                const QByteArray texte = v.toString().toUtf8();
-                rc = sqlite3_bind_text(s, i + 1, texte.constData(), int(texte.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int ParcourtRequete(const QString& label, const QString& sql, const QVariantList& valeurs,
@@ -110,7 +82,7 @@ int ParcourtRequete(const QString& label, const QString& sql, const QVariantList
                         QMessageBox::Warning);
         return 0;
     };
-    if (prepare != SQLITE_OK || !s || !sqlite3_stmt_readonly(s) || !Lie(s, valeurs))
+    if (prepare != SQLITE_OK || !s || !sqlite3_stmt_readonly(s) || SqlInterne::Lie(s, valeurs) != SQLITE_OK)
         return echec();
     const LigneLue ligne(s, ++g_dernierParcours);
     int rc;

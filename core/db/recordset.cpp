@@ -11,7 +11,7 @@
 namespace {
 DbError pasDeLigne()
 {
-    return DbError(DbError::PasEnregistrementCourant, QStringLiteral("Aucun enregistrement en cours."));
+    return DbError(DbError::Nature::PasEnregistrementCourant, QStringLiteral("Aucun enregistrement en cours."));
 }
 } // namespace
 
@@ -47,10 +47,10 @@ void Recordset::litLignes() const
     if (m_requeteLignes.isEmpty())
         return;
     if (!m_ouvert)
-        throw DbError(3420, QStringLiteral("L'objet n'est plus valide."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("L'objet n'est plus valide."));
     const QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
     if (!db.isOpen())
-        throw DbError(3420, QStringLiteral("La base n'est pas ouverte."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("La base n'est pas ouverte."));
     // The rows written through this set since it was opened are in the
     // table already: they come with the others, in their place.
     QSqlQuery q(db);
@@ -116,7 +116,8 @@ int Recordset::indexChampOuErreur(const QString& nom) const
 {
     const int i = indexChamp(nom);
     if (i < 0)
-        throw DbError(DbError::ChampInconnu, QStringLiteral("Élément non trouvé dans cette collection : %1").arg(nom));
+        throw DbError(DbError::Nature::ChampInconnu,
+                      QStringLiteral("Élément non trouvé dans cette collection : %1").arg(nom));
     return i;
 }
 
@@ -127,14 +128,14 @@ const Recordset::Ligne& Recordset::ligneCourante() const
         throw pasDeLigne();
     const Ligne& l = m_lignes[size_t(m_pos)];
     if (l.supprimee)
-        throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
+        throw DbError(DbError::Nature::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
     return l;
 }
 
 QVariant Recordset::GetFieldValue(int index) const
 {
     if (index < 0 || index >= m_noms.size())
-        throw DbError(DbError::ChampInconnu,
+        throw DbError(DbError::Nature::ChampInconnu,
                       QStringLiteral("Élément non trouvé dans cette collection : %1").arg(index));
     if (m_mode != Mode::Lecture)
         return m_tampon.value(index);
@@ -170,10 +171,10 @@ double Recordset::Reel(const QString& nom) const
 void Recordset::verifieModifiable() const
 {
     if (!m_ouvert)
-        throw DbError(DbError::ObjetInvalide, QStringLiteral("L'objet n'est plus valide."));
+        throw DbError(DbError::Nature::ObjetInvalide, QStringLiteral("L'objet n'est plus valide."));
     if (!CanUpdate())
         throw DbError(
-            DbError::ObjetLectureSeule,
+            DbError::Nature::ObjetLectureSeule,
             QStringLiteral("Impossible de mettre à jour : la base de données ou l'objet est en lecture seule."));
 }
 
@@ -226,7 +227,7 @@ void Recordset::SetFieldValue(const QString& nom, const QVariant& valeur)
 {
     const int i = indexChampOuErreur(nom);
     if (m_mode == Mode::Lecture)
-        throw DbError(DbError::PasEnEdition, QStringLiteral("Mise à jour sans AddNew ni Edit."));
+        throw DbError(DbError::Nature::PasEnEdition, QStringLiteral("Mise à jour sans AddNew ni Edit."));
     m_tampon[i] = valeur;
     m_modifie[i] = true;
 }
@@ -236,7 +237,7 @@ void Recordset::CancelUpdate() { m_mode = Mode::Lecture; }
 void Recordset::Update()
 {
     if (m_mode == Mode::Lecture)
-        throw DbError(DbError::PasEnEdition, QStringLiteral("Mise à jour sans AddNew ni Edit."));
+        throw DbError(DbError::Nature::PasEnEdition, QStringLiteral("Mise à jour sans AddNew ni Edit."));
     QSqlQuery q(QSqlDatabase::database(m_connexion, false));
     QStringList colonnes;
     QVariantList valeurs;
@@ -280,7 +281,8 @@ void Recordset::Update()
                                     .arg(SqlInterne::Crochets(m_table), affect.join(QStringLiteral(", "))),
                                 valeurs);
             if (q.numRowsAffected() == 0)
-                throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
+                throw DbError(DbError::Nature::EnregistrementSupprime,
+                              QStringLiteral("L'enregistrement est supprimé."));
         }
         l.valeurs = m_tampon;
     }
@@ -304,7 +306,7 @@ void Recordset::verifieNomsUniques(QSqlQuery& q) const
         const bool double_ = q.next();
         q.finish();
         if (double_)
-            throw DbError(DbError::ValeurEnDouble,
+            throw DbError(DbError::Nature::ValeurEnDouble,
                           QStringLiteral("Valeur en double : « %1 » est déjà dans %2.%3, aux majuscules près.")
                               .arg(m_tampon[i].toString(), m_table, QLatin1String(u.colonne)));
     }
@@ -318,7 +320,7 @@ void Recordset::Delete()
     SqlInterne::Execute(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(SqlInterne::Crochets(m_table)),
                         {l.rowid});
     if (q.numRowsAffected() == 0)
-        throw DbError(DbError::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
+        throw DbError(DbError::Nature::EnregistrementSupprime, QStringLiteral("L'enregistrement est supprimé."));
     l.supprimee = true;
     ++m_nbSupprimees;
     m_mode = Mode::Lecture;

@@ -223,9 +223,9 @@ void CreeBase(const QString& chemin, const QString& version, const QStringList& 
 {
     const QString v = version.isEmpty() ? QStringLiteral("base") : version;
     if (!Versions().contains(v))
-        throw DbError(DbError::AucunNumero, QStringLiteral("Version de schéma inconnue : %1").arg(version));
+        throw DbError(DbError::Nature::Autre, QStringLiteral("Version de schéma inconnue : %1").arg(version));
     if (QFileInfo::exists(chemin))
-        throw DbError(DbError::AucunNumero, QStringLiteral("Le fichier existe déjà : %1").arg(chemin));
+        throw DbError(DbError::Nature::Autre, QStringLiteral("Le fichier existe déjà : %1").arg(chemin));
 
     const QString connexion = QStringLiteral("tonnelix-creation-%1").arg(quintptr(&chemin));
     {
@@ -258,7 +258,7 @@ void CreeBase(const QString& chemin, const QString& version, const QStringList& 
             for (const QString& f : fichiersSql) {
                 QFile fichier(f);
                 if (!fichier.open(QIODevice::ReadOnly))
-                    throw DbError(DbError::AucunNumero, QStringLiteral("Fichier illisible : %1").arg(f));
+                    throw DbError(DbError::Nature::Autre, QStringLiteral("Fichier illisible : %1").arg(f));
                 for (const QString& instruction : Instructions(QString::fromUtf8(fichier.readAll())))
                     SqlInterne::Execute(q, instruction, {});
             }

@@ -58,6 +58,11 @@ struct Etape {
 
 inline constexpr const char* Auteur = "Dorvane";
 
+// What the values of the tables mean, where the program tests one.
+// CAVE.Cote is the keeping period in years from the vintage, 1 to 98; this
+// value says the wine has none (it is never due for drinking).
+inline constexpr int CoteSansGarde = 99;
+
 // The four base tables of a first-version file.
 const QVector<Table>& TablesBase();
 // The upgrade steps in schema order: to 2.00, 3.00, 5.00 and 6.00.

@@ -109,7 +109,7 @@ private slots:
         for (int i = 0; i < NbMesures; ++i) {
             g_pAccesBase->Execute(QStringLiteral("DELETE FROM CAVE"));
             Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, m_fichier, CDChoixImport::Import);
+            CDChoixImport dlg(nullptr, m_fichier, CDChoixImport::Mode::Import);
             QElapsedTimer chrono;
             chrono.start();
             dlg.OnOK();
@@ -169,7 +169,7 @@ private slots:
         for (int i = 0; i < NbMesures; ++i) {
             QFile::remove(sortie);
             Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, sortie, CDChoixImport::Export);
+            CDChoixImport dlg(nullptr, sortie, CDChoixImport::Mode::Export);
             QElapsedTimer chrono;
             chrono.start();
             dlg.OnOK();

@@ -16,6 +16,7 @@
 
 using Fixture::Choisit;
 using Fixture::Tape;
+using Mode = CDAjout::Mode;
 
 namespace {
 
@@ -35,16 +36,16 @@ private slots:
     void modes_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("cru") << 1 << "Ajout d'un Cru" << "Cru à ajouter";
-        QTest::newRow("appellation") << 2 << "Ajout d'une Appellation" << "Appellation à ajouter";
+        QTest::newRow("cru") << Mode::Cru << "Ajout d'un Cru" << "Cru à ajouter";
+        QTest::newRow("appellation") << Mode::Appellation << "Ajout d'une Appellation" << "Appellation à ajouter";
         // clang-format on
     }
     void modes()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, titre);
         QFETCH(QString, libelle);
         Fixture::CaveRef base;
@@ -59,11 +60,11 @@ private slots:
         QVERIFY(!dlg.m_Saisie2->isEnabled());
         QCOMPARE(dlg.m_BOk->text(), QString("Enregistrer"));
         QCOMPARE(dlg.m_BAnnuler->text(), QString("Cancel"));
-        QCOMPARE(dlg.m_CbCru->isEnabled(), mode == 1);
-        QCOMPARE(dlg.m_CbVin->isEnabled(), mode == 2);
-        QCOMPARE(dlg.m_CbAppellation->isEnabled(), mode == 2);
-        QCOMPARE(dlg.m_Saisie->maxLength(), mode == 1 ? 255 : 100);
-        if (mode == 1) {
+        QCOMPARE(dlg.m_CbCru->isEnabled(), mode == Mode::Cru);
+        QCOMPARE(dlg.m_CbVin->isEnabled(), mode == Mode::Appellation);
+        QCOMPARE(dlg.m_CbAppellation->isEnabled(), mode == Mode::Appellation);
+        QCOMPARE(dlg.m_Saisie->maxLength(), mode == Mode::Cru ? 255 : 100);
+        if (mode == Mode::Cru) {
             const QStringList crus = Fixture::Elements(dlg.m_CbCru);
             QCOMPARE(crus.size(), Fixture::Compte("CRUS"));
             // French order, and a name beside the longer one it begins.
@@ -82,20 +83,20 @@ private slots:
             QVERIFY(app.indexOf("Bordeaux") + 1 == app.indexOf("Bordeaux Supérieur"));
             QCOMPARE(dlg.m_CbAppellation->currentIndex(), 0);
         }
-        Fixture::Capture(&dlg, mode == 1 ? "ajout-cru" : "ajout-appellation");
+        Fixture::Capture(&dlg, mode == Mode::Cru ? "ajout-cru" : "ajout-appellation");
     }
 
     // The growths and the appellations are listed as stored, a row an item;
     // only the wine types are listed once whatever the case of their letters.
     void listesCommeEnregistrees_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("crus") << 1;
-        QTest::newRow("appellations") << 2;
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("crus") << Mode::Cru;
+        QTest::newRow("appellations") << Mode::Appellation;
     }
     void listesCommeEnregistrees()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         Fixture::CaveRef base;
         // The growths' index folds ASCII letters only: both rows are stored.
         for (const char* cru : {"CHÂTEAU DU ROY", "Château du Roy"})
@@ -105,7 +106,7 @@ private slots:
         CDAjout dlg(nullptr, mode);
         QVERIFY(dlg.Initialise());
         dlg.show();
-        if (mode == 1) {
+        if (mode == Mode::Cru) {
             const QStringList crus = Fixture::Elements(dlg.m_CbCru);
             QCOMPARE(crus.size(), Fixture::Compte("CRUS"));
             QCOMPARE(crus.count("CHÂTEAU DU ROY") + crus.count("Château du Roy"), 2);
@@ -142,7 +143,7 @@ private slots:
         Fixture::CaveRef base;
         const int avant = Fixture::Compte("CRUS");
         Fixture::Repondeur r;
-        CDAjout dlg(nullptr, 1);
+        CDAjout dlg(nullptr, Mode::Cru);
         QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_Saisie, tape);
@@ -159,25 +160,25 @@ private slots:
     void refus_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("vin");
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru vide") << 1 << "" << "" << Vide;
-        QTest::newRow("cru d'un blanc") << 1 << "" << " " << Vide;
-        QTest::newRow("cru de blancs") << 1 << "" << "   " << Vide;
-        QTest::newRow("cru d'une autre casse") << 1 << "" << "grand cru" << Double;
-        QTest::newRow("cru accentué en capitales") << 1 << "" << "PREMIER GRAND CRU CLASSÉ" << Double;
-        QTest::newRow("appellation vide") << 2 << "Bordeaux Rouge" << "" << Vide;
-        QTest::newRow("appellation de blancs") << 2 << "Bordeaux Rouge" << "  " << Vide;
-        QTest::newRow("appellation d'une autre casse") << 2 << "Bordeaux Rouge" << "bordeaux supérieur" << Double;
-        QTest::newRow("appellation accentuée en capitales") << 2 << "Bordeaux Rouge" << "SAINT-ÉMILION" << Double;
-        QTest::newRow("appellation avec blancs autour") << 2 << "Jura" << " l'étoile " << Double;
+        QTest::newRow("cru vide") << Mode::Cru << "" << "" << Vide;
+        QTest::newRow("cru d'un blanc") << Mode::Cru << "" << " " << Vide;
+        QTest::newRow("cru de blancs") << Mode::Cru << "" << "   " << Vide;
+        QTest::newRow("cru d'une autre casse") << Mode::Cru << "" << "grand cru" << Double;
+        QTest::newRow("cru accentué en capitales") << Mode::Cru << "" << "PREMIER GRAND CRU CLASSÉ" << Double;
+        QTest::newRow("appellation vide") << Mode::Appellation << "Bordeaux Rouge" << "" << Vide;
+        QTest::newRow("appellation de blancs") << Mode::Appellation << "Bordeaux Rouge" << "  " << Vide;
+        QTest::newRow("appellation d'une autre casse") << Mode::Appellation << "Bordeaux Rouge" << "bordeaux supérieur" << Double;
+        QTest::newRow("appellation accentuée en capitales") << Mode::Appellation << "Bordeaux Rouge" << "SAINT-ÉMILION" << Double;
+        QTest::newRow("appellation avec blancs autour") << Mode::Appellation << "Jura" << " l'étoile " << Double;
         // clang-format on
     }
     void refus()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, vin);
         QFETCH(QString, tape);
         QFETCH(QString, texte);
@@ -220,7 +221,7 @@ private slots:
         Fixture::CaveRef base;
         Fixture::AjouteType("Valais", "Fendant", "2", "CHE");
         Fixture::Repondeur r;
-        CDAjout dlg(nullptr, 2);
+        CDAjout dlg(nullptr, Mode::Appellation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Choisit(dlg.m_CbVin, vin));
@@ -236,16 +237,16 @@ private slots:
     void ecritureRefusee_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("texte");
-        QTest::newRow("cru") << 1 << "CRUS" << "Impossible d'écrire l'enregistrement CRU";
-        QTest::newRow("appellation") << 2 << "TYPEVIN" << "Impossible d'écrire l'enregistrement Applelation";
+        QTest::newRow("cru") << Mode::Cru << "CRUS" << "Impossible d'écrire l'enregistrement CRU";
+        QTest::newRow("appellation") << Mode::Appellation << "TYPEVIN" << "Impossible d'écrire l'enregistrement Applelation";
         // clang-format on
     }
     void ecritureRefusee()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, table);
         QFETCH(QString, texte);
         Fixture::CaveRef base;
@@ -266,7 +267,7 @@ private slots:
     {
         Fixture::BaseOuverte base;
         Fixture::Repondeur r;
-        CDAjout dlg(nullptr, 2);
+        CDAjout dlg(nullptr, Mode::Appellation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.m_CbVin->count(), 0);
@@ -290,7 +291,7 @@ private slots:
 
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         {
-            CDAjout dlg(nullptr, 1);
+            CDAjout dlg(nullptr, Mode::Cru);
             QVERIFY(dlg.Initialise());
             dlg.show();
             Tape(dlg.m_Saisie, "Cru de l'Été");
@@ -303,7 +304,7 @@ private slots:
         vues->clear();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
         {
-            CDAjout dlg(nullptr, 2);
+            CDAjout dlg(nullptr, Mode::Appellation);
             QVERIFY(dlg.Initialise());
             dlg.show();
             QVERIFY(Choisit(dlg.m_CbVin, "Jura"));

@@ -33,9 +33,9 @@ QStringList Types()
 }
 QStringList Domaines() { return Fixture::Lignes("SELECT Domaine, Type FROM DOMAINES ORDER BY rowid"); }
 
-// The dialog open on the cellar, a type chosen in mode 2.
+// The dialog open on the cellar to modify, a type chosen.
 struct Modif {
-    CDAjoutVin dlg{nullptr, 2};
+    CDAjoutVin dlg{nullptr, CDAjoutVin::Mode::Modification};
     explicit Modif(const QString& type)
     {
         dlg.Initialise();
@@ -55,7 +55,7 @@ private slots:
     {
         Fixture::CaveRef base;
         Fixture::AjouteType("JURA", "Château-Chalon", "1"); // the same type, another case
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Création d'un Vin"));
@@ -105,7 +105,7 @@ private slots:
         Fixture::CaveRef base;
         const int avant = Fixture::Compte("TYPEVIN");
         Fixture::Repondeur r;
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, nom);
@@ -163,7 +163,7 @@ private slots:
         Fixture::CaveRef base;
         const QStringList avant = Types();
         Fixture::Repondeur r;
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, nom);
@@ -189,7 +189,7 @@ private slots:
         const QStringList avant = Types();
         Fixture::Repondeur r;
         r.reponses << QMessageBox::Cancel;
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, "Neuf");
@@ -448,7 +448,7 @@ private slots:
     {
         Fixture::BaseOuverte base("6.00", true);
         Fixture::Repondeur r;
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.m_CbPays->count(), 0);
@@ -465,7 +465,7 @@ private slots:
         Fixture::CaveRef base;
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok, QMessageBox::Ok});
-        CDAjoutVin dlg(nullptr, 1);
+        CDAjoutVin dlg(nullptr, CDAjoutVin::Mode::Creation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         Tape(dlg.m_NomVin, "Côte d'Or");

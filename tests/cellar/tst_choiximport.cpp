@@ -29,6 +29,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using Mode = CDChoixImport::Mode;
+
 namespace {
 
 // The lines of a file, CR CR LF each, in Windows-1252.
@@ -206,7 +208,7 @@ QStringList Importe(const QString& dossier, const QByteArray& octets, bool rempl
     if (!Ecrit(fichier, octets))
         return {"(non écrit)"};
     Fixture::Repondeur r;
-    CDChoixImport dlg(nullptr, fichier, CDChoixImport::Import);
+    CDChoixImport dlg(nullptr, fichier, Mode::Import);
     dlg.Initialise();
     dlg.m_RadioRemplacement->setChecked(remplace);
     Clique(dlg);
@@ -228,18 +230,18 @@ private slots:
     void modes_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("legende");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("bouton");
         QTest::addColumn<bool>("radios");
-        QTest::newRow("import") << 1 << "Choix du type d'import" << "Fichier à Importer" << "&Importation" << true;
-        QTest::newRow("export") << 2 << "Exportation" << "Fichier à exporter" << "&Exportation" << false;
+        QTest::newRow("import") << Mode::Import << "Choix du type d'import" << "Fichier à Importer" << "&Importation" << true;
+        QTest::newRow("export") << Mode::Export << "Exportation" << "Fichier à exporter" << "&Exportation" << false;
         // clang-format on
     }
     void modes()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, legende);
         QFETCH(QString, titre);
         QFETCH(QString, bouton);
@@ -266,7 +268,7 @@ private slots:
         QCOMPARE(dlg.m_Progression->value(), 0);
         for (QWidget* w : dlg.findChildren<QWidget*>())
             QVERIFY2(!w->objectName().isEmpty() || w->inherits("QLayout"), w->metaObject()->className());
-        Fixture::Capture(&dlg, QStringLiteral("choiximport-%1").arg(mode));
+        Fixture::Capture(&dlg, QStringLiteral("choiximport-%1").arg(QTest::currentDataTag()));
         // "&Annuler" does nothing.
         QTest::mouseClick(dlg.m_BAnnuler, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -284,7 +286,7 @@ private slots:
         // The format's own type name, and the cellar's under another case.
         const int languedoc = Fixture::AjouteType("Languedoc", "Corbières", "0");
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n5 achats importés."});
@@ -317,16 +319,16 @@ private slots:
     // it: by year when its " Année" button is checked.
     void arbreParAnnee_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("import") << int(CDChoixImport::Import);
-        QTest::newRow("export") << int(CDChoixImport::Export);
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("import") << Mode::Import;
+        QTest::newRow("export") << Mode::Export;
     }
     void arbreParAnnee()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         Cave c;
         c.vue.annee = true;
-        if (mode == CDChoixImport::Import)
+        if (mode == Mode::Import)
             QVERIFY(Ecrit(c.fichier, Fichier({Ligne2})));
         Fixture::Repondeur r;
         CDChoixImport dlg(nullptr, c.fichier, mode);
@@ -346,7 +348,7 @@ private slots:
         QVERIFY(Ecrit(c.fichier, Fichier({Ligne2, Ligne3, Ligne2})));
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         dlg.m_RadioRemplacement->click();
         Clique(dlg);
@@ -429,7 +431,7 @@ private slots:
         const QStringList avant = Achats();
         QVERIFY(Ecrit(c.fichier, octets));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         if (remplace)
             dlg.m_RadioRemplacement->click();
@@ -459,7 +461,7 @@ private slots:
         QVERIFY(Ecrit(c.fichier, octets));
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         Clique(dlg);
         QCOMPARE(r.boites[0].texte,
@@ -494,7 +496,7 @@ private slots:
         Cave c;
         QVERIFY(Ecrit(c.fichier, Fichier({QString(Ligne3).replace("Alsace Riesling", "Alsace Inconnu")})));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.Initialise();
         Clique(dlg);
         QCOMPARE(
@@ -533,7 +535,7 @@ private slots:
             return d.boutons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
         {
-            CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+            CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
             dlg.show();
             dlg.m_RadioRemplacement->click();
             Clique(dlg);
@@ -554,22 +556,22 @@ private slots:
     void fichierIntrouvable_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("nom"); // under the cellar's folder
         QTest::addColumn<QString>("texte");
         QTest::newRow("import d'un fichier absent")
-            << 1 << "/absent.txt" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << Mode::Import << "/absent.txt" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("import d'un dossier")
-            << 1 << "/dossier" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
+            << Mode::Import << "/dossier" << "Le fichier « %1 » ne peut pas être ouvert en lecture.\nRien n'a été importé.";
         QTest::newRow("export dans un dossier absent")
-            << 2 << "/absent/pocket.txt"
+            << Mode::Export << "/absent/pocket.txt"
             << "Le fichier « %1 » ne peut pas être écrit : vérifiez le dossier et vos droits.\nVotre cave n'a pas "
                "été exportée.";
         // clang-format on
     }
     void fichierIntrouvable()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, nom);
         QFETCH(QString, texte);
         Cave c(false);
@@ -609,7 +611,7 @@ private slots:
         QVERIFY(attendu.contains("Ch\xe2teau") && attendu.contains("\r\r\n"));
         for (int fois = 1; fois <= 2; ++fois) {
             Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+            CDChoixImport dlg(nullptr, c.fichier, Mode::Export);
             dlg.show();
             Clique(dlg);
             QStringList textes{"Votre Exportation a été effectuée !\n3 achats exportés."};
@@ -629,7 +631,7 @@ private slots:
         QVERIFY(Ecrit(c.fichier, "ancien"));
         Fixture::Repondeur r;
         r.reponses << QMessageBox::No;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Export);
         dlg.show();
         Clique(dlg);
         QCOMPARE(r.boites.size(), 1);
@@ -645,7 +647,7 @@ private slots:
         Fixture::EspionVue vue;
         const QString fichier = base.Dossier() + "/vide.txt";
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+        CDChoixImport dlg(nullptr, fichier, Mode::Export);
         dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n0 achat exporté."});
@@ -664,7 +666,7 @@ private slots:
         Fixture::AjouteAchat(a);
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Export);
         dlg.show();
         Clique(dlg);
         QCOMPARE(r.boites[0].texte,
@@ -709,7 +711,7 @@ private slots:
             parti = Achats();
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            CDChoixImport dlg(nullptr, fichier, Mode::Export);
             dlg.Initialise();
             Clique(dlg);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -764,7 +766,7 @@ private slots:
             QCOMPARE(parti.size(), 8);
             const QString fichier = depart.Dossier() + "/aller.txt";
             Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, fichier, CDChoixImport::Export);
+            CDChoixImport dlg(nullptr, fichier, Mode::Export);
             dlg.Initialise();
             Clique(dlg);
             QCOMPARE(r.Textes(), QStringList{"Votre Exportation a été effectuée !\n8 achats exportés."});
@@ -804,7 +806,7 @@ private slots:
         Fixture::AjouteType("Bordeaux Rouge", "Saint-Émilion Grand Cru", "0");
         QVERIFY(Ecrit(c.fichier, octets));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes(), QStringList{"Votre importation a été effectuée !\n2 achats importés."});
@@ -890,7 +892,7 @@ private slots:
         const int verrous = Fixture::Verrous(shm);
         QVERIFY(verrous > 0);
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, chemin, Mode::Import);
         dlg.show();
         QElapsedTimer chrono;
         chrono.start();
@@ -925,7 +927,7 @@ private slots:
         struct rusage avant {};
         getrusage(RUSAGE_SELF, &avant);
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         QElapsedTimer chrono;
         chrono.start();
@@ -983,7 +985,7 @@ private slots:
                 Ecrit(c.fichier, Fichier({Ligne3, "", Ligne3}));
             return d.boutons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         Clique(dlg);
         QCOMPARE(textes.size(), 2);
@@ -1003,7 +1005,7 @@ private slots:
             lignes << Ligne3;
         QVERIFY(Ecrit(c.fichier, Fichier(lignes)));
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Import);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         int valeurs = 0;
@@ -1056,7 +1058,7 @@ private slots:
         struct stat avant {};
         QCOMPARE(::stat(QFile::encodeName(chemin).constData(), &avant), 0);
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, chemin, CDChoixImport::Export);
+        CDChoixImport dlg(nullptr, chemin, Mode::Export);
         dlg.show();
         QElapsedTimer chrono;
         chrono.start();
@@ -1091,7 +1093,7 @@ private slots:
         struct stat avant {};
         QCOMPARE(::stat(QFile::encodeName(cible).constData(), &avant), 0);
         Fixture::Repondeur r;
-        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Export);
+        CDChoixImport dlg(nullptr, c.fichier, Mode::Export);
         dlg.Initialise();
         Clique(dlg);
         QCOMPARE(r.Textes().last(), QString("Votre Exportation a été effectuée !\n2 achats exportés."));
@@ -1109,7 +1111,7 @@ private slots:
     void cheminAccessible()
     {
         Cave c(false);
-        CDChoixImport dlg(nullptr, "/home/moi/Pocket PC/cave.txt", CDChoixImport::Import);
+        CDChoixImport dlg(nullptr, "/home/moi/Pocket PC/cave.txt", Mode::Import);
         dlg.show();
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(dlg.m_Chemin);
         QVERIFY(a);
@@ -1120,16 +1122,16 @@ private slots:
     // Both roads with the real boxes, answered as a user does.
     void vraiesBoites_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<int>("mauvaises"); // bad lines of the file
-        QTest::newRow("import") << 1 << 1;
-        QTest::newRow("export") << 2 << 1;
+        QTest::newRow("import") << Mode::Import << 1;
+        QTest::newRow("export") << Mode::Export << 1;
         // Its boxes stay within the screen, their buttons in reach.
-        QTest::newRow("import de 20 000 lignes refusées") << 1 << 20000;
+        QTest::newRow("import de 20 000 lignes refusées") << Mode::Import << 20000;
     }
     void vraiesBoites()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(int, mauvaises);
         Cave c;
         QVERIFY(Ecrit(c.fichier, Fichier(QStringList{Ligne2} + QStringList(mauvaises, "") + QStringList{Ligne3})));
@@ -1138,7 +1140,7 @@ private slots:
         int rang = 0;
         Utilisateur u(
             [&](CDChoixImport* dlg) {
-                if (mode == 1)
+                if (mode == Mode::Import)
                     dlg->m_RadioRemplacement->click();
             },
             [&](QMessageBox* box) {
@@ -1151,7 +1153,7 @@ private slots:
         const int res = dlg.exec();
         const QStringList& vues = u.vues;
         QCOMPARE(res, int(QDialog::Accepted));
-        if (mode == 2) {
+        if (mode == Mode::Export) {
             QCOMPARE(vues.size(), 2);
             QVERIFY(vues[0].startsWith("Attention !: Le fichier « " + c.fichier + " » existe déjà."));
             QCOMPARE(vues[1], QString("Information: Votre Exportation a été effectuée !\n2 achats exportés."));

@@ -12,6 +12,7 @@
 
 using Fixture::Clique;
 using Fixture::Tape;
+using Mode = CDDomaines::Mode;
 
 namespace {
 QStringList Domaines() { return Fixture::Lignes("SELECT Domaine, Type FROM DOMAINES ORDER BY rowid"); }
@@ -25,16 +26,16 @@ private slots:
     void modes_data()
     {
         // clang-format off
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("titre");
         QTest::addColumn<QString>("libelle");
-        QTest::newRow("ajout") << 1 << "Création d'un nom de domaine" << "Nom du domaine à ajouter";
-        QTest::newRow("suppression") << 2 << "Suppression d'un nom de domaine" << "Nom du domaine à supprimer";
+        QTest::newRow("ajout") << Mode::Ajout << "Création d'un nom de domaine" << "Nom du domaine à ajouter";
+        QTest::newRow("suppression") << Mode::Suppression << "Suppression d'un nom de domaine" << "Nom du domaine à supprimer";
         // clang-format on
     }
     void modes()
     {
-        QFETCH(int, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, titre);
         QFETCH(QString, libelle);
         Fixture::CaveRef base;
@@ -44,12 +45,12 @@ private slots:
         dlg.show();
         QCOMPARE(dlg.windowTitle(), titre);
         QCOMPARE(dlg.m_Libelle->text(), libelle);
-        QCOMPARE(dlg.m_BOk->isVisible(), mode == 1);
-        QCOMPARE(dlg.m_BSupprimer->isVisible(), mode == 2);
+        QCOMPARE(dlg.m_BOk->isVisible(), mode == Mode::Ajout);
+        QCOMPARE(dlg.m_BSupprimer->isVisible(), mode == Mode::Suppression);
         QCOMPARE(dlg.m_BSupprimer->text(), QString("Supprimer le domaine sélectionné"));
         QCOMPARE(dlg.m_Domaine->maxLength(), 255);
         const QStringList types = Fixture::Elements(dlg.m_ListeType);
-        if (mode == 1) {
+        if (mode == Mode::Ajout) {
             // Every wine type, under the name its estates are found by.
             for (const char* t : {"Alsace", "Bordeaux", "Bourgogne", "Jura", "Loire", "Rhone", "Savoie", "Sud-Ouest"})
                 QVERIFY2(types.contains(t), t);
@@ -62,7 +63,7 @@ private slots:
                  (QStringList{"Château d'Arlay", "Clos Lapeyre", "Domaine de Montbourgeau"}));
         QVERIFY(Clique(dlg.m_ListeDomaine, "Clos Lapeyre"));
         QCOMPARE(dlg.m_Domaine->text(), QString("Clos Lapeyre"));
-        Fixture::Capture(&dlg, mode == 1 ? "domaines-ajout" : "domaines-suppression");
+        Fixture::Capture(&dlg, mode == Mode::Ajout ? "domaines-ajout" : "domaines-suppression");
     }
 
     void ajoute_data()
@@ -86,7 +87,7 @@ private slots:
         Fixture::CaveRef base;
         const QStringList attendus = Domaines() << stocke + "|" + type;
         Fixture::Repondeur r;
-        CDDomaines dlg(nullptr, 1);
+        CDDomaines dlg(nullptr, Mode::Ajout);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, type));
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(Domaines(), attendus);
         // The next opening lists it under its type.
-        CDDomaines suivant(nullptr, 2);
+        CDDomaines suivant(nullptr, Mode::Suppression);
         QVERIFY(suivant.Initialise());
         suivant.show();
         QVERIFY(Clique(suivant.m_ListeType, type));
@@ -125,7 +126,7 @@ private slots:
         Fixture::CaveRef base;
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
-        CDDomaines dlg(nullptr, 1);
+        CDDomaines dlg(nullptr, Mode::Ajout);
         QVERIFY(dlg.Initialise());
         dlg.show();
         if (!type.isEmpty())
@@ -145,7 +146,7 @@ private slots:
         Fixture::RefuseEcritures("DOMAINES", "INSERT");
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
-        CDDomaines dlg(nullptr, 1);
+        CDDomaines dlg(nullptr, Mode::Ajout);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
@@ -173,7 +174,7 @@ private slots:
             attendus.removeAt(2);
         Fixture::Repondeur r;
         r.reponses << (oui ? QMessageBox::Yes : QMessageBox::No);
-        CDDomaines dlg(nullptr, 2);
+        CDDomaines dlg(nullptr, Mode::Suppression);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
@@ -193,7 +194,7 @@ private slots:
         Fixture::CaveRef base;
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
-        CDDomaines dlg(nullptr, 2);
+        CDDomaines dlg(nullptr, Mode::Suppression);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
@@ -208,7 +209,7 @@ private slots:
         Fixture::RefuseEcritures("DOMAINES", "DELETE");
         const QStringList avant = Domaines();
         Fixture::Repondeur r;
-        CDDomaines dlg(nullptr, 2);
+        CDDomaines dlg(nullptr, Mode::Suppression);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Jura"));
@@ -225,7 +226,7 @@ private slots:
         Fixture::CaveRef base;
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Yes});
-        CDDomaines dlg(nullptr, 2);
+        CDDomaines dlg(nullptr, Mode::Suppression);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeType, "Bordeaux"));

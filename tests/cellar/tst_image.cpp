@@ -58,7 +58,7 @@ private slots:
         const QString bmp = Bitmap(d, "vin.bmp", {300, 200}, Qt::darkRed);
         Fixture::Repondeur r;
         r.fichiers << bmp;
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QCOMPARE(dlg.windowTitle(), QString("Ajout d'une image au vin"));
@@ -93,7 +93,7 @@ private slots:
         QTemporaryDir d;
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", {30, 20}, Qt::red) << "";
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
@@ -120,7 +120,7 @@ private slots:
             QTest::mouseClick(Bouton(*dlg, "IDCANCEL"), Qt::LeftButton);
             return true;
         });
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QCOMPARE(g_CheminImage, QString());
     }
@@ -134,7 +134,7 @@ private slots:
         const int cle = Fixture::AjouteAchat(a);
         g_pAccesBase->Execute("UPDATE CAVE SET Images = ? WHERE [Index] = ?", {bmp, cle});
         Fixture::Repondeur r;
-        CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
+        CDImage dlg(nullptr, CDImage::Mode::Visualisation, QString::number(cle));
         dlg.Initialise();
         dlg.show();
         QVERIFY(r.boites.isEmpty());
@@ -168,7 +168,7 @@ private slots:
         QTemporaryDir d;
         Fixture::Repondeur r;
         r.fichiers << Bitmap(d, "vin.bmp", taille, Qt::blue);
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
@@ -197,7 +197,7 @@ private slots:
         const QString bmp = Bitmap(d, "vin8.bmp", {64, 48}, QColor(200, 120, 20), QImage::Format_Indexed8);
         QCOMPARE(QImage(bmp).depth(), 8);
         r.fichiers << bmp;
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
@@ -238,7 +238,7 @@ private slots:
         }
         Fixture::Repondeur r;
         r.fichiers << chemin;
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);
@@ -307,7 +307,7 @@ private slots:
         r.fichiers << chemin;
         QElapsedTimer chrono;
         chrono.start();
-        CDImage dlg(nullptr, stocke ? CDImage::Visualisation : CDImage::Choix, QString::number(cle));
+        CDImage dlg(nullptr, stocke ? CDImage::Mode::Visualisation : CDImage::Mode::Choix, QString::number(cle));
         dlg.Initialise();
         dlg.show();
         if (!stocke) {
@@ -377,7 +377,7 @@ private slots:
         Fixture::Repondeur r;
         r.reponses << QMessageBox::No;
         g_CheminImage = "/ailleurs/ancien.bmp";
-        CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
+        CDImage dlg(nullptr, CDImage::Mode::Visualisation, QString::number(cle));
         // Closes at once, without showing itself.
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(r.Textes(), QStringList{"Vous n'avez pas associé d'image à ce vin\rVoulez vous en associer une ?"});
@@ -391,7 +391,7 @@ private slots:
         Fixture::BaseOuverte base;
         const int cle = Fixture::AjouteAchat({});
         Fixture::Repondeur r;
-        CDImage dlg(nullptr, CDImage::Visualisation, QString::number(cle));
+        CDImage dlg(nullptr, CDImage::Mode::Visualisation, QString::number(cle));
         dlg.Initialise();
         dlg.show();
         QCOMPARE(r.boites.size(), 1);
@@ -412,7 +412,7 @@ private slots:
         QFETCH(QString, cle);
         Fixture::BaseOuverte base;
         Fixture::Repondeur r;
-        CDImage dlg(nullptr, CDImage::Visualisation, cle);
+        CDImage dlg(nullptr, CDImage::Mode::Visualisation, cle);
         QCOMPARE(dlg.exec(), int(QDialog::Rejected));
         QCOMPARE(r.Textes(), QStringList{"Ce vin n'est pas dans votre cave : aucune image ne peut lui être associée."});
         QCOMPARE(g_CheminImage, QString());
@@ -434,7 +434,7 @@ private slots:
         const QString chemin = "/" + QString(longueur - 5, QLatin1Char('v')) + ".bmp";
         QCOMPARE(chemin.size(), longueur);
         r.fichiers << chemin;
-        CDImage dlg(nullptr, CDImage::Choix, "0");
+        CDImage dlg(nullptr, CDImage::Mode::Choix, "0");
         dlg.Initialise();
         dlg.show();
         QTest::mouseClick(Bouton(dlg, "1233"), Qt::LeftButton);

@@ -41,13 +41,13 @@ private slots:
     {
         QTest::addColumn<Fabrique>("fabrique");
         QTest::addColumn<int>("limite");
-        QTest::newRow("cru") << Champ(&CDAjout::m_Saisie, 1) << 255;
-        QTest::newRow("appellation") << Champ(&CDAjout::m_Saisie, 2) << 100;
-        QTest::newRow("nom du vin") << Champ(&CDAjoutVin::m_NomVin, 1) << 55;
-        QTest::newRow("première appellation") << Champ(&CDAjoutVin::m_Appellation, 1) << 100;
-        QTest::newRow("nouveau cru") << Champ(&CDModifVAT::m_Nouveau, QString("1")) << 255;
-        QTest::newRow("nouvelle appellation") << Champ(&CDModifVAT::m_Nouveau, QString("2")) << 100;
-        QTest::newRow("domaine") << Champ(&CDDomaines::m_Domaine, 1) << 255;
+        QTest::newRow("cru") << Champ(&CDAjout::m_Saisie, CDAjout::Mode::Cru) << 255;
+        QTest::newRow("appellation") << Champ(&CDAjout::m_Saisie, CDAjout::Mode::Appellation) << 100;
+        QTest::newRow("nom du vin") << Champ(&CDAjoutVin::m_NomVin, CDAjoutVin::Mode::Creation) << 55;
+        QTest::newRow("première appellation") << Champ(&CDAjoutVin::m_Appellation, CDAjoutVin::Mode::Creation) << 100;
+        QTest::newRow("nouveau cru") << Champ(&CDModifVAT::m_Nouveau, CDModifVAT::Mode::Cru) << 255;
+        QTest::newRow("nouvelle appellation") << Champ(&CDModifVAT::m_Nouveau, CDModifVAT::Mode::Appellation) << 100;
+        QTest::newRow("domaine") << Champ(&CDDomaines::m_Domaine, CDDomaines::Mode::Ajout) << 255;
         QTest::newRow("plat") << Champ(&CDAjoutPlat::m_Plat) << 155;
         QTest::newRow("nouveau plat") << Champ(&CDModifPlat::m_Nouveau) << 155;
     }

@@ -13,6 +13,7 @@
 
 using Fixture::Clique;
 using Fixture::Tape;
+using Mode = CDModifVAT::Mode;
 
 namespace {
 
@@ -42,28 +43,28 @@ private slots:
     void modes_data()
     {
         // clang-format off
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("titre");
-        QTest::newRow("cru") << "1" << "Modification d'un Cru";
-        QTest::newRow("appellation") << "2" << "Modification d'une Appellation";
+        QTest::newRow("cru") << Mode::Cru << "Modification d'un Cru";
+        QTest::newRow("appellation") << Mode::Appellation << "Modification d'une Appellation";
         // clang-format on
     }
     void modes()
     {
-        QFETCH(QString, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, titre);
         Fixture::CaveRef base;
         CDModifVAT dlg(nullptr, mode);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(dlg.windowTitle(), titre);
-        QCOMPARE(dlg.m_ListeAppellation->isVisible(), mode == "2");
-        QCOMPARE(dlg.m_Consigne->isVisible(), mode == "2");
+        QCOMPARE(dlg.m_ListeAppellation->isVisible(), mode == Mode::Appellation);
+        QCOMPARE(dlg.m_Consigne->isVisible(), mode == Mode::Appellation);
         QCOMPARE(dlg.m_Consigne->text(), QString("<-- Choisir un vin pour obtenir les Appelation"));
         QVERIFY(!dlg.m_Ancien->isEnabled());
-        QCOMPARE(dlg.m_Nouveau->maxLength(), mode == "1" ? 255 : 100);
+        QCOMPARE(dlg.m_Nouveau->maxLength(), mode == Mode::Cru ? 255 : 100);
         const QStringList l = Fixture::Elements(dlg.m_ListeVAT);
-        if (mode == "1") {
+        if (mode == Mode::Cru) {
             // A name that begins a longer one is listed too, and in French order.
             QVERIFY(l.contains("Cru Bourgeois") && l.contains("Cru Bourgeois Supérieur"));
             QCOMPARE(l.size(), Fixture::Compte("CRUS"));
@@ -79,7 +80,7 @@ private slots:
             QVERIFY(Clique(dlg.m_ListeAppellation, "Margaux"));
             QCOMPARE(dlg.m_Ancien->text(), QString("Margaux"));
         }
-        Fixture::Capture(&dlg, mode == "1" ? "modifvat-cru" : "modifvat-appellation");
+        Fixture::Capture(&dlg, mode == Mode::Cru ? "modifvat-cru" : "modifvat-appellation");
     }
 
     void renommeCru_data()
@@ -112,7 +113,7 @@ private slots:
         g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {ancien.toUpper()});
         const int avant = Fixture::Compte("CRUS");
         Fixture::Repondeur r;
-        CDModifVAT dlg(nullptr, "1");
+        CDModifVAT dlg(nullptr, Mode::Cru);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QCOMPARE(Fixture::Elements(dlg.m_ListeVAT).count(ancien), 1);
@@ -133,33 +134,33 @@ private slots:
     void refus_data()
     {
         // clang-format off
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<Mode>("mode");
         QTest::addColumn<QString>("choix");       // growth or type chosen ("" for none)
-        QTest::addColumn<QString>("appellation"); // mode 2
+        QTest::addColumn<QString>("appellation"); // appellation mode
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<QString>("texte");
         QTest::addColumn<int>("icone");
         const int stop = QMessageBox::Critical;
         const int attention = QMessageBox::Warning;
-        QTest::newRow("vide") << "1" << "Village" << "" << "" << SansValeur << stop;
-        QTest::newRow("blancs") << "1" << "Village" << "" << "   " << SansValeur << stop;
-        QTest::newRow("cru existant d'une autre casse") << "1" << "Village" << "" << "grand cru"
+        QTest::newRow("vide") << Mode::Cru << "Village" << "" << "" << SansValeur << stop;
+        QTest::newRow("blancs") << Mode::Cru << "Village" << "" << "   " << SansValeur << stop;
+        QTest::newRow("cru existant d'une autre casse") << Mode::Cru << "Village" << "" << "grand cru"
                                                         << "Déja présent dans les CRUS" << attention;
-        QTest::newRow("cru existant accentué") << "1" << "Village" << "" << "PREMIER CRU SUPÉRIEUR"
+        QTest::newRow("cru existant accentué") << Mode::Cru << "Village" << "" << "PREMIER CRU SUPÉRIEUR"
                                                << "Déja présent dans les CRUS" << attention;
-        QTest::newRow("aucun cru choisi") << "1" << "" << "" << "Nouveau"
+        QTest::newRow("aucun cru choisi") << Mode::Cru << "" << "" << "Nouveau"
                                           << "Choisissez dans la liste le cru à modifier." << attention;
-        QTest::newRow("appellation vide") << "2" << "Jura" << "Arbois" << "" << SansValeur << stop;
-        QTest::newRow("appellation existante") << "2" << "Jura" << "Arbois" << "l'étoile"
+        QTest::newRow("appellation vide") << Mode::Appellation << "Jura" << "Arbois" << "" << SansValeur << stop;
+        QTest::newRow("appellation existante") << Mode::Appellation << "Jura" << "Arbois" << "l'étoile"
                                                << "Ce vin a déjà une appellation de ce nom." << attention;
-        QTest::newRow("aucun vin choisi") << "2" << "" << "" << "Nouveau"
+        QTest::newRow("aucun vin choisi") << Mode::Appellation << "" << "" << "Nouveau"
                                           << "Choisissez dans les listes le vin puis l'appellation à modifier."
                                           << attention;
         // clang-format on
     }
     void refus()
     {
-        QFETCH(QString, mode);
+        QFETCH(Mode, mode);
         QFETCH(QString, choix);
         QFETCH(QString, appellation);
         QFETCH(QString, nouveau);
@@ -195,7 +196,7 @@ private slots:
         QStringList attendus = Types();
         attendus.replace(attendus.indexOf("Jura|L'Étoile"), "Jura|L'Étoile d'Or");
         Fixture::Repondeur r;
-        CDModifVAT dlg(nullptr, "2");
+        CDModifVAT dlg(nullptr, Mode::Appellation);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Jura"));
@@ -226,7 +227,7 @@ private slots:
         Fixture::RefuseEcritures(table, "UPDATE");
         const QStringList avant = Crus() + CrusCave();
         Fixture::Repondeur r;
-        CDModifVAT dlg(nullptr, "1");
+        CDModifVAT dlg(nullptr, Mode::Cru);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Cru Bourgeois"));
@@ -245,7 +246,7 @@ private slots:
         AchatsDeCrus();
         auto vues = std::make_shared<QStringList>();
         Fixture::RepondVraiesBoites(vues, {QMessageBox::Ok});
-        CDModifVAT dlg(nullptr, "1");
+        CDModifVAT dlg(nullptr, Mode::Cru);
         QVERIFY(dlg.Initialise());
         dlg.show();
         QVERIFY(Clique(dlg.m_ListeVAT, "Cru Bourgeois"));

@@ -176,6 +176,21 @@ private slots:
             QVERIFY(dlg.m_Liste->isColumnHidden(col));
     }
 
+    // The empty item chooses no type: it lists no appellation, not even
+    // those of a type stored without a name.
+    void sansTypeAucuneAppellation()
+    {
+        Cave c;
+        Fixture::AjouteType("", "Sans nom", "0");
+        CDRecherche dlg;
+        QVERIFY(dlg.Initialise());
+        QVERIFY(Choisit(dlg.m_CbVin, "Jura"));
+        QCOMPARE(Elements(dlg.m_CbAppellation), (QStringList{"", "L'Étoile"}));
+        QVERIFY(Choisit(dlg.m_CbVin, ""));
+        QCOMPARE(dlg.m_CbVin->currentIndex(), 0);
+        QCOMPARE(Elements(dlg.m_CbAppellation), QStringList{""});
+    }
+
     void recherche_data()
     {
         // clang-format off

@@ -1,6 +1,11 @@
 // The main frame: its menus, toolbar and keys, each command reaching its
 // dialog with its mode, the status bar with its prompts, lock indicators and
 // clock, the help window.
+#include "cellar/dajout.h"
+#include "cellar/dajoutvin.h"
+#include "cellar/dchoiximport.h"
+#include "cellar/ddomaines.h"
+#include "cellar/dmodifvat.h"
 #include "commun/appli.h"
 #include "commun/testmain.h"
 #include "core/app/fenetreaide.h"
@@ -109,24 +114,23 @@ private slots:
                          const QString& dialogue, const QVariant& mode, const QString& f = QString()) {
             QTest::newRow(nom) << menu << texte << id << k << dialogue << mode << f;
         };
-        ligne("exporter", {"&Fichier", "E&xporter"}, "Exporter un fichier Tonnelix PC vers un fichier PocketPC", 32787,
-              aucun, "CDChoixImport", 2, echange);
-        ligne("importer", {"&Fichier", "I&mporter"}, "Inportation d'un fichier Tonnelix venant d'un PocketPC", 32777,
-              aucun, "CDChoixImport", 1, echange);
+        // clang-format off
+        ligne("exporter", {"&Fichier", "E&xporter"}, "Exporter un fichier Tonnelix PC vers un fichier PocketPC", 32787, aucun, "CDChoixImport", QVariant::fromValue(CDChoixImport::Mode::Export), echange);
+        ligne("importer", {"&Fichier", "I&mporter"}, "Inportation d'un fichier Tonnelix venant d'un PocketPC", 32777, aucun, "CDChoixImport", QVariant::fromValue(CDChoixImport::Mode::Import), echange);
         ligne("imprimer", fichier, "&Imprimer...\tCtrl+P", 57607, QKeySequence("Ctrl+P"), "Impression", sans);
         ligne("aperçu", fichier, "Aperçu a&vant impression", 57609, aucun, "ApercuImpression", sans);
         ligne("mise en page", fichier, "C&onfiguration de l'impression...", 57606, aucun, "QPageSetupDialog", sans);
         ligne("options", fichier, "Options Générales", 32771, aucun, "CDOption", sans);
-        ligne("ajout vin", ajouter, "Vin", 32831, aucun, "CDAjoutVin", 1);
-        ligne("ajout cru", ajouter, "&Cru", 32776, aucun, "CDAjout", 1);
-        ligne("ajout appellation", ajouter, "&Appellation", 32780, aucun, "CDAjout", 2);
+        ligne("ajout vin", ajouter, "Vin", 32831, aucun, "CDAjoutVin", QVariant::fromValue(CDAjoutVin::Mode::Creation));
+        ligne("ajout cru", ajouter, "&Cru", 32776, aucun, "CDAjout", QVariant::fromValue(CDAjout::Mode::Cru));
+        ligne("ajout appellation", ajouter, "&Appellation", 32780, aucun, "CDAjout", QVariant::fromValue(CDAjout::Mode::Appellation));
         ligne("ajout plats", ajouter, "Plats", 32815, aucun, "CDAjoutPlat", sans);
-        ligne("ajout domaines", ajouter, "Domaines", 32817, aucun, "CDDomaines", 1);
-        ligne("modif vin", modifier, "Vin", 32832, aucun, "CDAjoutVin", 2);
-        ligne("modif cru", modifier, "Cru", 228, aucun, "CDModifVAT", QString("1"));
-        ligne("modif appellation", modifier, "Appellation", 229, aucun, "CDModifVAT", QString("2"));
+        ligne("ajout domaines", ajouter, "Domaines", 32817, aucun, "CDDomaines", QVariant::fromValue(CDDomaines::Mode::Ajout));
+        ligne("modif vin", modifier, "Vin", 32832, aucun, "CDAjoutVin", QVariant::fromValue(CDAjoutVin::Mode::Modification));
+        ligne("modif cru", modifier, "Cru", 228, aucun, "CDModifVAT", QVariant::fromValue(CDModifVAT::Mode::Cru));
+        ligne("modif appellation", modifier, "Appellation", 229, aucun, "CDModifVAT", QVariant::fromValue(CDModifVAT::Mode::Appellation));
         ligne("modif plat", modifier, "Plat", 32816, aucun, "CDModifPlat", sans);
-        ligne("modif domaine", modifier, "Domaine", 32818, aucun, "CDDomaines", 2);
+        ligne("modif domaine", modifier, "Domaine", 32818, aucun, "CDDomaines", QVariant::fromValue(CDDomaines::Mode::Suppression));
         ligne("mise à jour rangement", rangement, "Mise à jour ", 32806, aucun, "CDMajRange", sans);
         ligne("visualisation", rangement, "&Visualisation ", 32802, aucun, "CDRayonnage", QString(""));
         ligne("rechercher", outils, "Rechercher un vin", 32808, aucun, "CDRecherche", sans);
@@ -138,6 +142,7 @@ private slots:
         ligne("aide F1", {}, "Aide", 57670, QKeySequence(Qt::Key_F1), "CFenetreAide", sans);
         ligne("aide par défaut", {}, "Aide", 57671, aucun, "CFenetreAide", sans);
         ligne("à propos", aide, "&A propos de Tonnelix...", 57664, aucun, "CAboutDlg", sans);
+        // clang-format on
     }
     void commandes()
     {
@@ -248,12 +253,14 @@ private slots:
 
     void touches_data()
     {
+        // clang-format off
         QTest::addColumn<QKeySequence>("touche");
         QTest::addColumn<QString>("dialogue");
         QTest::addColumn<QVariant>("mode");
-        QTest::newRow("Ctrl+C ajoute un cru") << QKeySequence("Ctrl+C") << "CDAjout" << QVariant(1);
+        QTest::newRow("Ctrl+C ajoute un cru") << QKeySequence("Ctrl+C") << "CDAjout" << QVariant::fromValue(CDAjout::Mode::Cru);
         QTest::newRow("Ctrl+P imprime") << QKeySequence("Ctrl+P") << "Impression" << QVariant();
         QTest::newRow("F1 aide") << QKeySequence(Qt::Key_F1) << "CFenetreAide" << QVariant();
+        // clang-format on
     }
     void touches()
     {

@@ -295,8 +295,8 @@ private slots:
             }
             switch (dialogue) {
             case 1: CDModifVin(nullptr, &index).exec(); break;
-            case 2: CDImage(nullptr, CDImage::Choix, QString::number(cle)).exec(); break;
-            case 3: CDImage(nullptr, CDImage::Visualisation, QString::number(cle)).exec(); break;
+            case 2: CDImage(nullptr, CDImage::Mode::Choix, QString::number(cle)).exec(); break;
+            case 3: CDImage(nullptr, CDImage::Mode::Visualisation, QString::number(cle)).exec(); break;
             case 4: CDAssoVinPlat(nullptr, QString()).exec(); break;
             case 5: CDPlatVin(nullptr).exec(); break;
             case 6: CDAjoutAnnee(CDAjoutAnnee::Ajout).exec(); break;

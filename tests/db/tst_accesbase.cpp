@@ -351,6 +351,74 @@ private slots:
         QCOMPARE(e.description(), cause);
     }
 
+    // An error the program raised itself carries no code of the engine's:
+    // its number, cut down to a byte, is never read as one (3078, a missing
+    // table, would read as SQLITE_LOCKED, a file another program holds).
+    void natureSansCauseDuMoteur_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("nature");
+        QTest::addColumn<int>("codeMoteur");
+        QTest::newRow("table introuvable (3078)") << int(DbError::Nature::TableIntrouvable) << 0;
+        QTest::newRow("objet invalide (3420)") << int(DbError::Nature::ObjetInvalide) << 0;
+        QTest::newRow("pas d'enregistrement (3021)") << int(DbError::Nature::PasEnregistrementCourant) << 0;
+        QTest::newRow("en double, du moteur") << int(DbError::Nature::ValeurEnDouble) << SQLITE_CONSTRAINT_UNIQUE;
+        // clang-format on
+    }
+    void natureSansCauseDuMoteur()
+    {
+        QFETCH(int, nature);
+        QFETCH(int, codeMoteur);
+        Fixture::FichierBase f;
+        const DbError e =
+            SqlInterne::ErreurOuverture(DbError(DbError::Nature(nature), "texte du programme", codeMoteur), f.Chemin());
+        QCOMPARE(int(e.nature()), nature);
+        QCOMPARE(e.codeMoteur(), codeMoteur);
+        QCOMPARE(e.numero(), nature);
+        QCOMPARE(e.description(), QString("texte du programme"));
+    }
+
+    // What the engine refuses keeps the engine's code beside the nature the
+    // program gives it; the box shows the nature's number, else the code.
+    void natureEtCodeDuMoteur_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("sql"); // "" opens the table PASDETABLE
+        QTest::addColumn<int>("nature");
+        QTest::addColumn<int>("codeMoteur");
+        QTest::addColumn<int>("numero");
+        QTest::newRow("colonne déjà là") << "ALTER TABLE CAVE ADD COLUMN Images TEXT" << int(DbError::Nature::ChampExisteDeja) << SQLITE_ERROR << 3380;
+        QTest::newRow("cru en double") << "INSERT INTO CRUS (Nom) VALUES ('Pommard'), ('Pommard')" << int(DbError::Nature::ValeurEnDouble) << SQLITE_CONSTRAINT_UNIQUE << 3022;
+        QTest::newRow("texte trop long") << "UPDATE INFO SET [Version Base] = '12345678901'" << int(DbError::Nature::Autre) << SQLITE_CONSTRAINT_CHECK << SQLITE_CONSTRAINT_CHECK;
+        QTest::newRow("table inconnue du moteur") << "DELETE FROM PASDETABLE" << int(DbError::Nature::Autre) << SQLITE_ERROR << SQLITE_ERROR;
+        QTest::newRow("table introuvable") << "" << int(DbError::Nature::TableIntrouvable) << 0 << 3078;
+        // clang-format on
+    }
+    void natureEtCodeDuMoteur()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, nature);
+        QFETCH(int, codeMoteur);
+        QFETCH(int, numero);
+        Fixture::BaseOuverte b;
+        try {
+            if (sql.isEmpty())
+                g_pAccesBase->OuvreRecordsetTable("PASDETABLE");
+            else
+                g_pAccesBase->Execute(sql);
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(int(e.nature()), nature);
+            QCOMPARE(e.codeMoteur(), codeMoteur);
+            QCOMPARE(e.numero(), numero);
+            Fixture::Repondeur r;
+            AfficheErreurDao(e);
+            QCOMPARE(r.boites.size(), 1);
+            QVERIFY2(r.boites[0].texte.endsWith(QString("   (%1)\n\nWould you like to see help?").arg(numero)),
+                     qPrintable(r.boites[0].texte));
+        }
+    }
+
     void programmeDesAnnexes()
     {
         // The companion programs' constructor ends with their own code.
@@ -370,7 +438,7 @@ private slots:
     void erreurSansNumero()
     {
         Fixture::Repondeur r;
-        AfficheErreurDao(DbError(DbError::AucunNumero, "x"));
+        AfficheErreurDao(DbError(DbError::Nature::Autre, "x"));
         QCOMPARE(r.boites.size(), 1);
         QCOMPARE(r.boites[0].texte,
                  QString("ERROR:CDaoException\n\nSCODE_CODE      =0\nSCODE_FACILITY  =0\nSCODE_SEVERITY  "
@@ -394,6 +462,61 @@ private slots:
         QVERIFY(!g_pAccesBase->m_pRecordset);
     }
 
+    // Ferme() closes the set before the scope ends, and the end of the scope
+    // closes what was opened after it.
+    void gardeFermeAvantLaFin()
+    {
+        Fixture::BaseOuverte b;
+        FermeRequeteEnSortie fermeture;
+        QVERIFY(OuvreRequete("Test::garde", "SELECT * FROM INFO"));
+        fermeture.Ferme();
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+        {
+            FermeRequeteEnSortie suivante;
+            QVERIFY(OuvreTable("Test::garde", "CRUS"));
+            QVERIFY(g_pAccesBase->m_pRecordset);
+        }
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+    }
+
+    // A failed open shows its box at once, or adds it to the caller's list,
+    // over the caller's owner, when the caller defers it.
+    void boiteDeLOuvertureDifferee_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("requête") << false << "";
+        QTest::newRow("table") << true << "Erreur";
+        // clang-format on
+    }
+    void boiteDeLOuvertureDifferee()
+    {
+        QFETCH(bool, table);
+        QFETCH(QString, titre);
+        Fixture::BaseOuverte b;
+        Fixture::Repondeur r;
+        const auto ouvre = [&](const BoiteDifferee& d) {
+            return table ? OuvreTable("Test::differee", "PASDETABLE", d)
+                         : OuvreRequete("Test::differee", "SELECT * FROM PASDETABLE", {}, d);
+        };
+        QWidget proprietaire;
+        QList<Boites::Demande> differees;
+        QCOMPARE(ouvre({&differees, &proprietaire}), 0);
+        QVERIFY(!g_pAccesBase->m_pRecordset);
+        QVERIFY(r.boites.isEmpty());
+        QCOMPARE(ouvre({}), 0);
+        QCOMPARE(r.boites.size(), 1);
+        QCOMPARE(differees.size(), 1);
+        for (const Boites::Demande& d : {differees[0], r.boites[0]}) {
+            QCOMPARE(d.texte, QString("\nTest::differee"));
+            QCOMPARE(d.titre, titre);
+            QCOMPARE(d.boutons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(d.icone, QMessageBox::Warning);
+        }
+        QVERIFY(differees[0].proprietaire == &proprietaire);
+    }
+
     void ecritureRefuseeEstUneErreurNumerotee()
     {
         Fixture::BaseOuverte b;
@@ -401,7 +524,7 @@ private slots:
             g_pAccesBase->Execute("ALTER TABLE CAVE ADD COLUMN Images TEXT");
             QFAIL("accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.numero(), int(DbError::ChampExisteDeja));
+            QCOMPARE(e.numero(), int(DbError::Nature::ChampExisteDeja));
         }
     }
 
@@ -433,7 +556,7 @@ private slots:
             i.Execute({"x", 1});
             QFAIL("accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.numero(), int(DbError::ValeurEnDouble));
+            QCOMPARE(e.numero(), int(DbError::Nature::ValeurEnDouble));
         }
         i.Execute({"y", 4});
         QCOMPARE(Fixture::Compte("T"), 3);

@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<QString>("nouveau");
         QTest::addColumn<bool>("renomme"); // the other growth renamed rather than a new row
         QTest::addColumn<int>("numero");
-        const int doublon = DbError::ValeurEnDouble;
+        const int doublon = int(DbError::Nature::ValeurEnDouble);
         QTest::newRow("même nom") << "Échezeaux" << "Échezeaux" << false << doublon;
         QTest::newRow("majuscules ASCII") << "Grand Cru" << "GRAND CRU" << false << doublon;
         QTest::newRow("majuscule accentuée") << "Échezeaux" << "échezeaux" << false << doublon;

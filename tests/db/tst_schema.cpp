@@ -69,7 +69,7 @@ private slots:
             g_pAccesBase->Execute("INSERT INTO CRUS (Nom) VALUES (?)", {"grand cru"});
             QFAIL("duplicate accepted");
         } catch (const DbError& e) {
-            QCOMPARE(e.numero(), int(DbError::ValeurEnDouble));
+            QCOMPARE(e.numero(), int(DbError::Nature::ValeurEnDouble));
         }
         // A text longer than its column is refused.
         QVERIFY_THROWS_EXCEPTION(

@@ -5,6 +5,7 @@
 #include "programmesmaj.h"
 #include "upgrade/mivoreldlg.h"
 
+#include "core/db/sqlinterne.h"
 #include "core/services/verrou.h"
 #include "upgrade/lecturecsv.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace ProgrammesMaj;
@@ -307,6 +309,38 @@ private slots:
         // Nothing of the fill, the other program's row.
         QCOMPARE(Fixture::Valeur("SELECT group_concat(Pays) FROM PAYS").toString(), QString("PORTUGAL"));
         QCOMPARE(Fixture::Valeur("SELECT count(*) FROM TYPEVIN WHERE Nic = 'FR'").toInt(), 0);
+    }
+
+    // A query of the work that cannot be opened stops it; the shared open's
+    // box (the label, no caption) is shown over the dialog once the work has
+    // been taken back, never while it holds the cellar.
+    void ouvertureRateeBoiteApresLeTravail()
+    {
+        Fixture::BaseOuverte b("6.00");
+        EcritFichiers(b.Dossier(), {{"PAYS.csv", TroisPays}});
+        g_Repertoire = b.Dossier() + "/";
+        g_pAccesBase->Execute("ALTER TABLE TYPEVIN RENAME TO TYPEVIN_AILLEURS");
+        sqlite3* moteur = SqlInterne::Moteur(QSqlDatabase::database(g_pAccesBase->Connexion(), false));
+        QVERIFY(moteur);
+        Fixture::Repondeur r; // takes the responder below away at the end
+        QList<Boites::Demande> boites;
+        QList<bool> pendantLeTravail;
+        Boites::FixeRepondeurMessage([&](const Boites::Demande& d) {
+            boites << d;
+            pendantLeTravail << !sqlite3_get_autocommit(moteur);
+            return QMessageBox::Ok;
+        });
+        CDlgMiseAJour::FixeSansAttente(true);
+        CMivorelDlg dlg;
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QCOMPARE(dlg.CodeDeSortie(), CodeSortie::EcritureRefusee);
+        QCOMPARE(boites.size(), 1);
+        QCOMPARE(boites[0].texte, QString("\nCMivorelDlg::MajTypeVin"));
+        QCOMPARE(boites[0].titre, QString());
+        QCOMPARE(boites[0].icone, QMessageBox::Warning);
+        QVERIFY(boites[0].proprietaire == &dlg);
+        QCOMPARE(pendantLeTravail, QList<bool>{false});
+        QCOMPARE(Fixture::Compte("PAYS"), 0);
     }
 
     void sansConvertisseurWindows1252()
