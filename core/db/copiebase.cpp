@@ -157,7 +157,7 @@ private:
 DbError erreurCopie(const DbError& e, const QString& cible)
 {
     QString texte;
-    switch (e.numero() & 0xFF) {
+    switch (e.codePrimaire()) {
     case SQLITE_FULL: texte = QStringLiteral("Le disque est plein."); break;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
@@ -1032,7 +1032,7 @@ DbError pasUneBase(const QString& nom)
 // damaged for want of it.
 DbError erreurLecture(const Connexion& c, const DbError& e, const QString& nom)
 {
-    const int code = e.numero() & 0xFF;
+    const int code = e.codePrimaire();
     if (!c.journal().isEmpty()
         && (code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_PERM
             || code == SQLITE_BUSY))
@@ -1262,7 +1262,7 @@ Resultat Remplace(CAccesBase& base, const QString& source)
     try {
         Copie(source, temporaire, true);
     } catch (const DbError& e) {
-        const int code = e.numero() & 0xFF;
+        const int code = e.codePrimaire();
         r.erreur = code == SQLITE_CORRUPT || code == SQLITE_NOTADB ? pasUneBase(nom).description() : e.description();
         return r;
     }
