@@ -138,7 +138,11 @@ struct Impression {
             return dialogueRepond;
         });
     }
-    ~Impression() { CTonnelixView::FixeDialogueImpression({}); }
+    ~Impression()
+    {
+        CTonnelixView::FixeDialogueImpression({});
+        CSuiviImpression::FixeAvantPage({});
+    }
 
     // Opens the preview in the order given; f looks at it while it shows.
     void apercu(int ordre, std::function<void(CApercuImpression*)> f)
@@ -219,33 +223,31 @@ struct Arret {
 };
 
 // Once the print's progress shows page `apres` or a later one, stops it
-// the way given: a click on "Annuler", Escape, or its window closed.
+// the way given, before that page prints: a click on "Annuler", Escape, or
+// its window closed. Once: the prints after it go to their end. The hook
+// goes with the fixture.
 void arreteApres(int apres, const QString& facon, std::shared_ptr<Arret> arret)
 {
-    Fixture::QuandDialogue(
-        [=](QWidget* w) {
-            auto* suivi = qobject_cast<CSuiviImpression*>(w);
-            if (!suivi || suivi->PageMontree() < apres)
-                return false;
-            arret->vu = true;
-            arret->page = suivi->PageMontree();
-            arret->texte = suivi->m_Page->text();
-            arret->barre = suivi->m_Barre->value();
-            arret->barreMax = suivi->m_Barre->maximum();
-            arret->proprietaire = suivi->parentWidget();
-            arret->modal = suivi->isModal();
-            arret->titre = suivi->windowTitle();
-            arret->liste = suivi->m_Liste->text();
-            Fixture::Capture(suivi, "suivi_impression");
-            if (facon == "Annuler")
-                QTest::mouseClick(suivi->m_Annuler, Qt::LeftButton);
-            else if (facon == "Echap")
-                QTest::keyClick(suivi, Qt::Key_Escape);
-            else
-                suivi->close();
-            return true;
-        },
-        60000);
+    CSuiviImpression::FixeAvantPage([=](CSuiviImpression* suivi) {
+        if (arret->vu || suivi->PageMontree() < apres)
+            return;
+        arret->vu = true;
+        arret->page = suivi->PageMontree();
+        arret->texte = suivi->m_Page->text();
+        arret->barre = suivi->m_Barre->value();
+        arret->barreMax = suivi->m_Barre->maximum();
+        arret->proprietaire = suivi->parentWidget();
+        arret->modal = suivi->isModal() && QApplication::activeModalWidget() == suivi;
+        arret->titre = suivi->windowTitle();
+        arret->liste = suivi->m_Liste->text();
+        Fixture::Capture(suivi, "suivi_impression");
+        if (facon == "Annuler")
+            QTest::mouseClick(suivi->m_Annuler, Qt::LeftButton);
+        else if (facon == "Echap")
+            QTest::keyClick(suivi, Qt::Key_Escape);
+        else
+            suivi->close();
+    });
 }
 
 // The pages a preview has drawn.
@@ -564,6 +566,7 @@ private slots:
         arreteApres(3, facon, arret);
         const QStringList pages = imp.imprime(3);
         QVERIFY(arret->vu);
+        QCOMPARE(arret->page, 3);
         QCOMPARE(arret->titre, QString("Impression"));
         QCOMPARE(arret->liste, QString("LISTE DES VINS (par Type)"));
         QCOMPARE(arret->texte, QString("Page %1 sur %2").arg(arret->page).arg(nbPages));
@@ -603,6 +606,7 @@ private slots:
             entieres = pagesPdf(imp.pdf);
         });
         QVERIFY(arret->vu);
+        QCOMPARE(arret->page, 2);
         QCOMPARE(arret->proprietaire, apercu);
         QVERIFY(ouvert);
         QCOMPARE(arretees.size(), arret->page - 1);
