@@ -773,6 +773,7 @@ private slots:
         QVERIFY(avantShm > 0);
         const QString choisi = dossierCave + "/choisi.pdf";
         auto liste = std::make_shared<bool>(false);
+        auto nomChoisi = std::make_shared<bool>(false);
         auto imprime = std::make_shared<bool>(false);
         choisitOrdre(1);
         Fixture::QuandDialogue([=](QWidget* w) {
@@ -789,7 +790,14 @@ private slots:
                         return Fixture::ListeAvecGenre(fichiers, {base, shm, base + "-wal"});
                     },
                     10000);
-                fichiers->selectFile(choisi);
+                // The name written in its field, as the user types it:
+                // selectFile leaves alone a field that has the focus, which
+                // it has once the dialog is active.
+                auto* nom = fichiers->findChild<QLineEdit*>("fileNameEdit");
+                if (!nom)
+                    return false;
+                nom->setText(choisi);
+                *nomChoisi = fichiers->selectedFiles() == QStringList{choisi};
                 QTest::mouseClick(fichiers->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
                                   Qt::LeftButton);
                 return true;
@@ -804,6 +812,7 @@ private slots:
         });
         imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT);
         QVERIFY2(*liste, "the file dialog never listed the cellar's files");
+        QVERIFY(*nomChoisi);
         QVERIFY(*imprime);
         QCOMPARE(Fixture::Verrous(shm), avantShm);
         QCOMPARE(Fixture::Verrous(base), avantCave);
