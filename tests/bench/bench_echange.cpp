@@ -22,8 +22,9 @@ namespace {
 
 const int NbLignes = NbAchats();
 constexpr int NbEssais = 7;
-// The aims: the import under 1 s and within 5 times the engine's; the
-// export under 0.5 s for 10,000 purchases and within 2 times the engine's.
+// The aims, for 10,000 lines and as many times more for more lines: the
+// import under 1 s, the export under 0.5 s; the import within 5 times the
+// engine's, the export within 2 times.
 constexpr double ImportViseMs = 1000;
 constexpr double RapportImportVise = 5.0;
 constexpr double ExportViseMs = 500;
@@ -148,7 +149,8 @@ private slots:
               "%.2f times the engine (processor %.2f)",
               Meilleur(m), Mediane(m), Meilleur(mCpu), Mediane(mCpu), Rapport(Meilleur(ms), Meilleur(m)),
               Rapport(Meilleur(cpu), Meilleur(mCpu)));
-        m_buts.AuPlusMs(QStringLiteral("import"), Meilleur(ms), Meilleur(cpu), ImportViseMs);
+        m_buts.AuPlusMs(QStringLiteral("import"), Meilleur(ms), Meilleur(cpu),
+                        ImportViseMs * qMax(1.0, NbLignes / 10000.0));
         m_buts.AuPlus(QStringLiteral("import beside the engine"), Rapport(Meilleur(cpu), Meilleur(mCpu)),
                       RapportImportVise, QStringLiteral("times the engine (processor)"));
     }

@@ -335,7 +335,7 @@ public:
     // stretch.
     void AuPlusMs(const QString& quoi, double ms, double processeur, double plafond)
     {
-        AuPlus(quoi, ms, plafond, QStringLiteral("ms, processor %1 ms,").arg(nombre(processeur)));
+        AuPlus(quoi, ms, plafond, QStringLiteral("ms, processor %1 ms").arg(nombre(processeur)));
     }
     // A page, a dialog or a list of purchases: within 200 ms up to 10,000
     // purchases, within 1 s up to 100,000.
