@@ -143,16 +143,7 @@ private slots:
             Mesure([&] { lignes = moteur.Importe(m_csv, QStringLiteral("achats"), 11); }, m, mCpu, 1);
             QCOMPARE(lignes, qint64(NbLignes));
         }
-        qInfo("import of %d lines: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", NbLignes, Meilleur(ms),
-              Mediane(ms), Meilleur(cpu), Mediane(cpu));
-        qInfo("  the engine adding the same rows: %.1f ms (median %.1f), processor %.1f ms (median %.1f); "
-              "%.2f times the engine (processor %.2f)",
-              Meilleur(m), Mediane(m), Meilleur(mCpu), Mediane(mCpu), Rapport(Meilleur(ms), Meilleur(m)),
-              Rapport(Meilleur(cpu), Meilleur(mCpu)));
-        m_buts.AuPlusMs(QStringLiteral("import"), Meilleur(ms), Meilleur(cpu),
-                        ImportViseMs * qMax(1.0, NbLignes / 10000.0));
-        m_buts.AuPlus(QStringLiteral("import beside the engine"), Rapport(Meilleur(cpu), Meilleur(mCpu)),
-                      RapportImportVise, QStringLiteral("times the engine (processor)"));
+        juge("import", "adding the same rows", ms, cpu, m, mCpu, ImportViseMs, RapportImportVise);
     }
 
     // The export of the imported purchases, the file written anew; beside
@@ -188,19 +179,28 @@ private slots:
         qint64 lignes = 0;
         Mesure([&] { lignes = moteur.Imprime({requete}, fichier, "/"); }, m, mCpu, NbEssais);
         QCOMPARE(lignes, qint64(NbLignes));
-        qInfo("export of %d purchases: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", NbLignes, Meilleur(ms),
-              Mediane(ms), Meilleur(cpu), Mediane(cpu));
-        qInfo("  the engine writing the same rows to a file: %.1f ms (median %.1f), processor %.1f ms (median %.1f); "
-              "%.2f times the engine (processor %.2f)",
-              Meilleur(m), Mediane(m), Meilleur(mCpu), Mediane(mCpu), Rapport(Meilleur(ms), Meilleur(m)),
-              Rapport(Meilleur(cpu), Meilleur(mCpu)));
-        m_buts.AuPlusMs(QStringLiteral("export"), Meilleur(ms), Meilleur(cpu),
-                        ExportViseMs * qMax(1.0, NbLignes / 10000.0));
-        m_buts.AuPlus(QStringLiteral("export beside the engine"), Rapport(Meilleur(cpu), Meilleur(mCpu)),
-                      RapportExportVise, QStringLiteral("times the engine (processor)"));
+        juge("export", "writing the same rows to a file", ms, cpu, m, mCpu, ExportViseMs, RapportExportVise);
     }
 
 private:
+    // Says the dialog's figures beside the engine's, and judges them: at
+    // most `viseMs` for 10,000 lines (as many times more for more lines),
+    // at most `rapportVise` times the engine's processor time.
+    void juge(const char* quoi, const char* moteurFait, const QList<double>& ms, const QList<double>& cpu,
+              const QList<double>& m, const QList<double>& mCpu, double viseMs, double rapportVise)
+    {
+        qInfo("%s of %d lines: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", quoi, NbLignes, Meilleur(ms),
+              Mediane(ms), Meilleur(cpu), Mediane(cpu));
+        qInfo("  the engine %s: %.1f ms (median %.1f), processor %.1f ms (median %.1f); %.2f times the engine "
+              "(processor %.2f)",
+              moteurFait, Meilleur(m), Mediane(m), Meilleur(mCpu), Mediane(mCpu), Rapport(Meilleur(ms), Meilleur(m)),
+              Rapport(Meilleur(cpu), Meilleur(mCpu)));
+        const QString nom = QString::fromLatin1(quoi);
+        m_buts.AuPlusMs(nom, Meilleur(ms), Meilleur(cpu), viseMs * qMax(1.0, NbLignes / 10000.0));
+        m_buts.AuPlus(nom + QStringLiteral(" beside the engine"), Rapport(Meilleur(cpu), Meilleur(mCpu)), rapportVise,
+                      QStringLiteral("times the engine (processor)"));
+    }
+
     QTemporaryDir m_dossier;
     std::unique_ptr<Fixture::BaseOuverte> m_base;
     QString m_fichier;
