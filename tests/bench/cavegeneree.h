@@ -44,6 +44,13 @@ inline int NbAchats()
     return ok && n > 0 ? n : 10000;
 }
 
+// At a million purchases a bench's function measures for longer than the
+// five minutes Qt Test gives a test function: a bench gives each an hour,
+// unless the environment says otherwise. Set before main, as Qt Test reads
+// it when the first function starts.
+inline const bool DelaiFonctions = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
+    || qputenv("QTEST_FUNCTION_TIMEOUT", QByteArrayLiteral("3600000"));
+
 // A trial run (ctest's): every measure taken once, the aims not judged.
 inline bool Essai() { return qEnvironmentVariableIntValue("TONNELIX_BENCH_ESSAI") == 1; }
 // How many times a measure is taken: `fois`, once in a trial run.
