@@ -210,8 +210,10 @@ private slots:
         qInfo("statistics, whole cellar (page shown): the engine's sums %.2f ms (median %.2f), processor %.2f ms",
               Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
         const double rapport = Dit("the page", montre, montreCpu, moteur, moteurCpu);
-        m_buts.AuPlusMs(QStringLiteral("statistics shown"), Meilleur(montre), Meilleur(montreCpu),
-                        StatistiquesViseesMs);
+        // Time aims hold up to 100,000 purchases, as those of every page.
+        if (NbAchats() <= 100000)
+            m_buts.AuPlusMs(QStringLiteral("statistics shown"), Meilleur(montre), Meilleur(montreCpu),
+                            StatistiquesViseesMs);
         m_buts.AuPlus(QStringLiteral("statistics shown beside the engine's sums"), rapport, RapportVise,
                       QStringLiteral("times the engine (processor)"));
 
