@@ -14,7 +14,15 @@ namespace {
 // How often the windows live during a print: the page shown and a click on
 // "Annuler" come within this, and the print loses nothing to it.
 constexpr int TourMs = 25;
+
+CSuiviImpression::AvantPage& avantPage()
+{
+    static CSuiviImpression::AvantPage f;
+    return f;
+}
 } // namespace
+
+void CSuiviImpression::FixeAvantPage(AvantPage f) { avantPage() = std::move(f); }
 
 CSuiviImpression::CSuiviImpression(QWidget* proprietaire, const QString& liste, int premiere, int derniere, int nbPages)
     : CDialogue(proprietaire, SiEchec::Ouvre,
@@ -64,7 +72,8 @@ bool CSuiviImpression::Page(int n)
 {
     if (m_Annule)
         return false;
-    if (m_DepuisTour.isValid() && m_DepuisTour.elapsed() < TourMs)
+    const bool chaquePage = bool(avantPage());
+    if (!chaquePage && m_DepuisTour.isValid() && m_DepuisTour.elapsed() < TourMs)
         return true;
     m_PageMontree = n;
     MontreValeur(m_Page, QStringLiteral("Page %1 sur %2").arg(n).arg(m_NbPages));
@@ -73,6 +82,8 @@ bool CSuiviImpression::Page(int n)
         show();
     QCoreApplication::processEvents();
     m_DepuisTour.start();
+    if (chaquePage && !m_Annule)
+        avantPage()(this);
     return !m_Annule;
 }
 

@@ -3,6 +3,7 @@
 #include "core/dialogue.h"
 
 #include <QElapsedTimer>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -26,6 +27,13 @@ public:
     bool Annule() const { return m_Annule; }
     // The page shown last.
     int PageMontree() const { return m_PageMontree; }
+
+    // Called before each page is printed, once that page is shown and the
+    // windows have lived: every page then takes its turn, so that a test
+    // stops the print at the page it chooses, as the user would, however
+    // fast the pages print. None by default.
+    using AvantPage = std::function<void(CSuiviImpression*)>;
+    static void FixeAvantPage(AvantPage f);
 
     QLabel* m_Liste = nullptr;
     QLabel* m_Page = nullptr;

@@ -2,7 +2,7 @@
 // "Enregistrer" to the question that follows the write, in the generated
 // cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS) beside the same save
 // in a cellar of the same wine types without any purchase, and the memory
-// it takes. Run by the "benchmark" target, never by ctest.
+// it takes.
 #include "cavegeneree.h"
 #include "cellar/cpage2.h"
 #include "cellar/outilsachat.h"
@@ -53,23 +53,20 @@ private slots:
             qInfo("  %s: %.2f ms (median %.2f), processor %.2f ms (median %.2f); resident memory up %.1f MB at most",
                   quoi, Meilleur(e.ms), Mediane(e.ms), Meilleur(e.cpu), Mediane(e.cpu), e.picMax / 1e6);
         };
-        qInfo("recording a purchase, click to its question (%d saves each):", NbMesures);
+        qInfo("recording a purchase, click to its question (%d saves each):", Fois(NbMesures));
         dit("empty cellar", vide);
         dit(qPrintable(QStringLiteral("%1 purchases").arg(NbAchats())), pleine);
-        const double rapport = Meilleur(pleine.ms) / qMax(Meilleur(vide.ms), 0.001);
-        const double rapportCpu = Meilleur(pleine.cpu) / qMax(Meilleur(vide.cpu), 0.001);
-        qInfo("  %.2f times the empty cellar's (processor %.2f)", rapport, rapportCpu);
-        QStringList audela;
-        if (rapportCpu > RapportViseAchat)
-            audela << QStringLiteral("%1 times the empty cellar's").arg(rapportCpu, 0, 'f', 2);
+        qInfo("  %.2f times the empty cellar's (processor %.2f)", Rapport(Meilleur(pleine.ms), Meilleur(vide.ms)),
+              Rapport(Meilleur(pleine.cpu), Meilleur(vide.cpu)));
+        Buts buts;
+        buts.AuPlus(QStringLiteral("recording a purchase beside an empty cellar"),
+                    Rapport(Meilleur(pleine.cpu), Meilleur(vide.cpu)), RapportViseAchat,
+                    QStringLiteral("times the empty cellar's (processor)"));
         // Flat: what a save takes does not grow with the cellar (a few
         // pages of the file and of the heap at most).
-        if (pleine.picMax > vide.picMax + 4 * 1024 * 1024)
-            audela << QStringLiteral("%1 MB more than in the empty cellar")
-                          .arg((pleine.picMax - vide.picMax) / 1e6, 0, 'f', 1);
-        // Said, not failed: the figures are what this run is for.
-        if (!audela.isEmpty())
-            qWarning("beyond the aims: %s", qPrintable(audela.join(QStringLiteral(", "))));
+        buts.AuPlus(QStringLiteral("recording a purchase, resident memory beyond the empty cellar's"),
+                    (pleine.picMax - vide.picMax) / 1e6, 4 * 1024 * 1024 / 1e6, QStringLiteral("MB"));
+        buts.Dit();
     }
 
 private:
@@ -116,7 +113,7 @@ private:
         QVERIFY2(ms >= 0 && autres.isEmpty(), qPrintable(autres.join(QStringLiteral(" | "))));
         e.picMax = pic - residente;
         const int avant = Fixture::Compte(QStringLiteral("CAVE"));
-        for (int i = 0; i < NbMesures; ++i) {
+        for (int i = 0; i < Fois(NbMesures); ++i) {
             RemetPic();
             const qint64 residente = Residente();
             ms = -1;
@@ -129,7 +126,7 @@ private:
             e.picMax = qMax(e.picMax, pic - residente);
         }
         Boites::FixeRepondeurMessage({});
-        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), avant + NbMesures);
+        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), avant + Fois(NbMesures));
     }
 };
 

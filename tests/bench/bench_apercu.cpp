@@ -2,8 +2,7 @@
 // on the generated cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS): from
 // the OK of the print order dialog to the preview's first page drawn, in
 // the whole program; and how long the whole list takes to print to a PDF
-// file, from that OK to the file written. Run by the "benchmark" target,
-// never by ctest.
+// file, from that OK to the file written.
 #include "cavegeneree.h"
 #include "cellar/dchoiximp.h"
 #include "commun/appli.h"
@@ -23,9 +22,7 @@ using namespace Banc;
 
 namespace {
 
-// The aim: the first page within this at 100,000 purchases.
-constexpr double ViseMs = 1000;
-constexpr int Fois = 5;
+constexpr int FoisApercu = 5;
 constexpr int FoisImpression = 3;
 
 // Answers the order dialog with an order, the clock started at its OK, and
@@ -94,6 +91,8 @@ private slots:
         p->setPageSize(QPageSize(QPageSize::A4));
     }
 
+    void cleanupTestCase() { m_buts.Dit(); }
+
     void premierePage_data()
     {
         QTest::addColumn<int>("ordre");
@@ -105,7 +104,7 @@ private slots:
         QFETCH(int, ordre);
         QList<double> ms, cpu;
         int pages = -1;
-        for (int i = 0; i < Fois; ++i) {
+        for (int i = 0; i < Fois(FoisApercu); ++i) {
             Chrono c(ordre);
             m_appli.Vue()->ApercuImpression(m_appli.Frame()->Imprimante());
             QVERIFY(c.ms >= 0);
@@ -117,8 +116,8 @@ private slots:
         qInfo("print preview, %s, %d pages: OK to first page drawn %.1f ms (median %.1f), processor %.1f ms "
               "(median %.1f)",
               QTest::currentDataTag(), pages, Meilleur(ms), Mediane(ms), Meilleur(cpu), Mediane(cpu));
-        if (Meilleur(ms) > ViseMs * qMax(1, NbAchats() / 100000))
-            qWarning("beyond the aim of %.0f ms at 100,000 purchases", ViseMs);
+        m_buts.AuPlusMs(QStringLiteral("print preview, %1, first page").arg(QString::fromUtf8(QTest::currentDataTag())),
+                        Meilleur(ms), Meilleur(cpu));
     }
 
     // The whole list printed to the PDF file, every page.
@@ -127,7 +126,7 @@ private slots:
         CTonnelixView::FixeDialogueImpression([](QPrinter*, int) { return true; });
         const QString pdf = m_dossier.filePath(QStringLiteral("liste.pdf"));
         QList<double> ms, cpu;
-        for (int i = 0; i < FoisImpression; ++i) {
+        for (int i = 0; i < Fois(FoisImpression); ++i) {
             QFile::remove(pdf);
             Chrono c(1);
             m_appli.Vue()->Imprime(m_appli.Frame()->Imprimante());
@@ -146,6 +145,7 @@ private:
     QTemporaryDir m_dossier;
     Fixture::Appli m_appli;
     Fixture::HorlogeFixee m_horloge;
+    Buts m_buts;
 };
 
 TONNELIX_TEST(BenchApercu)

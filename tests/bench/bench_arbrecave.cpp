@@ -1,7 +1,6 @@
 // How long the cellar tree takes to fill from the generated cellar (10,000
-// purchases, or TONNELIX_BENCH_ACHATS), beside the time the sqlite3
-// command-line program takes to print the rows of the same query from the
-// same file. Run by the "benchmark" target, never by ctest.
+// purchases, or TONNELIX_BENCH_ACHATS), beside the engine printing the rows
+// of the same query from the same file.
 #include "cavegeneree.h"
 #include "commun/testmain.h"
 #include "core/app/arbrecave.h"
@@ -26,7 +25,11 @@ private slots:
         qInfo("%d purchases", NbAchats());
     }
 
-    void cleanupTestCase() { m_base.reset(); }
+    void cleanupTestCase()
+    {
+        m_buts.Dit();
+        m_base.reset();
+    }
 
     void remplissage_data()
     {
@@ -44,15 +47,16 @@ private slots:
         QCOMPARE(arbre.topLevelItemCount(), ArbreCave::NbRacines);
     }
 
-    // The fill beside the engine alone: the sqlite3 program runs the same
-    // query on the same file, its own timer around each run.
-    void besideSqlite3()
+    // The fill beside the engine alone printing the rows of the same query.
+    void besideEngine()
     {
-        QList<double> moteur, moteurCpu;
-        if (!Sqlite3(m_base->Chemin(), {ArbreCave::Requete()}, NbMesures, moteur, moteurCpu))
-            QSKIP("the sqlite3 program is not installed");
-        qInfo("sqlite3 printing the rows: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", Meilleur(moteur),
-              Mediane(moteur), Meilleur(moteurCpu), Mediane(moteurCpu));
+        const Moteur moteur(m_base->Chemin());
+        QList<double> m, mCpu;
+        qint64 lignesMoteur = 0;
+        Mesure([&] { lignesMoteur = moteur.Imprime({{ArbreCave::Requete(), {}}}); }, m, mCpu);
+        QVERIFY(lignesMoteur > 0);
+        qInfo("the engine printing the rows: %.2f ms (median %.2f), processor %.2f ms (median %.2f)", Meilleur(m),
+              Mediane(m), Meilleur(mCpu), Mediane(mCpu));
 
         // The record set alone: what the fill pays the access layer before
         // it makes any node.
@@ -65,11 +69,11 @@ private slots:
                                         [&](const LigneLue&) { ++lignes; }));
             },
             jeu, jeuCpu);
-        qInfo("the query walked alone, %d rows (one a wine type and vintage): %.1f ms (median %.1f), processor %.1f ms "
-              "(median %.1f)",
+        QCOMPARE(lignes, lignesMoteur);
+        qInfo("the query walked alone, %d rows (one a wine type and vintage): %.2f ms (median %.2f), processor %.2f "
+              "ms (median %.2f)",
               lignes, Meilleur(jeu), Mediane(jeu), Meilleur(jeuCpu), Mediane(jeuCpu));
 
-        QStringList audela;
         for (bool parAnnee : {false, true}) {
             QTreeWidget arbre;
             arbre.show();
@@ -79,25 +83,21 @@ private slots:
             int noeuds = 0;
             for (QTreeWidgetItemIterator it(&arbre); *it; ++it)
                 ++noeuds;
-            const double rapport = Meilleur(arbreMs) / qMax(Meilleur(moteur), 0.001);
-            const double rapportCpu = Meilleur(arbreCpu) / qMax(Meilleur(moteurCpu), 0.001);
-            qInfo("%s, %d nodes: tree fill %.1f ms (median %.1f), processor %.1f ms (median %.1f); "
-                  "%.2f times sqlite3 (processor %.2f)",
-                  parAnnee ? "by year" : "by type", noeuds, Meilleur(arbreMs), Mediane(arbreMs), Meilleur(arbreCpu),
-                  Mediane(arbreCpu), rapport, rapportCpu);
-            if (rapportCpu > RapportVise)
-                audela
-                    << QStringLiteral("%1 %2 times").arg(parAnnee ? "by year" : "by type").arg(rapportCpu, 0, 'f', 2);
+            const QString quoi = parAnnee ? QStringLiteral("tree by year") : QStringLiteral("tree by type");
+            qInfo("%s, %d nodes: fill %.1f ms (median %.1f), processor %.1f ms (median %.1f); "
+                  "%.2f times the engine (processor %.2f)",
+                  qPrintable(quoi), noeuds, Meilleur(arbreMs), Mediane(arbreMs), Meilleur(arbreCpu), Mediane(arbreCpu),
+                  Rapport(Meilleur(arbreMs), Meilleur(m)), Rapport(Meilleur(arbreCpu), Meilleur(mCpu)));
+            m_buts.AuPlusMs(quoi, Meilleur(arbreMs), Meilleur(arbreCpu));
+            m_buts.AuPlus(quoi + QStringLiteral(" beside the engine"), Rapport(Meilleur(arbreCpu), Meilleur(mCpu)),
+                          RapportVise, QStringLiteral("times the engine (processor)"));
         }
-        // Said, not failed: the figures are what this run is for.
-        if (!audela.isEmpty())
-            qWarning("beyond the aim of %.0f times sqlite3: %s", RapportVise,
-                     qPrintable(audela.join(QStringLiteral(", "))));
     }
 
 private:
     std::unique_ptr<Fixture::BaseOuverte> m_base;
     QVector<QIcon> m_images;
+    Buts m_buts;
 };
 
 TONNELIX_TEST(BenchArbreCave)

@@ -1,35 +1,34 @@
 // How long the handheld exchange file takes to import (10,000 lines, or
-// TONNELIX_BENCH_ACHATS, into the starter cellar) beside the sqlite3 program
-// importing the same rows as CSV, and to export those purchases beside
-// sqlite3 writing the same rows to a file. Run by the "benchmark" target,
-// never by ctest.
+// TONNELIX_BENCH_ACHATS, into the starter cellar) beside the engine adding
+// the same rows from a CSV file as the sqlite3 program's ".import" does, and
+// to export those purchases beside the engine writing the same rows to a
+// file. Both from the click on the dialog's button to its box.
 #include "cavegeneree.h"
 #include "cellar/dchoiximport.h"
 #include "cellar/fichierechange.h"
 #include "commun/fixture.h"
 #include "commun/testmain.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <memory>
+
+using namespace Banc;
 
 namespace {
 
-const int NbLignes = Banc::NbAchats();
-constexpr int NbMesures = 7;
-// The aims: the import under 1 s and within 5 times sqlite3's; the export
-// under 0.5 s.
+const int NbLignes = NbAchats();
+constexpr int NbEssais = 7;
+// The aims, for 10,000 lines and as many times more for more lines: the
+// import under 1 s, the export under 0.5 s; the import within 5 times the
+// engine's, the export within 2 times.
 constexpr double ImportViseMs = 1000;
-constexpr double RapportVise = 5.0;
+constexpr double RapportImportVise = 5.0;
 constexpr double ExportViseMs = 500;
-
-using Banc::Mediane;
-using Banc::Meilleur;
+constexpr double RapportExportVise = 2.0;
 
 bool ecrit(const QString& chemin, const QByteArray& octets)
 {
@@ -37,21 +36,30 @@ bool ecrit(const QString& chemin, const QByteArray& octets)
     return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
 }
 
-// Wall time of one sqlite3 run of the script on a new database, in ms.
-double sqlite3Ms(const QString& programme, const QString& base, const QString& script)
+// The dialog of the mode on the file, opened as the program opens it; the
+// wall clock and processor time from the click on its first button to the
+// end of its work, in ms; the texts of its boxes.
+struct Clic {
+    double ms = 0, cpu = 0;
+    QStringList boites;
+};
+Clic clique(const QString& fichier, CDChoixImport::Mode mode)
 {
-    QFile::remove(base);
-    QProcess p;
+    Clic c;
+    Fixture::Repondeur r;
+    CDChoixImport dlg(nullptr, fichier, mode);
+    dlg.show();
+    // Adding is what the dialog offers first.
+    if (mode == CDChoixImport::Mode::Import && !dlg.m_RadioAjout->isChecked())
+        return c;
     QElapsedTimer chrono;
+    const double debut = ProcesseurMs();
     chrono.start();
-    p.start(programme, {QStringLiteral("-batch"), base});
-    if (!p.waitForStarted())
-        return -1;
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    return chrono.nsecsElapsed() / 1e6;
+    QTest::mouseClick(dlg.m_BOk, Qt::LeftButton);
+    c.ms = chrono.nsecsElapsed() / 1e6;
+    c.cpu = ProcesseurMs() - debut;
+    c.boites = r.Textes();
+    return c;
 }
 
 } // namespace
@@ -63,8 +71,8 @@ private slots:
     {
         QVERIFY(m_dossier.isValid());
         m_base = std::make_unique<Fixture::BaseOuverte>(QStringLiteral("6.00"), true);
-        // 10,000 purchases of the starter's wine types, as the handheld
-        // writes them, and the same rows as CSV for sqlite3.
+        // The purchases of the starter's wine types, as the handheld
+        // writes them, and the same rows as CSV for the engine.
         QList<QPair<QString, QString>> types;
         auto rs = g_pAccesBase->OuvreRecordsetRequete(QStringLiteral("SELECT Type, Appellation FROM TYPEVIN"));
         for (; !rs->IsEOF(); rs->MoveNext())
@@ -99,114 +107,105 @@ private slots:
         QVERIFY(ecrit(m_csv, csv));
     }
 
-    void cleanupTestCase() { m_base.reset(); }
+    void cleanupTestCase()
+    {
+        m_buts.Dit();
+        m_base.reset();
+    }
 
     // The whole import of the dialog (read, checks, type lookups, one
-    // transaction), into the starter cellar emptied of purchases each time.
+    // transaction), into the starter cellar emptied of purchases each time;
+    // beside the engine adding the same rows as texts to a table of the
+    // same columns, in one transaction, in a file of the cellar's journal.
     void import()
     {
-        QList<double> temps;
-        for (int i = 0; i < NbMesures; ++i) {
+        QList<double> ms, cpu;
+        for (int i = 0; i < Fois(NbEssais); ++i) {
             g_pAccesBase->Execute(QStringLiteral("DELETE FROM CAVE"));
-            Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, m_fichier, CDChoixImport::Mode::Import);
-            QElapsedTimer chrono;
-            chrono.start();
-            dlg.OnOK();
-            temps << chrono.nsecsElapsed() / 1e6;
+            const Clic c = clique(m_fichier, CDChoixImport::Mode::Import);
             QCOMPARE(
-                r.Textes(),
+                c.boites,
                 QStringList{QStringLiteral("Votre importation a été effectuée !\n%1 achats importés.").arg(NbLignes)});
             QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbLignes);
+            ms << c.ms;
+            cpu << c.cpu;
         }
-        m_import = Meilleur(temps);
-        qInfo("import of %d lines: %.1f ms (median %.1f)", NbLignes, m_import, Mediane(temps));
-        // Aims are said, not failed: the figures are what the run is for.
-        if (m_import >= ImportViseMs)
-            qWarning("beyond the aim: the import takes 1 s or more");
+
+        Moteur moteur(m_dossier.filePath(QStringLiteral("moteur.db")), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QVERIFY(moteur.Execute(QStringLiteral("PRAGMA journal_mode=WAL")));
+        QList<double> m, mCpu;
+        qint64 lignes = 0;
+        for (int i = 0; i < Fois(NbEssais); ++i) {
+            QVERIFY(moteur.Execute(QStringLiteral(
+                "DROP TABLE IF EXISTS achats; CREATE TABLE achats (date TEXT, millesime INTEGER, type TEXT, "
+                "appellation TEXT, cru TEXT, nom TEXT, nbachat INTEGER, stock INTEGER, unitaire REAL, total REAL, "
+                "monnaie TEXT)")));
+            Mesure([&] { lignes = moteur.Importe(m_csv, QStringLiteral("achats"), 11); }, m, mCpu, 1);
+            QCOMPARE(lignes, qint64(NbLignes));
+        }
+        juge("import", "adding the same rows", ms, cpu, m, mCpu, ImportViseMs, RapportImportVise);
     }
 
-    // sqlite3 importing the same rows as CSV into a table of the same
-    // columns, in one transaction; its start and the table's creation
-    // (measured alone) taken off.
-    void besideSqlite3()
-    {
-        const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-        if (sqlite3.isEmpty())
-            QSKIP("the sqlite3 program is not installed");
-        const QString table = QStringLiteral(
-            "CREATE TABLE achats (date TEXT, millesime INTEGER, type TEXT, appellation TEXT, cru TEXT, nom TEXT, "
-            "nbachat INTEGER, stock INTEGER, unitaire REAL, total REAL, monnaie TEXT);\n");
-        const QString base = m_dossier.filePath(QStringLiteral("sqlite3.db"));
-        QList<double> seul, avecImport;
-        for (int i = 0; i < NbMesures; ++i) {
-            seul << sqlite3Ms(sqlite3, base, table);
-            avecImport << sqlite3Ms(sqlite3, base,
-                                    table + QStringLiteral("BEGIN;\n.import --csv %1 achats\nCOMMIT;\n").arg(m_csv));
-        }
-        QVERIFY(!seul.contains(-1) && !avecImport.contains(-1));
-        QProcess compte;
-        compte.start(sqlite3, {base, QStringLiteral("SELECT count(*) FROM achats")});
-        QVERIFY(compte.waitForFinished());
-        QCOMPARE(compte.readAllStandardOutput().trimmed(), QByteArray::number(NbLignes));
-        const double moteur = std::max(0.1, Meilleur(avecImport) - Meilleur(seul));
-        qInfo("sqlite3 .import of the same rows: %.1f ms (process %.1f ms, of which start and table %.1f ms)", moteur,
-              Meilleur(avecImport), Meilleur(seul));
-        if (m_import > 0) {
-            qInfo("import / sqlite3: %.2f (aim: under %.1f)", m_import / moteur, RapportVise);
-            if (m_import > RapportVise * moteur)
-                qWarning("beyond the aim: the import is more than 5 times slower than sqlite3");
-        }
-    }
-
-    // The export of the cellar of 10,000 purchases, the file written anew.
+    // The export of the imported purchases, the file written anew; beside
+    // the engine writing the same rows to a file, their fields parted as
+    // the exchange file's are.
     void exportation()
     {
         if (Fixture::Compte(QStringLiteral("CAVE")) != NbLignes)
             QSKIP("the import did not run");
         const QString sortie = m_dossier.filePath(QStringLiteral("export.txt"));
-        QList<double> temps;
-        for (int i = 0; i < NbMesures; ++i) {
+        QList<double> ms, cpu;
+        for (int i = 0; i < Fois(NbEssais); ++i) {
             QFile::remove(sortie);
-            Fixture::Repondeur r;
-            CDChoixImport dlg(nullptr, sortie, CDChoixImport::Mode::Export);
-            QElapsedTimer chrono;
-            chrono.start();
-            dlg.OnOK();
-            temps << chrono.nsecsElapsed() / 1e6;
+            const Clic c = clique(sortie, CDChoixImport::Mode::Export);
             QCOMPARE(
-                r.Textes(),
+                c.boites,
                 QStringList{QStringLiteral("Votre Exportation a été effectuée !\n%1 achats exportés.").arg(NbLignes)});
+            ms << c.ms;
+            cpu << c.cpu;
         }
         QFile f(sortie);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(FichierEchange::Lignes(f.readAll()).size(), NbLignes);
-        qInfo("export of %d purchases: %.1f ms (median %.1f)", NbLignes, Meilleur(temps), Mediane(temps));
-        // sqlite3 writing the same rows to a file, its fields parted as the
-        // exchange file's are.
-        QList<double> moteur, moteurCpu;
-        const QString requete = QStringLiteral(
-            "SELECT CAVE.[Date Achat], CAVE.Millesime, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Cru, CAVE.[Nom vin], "
-            "CAVE.[Nbr Achat], CAVE.Stock, CAVE.[Prix Achat] FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = "
-            "CAVE.RelType ORDER BY CAVE.rowid");
-        const QString fichier = m_dossier.filePath(QStringLiteral("sqlite3.txt"));
-        if (Banc::Sqlite3(m_base->Chemin(), {requete}, NbMesures, moteur, moteurCpu, fichier, QStringLiteral("/"))) {
-            QFile f(fichier);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll().count('\n'), NbLignes);
-            qInfo("sqlite3 writing the same rows to a file: %.1f ms (median %.1f); export / sqlite3: %.2f",
-                  Meilleur(moteur), Mediane(moteur), Meilleur(temps) / qMax(Meilleur(moteur), 0.001));
-        }
-        if (Meilleur(temps) >= ExportViseMs * qMax(1, NbLignes / 10000))
-            qWarning("beyond the aim: the export takes 0.5 s or more (for 10,000)");
+
+        const Requete requete{QStringLiteral("SELECT CAVE.[Date Achat], CAVE.Millesime, TYPEVIN.Type, "
+                                             "TYPEVIN.Appellation, CAVE.Cru, CAVE.[Nom vin], CAVE.[Nbr Achat], "
+                                             "CAVE.Stock, CAVE.[Prix Achat] FROM CAVE INNER JOIN TYPEVIN ON "
+                                             "TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.rowid"),
+                              {}};
+        const QString fichier = m_dossier.filePath(QStringLiteral("moteur.txt"));
+        const Moteur moteur(m_base->Chemin());
+        QList<double> m, mCpu;
+        qint64 lignes = 0;
+        Mesure([&] { lignes = moteur.Imprime({requete}, fichier, "/"); }, m, mCpu, NbEssais);
+        QCOMPARE(lignes, qint64(NbLignes));
+        juge("export", "writing the same rows to a file", ms, cpu, m, mCpu, ExportViseMs, RapportExportVise);
     }
 
 private:
+    // Says the dialog's figures beside the engine's, and judges them: at
+    // most `viseMs` for 10,000 lines (as many times more for more lines),
+    // at most `rapportVise` times the engine's processor time.
+    void juge(const char* quoi, const char* moteurFait, const QList<double>& ms, const QList<double>& cpu,
+              const QList<double>& m, const QList<double>& mCpu, double viseMs, double rapportVise)
+    {
+        qInfo("%s of %d lines: %.1f ms (median %.1f), processor %.1f ms (median %.1f)", quoi, NbLignes, Meilleur(ms),
+              Mediane(ms), Meilleur(cpu), Mediane(cpu));
+        qInfo("  the engine %s: %.1f ms (median %.1f), processor %.1f ms (median %.1f); %.2f times the engine "
+              "(processor %.2f)",
+              moteurFait, Meilleur(m), Mediane(m), Meilleur(mCpu), Mediane(mCpu), Rapport(Meilleur(ms), Meilleur(m)),
+              Rapport(Meilleur(cpu), Meilleur(mCpu)));
+        const QString nom = QString::fromLatin1(quoi);
+        m_buts.AuPlusMs(nom, Meilleur(ms), Meilleur(cpu), viseMs * qMax(1.0, NbLignes / 10000.0));
+        m_buts.AuPlus(nom + QStringLiteral(" beside the engine"), Rapport(Meilleur(cpu), Meilleur(mCpu)), rapportVise,
+                      QStringLiteral("times the engine (processor)"));
+    }
+
     QTemporaryDir m_dossier;
     std::unique_ptr<Fixture::BaseOuverte> m_base;
     QString m_fichier;
     QString m_csv;
-    double m_import = 0;
+    Buts m_buts;
 };
 
 TONNELIX_TEST(BenchEchange)

@@ -1,7 +1,8 @@
 // What a mouse move over the rack grid costs, on the generated cellar
 // (10,000 purchases, or TONNELIX_BENCH_ACHATS) with 40 full racks of 25 x 25
 // bottles: the pointer staying over one bottle, going from bottle to bottle,
-// and over empty cells. Run by the "benchmark" target, never by ctest.
+// and over empty cells. A trial run fills two racks and moves a hundred
+// times.
 #include "cavegeneree.h"
 #include "cellar/racks/grillecasier.h"
 #include "commun/testmain.h"
@@ -15,9 +16,9 @@ using namespace Banc;
 
 namespace {
 
-constexpr int NbCasiersPleins = 40;
+const int NbCasiersPleins = Essai() ? 2 : 40;
 constexpr int Cote = 25;
-constexpr int NbMouvements = 2000;
+const int NbMouvements = Essai() ? 100 : 2000;
 
 } // namespace
 

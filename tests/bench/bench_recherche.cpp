@@ -1,8 +1,8 @@
 // How long the search, the statistics page and the wines to drink take on
 // the generated cellar (10,000 purchases, or TONNELIX_BENCH_ACHATS), beside
-// the time the sqlite3 command-line program takes to print the same rows,
-// or the same sums, from the same file. Run by the "benchmark" target,
-// never by ctest.
+// the engine printing the same rows, or making the same sums, from the same
+// file; and how the search of every purchase and the wines to drink grow
+// from a cellar of a tenth as many purchases.
 #include "cavegeneree.h"
 #include "cellar/colonnesachat.h"
 #include "cellar/cpage4.h"
@@ -26,13 +26,13 @@ using namespace Banc;
 namespace {
 
 // Says the figures of one measure beside the engine's; gives the ratio of
-// processor times.
+// processor times (NaN when the engine's did not read).
 double Dit(const char* quoi, const QList<double>& ms, const QList<double>& cpu, const QList<double>& moteur,
            const QList<double>& moteurCpu)
 {
-    const double rapport = Meilleur(ms) / qMax(Meilleur(moteur), 0.001);
-    const double rapportCpu = Meilleur(cpu) / qMax(Meilleur(moteurCpu), 0.001);
-    qInfo("  %s: %.1f ms (median %.1f), processor %.1f ms (median %.1f); %.2f times sqlite3 (processor %.2f)", quoi,
+    const double rapport = Rapport(Meilleur(ms), Meilleur(moteur));
+    const double rapportCpu = Rapport(Meilleur(cpu), Meilleur(moteurCpu));
+    qInfo("  %s: %.1f ms (median %.1f), processor %.1f ms (median %.1f); %.2f times the engine (processor %.2f)", quoi,
           Meilleur(ms), Mediane(ms), Meilleur(cpu), Mediane(cpu), rapport, rapportCpu);
     return rapportCpu;
 }
@@ -46,6 +46,8 @@ qint64 Tas()
 
 // The aim of a list's memory, in bytes a row.
 constexpr double OctetsVises = 300;
+// The statistics page's own aim, shown for the whole cellar.
+constexpr double StatistiquesViseesMs = 100;
 
 // The statistics' query turned into the sums a reader of the engine
 // would ask for: the rows counted and their three columns summed by
@@ -61,6 +63,25 @@ QString Sommes(QString sql)
     return sql + QStringLiteral(" GROUP BY TYPEVIN.Etat");
 }
 
+// Picks an item of a criterion list by its text ("" the empty item).
+bool choisit(QComboBox* cb, const QString& t)
+{
+    cb->setCurrentIndex(t.isEmpty() ? 0 : cb->findText(t));
+    return cb->currentIndex() >= 0;
+}
+
+// From the click on "Lancer la recherche" to the list drawn: the rows read
+// into the model, the columns widened, the view laid out and painted.
+void cliqueRecherche(CDRecherche& dlg, QList<double>& ms, QList<double>& cpu)
+{
+    Mesure(
+        [&] {
+            QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+            dlg.m_Liste->viewport()->repaint();
+        },
+        ms, cpu);
+}
+
 } // namespace
 
 class BenchRecherche : public QObject {
@@ -70,16 +91,14 @@ private slots:
     {
         m_horloge.Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
         QLocale::setDefault(QLocale(QLocale::French));
-        m_base = std::make_unique<Fixture::BaseOuverte>(QStringLiteral("6.00"), true);
-        GenereCave();
-        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats());
+        ouvreCave(NbAchats());
         qInfo("%d purchases", NbAchats());
     }
 
     void cleanupTestCase()
     {
-        if (!m_audela.isEmpty())
-            qWarning("beyond the aims: %s", qPrintable(m_audela.join(QStringLiteral(", "))));
+        m_buts.Dit();
+        m_moteur.reset();
         m_base.reset();
     }
 
@@ -105,17 +124,13 @@ private slots:
         CDRecherche dlg;
         QVERIFY(dlg.Initialise());
         dlg.show();
-        const auto choisit = [](QComboBox* cb, const QString& t) {
-            cb->setCurrentIndex(t.isEmpty() ? 0 : cb->findText(t));
-            return cb->currentIndex() >= 0;
-        };
         QVERIFY(choisit(dlg.m_CbVin, type));
         QVERIFY(choisit(dlg.m_CbAnneeDebut, debut));
         QVERIFY(choisit(dlg.m_CbAnneeFin, fin));
         QVERIFY(choisit(dlg.m_CbPlats, plat));
 
         // The queries as the search runs them: a type's keys first, then the
-        // purchases; sqlite3 runs both and prints the rows the list shows
+        // purchases; the engine runs both and prints the rows the list shows
         // (for a dish, those whose type holds the dish's token).
         QVariantList valeurs;
         CDRecherche::Criteres c;
@@ -123,26 +138,22 @@ private slots:
         c.anneeDebut = debut.toInt();
         c.anneeFin = fin.toInt();
         const QString sql = plat.isEmpty() ? CDRecherche::RequeteCriteres(c, &valeurs) : CDRecherche::RequetePlats();
-        QStringList pourSqlite3;
+        QList<Requete> pourMoteur;
         if (!type.isEmpty())
-            pourSqlite3 << SansParametres(
-                QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type});
+            pourMoteur << Requete{
+                QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type}};
         if (plat.isEmpty()) {
-            pourSqlite3 << SansParametres(sql, valeurs);
+            pourMoteur << Requete{sql, valeurs};
         } else {
             QString filtre = sql;
-            const QString jeton = QStringLiteral("*%1,").arg(dlg.m_CbPlats->currentData().toInt());
             filtre.replace(QStringLiteral(" ORDER BY"),
-                           QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, '%1') > 0 ORDER BY").arg(jeton));
+                           QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, ?) > 0 ORDER BY"));
             QVERIFY(filtre != sql);
-            pourSqlite3 << filtre;
+            pourMoteur << Requete{filtre, {QStringLiteral("*%1,").arg(dlg.m_CbPlats->currentData().toInt())}};
         }
+        QList<double> moteur, moteurCpu;
+        Mesure([&] { QVERIFY(m_moteur->Imprime(pourMoteur) >= 0); }, moteur, moteurCpu);
 
-        QList<double> m, mCpu;
-        if (!Sqlite3(m_base->Chemin(), pourSqlite3, NbMesures, m, mCpu))
-            QSKIP("the sqlite3 program is not installed");
-        const QList<double> moteur = ParLot(m, int(pourSqlite3.size()));
-        const QList<double> moteurCpu = ParLot(mCpu, int(pourSqlite3.size()));
         QList<double> parcours, parcoursCpu;
         int lues = 0;
         Mesure(
@@ -152,18 +163,12 @@ private slots:
                                         [&](const LigneLue& l) { lues += l.Entier(8) > 0; }));
             },
             parcours, parcoursCpu);
-        // From the click on "Lancer la recherche" to the list drawn: the
-        // rows read into the model, the columns widened, the view laid out
-        // and painted.
         QList<double> liste, listeCpu;
-        Mesure(
-            [&] {
-                QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
-                dlg.m_Liste->viewport()->repaint();
-            },
-            liste, listeCpu);
+        cliqueRecherche(dlg, liste, listeCpu);
         const int trouves = dlg.m_Liste->model()->rowCount();
         QVERIFY(trouves > 0);
+        // The engine printed the purchases the list shows.
+        QCOMPARE(m_moteur->Imprime({pourMoteur.last()}), qint64(trouves));
         // The memory of the list: the heap with the rows listed, less the
         // heap with the list emptied (the criteria kept).
         dlg.m_Modele->Vide();
@@ -172,22 +177,18 @@ private slots:
         QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
         dlg.m_Liste->viewport()->repaint();
         const double parLigne = double(Tas() - avant) / trouves;
-        qInfo("search, %s: %d rows read, %d purchases listed; sqlite3 printing them %.1f ms (median %.1f), processor "
-              "%.1f ms",
+        qInfo("search, %s: %d rows read, %d purchases listed; the engine printing them %.2f ms (median %.2f), "
+              "processor %.2f ms",
               QTest::currentDataTag(), lues, trouves, Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
         Dit("the query walked", parcours, parcoursCpu, moteur, moteurCpu);
         const double rapport = Dit("the search, click to list drawn", liste, listeCpu, moteur, moteurCpu);
         qInfo("  the list's memory: %.0f bytes a row (%.1f MB)", parLigne, parLigne * trouves / 1e6);
-        if (rapport > RapportVise)
-            m_audela
-                << QStringLiteral("search %1 %2 times sqlite3").arg(QTest::currentDataTag()).arg(rapport, 0, 'f', 2);
-        if (parLigne > OctetsVises)
-            m_audela
-                << QStringLiteral("search %1 %2 bytes a row").arg(QTest::currentDataTag()).arg(parLigne, 0, 'f', 0);
-        // The list is drawn within 200 ms up to 10,000 purchases, within 1 s
-        // beyond.
-        if (Meilleur(liste) > (NbAchats() <= 10000 ? 200 : 1000))
-            m_audela << QStringLiteral("search %1 %2 ms").arg(QTest::currentDataTag()).arg(Meilleur(liste), 0, 'f', 1);
+        const QString quoi = QStringLiteral("search, %1").arg(QString::fromUtf8(QTest::currentDataTag()));
+        m_buts.AuPlusMs(quoi, Meilleur(liste), Meilleur(listeCpu));
+        m_buts.AuPlusListe(quoi + QStringLiteral(" beside the engine (processor)"), rapport);
+        m_buts.AuPlus(quoi + QStringLiteral(", memory"), parLigne, OctetsVises, QStringLiteral("bytes a row"));
+        if (plat.isEmpty() && type.isEmpty())
+            m_tout = Meilleur(listeCpu);
     }
 
     void statistiques()
@@ -200,33 +201,31 @@ private slots:
         // The whole recomputation the page makes each time it is shown,
         // beside the engine's own sums of the same rows by colour code.
         QVariantList valeurs;
-        const QString tout = Sommes(SansParametres(CPage4::Requete(1, QString(), QString(), &valeurs), valeurs));
+        const QString tout = Sommes(CPage4::Requete(1, QString(), QString(), &valeurs));
         QVERIFY(!tout.isEmpty());
         QList<double> moteur, moteurCpu;
-        if (!Sqlite3(m_base->Chemin(), {tout}, NbMesures, moteur, moteurCpu))
-            QSKIP("the sqlite3 program is not installed");
+        Mesure([&] { QVERIFY(m_moteur->Imprime({{tout, valeurs}}) > 0); }, moteur, moteurCpu);
         QList<double> montre, montreCpu;
         Mesure([&] { page.OnSetActive(); }, montre, montreCpu);
-        qInfo("statistics, whole cellar (page shown): sqlite3's sums %.1f ms (median %.1f), processor %.1f ms",
+        qInfo("statistics, whole cellar (page shown): the engine's sums %.2f ms (median %.2f), processor %.2f ms",
               Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
         const double rapport = Dit("the page", montre, montreCpu, moteur, moteurCpu);
-        if (rapport > RapportVise)
-            m_audela << QStringLiteral("statistics shown %1 times sqlite3").arg(rapport, 0, 'f', 2);
-        if (Meilleur(montre) > 100)
-            m_audela << QStringLiteral("statistics shown %1 ms").arg(Meilleur(montre), 0, 'f', 1);
+        // Time aims hold up to 100,000 purchases, as those of every page.
+        if (NbAchats() <= 100000)
+            m_buts.AuPlusMs(QStringLiteral("statistics shown"), Meilleur(montre), Meilleur(montreCpu),
+                            StatistiquesViseesMs);
+        m_buts.AuPlus(QStringLiteral("statistics shown beside the engine's sums"), rapport, RapportVise,
+                      QStringLiteral("times the engine (processor)"));
 
         // Every period of the list, one after the other, as many times.
-        QStringList requetes;
+        QList<Requete> requetes;
         for (int i = 1; i < periodes; ++i) {
             QVariantList v;
-            requetes << Sommes(
-                SansParametres(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v), v));
+            requetes << Requete{Sommes(CPage4::Requete(5, page.m_CbPeriode->itemText(i).right(4), QString(), &v)), v};
         }
-        constexpr int Fois = 5;
-        QList<double> m, mCpu;
-        QVERIFY(Sqlite3(m_base->Chemin(), requetes, Fois, m, mCpu));
-        const QList<double> lot = ParLot(m, int(requetes.size()));
-        const QList<double> lotCpu = ParLot(mCpu, int(requetes.size()));
+        constexpr int FoisAnnees = 5;
+        QList<double> lot, lotCpu;
+        Mesure([&] { QVERIFY(m_moteur->Imprime(requetes) >= 0); }, lot, lotCpu, FoisAnnees);
         QList<double> annees, anneesCpu;
         Mesure(
             [&] {
@@ -235,13 +234,13 @@ private slots:
                     page.OnSelchangeCbperiode();
                 }
             },
-            annees, anneesCpu, Fois);
-        qInfo("statistics, each of the %d years of the period list in turn: sqlite3's sums %.1f ms (median %.1f), "
-              "processor %.1f ms; %.2f ms a year",
+            annees, anneesCpu, FoisAnnees);
+        qInfo("statistics, each of the %d years of the period list in turn: the engine's sums %.1f ms (median "
+              "%.1f), processor %.1f ms; %.2f ms a year",
               periodes - 1, Meilleur(lot), Mediane(lot), Meilleur(lotCpu), Meilleur(annees) / (periodes - 1));
         const double rapportAnnees = Dit("the page, every year", annees, anneesCpu, lot, lotCpu);
-        if (rapportAnnees > RapportVise)
-            m_audela << QStringLiteral("statistics every year %1 times sqlite3").arg(rapportAnnees, 0, 'f', 2);
+        m_buts.AuPlus(QStringLiteral("statistics of every year beside the engine's sums"), rapportAnnees, RapportVise,
+                      QStringLiteral("times the engine (processor)"));
         QCOMPARE(page.m_Total->text(), QString("0 bouteilles dans la cave"));
     }
 
@@ -254,8 +253,8 @@ private slots:
         QVariantList valeurs;
         const QString sql = CDAboire::Requete(Horloge::Aujourdhui().year(), &valeurs);
         QList<double> moteur, moteurCpu;
-        if (!Sqlite3(m_base->Chemin(), {SansParametres(sql, valeurs)}, NbMesures, moteur, moteurCpu))
-            QSKIP("the sqlite3 program is not installed");
+        qint64 imprimees = 0;
+        Mesure([&] { imprimees = m_moteur->Imprime({{sql, valeurs}}); }, moteur, moteurCpu);
 
         // The same dialog listing nothing (in a year when no wine is due
         // yet): what the rows add to it is theirs.
@@ -267,11 +266,13 @@ private slots:
         const Ouvertures liste = ouvreAboire(page, NbMesures);
         QVERIFY(liste.lignes > 0);
         const int n = liste.lignes;
-        qInfo("wines to drink, %d purchases listed: sqlite3 printing them %.1f ms (median %.1f), processor %.1f ms", n,
-              Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
-        qInfo("  first opening: %.1f ms, processor %.1f ms; %.2f times sqlite3 (processor %.2f)", liste.premier,
-              liste.premierCpu, liste.premier / qMax(Meilleur(moteur), 0.001),
-              liste.premierCpu / qMax(Meilleur(moteurCpu), 0.001));
+        QCOMPARE(imprimees, qint64(n));
+        qInfo("wines to drink, %d purchases listed: the engine printing them %.2f ms (median %.2f), processor %.2f "
+              "ms",
+              n, Meilleur(moteur), Mediane(moteur), Meilleur(moteurCpu));
+        qInfo("  first opening: %.1f ms, processor %.1f ms; %.2f times the engine (processor %.2f)", liste.premier,
+              liste.premierCpu, Rapport(liste.premier, Meilleur(moteur)),
+              Rapport(liste.premierCpu, Meilleur(moteurCpu)));
         const double rapport = Dit("click to list drawn", liste.ms, liste.cpu, moteur, moteurCpu);
         qInfo("  the same dialog listing nothing: %.1f ms (median %.1f), processor %.1f ms (median %.1f)",
               Meilleur(vide.ms), Mediane(vide.ms), Meilleur(vide.cpu), Mediane(vide.cpu));
@@ -282,12 +283,46 @@ private slots:
               "memory's peak up %.0f bytes a row at its first opening (%.1f MB); %.1f MB more resident once it is "
               "closed",
               tas, tas * n / 1e6, pic, pic * n / 1e6, liste.reste / 1e6);
-        if (rapport > RapportVise)
-            m_audela << QStringLiteral("wines to drink %1 times sqlite3").arg(rapport, 0, 'f', 2);
-        if (qMax(tas, pic) > OctetsVises)
-            m_audela << QStringLiteral("wines to drink %1 bytes a row").arg(qMax(tas, pic), 0, 'f', 0);
-        if (Meilleur(liste.ms) > (NbAchats() <= 10000 ? 200 : 1000))
-            m_audela << QStringLiteral("wines to drink %1 ms").arg(Meilleur(liste.ms), 0, 'f', 1);
+        m_buts.AuPlusMs(QStringLiteral("wines to drink"), Meilleur(liste.ms), Meilleur(liste.cpu));
+        m_buts.AuPlusListe(QStringLiteral("wines to drink beside the engine (processor)"), rapport);
+        m_buts.AuPlus(QStringLiteral("wines to drink, memory"), qMax(tas, pic), OctetsVises,
+                      QStringLiteral("bytes a row"));
+        m_aboire = Meilleur(liste.cpu);
+    }
+
+    // The search of every purchase and the wines to drink, in a cellar of a
+    // tenth as many purchases (the same first ones): ten times the rows
+    // cost at most 11 times the time. Last, since it closes the cellar.
+    void croissance()
+    {
+        if (m_tout <= 0 || m_aboire <= 0)
+            QSKIP("the search of every purchase and the wines to drink were not measured");
+        const int dixieme = qMax(1, NbAchats() / 10);
+        ouvreCave(dixieme);
+        if (QTest::currentTestFailed())
+            return;
+        CDRecherche dlg;
+        QVERIFY(dlg.Initialise());
+        dlg.show();
+        QList<double> liste, listeCpu;
+        cliqueRecherche(dlg, liste, listeCpu);
+        QCOMPARE(dlg.m_Liste->model()->rowCount(), dixieme);
+        CPage4 page;
+        QVERIFY(page.Initialise());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const Ouvertures aboire = ouvreAboire(page, NbMesures);
+        QVERIFY(aboire.lignes > 0);
+        const double tout = Rapport(m_tout, Meilleur(listeCpu));
+        const double boire = Rapport(m_aboire, Meilleur(aboire.cpu));
+        qInfo("from %d to %d purchases: the search of every purchase %.1f to %.1f ms of processor (%.2f times), the "
+              "wines to drink %.1f to %.1f ms (%.2f times)",
+              dixieme, NbAchats(), Meilleur(listeCpu), m_tout, tout, Meilleur(aboire.cpu), m_aboire, boire);
+        const QString pour = QStringLiteral(" from %1 to %2 purchases").arg(dixieme).arg(NbAchats());
+        m_buts.AuPlus(QStringLiteral("growth of the search of every purchase") + pour, tout, CroissanceVisee,
+                      QStringLiteral("times (processor)"));
+        m_buts.AuPlus(QStringLiteral("growth of the wines to drink") + pour, boire, CroissanceVisee,
+                      QStringLiteral("times (processor)"));
     }
 
 private:
@@ -309,7 +344,7 @@ private:
     Ouvertures ouvreAboire(CPage4& page, int fois)
     {
         Ouvertures o;
-        for (int i = 0; i <= fois; ++i) {
+        for (int i = 0; i <= Fois(fois); ++i) {
             const qint64 tasAvant = Tas();
             const qint64 residente = Residente();
             RemetPic();
@@ -354,8 +389,25 @@ private:
         return o;
     }
 
+    // The generated cellar of `nb` purchases, in place of the one open,
+    // with the engine's own connection to it.
+    void ouvreCave(int nb)
+    {
+        m_moteur.reset();
+        m_base.reset();
+        m_base = std::make_unique<Fixture::BaseOuverte>(QStringLiteral("6.00"), true);
+        GenereCave(nb);
+        QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), nb);
+        m_moteur = std::make_unique<Moteur>(m_base->Chemin());
+        QVERIFY(m_moteur->Ouvert());
+    }
+
     std::unique_ptr<Fixture::BaseOuverte> m_base;
-    QStringList m_audela;
+    std::unique_ptr<Moteur> m_moteur;
+    Buts m_buts;
+    // Processor time of the search of every purchase and of the wines to
+    // drink, at full size.
+    double m_tout = 0, m_aboire = 0;
     Fixture::HorlogeFixee m_horloge;
 };
 

@@ -37,21 +37,10 @@ constexpr double AttenteVisible = 500.0;
 // own, opened and closed around them; false (and a warning) when one fails.
 // Opened for writing (nothing is written to it): the engine copies a file
 // it opened read only three times more slowly.
-bool Moteur(const QString& fichier, const QStringList& sql)
+bool Execute(const QString& fichier, const QStringList& sql)
 {
-    sqlite3* h = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(fichier).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    for (const QString& s : sql) {
-        if (!ok)
-            break;
-        char* erreur = nullptr;
-        ok = sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &erreur) == SQLITE_OK;
-        if (!ok)
-            qWarning("%s: %s", qPrintable(s), erreur ? erreur : sqlite3_errmsg(h));
-        sqlite3_free(erreur);
-    }
-    sqlite3_close_v2(h);
-    return ok;
+    const Moteur m(fichier, SQLITE_OPEN_READWRITE);
+    return m.Ouvert() && std::all_of(sql.begin(), sql.end(), [&](const QString& s) { return m.Execute(s); });
 }
 
 QString VacuumInto(const QString& cible)
@@ -65,22 +54,18 @@ void Dit(const char* quoi, const QList<double>& ms, const QList<double>& cpu)
           Meilleur(cpu), Mediane(cpu));
 }
 
-// The program's time over the engine's, wall clock and processor, and
-// whether it keeps the aim (on the wall clock, what the user waits).
-void Compare(const char* quoi, const QList<double>& programme, const QList<double>& programmeCpu,
-             const QList<double>& moteur, const QList<double>& moteurCpu, double vise, QStringList& audela)
+// The program's time over the engine's, judged on the wall clock: a copy
+// waits for the disk, which processor times leave out on both sides. The
+// processor times' ratio is said beside it.
+void Compare(Buts& buts, const QString& quoi, const QList<double>& programme, const QList<double>& programmeCpu,
+             const QList<double>& moteur, const QList<double>& moteurCpu, double vise)
 {
-    const double rapport = Meilleur(programme) / qMax(Meilleur(moteur), 0.001);
-    const double rapportCpu = Meilleur(programmeCpu) / qMax(Meilleur(moteurCpu), 0.001);
-    const QString verdict = rapport <= vise
-        ? QStringLiteral("kept")
-        : QStringLiteral("missed by %1 %").arg((rapport / vise - 1) * 100, 0, 'f', 0);
-    qInfo("  %s: %.2f times the engine's, processor %.2f (aim %.1f): %s", quoi, rapport, rapportCpu, vise,
-          qPrintable(verdict));
-    if (rapport > vise)
-        audela << QStringLiteral("%1 %2 times the engine's").arg(QLatin1String(quoi)).arg(rapport, 0, 'f', 2);
+    const double reference = Meilleur(moteur);
+    const double rapport = reference > 0 ? Meilleur(programme) / reference : std::nan("");
+    const double rapportCpu = Meilleur(moteurCpu) > 0 ? Meilleur(programmeCpu) / Meilleur(moteurCpu) : std::nan("");
+    buts.AuPlus(quoi, rapport, vise, QStringLiteral("times the engine (processor %1)").arg(rapportCpu, 0, 'f', 2));
     if (Mediane(programme) > AttenteVisible)
-        qInfo("  %s: over %.0f ms, the program shows that it works", quoi, AttenteVisible);
+        qInfo("  %s: over %.0f ms, the program shows that it works", qPrintable(quoi), AttenteVisible);
 }
 
 // The boxes shown while it lives, each answered OK, and the time from
@@ -134,7 +119,11 @@ private slots:
         g_pAccesBase->Rouvre();
         qInfo("%d purchases, a file of %.1f MB", NbAchats(), QFileInfo(Chemin()).size() / 1e6);
     }
-    void cleanupTestCase() { m_appli.reset(); }
+    void cleanupTestCase()
+    {
+        m_buts.Dit();
+        m_appli.reset();
+    }
 
     // The backup, from the menu command to its box, beside VACUUM INTO of
     // the same file.
@@ -144,10 +133,10 @@ private slots:
         QList<double> moteur, moteurCpu, ms, cpu;
         // Each run of the program after one of the engine's, on the file
         // as the last backup left it: a shared machine slows both alike.
-        for (int i = 0; i < NbMesures; ++i) {
+        for (int i = 0; i < Fois(NbMesures); ++i) {
             Mesure(
                 [&] {
-                    QVERIFY(Moteur(Chemin(), {VacuumInto(reference)}));
+                    QVERIFY(Execute(Chemin(), {VacuumInto(reference)}));
                     QFile::remove(reference);
                 },
                 moteur, moteurCpu, 1);
@@ -165,11 +154,11 @@ private slots:
             }
             QVERIFY(QFile::remove(copie));
         }
-        qInfo("backup, command to its box (%d runs each):", NbMesures);
+        qInfo("backup, command to its box (%d runs each):", Fois(NbMesures));
         Dit("VACUUM INTO, the engine alone", moteur, moteurCpu);
         Dit("the backup", ms, cpu);
-        QStringList audela;
-        Compare("the backup", ms, cpu, moteur, moteurCpu, RapportViseSauvegarde, audela);
+        Compare(m_buts, QStringLiteral("the backup beside VACUUM INTO"), ms, cpu, moteur, moteurCpu,
+                RapportViseSauvegarde);
 
         // Its steps alone: the cellar closed and opened again, the check of
         // the copy's pages, its flush to the disk.
@@ -180,16 +169,14 @@ private slots:
                 g_pAccesBase->Rouvre();
             },
             rouvre, rouvreCpu);
-        QVERIFY(Moteur(Chemin(), {VacuumInto(reference)}));
-        Mesure([&] { QVERIFY(Moteur(reference, {QStringLiteral("PRAGMA quick_check")})); }, controle, controleCpu);
+        QVERIFY(Execute(Chemin(), {VacuumInto(reference)}));
+        Mesure([&] { QVERIFY(Execute(reference, {QStringLiteral("PRAGMA quick_check")})); }, controle, controleCpu);
         Mesure([&] { QVERIFY(Fichiers::VersLeDisque(reference, false)); }, disque, disqueCpu);
         QFile::remove(reference);
         qInfo("  its steps:");
         Dit("the cellar closed and opened again", rouvre, rouvreCpu);
         Dit("the check of the copy's pages (quick_check)", controle, controleCpu);
         Dit("the copy flushed to the disk", disque, disqueCpu);
-        if (!audela.isEmpty())
-            qWarning("beyond the aim: %s", qPrintable(audela.join(QStringLiteral(", "))));
     }
 
     // The restore, from OK in its dialog to its box, beside the integrity
@@ -201,10 +188,10 @@ private slots:
         CopieBase::Copie(Chemin(), copie);
         const QString reference = Dossier() + QStringLiteral("/reference.mdb");
         QList<double> moteur, moteurCpu, ms, cpu;
-        for (int i = 0; i < NbMesures; ++i) {
+        for (int i = 0; i < Fois(NbMesures); ++i) {
             Mesure(
                 [&] {
-                    QVERIFY(Moteur(copie, {QStringLiteral("PRAGMA integrity_check"), VacuumInto(reference)}));
+                    QVERIFY(Execute(copie, {QStringLiteral("PRAGMA integrity_check"), VacuumInto(reference)}));
                     QFile::remove(reference);
                 },
                 moteur, moteurCpu, 1);
@@ -233,11 +220,11 @@ private slots:
                 QVERIFY(QFile::remove(Dossier() + QLatin1Char('/') + g));
         }
         QCOMPARE(Fixture::Compte(QStringLiteral("CAVE")), NbAchats());
-        qInfo("restore, OK to its box (%d runs each):", NbMesures);
+        qInfo("restore, OK to its box (%d runs each):", Fois(NbMesures));
         Dit("integrity check and VACUUM INTO, the engine alone", moteur, moteurCpu);
         Dit("the restore", ms, cpu);
-        QStringList audela;
-        Compare("the restore", ms, cpu, moteur, moteurCpu, RapportViseRestauration, audela);
+        Compare(m_buts, QStringLiteral("the restore beside the integrity check and VACUUM INTO"), ms, cpu, moteur,
+                moteurCpu, RapportViseRestauration);
 
         // Its steps alone: the check of a copy (the engine's integrity check
         // included), and the program showing the cellar it opened again.
@@ -248,8 +235,6 @@ private slots:
         Dit("the whole check of the copy", verifie, verifieCpu);
         Dit("the tree and the pages filled again", vue, vueCpu);
         QFile::remove(copie);
-        if (!audela.isEmpty())
-            qWarning("beyond the aim: %s", qPrintable(audela.join(QStringLiteral(", "))));
     }
 
 private:
@@ -258,6 +243,7 @@ private:
 
     Fixture::HorlogeFixee m_horloge;
     std::unique_ptr<Fixture::Appli> m_appli;
+    Buts m_buts;
 };
 
 TONNELIX_TEST(BenchSauvegarde)

@@ -802,19 +802,22 @@ private slots:
         QVERIFY(b.Clique("Jura", "Arbois"));
         g_pAccesBase->Execute("DELETE FROM TYPEVIN WHERE Type = 'Jura' AND Appellation = 'Arbois'");
         Fixture::Repondeur r;
-        bool montre = false;
+        // Kept by the wait, which may outlive the test.
+        auto montre = std::make_shared<bool>(false);
         Fixture::QuandDialogue(
-            [&](QWidget* w) {
+            [montre](QWidget* w) {
                 if (!qobject_cast<CDMajType*>(w))
                     return false;
-                montre = true;
+                *montre = true;
                 static_cast<QDialog*>(w)->reject();
                 return true;
             },
             300);
         QTest::mouseClick(b.Bouton("1126"), Qt::LeftButton);
-        QTest::qWait(350);
-        QVERIFY(!montre);
+        // The dialog would have been run within the click, and shown.
+        QVERIFY(!*montre);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<CDMajType*>(w) || !w->isVisible());
         QCOMPARE(r.Textes(),
                  QStringList{"Le type de vin « Jura - Arbois » n'est plus dans la bibliothèque : il ne peut "
                              "pas être modifié."});

@@ -138,7 +138,11 @@ struct Impression {
             return dialogueRepond;
         });
     }
-    ~Impression() { CTonnelixView::FixeDialogueImpression({}); }
+    ~Impression()
+    {
+        CTonnelixView::FixeDialogueImpression({});
+        CSuiviImpression::FixeAvantPage({});
+    }
 
     // Opens the preview in the order given; f looks at it while it shows.
     void apercu(int ordre, std::function<void(CApercuImpression*)> f)
@@ -219,33 +223,31 @@ struct Arret {
 };
 
 // Once the print's progress shows page `apres` or a later one, stops it
-// the way given: a click on "Annuler", Escape, or its window closed.
+// the way given, before that page prints: a click on "Annuler", Escape, or
+// its window closed. Once: the prints after it go to their end. The hook
+// goes with the fixture.
 void arreteApres(int apres, const QString& facon, std::shared_ptr<Arret> arret)
 {
-    Fixture::QuandDialogue(
-        [=](QWidget* w) {
-            auto* suivi = qobject_cast<CSuiviImpression*>(w);
-            if (!suivi || suivi->PageMontree() < apres)
-                return false;
-            arret->vu = true;
-            arret->page = suivi->PageMontree();
-            arret->texte = suivi->m_Page->text();
-            arret->barre = suivi->m_Barre->value();
-            arret->barreMax = suivi->m_Barre->maximum();
-            arret->proprietaire = suivi->parentWidget();
-            arret->modal = suivi->isModal();
-            arret->titre = suivi->windowTitle();
-            arret->liste = suivi->m_Liste->text();
-            Fixture::Capture(suivi, "suivi_impression");
-            if (facon == "Annuler")
-                QTest::mouseClick(suivi->m_Annuler, Qt::LeftButton);
-            else if (facon == "Echap")
-                QTest::keyClick(suivi, Qt::Key_Escape);
-            else
-                suivi->close();
-            return true;
-        },
-        60000);
+    CSuiviImpression::FixeAvantPage([=](CSuiviImpression* suivi) {
+        if (arret->vu || suivi->PageMontree() < apres)
+            return;
+        arret->vu = true;
+        arret->page = suivi->PageMontree();
+        arret->texte = suivi->m_Page->text();
+        arret->barre = suivi->m_Barre->value();
+        arret->barreMax = suivi->m_Barre->maximum();
+        arret->proprietaire = suivi->parentWidget();
+        arret->modal = suivi->isModal() && QApplication::activeModalWidget() == suivi;
+        arret->titre = suivi->windowTitle();
+        arret->liste = suivi->m_Liste->text();
+        Fixture::Capture(suivi, "suivi_impression");
+        if (facon == "Annuler")
+            QTest::mouseClick(suivi->m_Annuler, Qt::LeftButton);
+        else if (facon == "Echap")
+            QTest::keyClick(suivi, Qt::Key_Escape);
+        else
+            suivi->close();
+    });
 }
 
 // The pages a preview has drawn.
@@ -564,6 +566,7 @@ private slots:
         arreteApres(3, facon, arret);
         const QStringList pages = imp.imprime(3);
         QVERIFY(arret->vu);
+        QCOMPARE(arret->page, 3);
         QCOMPARE(arret->titre, QString("Impression"));
         QCOMPARE(arret->liste, QString("LISTE DES VINS (par Type)"));
         QCOMPARE(arret->texte, QString("Page %1 sur %2").arg(arret->page).arg(nbPages));
@@ -603,6 +606,7 @@ private slots:
             entieres = pagesPdf(imp.pdf);
         });
         QVERIFY(arret->vu);
+        QCOMPARE(arret->page, 2);
         QCOMPARE(arret->proprietaire, apercu);
         QVERIFY(ouvert);
         QCOMPARE(arretees.size(), arret->page - 1);
@@ -769,6 +773,7 @@ private slots:
         QVERIFY(avantShm > 0);
         const QString choisi = dossierCave + "/choisi.pdf";
         auto liste = std::make_shared<bool>(false);
+        auto nomChoisi = std::make_shared<bool>(false);
         auto imprime = std::make_shared<bool>(false);
         choisitOrdre(1);
         Fixture::QuandDialogue([=](QWidget* w) {
@@ -785,7 +790,14 @@ private slots:
                         return Fixture::ListeAvecGenre(fichiers, {base, shm, base + "-wal"});
                     },
                     10000);
-                fichiers->selectFile(choisi);
+                // The name written in its field, as the user types it:
+                // selectFile leaves alone a field that has the focus, which
+                // it has once the dialog is active.
+                auto* nom = fichiers->findChild<QLineEdit*>("fileNameEdit");
+                if (!nom)
+                    return false;
+                nom->setText(choisi);
+                *nomChoisi = fichiers->selectedFiles() == QStringList{choisi};
                 QTest::mouseClick(fichiers->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
                                   Qt::LeftButton);
                 return true;
@@ -800,6 +812,7 @@ private slots:
         });
         imp.appli.Frame()->ExecuteCommande(CMainFrame::ID_FILE_PRINT);
         QVERIFY2(*liste, "the file dialog never listed the cellar's files");
+        QVERIFY(*nomChoisi);
         QVERIFY(*imprime);
         QCOMPARE(Fixture::Verrous(shm), avantShm);
         QCOMPARE(Fixture::Verrous(base), avantCave);

@@ -394,8 +394,10 @@ private slots:
         QTRY_COMPARE(t.g.toolTip(), QString("Château Lafleur - Type P - Appellation P - 2009"));
         QTest::mouseMove(&t.g, Casiers::Centre(&t.g, "F2"));
         QTRY_COMPARE(t.g.toolTip(), QString("2 6"));
-        QTest::mouseMove(&t.g, QPoint(5, 5));
-        QTest::qWait(20);
+        // A move outside the cells, handled at once.
+        QMouseEvent dehors(QEvent::MouseMove, QPointF(5, 5), t.g.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(&t.g, &dehors);
         QCOMPARE(t.g.toolTip(), QString("2 6"));
     }
 

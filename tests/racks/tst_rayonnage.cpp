@@ -318,9 +318,9 @@ private slots:
         Fixture::BoitesReelles boites;
         boites.capture = QStringLiteral("rayonnage-limite-") + (mode == "Création" ? "creation" : "sortie");
         Joue(v, action);
-        // The fill's menu and any box have had their time.
-        QTest::qWait(150);
-        QCOMPARE(boites.Textes(), textes);
+        // The fill's menu and the box are run within the action, each
+        // answered there.
+        QTRY_COMPARE(boites.Textes(), textes);
         for (const Fixture::BoitesReelles::Vue& vue : boites.vues) {
             QCOMPARE(vue.titre, QString("Attention !"));
             QCOMPARE(vue.classeProprietaire, QString("CDRayonnage"));
