@@ -1,6 +1,5 @@
 #include "cellar/colonnesachat.h"
 
-#include "core/db/parcours.h"
 #include "core/montant.h"
 #include "core/robe.h"
 
@@ -86,14 +85,14 @@ void PoseColonnes(QTreeView* liste)
     }
 }
 
-QString Texte(const Achat& a, int c)
+QString Texte(const AchatLu::Achat& a, int c)
 {
     switch (c) {
     case ColNom: return a.nom;
     case ColCru: return a.cru;
     case ColProprietaire: return a.proprietaire;
     case ColStock: return QString::number(a.stock);
-    case ColDateAchat: return a.dateAchat;
+    case ColDateAchat: return a.date;
     case ColNbrAchat: return QString::number(std::trunc(a.nbAchat) + 0.0, 'f', 0);
     case ColPrixUnitaire: return TextePrixUnitaire(a.prixAchat, a.nbAchat);
     case ColMillesime: return QString::number(a.millesime);
@@ -104,7 +103,7 @@ QString Texte(const Achat& a, int c)
     return QString();
 }
 
-void Remplit(QTreeWidgetItem* l, const Achat& a)
+void Remplit(QTreeWidgetItem* l, const AchatLu::Achat& a)
 {
     // The last column first: the row makes room for all its texts at once.
     for (int c = NbColonnesAchat - 1; c >= 0; --c)
@@ -213,26 +212,18 @@ ModeleAchats::ModeleAchats(QObject* parent) : ModeleCompact(NbColonnesAchat, Tit
 // Columns of the five texts, in their order in the block.
 constexpr int ColonnesTextes[NbTextesAchat] = {ColNom, ColCru, ColProprietaire, ColDateAchat, ColContenance};
 
-namespace {
-// The columns of CAVE a row is read from: the five texts in their order in
-// the block, then the numbers.
-const ColonneLue TextesLus[NbTextesAchat] = {ColonneLue("Nom vin"), ColonneLue("Cru"), ColonneLue("Proprietaire"),
-                                             ColonneLue("Date Achat"), ColonneLue("Contenance")};
-const ColonneLue StockLu("Stock"), NbAchatLu("Nbr Achat"), PrixAchatLu("Prix Achat"), MillesimeLu("Millesime"),
-    IndexLu("Index"), CoteLu("Cote");
-} // namespace
-
-void ModeleAchats::Ajoute(const LigneLue& lue, int image)
+void ModeleAchats::Ajoute(const AchatLu::Ligne& a, int image)
 {
     EnrAchat l = NouvelleLigne(image);
+    const QByteArrayView textes[NbTextesAchat] = {a.Nom(), a.Cru(), a.Proprietaire(), a.Date(), a.Contenance()};
     for (int rang = 0; rang < NbTextesAchat; ++rang)
-        AjouteTexte(l, rang, lue.Octets(TextesLus[rang]));
-    l.stock = lue.Entier(StockLu);
-    l.nbAchat = lue.Reel(NbAchatLu);
-    l.prixAchat = lue.Reel(PrixAchatLu);
-    l.millesime = lue.Entier(MillesimeLu);
-    l.index = lue.Entier(IndexLu);
-    l.cote = lue.Entier(CoteLu);
+        AjouteTexte(l, rang, textes[rang]);
+    l.stock = a.Stock();
+    l.nbAchat = a.NbAchat();
+    l.prixAchat = a.PrixAchat();
+    l.millesime = a.Millesime();
+    l.index = a.Index();
+    l.cote = a.Cote();
     m_lignes.append(l);
 }
 
@@ -254,7 +245,7 @@ QString ModeleAchats::Texte(int ligne, int c) const
     const auto* rang = std::find(std::begin(ColonnesTextes), std::end(ColonnesTextes), c);
     if (rang != std::end(ColonnesTextes))
         return TexteDe(l, int(rang - std::begin(ColonnesTextes)));
-    Achat a;
+    AchatLu::Achat a;
     a.stock = l.stock;
     a.nbAchat = l.nbAchat;
     a.prixAchat = l.prixAchat;

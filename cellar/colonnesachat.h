@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cellar/achatlu.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QIcon>
@@ -8,7 +10,6 @@
 #include <QVector>
 #include <functional>
 
-class LigneLue;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,21 +34,6 @@ enum Colonne {
     NbColonnesAchat
 };
 
-// What a row shows of one purchase.
-struct Achat {
-    QString nom;
-    QString cru;
-    QString proprietaire;
-    int stock = 0;
-    QString dateAchat;
-    double nbAchat = 0;
-    double prixAchat = 0;
-    int millesime = 0;
-    int index = 0;
-    int cote = 0;
-    QString contenance;
-};
-
 // Header text, least width and alignment of column c (0 to NbColonnesAchat - 1).
 QString Titre(int c);
 int Largeur(int c);
@@ -64,11 +50,11 @@ void PoseColonnes(QTreeView* liste);
 // alignment comes from the column, no row stores it).
 QTreeWidgetItem* NouvelleLigne();
 
-// The text column c shows of the purchase.
-QString Texte(const Achat& a, int c);
+// The text column c (ColNom to ColContenance) shows of the purchase.
+QString Texte(const AchatLu::Achat& a, int c);
 
 // Sets the shared columns of a row from the purchase.
-void Remplit(QTreeWidgetItem* ligne, const Achat& a);
+void Remplit(QTreeWidgetItem* ligne, const AchatLu::Achat& a);
 
 // The image of a colour code TYPEVIN.Etat among `nb` images: the code read
 // as a number, a text that is none gives 0; -1 when past the images.
@@ -219,11 +205,8 @@ class ModeleAchats : public ModeleCompact<EnrAchat> {
 public:
     explicit ModeleAchats(QObject* parent = nullptr);
 
-    // A purchase read from a query that names CAVE's "Nom vin", "Cru",
-    // "Proprietaire", "Stock", "Date Achat", "Nbr Achat", "Prix Achat",
-    // "Millesime", "Index", "Cote" and "Contenance", in any order (the first
-    // "Index" is the purchase's), with image `image` (-1: none).
-    void Ajoute(const LigneLue& l, int image);
+    // A purchase as read, with image `image` (-1: none).
+    void Ajoute(const AchatLu::Ligne& a, int image);
     // A row that shows only a text in its first column, with an image.
     void AjouteMessage(const QString& texte, int image);
 

@@ -1,5 +1,6 @@
 #include "cellar/cpage1.h"
 
+#include "cellar/achatlu.h"
 #include "cellar/colonnesachat.h"
 #include "cellar/dassovinplat.h"
 #include "cellar/dimage.h"
@@ -8,6 +9,7 @@
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 #include "core/icones.h"
 #include "core/montant.h"
 #include "core/robe.h"
@@ -378,49 +380,26 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
 
     // Before the upgrade to 6.00 wine types have no country code: it reads empty.
     const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
-    m_Requete =
-        QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
-                       "%1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
-                       "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
-                       "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
-                       "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
-            .arg(nic)
-        + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
-    if (!OuvreRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs))
-        return;
-    FermeRequeteEnSortie fermeture;
+    m_Requete = AchatLu::Requete(QStringLiteral("TYPEVIN.RelPlats, TYPEVIN.Temperature, %1").arg(nic))
+        + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))
+        + QStringLiteral(" ORDER BY CAVE.[Index]");
+    // The wine type's own columns, after the purchase's.
+    enum { PosRelPlats = AchatLu::NbColonnes, PosTemperature, PosNic };
 
     QList<QTreeWidgetItem*> lignes;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
-            l->setIcon(ColNom, m_ImageList.value(Robe::DuCodeOuAutre(rs.Texte(QStringLiteral("Etat")))));
-            l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
-            l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
-            l->setData(ColNom, RoleTemperature, rs.Texte(QStringLiteral("Temperature")));
-            l->setData(ColNom, RoleRelPlats, rs.Texte(QStringLiteral("RelPlats")));
-
-            ColonnesAchat::Achat a;
-            a.nom = rs.Texte(QStringLiteral("Nom vin"));
-            a.cru = rs.Texte(QStringLiteral("Cru"));
-            a.proprietaire = rs.Texte(QStringLiteral("Proprietaire"));
-            a.stock = rs.Entier(QStringLiteral("Stock"));
-            a.dateAchat = rs.Texte(QStringLiteral("Date Achat"));
-            a.nbAchat = rs.Reel(QStringLiteral("Nbr Achat"));
-            a.prixAchat = rs.Reel(QStringLiteral("Prix Achat"));
-            a.millesime = rs.Entier(QStringLiteral("Millesime"));
-            a.index = rs.Entier(QStringLiteral("IndexCave"));
-            a.cote = rs.Entier(QStringLiteral("Cote"));
-            a.contenance = rs.Texte(QStringLiteral("Contenance"));
-            ColonnesAchat::Remplit(l, a);
-            l->setText(ColNic, rs.Texte(QStringLiteral("Nic")));
-            lignes << l;
-        }
-    } catch (const DbError&) {
-        // A row that cannot be read ends the list there.
-    }
-    FermeRequete();
+    // A row that cannot be read ends the list there, after the box.
+    ParcourtRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs, [&](const LigneLue& lue) {
+        const AchatLu::Achat a = AchatLu::Achat::De(AchatLu::Ligne(lue));
+        QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
+        l->setIcon(ColNom, m_ImageList.value(Robe::DuCodeOuAutre(a.etat)));
+        l->setData(ColNom, RoleType, a.type);
+        l->setData(ColNom, RoleAppellation, a.appellation);
+        l->setData(ColNom, RoleTemperature, lue.Texte(PosTemperature));
+        l->setData(ColNom, RoleRelPlats, lue.Texte(PosRelPlats));
+        ColonnesAchat::Remplit(l, a);
+        l->setText(ColNic, lue.Texte(PosNic));
+        lignes << l;
+    });
     m_ListeVin->addTopLevelItems(lignes);
     // Columns widen to what they show, never narrow under the user.
     ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
