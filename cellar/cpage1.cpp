@@ -387,6 +387,9 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
     enum { PosRelPlats = AchatLu::NbColonnes, PosTemperature, PosNic };
 
     QList<QTreeWidgetItem*> lignes;
+    ColonnesAchat::PlusLarges larges;
+    const QFontMetrics fm = m_ListeVin->fontMetrics();
+    larges.Commence(NbColonnes, &fm);
     // A row that cannot be read ends the list there, after the box.
     ParcourtRequete(QStringLiteral("Cpage1::OnMajListeVin"), m_Requete, valeurs, [&](const LigneLue& lue) {
         const AchatLu::Achat a = AchatLu::Achat::De(AchatLu::Ligne(lue));
@@ -398,11 +401,16 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         l->setData(ColNom, RoleRelPlats, lue.Texte(PosRelPlats));
         ColonnesAchat::Remplit(l, a);
         l->setText(ColNic, lue.Texte(PosNic));
+        const int ligne = int(lignes.size());
+        for (int c = 0; c < ColIndex; ++c)
+            larges.Texte(c, ligne, QStringView(l->text(c)));
         lignes << l;
     });
     m_ListeVin->addTopLevelItems(lignes);
     // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin, lignes);
+    ColonnesAchat::ElargitColonnes(m_ListeVin, larges, [&](int i, int c) {
+        return ColonnesAchat::LargeurTexte(m_ListeVin, lignes[i]->text(c), c);
+    });
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)

@@ -330,16 +330,14 @@ QString CDRecherche::RequetePlats()
 namespace {
 
 // Fills the list's rows from a walk; the walk adds them with Ajoute. The
-// columns then widen to what the rows show, as the list is laid out, the
-// dialog widens to show them within the screen, and the list shows its
-// first row, wherever the previous list was scrolled to.
+// columns then widen to what the rows show, the dialog widens to show them
+// within the screen, and the list shows its first row, wherever the
+// previous list was scrolled to.
 template <typename F> bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
-    modele->Commence();
-    const bool ok = parcours();
-    modele->Termine();
+    const bool ok = RemplitListe(liste, modele, parcours,
+                                 [&](int i, int c) { return LargeurTexte(liste, modele->Texte(i, c), c); });
     liste->scrollToTop();
-    ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
     Ecran::ElargitPourColonnes(liste->window(), liste);
     return ok;
 }
@@ -383,11 +381,11 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     if (m_Requete.isEmpty())
         return;
     Affiche(m_Liste, m_Modele, [&] {
-        const int nb = int(m_ImageList.size());
+        ImagesEtat images(int(m_ImageList.size()));
         const bool ok =
             ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs, [&](const LigneLue& l) {
                 const AchatLu::Ligne a(l);
-                m_Modele->Ajoute(a, ImageEtat(QString::fromUtf8(a.Etat()), nb));
+                m_Modele->Ajoute(a, images(a.Etat()));
             });
         if (ok && m_Modele->rowCount() == 0)
             m_Modele->AjouteMessage(AucunVin, 1);
@@ -401,7 +399,7 @@ void CDRecherche::recherchePlat(int indexPlats)
     // Many purchases share one wine type: its dishes are read once.
     QHash<int, bool> parType;
     Affiche(m_Liste, m_Modele, [&] {
-        const int nb = int(m_ImageList.size());
+        ImagesEtat images(int(m_ImageList.size()));
         return ParcourtRequete(
             QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
                 const AchatLu::Ligne a(l);
@@ -410,7 +408,7 @@ void CDRecherche::recherchePlat(int indexPlats)
                 if (it == parType.end())
                     it = parType.insert(cleType, RelPlats::Contient(l.Texte(AchatLu::NbColonnes), indexPlats));
                 if (*it)
-                    m_Modele->Ajoute(a, ImageEtat(QString::fromUtf8(a.Etat()), nb));
+                    m_Modele->Ajoute(a, images(a.Etat()));
             });
     });
 }
