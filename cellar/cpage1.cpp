@@ -6,6 +6,7 @@
 #include "cellar/dimage.h"
 #include "cellar/dmodifvin.h"
 #include "cellar/listesachat.h"
+#include "cellar/racks/textecoupe.h"
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +118,8 @@ void Cpage1::creeControles()
     m_ListeVin->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ListeVin->setColumnCount(0);
     m_ListeVin->viewport()->installEventFilter(this);
+    // A text its column cuts shows whole in its tip.
+    m_ListeVin->setItemDelegate(new CDelegueTexteCoupe(m_ListeVin));
     connect(m_ListeVin, &QTreeWidget::itemDoubleClicked, this, &Cpage1::OnDblclkList1);
 
     // The details of the shown purchase.
@@ -328,7 +332,11 @@ void Cpage1::UpdateData(bool versMembres)
     }
 }
 
-void Cpage1::VideListe() { m_ListeVin->clear(); }
+void Cpage1::VideListe()
+{
+    m_ListeVin->clear();
+    m_LargeursVoulues.clear();
+}
 
 int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
 
@@ -407,10 +415,49 @@ void Cpage1::OnMajListeVin(QString texte1, QString texte2, QString texte3, QStri
         lignes << l;
     });
     m_ListeVin->addTopLevelItems(lignes);
-    // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin, larges, [&](int i, int c) {
-        return ColonnesAchat::LargeurTexte(m_ListeVin, lignes[i]->text(c), c);
-    });
+    // What each column needs for the rows listed since the list was emptied.
+    m_LargeursVoulues.resize(NbColonnes);
+    for (int c = 0; c < ColIndex; ++c)
+        for (const int i : larges.Lignes(c))
+            m_LargeursVoulues[c] =
+                qMax(m_LargeursVoulues[c], ColonnesAchat::LargeurTexte(m_ListeVin, lignes[i]->text(c), c));
+    ajusteColonnes();
+}
+
+void Cpage1::ajusteColonnes()
+{
+    // Each column as wide as its header and its widest text, all within the
+    // width of the list: when they need more, the short columns (numbers and
+    // dates) keep their widths and the three texts (name, growth, owner)
+    // share what is left, the narrowest shown whole; a text cut there shows
+    // whole in its tip.
+    if (m_ListeVin->columnCount() < NbColonnes)
+        return;
+    QHeaderView* h = m_ListeVin->header();
+    int minimum[ColIndex];
+    int voulues[ColIndex];
+    int reste = m_ListeVin->viewport()->width();
+    for (int c = 0; c < ColIndex; ++c) {
+        minimum[c] = qMax(ColonnesAchat::Largeur(c), h->sectionSizeHint(c));
+        voulues[c] = qMax(minimum[c], m_LargeursVoulues.value(c));
+        reste -= voulues[c];
+    }
+    if (reste < 0) {
+        // The narrowest texts first: each takes at most its share of what
+        // the short columns leave, never less than its header.
+        int textes[] = {ColNom, ColCru, ColProprietaire};
+        for (const int c : textes)
+            reste += voulues[c];
+        std::sort(std::begin(textes), std::end(textes), [&](int a, int b) { return voulues[a] < voulues[b]; });
+        for (int k = 0; k < 3; ++k) {
+            const int c = textes[k];
+            voulues[c] = qMax(qMin(voulues[c], qMax(0, reste) / (3 - k)), minimum[c]);
+            reste -= voulues[c];
+        }
+    }
+    for (int c = 0; c < ColIndex; ++c)
+        if (m_ListeVin->columnWidth(c) != voulues[c])
+            m_ListeVin->setColumnWidth(c, voulues[c]);
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
@@ -479,6 +526,9 @@ bool Cpage1::eventFilter(QObject* objet, QEvent* e)
     if (objet == m_ListeVin->viewport() && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         OnClickList1();
+    // The columns keep within the list's width as it changes.
+    if (objet == m_ListeVin->viewport() && e->type() == QEvent::Resize)
+        ajusteColonnes();
     return CPageOnglet::eventFilter(objet, e);
 }
 

@@ -54,7 +54,8 @@ public:
     // Replaces a country code by the country's name (unchanged when PAYS has
     // no such code).
     virtual void RechercheLibPays(QString& nic);
-    // Empties the list; the shown purchase stays shown.
+    // Empties the list; the shown purchase stays shown. The columns size
+    // anew to the rows listed next.
     void VideListe();
     // After a restore: the list is empty and no purchase is shown (its key
     // belonged to the file before).
@@ -135,6 +136,10 @@ private:
     QList<QTreeWidgetItem*> LignesAchat(int cle) const;
     // After a deletion: no purchase is shown any more.
     void OublieAchatMontre();
+    // The columns' widths, within the list's width.
+    void ajusteColonnes();
+    // What each column needs for the rows listed since the list was emptied.
+    QVector<int> m_LargeursVoulues;
 };
 
 // Page 1 from the making of its window until the page is destroyed; null
