@@ -70,25 +70,40 @@ QByteArrayView Ligne::Type() const { return m_l.Octets(PosType); }
 QByteArrayView Ligne::Appellation() const { return m_l.Octets(PosAppellation); }
 QByteArrayView Ligne::Etat() const { return m_l.Octets(PosEtat); }
 
-Achat Achat::De(const Ligne& l)
+Achat Achat::De(const Ligne& l, unsigned champs)
 {
     const auto texte = [](QByteArrayView t) { return QString::fromUtf8(t); };
     Achat a;
-    a.index = l.Index();
-    a.nom = texte(l.Nom());
-    a.cru = texte(l.Cru());
-    a.proprietaire = texte(l.Proprietaire());
-    a.stock = l.Stock();
-    a.date = texte(l.Date());
-    a.nbAchat = l.NbAchat();
-    a.prixAchat = l.PrixAchat();
-    a.millesime = l.Millesime();
-    a.cote = l.Cote();
-    a.contenance = texte(l.Contenance());
-    a.indexType = l.IndexType();
-    a.type = texte(l.Type());
-    a.appellation = texte(l.Appellation());
-    a.etat = texte(l.Etat());
+    if (champs & ChIndex)
+        a.index = l.Index();
+    if (champs & ChNom)
+        a.nom = texte(l.Nom());
+    if (champs & ChCru)
+        a.cru = texte(l.Cru());
+    if (champs & ChProprietaire)
+        a.proprietaire = texte(l.Proprietaire());
+    if (champs & ChStock)
+        a.stock = l.Stock();
+    if (champs & ChDate)
+        a.date = texte(l.Date());
+    if (champs & ChNbAchat)
+        a.nbAchat = l.NbAchat();
+    if (champs & ChPrixAchat)
+        a.prixAchat = l.PrixAchat();
+    if (champs & ChMillesime)
+        a.millesime = l.Millesime();
+    if (champs & ChCote)
+        a.cote = l.Cote();
+    if (champs & ChContenance)
+        a.contenance = texte(l.Contenance());
+    if (champs & ChIndexType)
+        a.indexType = l.IndexType();
+    if (champs & ChType)
+        a.type = texte(l.Type());
+    if (champs & ChAppellation)
+        a.appellation = texte(l.Appellation());
+    if (champs & ChEtat)
+        a.etat = texte(l.Etat());
     return a;
 }
 

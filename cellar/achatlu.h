@@ -69,7 +69,28 @@ struct Achat {
     int indexType = 0;
     QString type, appellation, etat;
 
-    static Achat De(const Ligne& l);
+    // Its columns, for a holder that keeps only some of them.
+    enum Champ : unsigned {
+        ChIndex = 1u << 0,
+        ChNom = 1u << 1,
+        ChCru = 1u << 2,
+        ChProprietaire = 1u << 3,
+        ChStock = 1u << 4,
+        ChDate = 1u << 5,
+        ChNbAchat = 1u << 6,
+        ChPrixAchat = 1u << 7,
+        ChMillesime = 1u << 8,
+        ChCote = 1u << 9,
+        ChContenance = 1u << 10,
+        ChIndexType = 1u << 11,
+        ChType = 1u << 12,
+        ChAppellation = 1u << 13,
+        ChEtat = 1u << 14,
+        Tous = (1u << 15) - 1
+    };
+    // The purchase of the row: the columns named are read (the others stay
+    // empty or 0), each text made once.
+    static Achat De(const Ligne& l, unsigned champs = Tous);
 };
 
 } // namespace AchatLu

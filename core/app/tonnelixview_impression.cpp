@@ -150,10 +150,14 @@ bool CTonnelixView::PrepareImpression(int ordreChoisi)
     m_OrdreImpression = std::clamp(ordreChoisi, 1, NbOrdres);
     const Ordre& ordre = Ordres[m_OrdreImpression - 1];
 
+    // Only what the list prints and sorts by is kept.
+    constexpr unsigned Lus = Achat::ChNom | Achat::ChCru | Achat::ChProprietaire | Achat::ChStock | Achat::ChMillesime
+        | Achat::ChType | Achat::ChEtat | Achat::ChAppellation;
     std::vector<Achat> achats;
+    achats.reserve(size_t(AchatLu::NbAuPlus()));
     const int ok = ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"),
                                    AchatLu::Requete() + QStringLiteral(" ORDER BY CAVE.rowid"), {},
-                                   [&](const LigneLue& l) { achats.push_back(Achat::De(AchatLu::Ligne(l))); });
+                                   [&](const LigneLue& l) { achats.push_back(Achat::De(AchatLu::Ligne(l), Lus)); });
     if (!ok)
         return false;
 
