@@ -1,13 +1,16 @@
 #include "cellar/cpage1.h"
 
+#include "cellar/achatlu.h"
 #include "cellar/colonnesachat.h"
 #include "cellar/dassovinplat.h"
 #include "cellar/dimage.h"
 #include "cellar/dmodifvin.h"
 #include "cellar/listesachat.h"
+#include "cellar/racks/textecoupe.h"
 #include "cellar/rangement.h"
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
+#include "core/db/parcours.h"
 #include "core/db/schema.h"
 #include "core/icones.h"
 #include "core/montant.h"
@@ -31,6 +34,7 @@
 #include <QTreeWidget>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -100,6 +104,8 @@ void Cpage1::creeControles()
     m_ListeVin->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_ListeVin->setColumnCount(0);
     m_ListeVin->viewport()->installEventFilter(this);
+    // A text its column cuts shows whole in its tip.
+    m_ListeVin->setItemDelegate(new CDelegueTexteCoupe(m_ListeVin));
     connect(m_ListeVin, &QTreeWidget::itemDoubleClicked, this, &Cpage1::OnDblclkList1);
 
     // The details of the shown purchase.
@@ -319,6 +325,7 @@ void Cpage1::VideListe()
     // the focus.
     m_ListeVin->setCurrentItem(nullptr);
     m_Branche = Branche();
+    m_LargeursVoulues.clear();
 }
 
 int Cpage1::CleAchatMontre() const { return LitEntierSaisi(m_IndexVin).value_or(0); }
@@ -376,8 +383,19 @@ void Cpage1::OnMajListeVin(const Branche& b)
     if (!lignes)
         return;
     m_ListeVin->addTopLevelItems(*lignes);
-    // Columns widen to what they show, never narrow under the user.
-    ColonnesAchat::ElargitColonnes(m_ListeVin, *lignes);
+    // What each column needs for the rows listed since the list was emptied.
+    ColonnesAchat::PlusLarges larges;
+    const QFontMetrics fm = m_ListeVin->fontMetrics();
+    larges.Commence(NbColonnes, &fm);
+    for (int i = 0; i < int(lignes->size()); ++i)
+        for (int c = 0; c < ColIndex; ++c)
+            larges.Texte(c, i, QStringView(lignes->at(i)->text(c)));
+    m_LargeursVoulues.resize(NbColonnes);
+    for (int c = 0; c < ColIndex; ++c)
+        for (const int i : larges.Lignes(c))
+            m_LargeursVoulues[c] =
+                qMax(m_LargeursVoulues[c], ColonnesAchat::LargeurTexte(m_ListeVin, lignes->at(i)->text(c), c));
+    ajusteColonnes();
 }
 
 std::optional<QList<QTreeWidgetItem*>> Cpage1::LitAchats(const QString& label, const QStringList& conditions,
@@ -385,50 +403,65 @@ std::optional<QList<QTreeWidgetItem*>> Cpage1::LitAchats(const QString& label, c
 {
     // Before the upgrade to 6.00 wine types have no country code: it reads empty.
     const QString nic = g_pAccesBase->ColonneOuVide(QStringLiteral("TYPEVIN"), QStringLiteral("Nic"));
-    m_Requete =
-        QStringLiteral("SELECT TYPEVIN.[Index] AS IndexType, TYPEVIN.Etat, TYPEVIN.RelPlats, TYPEVIN.Temperature, "
-                       "%1, TYPEVIN.Type, TYPEVIN.Appellation, CAVE.Millesime, CAVE.[Index] AS IndexCave, "
-                       "CAVE.Cru, CAVE.Proprietaire, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Contenance, "
-                       "CAVE.[Prix Achat], CAVE.Stock, CAVE.[Date Achat], CAVE.Cote "
-                       "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType WHERE ")
-            .arg(nic)
-        + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY CAVE.[Index]");
-    if (!OuvreRequete(label, m_Requete, valeurs))
-        return std::nullopt;
-    FermeRequeteEnSortie fermeture;
+    m_Requete = AchatLu::Requete(QStringLiteral("TYPEVIN.RelPlats, TYPEVIN.Temperature, %1").arg(nic))
+        + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "))
+        + QStringLiteral(" ORDER BY CAVE.[Index]");
+    // The wine type's own columns, after the purchase's.
+    enum { PosRelPlats = AchatLu::NbColonnes, PosTemperature, PosNic };
 
     QList<QTreeWidgetItem*> lignes;
-    try {
-        Recordset& rs = *g_pAccesBase->m_pRecordset;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
-            l->setIcon(ColNom, m_ImageList.value(Robe::DuCodeOuAutre(rs.Texte(QStringLiteral("Etat")))));
-            l->setData(ColNom, RoleType, rs.Texte(QStringLiteral("Type")));
-            l->setData(ColNom, RoleAppellation, rs.Texte(QStringLiteral("Appellation")));
-            l->setData(ColNom, RoleTemperature, rs.Texte(QStringLiteral("Temperature")));
-            l->setData(ColNom, RoleRelPlats, rs.Texte(QStringLiteral("RelPlats")));
-
-            ColonnesAchat::Achat a;
-            a.nom = rs.Texte(QStringLiteral("Nom vin"));
-            a.cru = rs.Texte(QStringLiteral("Cru"));
-            a.proprietaire = rs.Texte(QStringLiteral("Proprietaire"));
-            a.stock = rs.Entier(QStringLiteral("Stock"));
-            a.dateAchat = rs.Texte(QStringLiteral("Date Achat"));
-            a.nbAchat = rs.Reel(QStringLiteral("Nbr Achat"));
-            a.prixAchat = rs.Reel(QStringLiteral("Prix Achat"));
-            a.millesime = rs.Entier(QStringLiteral("Millesime"));
-            a.index = rs.Entier(QStringLiteral("IndexCave"));
-            a.cote = rs.Entier(QStringLiteral("Cote"));
-            a.contenance = rs.Texte(QStringLiteral("Contenance"));
-            ColonnesAchat::Remplit(l, a);
-            l->setText(ColNic, rs.Texte(QStringLiteral("Nic")));
-            lignes << l;
-        }
-    } catch (const DbError&) {
-        // A row that cannot be read ends the list there.
-    }
-    fermeture.Ferme();
+    // A row that cannot be read ends the list there, after the box.
+    const bool lu = ParcourtRequete(label, m_Requete, valeurs, [&](const LigneLue& lue) {
+        const AchatLu::Achat a = AchatLu::Achat::De(AchatLu::Ligne(lue));
+        QTreeWidgetItem* l = ColonnesAchat::NouvelleLigne();
+        l->setIcon(ColNom, m_ImageList.value(Robe::DuCodeOuAutre(a.etat)));
+        l->setData(ColNom, RoleType, a.type);
+        l->setData(ColNom, RoleAppellation, a.appellation);
+        l->setData(ColNom, RoleTemperature, lue.Texte(PosTemperature));
+        l->setData(ColNom, RoleRelPlats, lue.Texte(PosRelPlats));
+        ColonnesAchat::Remplit(l, a);
+        l->setText(ColNic, lue.Texte(PosNic));
+        lignes << l;
+    });
+    if (!lu && lignes.isEmpty())
+        return std::nullopt;
     return lignes;
+}
+
+void Cpage1::ajusteColonnes()
+{
+    // Each column as wide as its header and its widest text, all within the
+    // width of the list: when they need more, the short columns (numbers and
+    // dates) keep their widths and the three texts (name, growth, owner)
+    // share what is left, the narrowest shown whole; a text cut there shows
+    // whole in its tip.
+    if (m_ListeVin->columnCount() < NbColonnes)
+        return;
+    QHeaderView* h = m_ListeVin->header();
+    int minimum[ColIndex];
+    int voulues[ColIndex];
+    int reste = m_ListeVin->viewport()->width();
+    for (int c = 0; c < ColIndex; ++c) {
+        minimum[c] = qMax(ColonnesAchat::Largeur(c), h->sectionSizeHint(c));
+        voulues[c] = qMax(minimum[c], m_LargeursVoulues.value(c));
+        reste -= voulues[c];
+    }
+    if (reste < 0) {
+        // The narrowest texts first: each takes at most its share of what
+        // the short columns leave, never less than its header.
+        int textes[] = {ColNom, ColCru, ColProprietaire};
+        for (const int c : textes)
+            reste += voulues[c];
+        std::sort(std::begin(textes), std::end(textes), [&](int a, int b) { return voulues[a] < voulues[b]; });
+        for (int k = 0; k < 3; ++k) {
+            const int c = textes[k];
+            voulues[c] = qMax(qMin(voulues[c], qMax(0, reste) / (3 - k)), minimum[c]);
+            reste -= voulues[c];
+        }
+    }
+    for (int c = 0; c < ColIndex; ++c)
+        if (m_ListeVin->columnWidth(c) != voulues[c])
+            m_ListeVin->setColumnWidth(c, voulues[c]);
 }
 
 QString Cpage1::EtatDeGarde(const QString& k, const QString& v, int anneeCourante, QString* garde)
@@ -537,6 +570,9 @@ bool Cpage1::eventFilter(QObject* objet, QEvent* e)
     if (objet == m_ListeVin->viewport() && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         OnClickList1();
+    // The columns keep within the list's width as it changes.
+    if (objet == m_ListeVin->viewport() && e->type() == QEvent::Resize)
+        ajusteColonnes();
     return CPageOnglet::eventFilter(objet, e);
 }
 

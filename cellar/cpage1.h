@@ -52,7 +52,8 @@ public:
     // Replaces a country code by the country's name (unchanged when PAYS has
     // no such code).
     virtual void RechercheLibPays(QString& nic);
-    // Empties the list; the shown purchase stays shown.
+    // Empties the list; the shown purchase stays shown. The columns size
+    // anew to the rows listed next.
     void VideListe();
     // After a restore: the list is empty and no purchase is shown (its key
     // belonged to the file before).
@@ -149,6 +150,10 @@ private:
                                                      const QVariantList& valeurs);
     // The details of the purchase of a row, into the text members.
     void MontreAchat(const QTreeWidgetItem& ligne);
+    // The columns' widths, within the list's width.
+    void ajusteColonnes();
+    // What each column needs for the rows listed since the list was emptied.
+    QVector<int> m_LargeursVoulues;
 };
 
 // Page 1 from the making of its window until the page is destroyed; null

@@ -11,7 +11,6 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -53,44 +52,6 @@ struct EnrAboire {
 
 } // namespace
 
-// The delegate of the list: the tip of a cut cell, and while the columns
-// are widened, each text's size measured once a column (the list shows the
-// same types, appellations and numbers thousands of times over).
-class DelegueAboire : public CDelegueTexteCoupe {
-public:
-    using CDelegueTexteCoupe::CDelegueTexteCoupe;
-    void Memorise(bool oui)
-    {
-        m_memorise = oui;
-        m_tailles.clear();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (!m_memorise)
-            return CDelegueTexteCoupe::sizeHint(option, index);
-        const QIcon icone = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
-        const Cle cle{index.column(), icone.isNull() ? 0 : icone.cacheKey(), index.data().toString()};
-        auto it = m_tailles.constFind(cle);
-        if (it == m_tailles.cend())
-            it = m_tailles.insert(cle, CDelegueTexteCoupe::sizeHint(option, index));
-        return *it;
-    }
-
-private:
-    struct Cle {
-        int colonne;
-        qint64 icone;
-        QString texte;
-        bool operator==(const Cle& autre) const
-        {
-            return colonne == autre.colonne && icone == autre.icone && texte == autre.texte;
-        }
-    };
-    friend size_t qHash(const Cle& c, size_t graine) { return qHashMulti(graine, c.colonne, c.icone, c.texte); }
-    bool m_memorise = false;
-    mutable QHash<Cle, QSize> m_tailles;
-};
-
 // The wines to drink as read, one compact record a row.
 class ModeleAboire : public ColonnesAchat::ModeleCompact<EnrAboire> {
 public:
@@ -99,14 +60,30 @@ public:
     // A row of the query, with image `image` (-1: none).
     void Ajoute(const LigneLue& lue, int image)
     {
-        EnrAboire l = NouvelleLigne(image);
+        QByteArrayView textes[3];
+        qsizetype octets = 0;
         for (int rang = 0; rang < 3; ++rang)
-            AjouteTexte(l, rang, lue.Octets(TextesLus[rang]));
+            octets += (textes[rang] = lue.Octets(TextesLus[rang])).size();
+        EnrAboire l;
+        if (!NouvelleLigne(image, octets, &l))
+            return;
+        const int ligne = int(m_lignes.size());
+        // The block holds the texts in the order of their columns; the
+        // first column has its icon beside its text.
+        for (int rang = 0; rang < 3; ++rang) {
+            AjouteTexte(l, rang, textes[rang]);
+            m_larges.Texte(rang, ligne, textes[rang], rang == CDAboire::ColNom && image >= 0 ? m_icone : 0);
+        }
         l.millesime = lue.Entier(MillesimeLu);
         l.stock = lue.Entier(StockLu);
         l.cote = lue.Entier(CoteLu);
+        m_larges.Entier(CDAboire::ColMillesime, ligne, l.millesime);
+        m_larges.Entier(CDAboire::ColStock, ligne, l.stock);
+        m_larges.Entier(CDAboire::ColGarde, ligne, l.cote);
         m_lignes.append(l);
     }
+    // The width of the icon of a row that has one.
+    void FixeIcone(int largeur) { m_icone = largeur; }
 
     QString Texte(int ligne, int c) const override
     {
@@ -123,6 +100,9 @@ public:
         }
         return QString();
     }
+
+private:
+    int m_icone = 0;
 };
 
 CDAboire::CDAboire(QWidget* parent) : CDialogue(parent)
@@ -133,8 +113,7 @@ CDAboire::CDAboire(QWidget* parent) : CDialogue(parent)
     m_Liste = new QTreeView;
     m_Modele = new ModeleAboire(this);
     m_Liste->setModel(m_Modele);
-    m_Delegue = new DelegueAboire(m_Liste);
-    m_Liste->setItemDelegate(m_Delegue);
+    m_Liste->setItemDelegate(new CDelegueTexteCoupe(m_Liste));
     m_Liste->setObjectName(QStringLiteral("1111"));
     m_Liste->setAccessibleName(QStringLiteral("Vins arrivés à la fin de leur garde"));
     m_Liste->setRootIsDecorated(false);
@@ -211,18 +190,14 @@ void CDAboire::OnListe()
     const int annee = aujourdhui.isValid() ? aujourdhui.year() : 0;
     QVariantList valeurs;
     m_Requete = Requete(annee, &valeurs);
-    const int nb = int(m_ImageList.size());
-    m_Modele->Commence();
-    ParcourtRequete(QStringLiteral("CDAboire::OnListe"), m_Requete, valeurs,
-                    [&](const LigneLue& l) { m_Modele->Ajoute(l, ColonnesAchat::ImageEtat(l.Texte(EtatLu), nb)); });
-    m_Modele->Termine();
-    m_Liste->setUpdatesEnabled(false);
-    m_Delegue->Memorise(true);
-    for (int c = 0; c < NbColonnes; ++c) {
-        const int avant = m_Liste->columnWidth(c);
-        m_Liste->resizeColumnToContents(c);
-        m_Liste->setColumnWidth(c, qMax(avant, m_Liste->columnWidth(c)));
-    }
-    m_Delegue->Memorise(false);
-    m_Liste->setUpdatesEnabled(true);
+    ColonnesAchat::ImagesEtat images(int(m_ImageList.size()));
+    m_Modele->FixeIcone(m_Liste->iconSize().isValid() ? m_Liste->iconSize().width() : 16);
+    // Each column as wide as its widest cell as the list itself measures it.
+    ColonnesAchat::RemplitListe(
+        m_Liste, m_Modele,
+        [&] {
+            return ParcourtRequete(QStringLiteral("CDAboire::OnListe"), m_Requete, valeurs,
+                                   [&](const LigneLue& l) { m_Modele->Ajoute(l, images(l.Octets(EtatLu))); });
+        },
+        [&](int i, int c) { return m_Liste->sizeHintForIndex(m_Modele->index(i, c)).width(); });
 }

@@ -7,7 +7,6 @@
 #include <QVariantList>
 #include <QVector>
 
-class DelegueAboire;
 class ModeleAboire;
 class QTreeView;
 
@@ -36,7 +35,4 @@ public:
 protected:
     // Images, columns and the list; false when it ended early.
     bool OnInitDialog() override;
-
-private:
-    DelegueAboire* m_Delegue = nullptr;
 };

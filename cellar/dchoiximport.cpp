@@ -1,5 +1,6 @@
 #include "cellar/dchoiximport.h"
 
+#include "cellar/achatlu.h"
 #include "cellar/fichierechange.h"
 #include "cellar/listesachat.h"
 #include "core/colorstatic.h"
@@ -54,7 +55,6 @@ QString Liste(const QStringList& refus, qsizetype nombre)
         l << EtAutres(int(nombre - RefusMontres));
     return l.join(QLatin1Char('\n'));
 }
-QString Liste(const QStringList& refus) { return Liste(refus, refus.size()); }
 
 // The lines refused, kept as the boxes show them: the first few and a
 // count (a file may hold millions of bad lines).
@@ -437,61 +437,52 @@ bool CDChoixImport::exporte()
             Attention))
         return false;
 
-    QStringList lignes;
+    // The lines are made as the purchases are read, straight from the
+    // engine's bytes into the file's, in room made for the longest lines;
+    // the first few refused purchases are named, the others counted.
+    QByteArray octets;
+    int lignes = 0;
     QStringList refus;
-    m_Requete = QStringLiteral("SELECT CAVE.[Date Achat], CAVE.Millesime, TYPEVIN.Type, TYPEVIN.Appellation, "
-                               "CAVE.Cru, CAVE.[Nom vin], CAVE.[Nbr Achat], CAVE.Stock, CAVE.[Prix Achat] "
-                               "FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.rowid");
-    const ColonneLue date("Date Achat"), millesime("Millesime"), type("Type"), appellation("Appellation"), cru("Cru"),
-        nom("Nom vin"), nbAchat("Nbr Achat"), stock("Stock"), prix("Prix Achat");
+    int nbRefus = 0;
+    m_Requete = AchatLu::Requete() + QStringLiteral(" ORDER BY CAVE.rowid");
+    const qsizetype total = AchatLu::NbAuPlus();
+    octets.reserve(total * (Echange::LongueurMaxLigne + qsizetype(sizeof Echange::FinLigne) - 1));
+    qsizetype lus = 0;
     if (!ParcourtRequete(QStringLiteral("CDChoixImport::OnOK"), m_Requete, {}, [&](const LigneLue& l) {
-            Echange::Achat a;
-            a.date = l.Texte(date);
-            a.millesime = l.Entier(millesime);
-            a.type = l.Texte(type);
-            a.appellation = l.Texte(appellation);
-            a.cru = l.Texte(cru);
-            a.nom = l.Texte(nom);
-            a.nbAchat = l.Reel(nbAchat);
-            a.stock = l.Entier(stock);
-            a.prix = l.Reel(prix);
-            QString ligne;
-            const Echange::Defaut d = Echange::EcritLigne(a, &ligne);
+            const AchatLu::Ligne lue(l);
+            const Echange::AchatCave a{lue.Date(), lue.Millesime(), lue.Type(),  lue.Appellation(), lue.Cru(),
+                                       lue.Nom(),  lue.NbAchat(),   lue.Stock(), lue.PrixAchat()};
+            const Echange::Defaut d = Echange::Ecrit(a, &octets);
             if (d == Echange::Defaut::Aucun)
-                lignes << ligne;
-            else
+                ++lignes;
+            else if (++nbRefus <= RefusMontres)
                 refus << QStringLiteral("« %1 » (%2 %3, millésime %4) : %5")
-                             .arg(a.nom, a.type, a.appellation)
+                             .arg(QString::fromUtf8(a.nom), QString::fromUtf8(a.type), QString::fromUtf8(a.appellation))
                              .arg(a.millesime)
                              .arg(Echange::Raison(d));
+            avance(++lus, total);
         }))
         return false;
-    if (!refus.isEmpty()) {
-        if (lignes.isEmpty()) {
+    if (nbRefus > 0) {
+        if (lignes == 0) {
             Boites::Erreur(this,
                            QStringLiteral("Aucun achat de votre cave ne peut être écrit dans le fichier :\n%1\n"
                                           "Rien n'a été exporté.")
-                               .arg(Liste(refus)));
+                               .arg(Liste(refus, nbRefus)));
             return false;
         }
         if (!Boites::Oui(
                 this,
-                (refus.size() > 1
+                (nbRefus > 1
                      ? QStringLiteral("%1 achats ne peuvent pas être écrits dans le fichier :\n%2\n\nExporter %3 ?")
                      : QStringLiteral("%1 achat ne peut pas être écrit dans le fichier :\n%2\n\nExporter %3 ?"))
-                    .arg(QString::number(refus.size()), Liste(refus),
-                         lignes.size() > 1 ? QStringLiteral("les %1 autres achats").arg(lignes.size())
-                                           : QStringLiteral("l'autre achat")),
+                    .arg(QString::number(nbRefus), Liste(refus, nbRefus),
+                         lignes > 1 ? QStringLiteral("les %1 autres achats").arg(lignes)
+                                    : QStringLiteral("l'autre achat")),
                 Question))
             return false;
     }
 
-    QByteArray octets;
-    octets.reserve(lignes.size() * 80);
-    for (int i = 0; i < lignes.size(); ++i) {
-        octets += Echange::Octets(lignes.at(i));
-        avance(i + 1, int(lignes.size()));
-    }
     // Written beside and put in place whole at the end: a failed write or a
     // kill leaves the file as it was.
     const Fichiers::Ecriture ecriture = Fichiers::EcritEntier(m_Fichier, octets);
@@ -507,10 +498,9 @@ bool CDChoixImport::exporte()
         return false;
     }
     avance(1, 1);
-    Boites::Message(
-        this,
-        QStringLiteral("Votre Exportation a été effectuée !\n%1.")
-            .arg(Pluriel(int(lignes.size()), QStringLiteral("achat exporté"), QStringLiteral("achats exportés"))),
-        Information, QMessageBox::Ok, QMessageBox::Information);
+    Boites::Message(this,
+                    QStringLiteral("Votre Exportation a été effectuée !\n%1.")
+                        .arg(Pluriel(lignes, QStringLiteral("achat exporté"), QStringLiteral("achats exportés"))),
+                    Information, QMessageBox::Ok, QMessageBox::Information);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cellar/drecherche.h"
 
+#include "cellar/achatlu.h"
 #include "cellar/colonnesachat.h"
 #include "cellar/listesachat.h"
 #include "cellar/rangement.h"
@@ -37,13 +38,6 @@ namespace {
 constexpr int NbIconesListe = 4;
 
 const QString AucunVin = QStringLiteral("Aucun vin ne répondant aux critéres");
-
-// The columns every search reads: those of a row of the list
-// (ModeleAchats::Ajoute reads them by name), then the colour code.
-const char* const ColonnesLues = "CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.[Date Achat], "
-                                 "CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Millesime, CAVE.[Index], CAVE.Cote, "
-                                 "CAVE.Contenance, TYPEVIN.Etat";
-const ColonneLue EtatLu("Etat");
 
 QComboBox* Liste(const char* nom, const QString& nomAccessible)
 {
@@ -311,8 +305,7 @@ QString CDRecherche::RequeteCriteres(const Criteres& c, QVariantList* valeurs)
         conditions << QStringLiteral("CAVE.Millesime <= ?");
         *valeurs << c.anneeFin;
     }
-    QString sql = QStringLiteral("SELECT %1 FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType")
-                      .arg(QLatin1String(ColonnesLues));
+    QString sql = AchatLu::Requete();
     // No criterion: every purchase.
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -331,24 +324,20 @@ std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 
 QString CDRecherche::RequetePlats()
 {
-    return QStringLiteral("SELECT %1, TYPEVIN.RelPlats, TYPEVIN.[Index] AS IndexType FROM TYPEVIN INNER JOIN CAVE ON "
-                          "TYPEVIN.[Index] = CAVE.RelType ORDER BY CAVE.[Index]")
-        .arg(QLatin1String(ColonnesLues));
+    return AchatLu::Requete(QStringLiteral("TYPEVIN.RelPlats")) + QStringLiteral(" ORDER BY CAVE.[Index]");
 }
 
 namespace {
 
 // Fills the list's rows from a walk; the walk adds them with Ajoute. The
-// columns then widen to what the rows show, as the list is laid out, the
-// dialog widens to show them within the screen, and the list shows its
-// first row, wherever the previous list was scrolled to.
+// columns then widen to what the rows show, the dialog widens to show them
+// within the screen, and the list shows its first row, wherever the
+// previous list was scrolled to.
 template <typename F> bool Affiche(QTreeView* liste, ModeleAchats* modele, F parcours)
 {
-    modele->Commence();
-    const bool ok = parcours();
-    modele->Termine();
+    const bool ok = RemplitListe(liste, modele, parcours,
+                                 [&](int i, int c) { return LargeurTexte(liste, modele->Texte(i, c), c); });
     liste->scrollToTop();
-    ElargitColonnes(liste, modele->rowCount(), [&](int i, int c) { return modele->Texte(i, c); });
     Ecran::ElargitPourColonnes(liste->window(), liste);
     return ok;
 }
@@ -392,10 +381,12 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
     if (m_Requete.isEmpty())
         return;
     Affiche(m_Liste, m_Modele, [&] {
-        const int nb = int(m_ImageList.size());
+        ImagesEtat images(int(m_ImageList.size()));
         const bool ok =
-            ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs,
-                            [&](const LigneLue& l) { m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb)); });
+            ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche"), m_Requete, valeurs, [&](const LigneLue& l) {
+                const AchatLu::Ligne a(l);
+                m_Modele->Ajoute(a, images(a.Etat()));
+            });
         if (ok && m_Modele->rowCount() == 0)
             m_Modele->AjouteMessage(AucunVin, 1);
         return ok;
@@ -407,17 +398,17 @@ void CDRecherche::recherchePlat(int indexPlats)
     m_Requete = RequetePlats();
     // Many purchases share one wine type: its dishes are read once.
     QHash<int, bool> parType;
-    const ColonneLue indexTypeLu("IndexType"), relPlatsLu("RelPlats");
     Affiche(m_Liste, m_Modele, [&] {
-        const int nb = int(m_ImageList.size());
+        ImagesEtat images(int(m_ImageList.size()));
         return ParcourtRequete(
             QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
-                const int cleType = l.Entier(indexTypeLu);
+                const AchatLu::Ligne a(l);
+                const int cleType = a.IndexType();
                 auto it = parType.find(cleType);
                 if (it == parType.end())
-                    it = parType.insert(cleType, RelPlats::Contient(l.Texte(relPlatsLu), indexPlats));
+                    it = parType.insert(cleType, RelPlats::Contient(l.Texte(AchatLu::NbColonnes), indexPlats));
                 if (*it)
-                    m_Modele->Ajoute(l, ImageEtat(l.Texte(EtatLu), nb));
+                    m_Modele->Ajoute(a, images(a.Etat()));
             });
     });
 }

@@ -6,9 +6,11 @@
 #include <QDate>
 #include <QIODevice>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace FichierEchange {
 
@@ -20,30 +22,31 @@ constexpr char16_t Barre = u'/';
 constexpr qint64 TailleTampon = 64 * 1024;
 constexpr qsizetype OctetsMaxLigne = 4 * LongueurMaxLigne + 16;
 
+// The names of the tables are ASCII.
 struct Traduction {
-    const char16_t* de;
-    const char16_t* vers;
+    const char* de;
+    const char* vers;
 };
 
 constexpr Traduction TableExport[] = {
-    {u"Languedoc", u"Languedoc Rouge"},
-    {u"Roussillon", u"Roussillon Rouge"},
-    {u"Alsace", u"Alsace Blanc"},
-    {u"Cahors", u"Cahors Rouge"},
+    {"Languedoc", "Languedoc Rouge"},
+    {"Roussillon", "Roussillon Rouge"},
+    {"Alsace", "Alsace Blanc"},
+    {"Cahors", "Cahors Rouge"},
 };
 
 // Not the inverse of the export table: "Bordeaux" and "Bordeaux Rouge" both
 // read back as "Bordeaux Rouge".
 constexpr Traduction TableImport[] = {
-    {u"Bordeaux", u"Bordeaux Rouge"}, {u"Languedoc Rouge", u"Languedoc"}, {u"Roussillon Rouge", u"Roussillon"},
-    {u"Alsace Blanc", u"Alsace"},     {u"Cahors Rouge", u"Cahors"},
+    {"Bordeaux", "Bordeaux Rouge"}, {"Languedoc Rouge", "Languedoc"}, {"Roussillon Rouge", "Roussillon"},
+    {"Alsace Blanc", "Alsace"},     {"Cahors Rouge", "Cahors"},
 };
 
 template <std::size_t N> QString traduit(const Traduction (&table)[N], const QString& texte)
 {
     for (const Traduction& t : table)
-        if (texte == QStringView(t.de))
-            return QString::fromUtf16(t.vers);
+        if (texte == QLatin1String(t.de))
+            return QString::fromLatin1(t.vers);
     return texte;
 }
 
@@ -130,14 +133,6 @@ int decoupe(QStringView ligne, QStringView* champs, int max)
             return n;
         debut = fin + 1;
     }
-}
-
-QString deuxDecimales(double v)
-{
-    // No "-0.00" for a price that rounds to nothing.
-    if (std::abs(v) < 0.005)
-        v = 0;
-    return QLocale::c().toString(v, 'f', 2);
 }
 
 } // namespace
@@ -372,34 +367,230 @@ Defaut LitLigne(const QString& ligne, Achat* achat)
     return Defaut::Aucun;
 }
 
+namespace {
+
+// The Windows-1252 characters of a text in UTF-8, written to `sortie` when
+// it is given; their number, or -1 when one has no byte there (a control
+// character, one outside the code page, bytes that are no UTF-8).
+qsizetype en1252(QByteArrayView utf8, char* sortie)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* fin = p + utf8.size();
+    qsizetype n = 0;
+    while (p < fin) {
+        const unsigned char o = *p;
+        char32_t u = o;
+        int taille = 1;
+        // Sequences of two and three bytes, neither overlong nor a
+        // surrogate's; the others (four bytes, broken ones) have no byte.
+        if (o >= 0xC2 && o <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            u = char32_t(o & 0x1F) << 6 | (p[1] & 0x3F);
+            taille = 2;
+        } else if (o >= 0xE0 && o <= 0xEF && fin - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+                   && (o != 0xE0 || p[1] >= 0xA0) && (o != 0xED || p[1] < 0xA0)) {
+            u = char32_t(o & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            taille = 3;
+        } else if (o >= 0x80) {
+            return -1;
+        }
+        char octet;
+        if (!Codage::Octet1252(char16_t(u), &octet))
+            return -1;
+        if (sortie)
+            sortie[n] = octet;
+        ++n;
+        p += taille;
+    }
+    return n;
+}
+
+// The type as written (TableExport), as the engine holds it.
+QByteArrayView typeExporte(QByteArrayView type)
+{
+    for (const Traduction& t : TableExport)
+        if (type == QByteArrayView(t.de))
+            return QByteArrayView(t.vers);
+    return type;
+}
+
+// The date of a line from the cellar's dd/mm/yyyy: taken by position (its
+// last four characters, then its fourth and fifth, then its first two), so
+// that a date of another form gives a text that is refused. Gives its size.
+template <typename Car> int dateDeLigne(const Car* d, qsizetype n, char16_t* date)
+{
+    int k = 0;
+    for (qsizetype i = qMax<qsizetype>(0, n - 4); i < n; ++i)
+        date[k++] = char16_t(d[i]);
+    for (qsizetype i = 3; i < qMin<qsizetype>(5, n); ++i)
+        date[k++] = char16_t(d[i]);
+    for (qsizetype i = 0; i < qMin<qsizetype>(2, n); ++i)
+        date[k++] = char16_t(d[i]);
+    return k;
+}
+
+// A number as QLocale::c() writes it: the usual values written here, the
+// others (huge, not finite) by Qt itself, so that the line and its checks
+// are those of QLocale::c() for every value.
+class Nombre {
+public:
+    // A whole number.
+    explicit Nombre(qint64 v) : m_negatif(v < 0), m_relu(double(v))
+    {
+        m_n = int(std::to_chars(m_chiffres, m_chiffres + sizeof m_chiffres, v).ptr - m_chiffres);
+    }
+    // A number without decimals (its fraction rounded), or with two of them.
+    static Nombre SansDecimale(double v) { return Nombre(v, 0); }
+    static Nombre DeuxDecimales(double v)
+    {
+        // No "-0.00" for a price that rounds to nothing.
+        return Nombre(std::abs(v) < 0.005 ? 0.0 : v, 2);
+    }
+
+    QByteArrayView Texte() const { return m_n >= 0 ? QByteArrayView(m_chiffres, m_n) : QByteArrayView(m_grand); }
+    // The number is negative or not one.
+    bool Negatif() const { return m_negatif; }
+    // Its value as read back from the text; v itself once over 1e15.
+    double Relu() const { return m_relu; }
+
+private:
+    Nombre(double v, int decimales) : m_relu(v)
+    {
+        m_negatif = !(v >= 0);
+        // C's rounding of the fraction is not Qt's (Qt rounds a half up,
+        // away from zero): the value times 10^decimales, exact in the 64
+        // bits of a long double, is rounded here the way Qt rounds it.
+        constexpr bool exact = std::numeric_limits<long double>::digits >= 64;
+        if (exact && std::isfinite(v) && std::abs(v) < 1e15) {
+            const long double echelle = decimales == 2 ? 100.0L : 1.0L;
+            const auto entier = static_cast<unsigned long long>(std::floor(std::abs(v) * echelle + 0.5L));
+            char* p = m_chiffres;
+            if (v < 0 && entier > 0)
+                *p++ = '-';
+            else if (v < 0)
+                m_negatif = false; // -0 is written 0
+            const unsigned long long unites = decimales == 2 ? entier / 100 : entier;
+            p = std::to_chars(p, m_chiffres + sizeof m_chiffres, unites).ptr;
+            if (decimales == 2) {
+                *p++ = '.';
+                *p++ = char('0' + entier % 100 / 10);
+                *p++ = char('0' + entier % 10);
+            }
+            m_n = int(p - m_chiffres);
+            m_relu = (v < 0 ? -1.0 : 1.0) * double(entier) / (decimales == 2 ? 100.0 : 1.0);
+            return;
+        }
+        m_grand = QLocale::c().toString(v, 'f', decimales).toLatin1();
+        m_n = -1;
+    }
+
+    char m_chiffres[32];
+    int m_n = 0;
+    QByteArray m_grand;
+    bool m_negatif = false;
+    double m_relu = 0;
+};
+
+} // namespace
+
+Defaut Ecrit(const AchatCave& a, QByteArray* fichier)
+{
+    const QByteArrayView type = typeExporte(a.type);
+    const QByteArrayView textes[] = {type, a.appellation, a.cru, a.nom};
+    qsizetype caracteres = 0;
+    for (const QByteArrayView t : textes) {
+        if (t.contains(char(Barre)))
+            return Defaut::Barre;
+        const qsizetype n = en1252(t, nullptr);
+        if (n < 0)
+            return Defaut::Caractere;
+        caracteres += n;
+    }
+
+    // The date by position; ASCII as the cellar writes it, else as text.
+    char16_t date[8];
+    int tailleDate = 0;
+    const auto* d = reinterpret_cast<const unsigned char*>(a.date.data());
+    if (std::all_of(d, d + a.date.size(), [](unsigned char o) { return o < 0x80; })) {
+        tailleDate = dateDeLigne(d, a.date.size(), date);
+    } else {
+        const QString texte = QString::fromUtf8(a.date);
+        tailleDate = dateDeLigne(texte.utf16(), texte.size(), date);
+    }
+    if (tailleDate > 0
+        && (tailleDate != 8 || !std::all_of(date, date + 8, [](char16_t c) { return c >= u'0' && c <= u'9'; })))
+        return Defaut::Date;
+
+    // The whole part of the bottles bought, towards zero.
+    const Nombre millesime(a.millesime), achete = Nombre::SansDecimale(std::trunc(a.nbAchat)), stock(a.stock),
+                                         unitaire = Nombre::DeuxDecimales(a.nbAchat == 0 ? 0 : a.prix / a.nbAchat),
+                                         prix = Nombre::DeuxDecimales(a.prix);
+    const QByteArrayView nombres[] = {millesime.Texte(), achete.Texte(), stock.Texte(), unitaire.Texte(), prix.Texte()};
+    // Ten "/" and the currency.
+    constexpr QByteArrayView Monnaie = "/Euro";
+    qsizetype longueur = tailleDate + 9 + Monnaie.size() + caracteres;
+    for (const QByteArrayView n : nombres)
+        longueur += n.size();
+    if (longueur > LongueurMaxLigne)
+        return Defaut::TropLongue;
+
+    // What the reader would refuse is not written: the same checks, on the
+    // values the line carries.
+    const auto jour = [&](int de, int n) {
+        int v = 0;
+        for (int i = de; i < de + n; ++i)
+            v = 10 * v + (date[i] - u'0');
+        return v;
+    };
+    if (tailleDate > 0 && !QDate(jour(0, 4), jour(4, 2), jour(6, 2)).isValid())
+        return Defaut::Date;
+    if (a.millesime < 1 || a.millesime > EntierMax)
+        return Defaut::Millesime;
+    if (achete.Negatif() || !(achete.Relu() <= EntierMax))
+        return Defaut::NbAchat;
+    if (a.stock < 0 || a.stock > EntierMax)
+        return Defaut::Stock;
+    if (unitaire.Negatif() || !std::isfinite(unitaire.Relu()))
+        return Defaut::PrixUnitaire;
+    if (prix.Negatif() || !std::isfinite(prix.Relu()))
+        return Defaut::PrixTotal;
+    if (unitaire.Relu() > MontantMax || prix.Relu() > MontantMax)
+        return Defaut::Montant;
+
+    const qsizetype debut = fichier->size();
+    fichier->resize(debut + longueur + qsizetype(sizeof FinLigne) - 1);
+    char* p = fichier->data() + debut;
+    const auto ajoute = [&](QByteArrayView octets) {
+        std::memcpy(p, octets.data(), size_t(octets.size()));
+        p += octets.size();
+    };
+    for (int i = 0; i < tailleDate; ++i)
+        *p++ = char(date[i]);
+    *p++ = char(Barre);
+    ajoute(nombres[0]);
+    for (const QByteArrayView t : textes) {
+        *p++ = char(Barre);
+        p += en1252(t, p);
+    }
+    for (int i = 1; i < 5; ++i) {
+        *p++ = char(Barre);
+        ajoute(nombres[i]);
+    }
+    ajoute(Monnaie);
+    ajoute(QByteArrayView(FinLigne));
+    return Defaut::Aucun;
+}
+
 Defaut EcritLigne(const Achat& a, QString* ligne)
 {
     ligne->clear();
-    const QString type = TypeExporte(a.type);
-    for (const QString* t : {&type, &a.appellation, &a.cru, &a.nom}) {
-        if (t->contains(Barre))
-            return Defaut::Barre;
-        if (!codable(*t))
-            return Defaut::Caractere;
-    }
-    const QString& d = a.date;
-    const QString date = d.isEmpty() ? QString() : d.right(4) + d.mid(3, 2) + d.left(2);
-    const QLocale c = QLocale::c();
-    // The whole part, towards zero.
-    const double achete = std::trunc(a.nbAchat);
-    const double unitaire = a.nbAchat == 0 ? 0 : a.prix / a.nbAchat;
-    const QString l = date + u'/' + c.toString(a.millesime) + u'/' + type + u'/' + a.appellation + u'/' + a.cru + u'/'
-        + a.nom + u'/' + c.toString(achete, 'f', 0) + u'/' + c.toString(a.stock) + u'/' + deuxDecimales(unitaire) + u'/'
-        + deuxDecimales(a.prix) + QStringLiteral("/Euro");
-    if (!date.isEmpty() && (date.size() != 8 || !chiffres(date)))
-        return Defaut::Date;
-    if (l.size() > LongueurMaxLigne)
-        return Defaut::TropLongue;
-    // What the reader would refuse is not written.
-    Achat relu;
-    if (const Defaut refus = LitLigne(l, &relu); refus != Defaut::Aucun)
-        return refus;
-    *ligne = l;
+    const QByteArray date = a.date.toUtf8(), type = a.type.toUtf8(), appellation = a.appellation.toUtf8(),
+                     cru = a.cru.toUtf8(), nom = a.nom.toUtf8();
+    QByteArray octets;
+    const Defaut d = Ecrit({date, a.millesime, type, appellation, cru, nom, a.nbAchat, a.stock, a.prix}, &octets);
+    if (d != Defaut::Aucun)
+        return d;
+    octets.chop(qsizetype(sizeof FinLigne) - 1);
+    Codage::Decodeur(Codage::Code::Windows1252).Decode(octets, ligne);
     return Defaut::Aucun;
 }
 

@@ -22,6 +22,7 @@
 #include "core/services/codage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QString>
 #include <QStringList>
@@ -176,10 +177,27 @@ inline bool PremiereLigneBonne(const QString& ligne)
     return LitLigne(ligne, &a) == Defaut::Aucun;
 }
 
-// The line of a purchase, without its line end; refused (*ligne left
-// empty) when a text holds a "/", a control character or one of no
-// Windows-1252 code, when the line would be too long, or when the reader
-// would refuse it (a value out of its bounds).
+// One purchase as the cellar holds it, for the export: its texts in UTF-8
+// as the engine gives them, its date in the cellar's form (dd/mm/yyyy, or
+// empty), its type not yet translated.
+struct AchatCave {
+    QByteArrayView date;
+    int millesime = 0;
+    QByteArrayView type, appellation, cru, nom;
+    double nbAchat = 0;
+    int stock = 0;
+    double prix = 0; // total price of the purchase
+};
+
+// Appends the line of a purchase, in Windows-1252 with its line end, to
+// *fichier; refused (nothing appended) when a text holds a "/", a control
+// character or one of no Windows-1252 code, when the line would be too
+// long, or when the reader would refuse it (a value out of its bounds).
+// Whatever it writes, LitLigne reads back as the same purchase.
+Defaut Ecrit(const AchatCave& achat, QByteArray* fichier);
+
+// The same line without its line end, as text (*ligne left empty when it is
+// refused).
 Defaut EcritLigne(const Achat& achat, QString* ligne);
 
 // A line written by EcritLigne, in Windows-1252 with its line end (a

@@ -1,6 +1,7 @@
 // The view's printing of the wine list and its preview.
 #include "core/app/tonnelixview.h"
 
+#include "cellar/achatlu.h"
 #include "cellar/dchoiximp.h"
 #include "core/app/apercuimpression.h"
 #include "core/app/suiviimpression.h"
@@ -25,13 +26,8 @@ CTonnelixView::DialogueImpression& dialogueImpose()
     return f;
 }
 
-// One purchase as the query reads it; the colour and the appellation only
-// sort the list.
-struct Achat {
-    QString nomVin, cru, proprietaire, type, etat, appellation;
-    int millesime = 0;
-    int stock = 0;
-};
+// The purchases as read; the colour and the appellation only sort the list.
+using AchatLu::Achat;
 
 // The seven orders: the title's word and the field that sorts. Names sort
 // in French order, the colour code by code point; equal keys keep the
@@ -43,7 +39,7 @@ struct Ordre {
     bool francais;
 };
 constexpr Ordre Ordres[] = {
-    {"Nom", &Achat::nomVin, nullptr, true},
+    {"Nom", &Achat::nom, nullptr, true},
     {"Millésime", nullptr, &Achat::millesime, false},
     {"Type", &Achat::type, nullptr, true},
     {"Cru", &Achat::cru, nullptr, true},
@@ -154,33 +150,21 @@ bool CTonnelixView::PrepareImpression(int ordreChoisi)
     m_OrdreImpression = std::clamp(ordreChoisi, 1, NbOrdres);
     const Ordre& ordre = Ordres[m_OrdreImpression - 1];
 
+    // Only what the list prints and sorts by is kept.
+    constexpr unsigned Lus = Achat::ChNom | Achat::ChCru | Achat::ChProprietaire | Achat::ChStock | Achat::ChMillesime
+        | Achat::ChType | Achat::ChEtat | Achat::ChAppellation;
     std::vector<Achat> achats;
-    const QString sql = QStringLiteral(
-        "SELECT CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.Millesime, TYPEVIN.Type, "
-        "TYPEVIN.Etat, TYPEVIN.Appellation FROM CAVE INNER JOIN TYPEVIN ON TYPEVIN.[Index] = CAVE.RelType "
-        "ORDER BY CAVE.rowid");
-    const ColonneLue nomVin("Nom vin"), cru("Cru"), proprietaire("Proprietaire"), stock("Stock"),
-        millesime("Millesime"), type("Type"), etat("Etat"), appellation("Appellation");
-    const int ok =
-        ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"), sql, {}, [&](const LigneLue& l) {
-            Achat a;
-            a.nomVin = l.Texte(nomVin);
-            a.cru = l.Texte(cru);
-            a.proprietaire = l.Texte(proprietaire);
-            a.stock = l.Entier(stock);
-            a.millesime = l.Entier(millesime);
-            a.type = l.Texte(type);
-            a.etat = l.Texte(etat);
-            a.appellation = l.Texte(appellation);
-            achats.push_back(std::move(a));
-        });
+    achats.reserve(size_t(AchatLu::NbAuPlus()));
+    const int ok = ParcourtRequete(QStringLiteral("CZembranoView::OnPreparePrinting 3"),
+                                   AchatLu::Requete() + QStringLiteral(" ORDER BY CAVE.rowid"), {},
+                                   [&](const LigneLue& l) { achats.push_back(Achat::De(AchatLu::Ligne(l), Lus)); });
     if (!ok)
         return false;
 
     m_TamponImpression.reserve(achats.size());
     for (const size_t r : trie(achats, ordre)) {
         const Achat& a = achats[r];
-        m_TamponImpression.push_back({champ(a.nomVin, 100), champ(a.cru, 100), champ(a.proprietaire, 100),
+        m_TamponImpression.push_back({champ(a.nom, 100), champ(a.cru, 100), champ(a.proprietaire, 100),
                                       champ(QString::number(a.stock), 26), champ(QString::number(a.millesime), 10),
                                       champ(a.type, 100)});
     }

@@ -682,6 +682,38 @@ private slots:
         QVERIFY(!Lit(c.fichier).contains("Clos 1"));
     }
 
+    // Many purchases the file cannot hold: the box names the first fifteen
+    // and counts the others; the one left is exported, the bar full.
+    void exporteRefusNombreux()
+    {
+        Cave c;
+        g_pAccesBase->Execute("DELETE FROM CAVE");
+        Fixture::Achat a;
+        a.relType = c.margaux;
+        for (int i = 1; i <= 17; ++i) {
+            a.nom = QString("Clos %1/2").arg(i);
+            Fixture::AjouteAchat(a);
+        }
+        a.nom = "Château Ancien";
+        Fixture::AjouteAchat(a);
+        Fixture::Repondeur r;
+        r.reponses << QMessageBox::Yes;
+        CDChoixImport dlg(nullptr, c.fichier, CDChoixImport::Mode::Export);
+        dlg.show();
+        Clique(dlg);
+        QStringList noms;
+        for (int i = 1; i <= 15; ++i)
+            noms << QString("« Clos %1/2 » (Bordeaux Rouge Margaux, millésime 2015) : un texte contient « / »").arg(i);
+        QCOMPARE(r.Textes(),
+                 (QStringList{QString("17 achats ne peuvent pas être écrits dans le fichier :\n%1\n… et "
+                                      "2 autres\n\nExporter l'autre achat ?")
+                                  .arg(noms.join('\n')),
+                              "Votre Exportation a été effectuée !\n1 achat exporté."}));
+        QCOMPARE(Lit(c.fichier),
+                 Fichier({"20161105/2015/Bordeaux Rouge/Margaux//Château Ancien/6/6/10.00/60.00/Euro"}));
+        QCOMPARE(dlg.m_Progression->value(), 100);
+    }
+
     // What one cellar exports, another reads back the same.
     void allerRetour()
     {

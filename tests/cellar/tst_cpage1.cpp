@@ -13,7 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QTreeWidget>
+
+using enum ColonnesAchat::Colonne;
 
 namespace {
 
@@ -271,6 +275,85 @@ private slots:
         cliqueLigne(1 - longue);
         QCOMPARE(nom->text(), QString("Latour"));
         QCOMPARE(nom->toolTip(), QString("Latour"));
+    }
+
+    // The page as a frame shows it on a 1024x768 screen (maximised, beside
+    // a panel): a long name, growth and owner take what the short columns
+    // leave, every column within the list, the cut texts whole in their
+    // tips; on a wide screen every text shows whole.
+    void colonnesDansLaLargeur_data()
+    {
+        // clang-format off
+        QTest::addColumn<QSize>("cadre");
+        QTest::addColumn<bool>("coupe");
+        QTest::newRow("écran 1024x768") << QSize(1024, 740) << true;
+        QTest::newRow("écran 1920x1080") << QSize(1920, 1050) << false;
+        // clang-format on
+    }
+    void colonnesDansLaLargeur()
+    {
+        QFETCH(QSize, cadre);
+        QFETCH(bool, coupe);
+        Page1 p;
+        QVERIFY(p.ok);
+        Fixture::Achat a;
+        a.relType = ajouteType(Type{});
+        a.nom = "Château Cœur d'Été Réservé";
+        a.cru = "Troisième Grand Cru Classé";
+        a.proprietaire = "Société Civile du Domaine de la Grande Réserve";
+        a.prix = 1234.56;
+        Fixture::AjouteAchat(a);
+        a.nom = "Latour";
+        a.cru = "1er";
+        a.proprietaire = "";
+        Fixture::AjouteAchat(a);
+        p.a.Vue()->OnRempliArbreType();
+        CMainFrame* f = p.a.Frame();
+        f->showNormal();
+        f->resize(cadre);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QTRY_COMPARE(f->size(), cadre);
+
+        // The branch chosen in the tree, as the user does.
+        QTreeWidget* arbre = p.a.Vue()->Arbre();
+        arbre->expandAll();
+        const QList<QTreeWidgetItem*> noeuds = arbre->findItems("Pauillac", Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(noeuds.size(), 1);
+        arbre->scrollToItem(noeuds[0]);
+        QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(noeuds[0]).center());
+        QTRY_COMPARE(liste()->topLevelItemCount(), 2);
+        QTRY_VERIFY(liste()->isVisible());
+
+        // Every column ends inside the list; the short ones show their texts
+        // whole.
+        QHeaderView* h = liste()->header();
+        const auto droite = [&] { return h->sectionViewportPosition(ColMillesime) + h->sectionSize(ColMillesime); };
+        QTRY_VERIFY2(droite() <= liste()->viewport()->width(),
+                     qPrintable(QString("%1 > %2").arg(droite()).arg(liste()->viewport()->width())));
+        QVERIFY(!liste()->horizontalScrollBar()->isVisible());
+        const QFontMetrics fm = liste()->fontMetrics();
+        QTreeWidgetItem* l = liste()->topLevelItem(0);
+        QCOMPARE(l->text(ColNom), QString("Château Cœur d'Été Réservé"));
+        for (int c : {ColStock, ColDateAchat, ColNbrAchat, ColPrixUnitaire, ColMillesime})
+            QVERIFY2(liste()->columnWidth(c) > fm.horizontalAdvance(l->text(c)), qPrintable(l->text(c)));
+        QVERIFY(liste()->columnWidth(ColPrixUnitaire) >= h->sectionSizeHint(ColPrixUnitaire));
+
+        // A cut text reads whole in its tip; a text shown whole has none.
+        const auto bulle = [&](int c) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QString("(toujours là)");
+            const QRect r = liste()->visualItemRect(l).intersected(liste()->viewport()->rect());
+            const QPoint centre(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, r.center().y());
+            QHelpEvent e(QEvent::ToolTip, centre, liste()->viewport()->mapToGlobal(centre));
+            QApplication::sendEvent(liste()->viewport(), &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString("(aucune)");
+        };
+        for (int c : {ColNom, ColCru, ColProprietaire})
+            QCOMPARE(bulle(c), coupe ? l->text(c) : QString("(aucune)"));
+        QCOMPARE(bulle(ColMillesime), QString("(aucune)"));
+        QToolTip::hideText();
+        Fixture::Capture(f, coupe ? "page1-colonnes-1024" : "page1-colonnes-1920");
     }
 
     void seulUnClicMontreUnAchat()

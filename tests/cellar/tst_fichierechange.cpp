@@ -8,6 +8,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QLocale>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
 
 namespace E = FichierEchange;
 using Defaut = E::Defaut;
@@ -456,6 +461,85 @@ private slots:
         QString ligne;
         QCOMPARE(E::EcritLigne(a, &ligne), defaut);
         QCOMPARE(ligne.isEmpty(), defaut != Defaut::Aucun);
+    }
+
+    // The writer refuses exactly what the reader would refuse of the line
+    // the format gives a purchase (its numbers as C writes them), for the
+    // same reason, and writes that line byte for byte otherwise: values at
+    // and past every bound, odd dates, texts of every kind, in many
+    // combinations.
+    void ecritureCommeLeLecteur()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        // clang-format off
+        const QStringList dates{"", "05/03/2004", "29/02/2000", "29/02/2001", "31/12/9999", "01/01/0001",
+                                "01/01/0000", "5/3/2004", "05.03.2004", "12345678", "2004", "1", "ab/cd/efgh",
+                                "05/03/2004 ", "05é03/2004", "é5/03/2004", "05/03/２００４"};
+        const QStringList textes{"", "Domaine X", "Château d'Œil €", "Clos 1/2", "tab\there", "Ǆ", "😀",
+                                 QString("A") + QChar(0x81), QString(60, 'x'), QString(130, 'y'), "Languedoc",
+                                 "Cahors", "Bordeaux Rouge", QString("nul") + QChar(0)};
+        const QList<int> entiers{0, 1, 4, 2001, 32767, 32768, -1, -5, 100000};
+        const QList<double> achetes{0, 1, 6, 6.9, 0.5, -0.5, -1, 8, 3, 32767, 32767.9, 32768, 1e10, 1e16, 1e300,
+                                    nan, inf, -inf};
+        const QList<double> prix{0, 1, 60, 54.3, 0.125, 2.675, 1.005, 0.004, -0.004, -0.005, -1, 123456.78,
+                                 999999999.99, 999999999.994, 999999999.995, 1e10, 1e15, 1e16, 1e300, nan, inf};
+        // clang-format on
+        const QLocale c = QLocale::c();
+        const auto deux = [&](double v) { return c.toString(std::abs(v) < 0.005 ? 0.0 : v, 'f', 2); };
+        QRandomGenerator alea(20250611);
+        const auto un = [&](const auto& liste) { return liste.at(alea.bounded(int(liste.size()))); };
+        int ecrites = 0;
+        QSet<int> vus;
+        for (int i = 0; i < 8000; ++i) {
+            E::Achat a;
+            // Each field odd in about one purchase of three.
+            const auto impair = [&] { return alea.bounded(3) == 0; };
+            a.date = impair() ? un(dates) : "05/03/2004";
+            a.millesime = impair() ? un(entiers) : 2001;
+            a.type = impair() ? un(textes) : "Languedoc";
+            a.appellation = impair() ? un(textes) : "Corbières";
+            a.cru = impair() ? un(textes) : "";
+            a.nom = impair() ? un(textes) : "Domaine X";
+            a.nbAchat = impair() ? un(achetes) : 6;
+            a.stock = impair() ? un(entiers) : 4;
+            a.prix = impair() ? un(prix) * (impair() ? un(achetes) : 1) : 60;
+            // The line of the format, and what the reader makes of it.
+            const QString d = a.date;
+            const QString date = d.isEmpty() ? QString() : d.right(4) + d.mid(3, 2) + d.left(2);
+            const double unitaire = a.nbAchat == 0 ? 0 : a.prix / a.nbAchat;
+            const QString type = E::TypeExporte(a.type);
+            const QString ligne = date + '/' + c.toString(a.millesime) + '/' + type + '/' + a.appellation + '/' + a.cru
+                + '/' + a.nom + '/' + c.toString(std::trunc(a.nbAchat), 'f', 0) + '/' + c.toString(a.stock) + '/'
+                + deux(unitaire) + '/' + deux(a.prix) + "/Euro";
+            Defaut attendu = Defaut::Aucun;
+            for (const QString& t : {type, a.appellation, a.cru, a.nom})
+                if (attendu == Defaut::Aucun && (t.contains('/') || !Codage::Tout1252(t)))
+                    attendu = t.contains('/') ? Defaut::Barre : Defaut::Caractere;
+            E::Achat relu;
+            if (attendu == Defaut::Aucun)
+                attendu = !date.isEmpty() && !QRegularExpression("^[0-9]{8}$").match(date).hasMatch()
+                    ? Defaut::Date
+                    : E::LitLigne(ligne, &relu);
+            const QByteArray utf8[] = {a.date.toUtf8(), a.type.toUtf8(), a.appellation.toUtf8(), a.cru.toUtf8(),
+                                       a.nom.toUtf8()};
+            QByteArray fichier = "avant\r\r\n";
+            const Defaut defaut = E::Ecrit(
+                {utf8[0], a.millesime, utf8[1], utf8[2], utf8[3], utf8[4], a.nbAchat, a.stock, a.prix}, &fichier);
+            const QString cas = QStringLiteral("%1: %2 -> %3").arg(i).arg(ligne, E::Raison(attendu));
+            QVERIFY2(defaut == attendu, qPrintable(cas + " / " + E::Raison(defaut)));
+            QCOMPARE(fichier, QByteArray("avant\r\r\n") + (defaut == Defaut::Aucun ? E::Octets(ligne) : QByteArray()));
+            QString texte = "avant";
+            QCOMPARE(E::EcritLigne(a, &texte), attendu);
+            QCOMPARE(texte, defaut == Defaut::Aucun ? ligne : QString());
+            ecrites += defaut == Defaut::Aucun;
+            vus.insert(int(defaut));
+        }
+        // Both roads were taken often, every refusal of a writer among them.
+        QVERIFY2(ecrites > 400 && ecrites < 7600, qPrintable(QString::number(ecrites)));
+        for (Defaut d : {Defaut::Barre, Defaut::Caractere, Defaut::TropLongue, Defaut::Date, Defaut::Millesime,
+                         Defaut::NbAchat, Defaut::Stock, Defaut::PrixUnitaire, Defaut::PrixTotal, Defaut::Montant})
+            QVERIFY2(vus.contains(int(d)), qPrintable(E::Raison(d)));
     }
 
     // The inputs the fuzz target found, replayed through the reader.

@@ -666,6 +666,36 @@ private slots:
                  qPrintable(QString("%1 <= %2").arg(dlg.m_Liste->columnWidth(1)).arg(fm.horizontalAdvance(plusLarge))));
     }
 
+    // A list whose texts fill more than one of the model's blocks: every
+    // row reads back its own texts, on either side of where a block ends.
+    void textesDeNombreusesLignes()
+    {
+        Cave c;
+        const int type = Fixture::AjouteType("Alsace", "Riesling", "1");
+        constexpr int Nb = 5000;
+        // About 1.5 kB of UTF-8 a row, 7 MB in all.
+        const QString nom(240, u'é'), cru(250, u'ô'), proprietaire(250, u'à');
+        g_pAccesBase->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO CAVE ([Nom vin], RelType, Proprietaire, Cru, Millesime, [Nbr Achat], Stock, "
+                              "[Prix Achat], [Date Achat], Cote, Contenance) SELECT printf('%05d ', i) || ?, ?, "
+                              "? || i, ?, 2000, 6, i % 7, 60, '05/11/2016', 10, '0,75 L' FROM n",
+                              {Nb, nom, type, proprietaire, cru});
+        CDRecherche dlg;
+        QVERIFY(dlg.Initialise());
+        QVERIFY(Choisit(dlg.m_CbVin, "Alsace"));
+        QTest::mouseClick(dlg.m_BRecherche, Qt::LeftButton);
+        QCOMPARE(Lignes(dlg.m_Liste), Nb);
+        for (int i = 0; i < Nb; ++i) {
+            const QString n = QString::number(i + 1);
+            const QStringList vus{Texte(dlg.m_Liste, i, 0), Texte(dlg.m_Liste, i, 1), Texte(dlg.m_Liste, i, 2),
+                                  Texte(dlg.m_Liste, i, 3), Texte(dlg.m_Liste, i, 4), Texte(dlg.m_Liste, i, 10)};
+            const QStringList attendus{n.rightJustified(5, u'0') + ' ' + nom, cru,          proprietaire + n,
+                                       QString::number((i + 1) % 7),          "05/11/2016", "0,75 L"};
+            if (vus != attendus)
+                QFAIL(qPrintable(QString("ligne %1").arg(i)));
+        }
+    }
+
     // A new search shows its list from the first row, as a list filled anew
     // does, even when the previous one was scrolled down.
     void nouvelleRechercheEnHaut()

@@ -498,6 +498,28 @@ private slots:
                      qMax(qMax(largeurs[c], h->sectionSizeHint(c)), vue->sizeHintForColumn(c)));
     }
 
+    void aboireLargeurParmiBeaucoupDeLignes()
+    {
+        // The widest name lies among many rows, far from the first and the
+        // last ones: its column is wide enough for it all the same.
+        Fixture::BaseOuverte base;
+        Horloge::Fixe(QDateTime(QDate(2024, 6, 15), QTime(10, 30)));
+        const int type = Fixture::AjouteType("Bordeaux Rouge", "Pauillac", "0");
+        const QString large = QStringLiteral("Château Mouton Rothschild Grand Vin");
+        g_pAccesBase->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              "INSERT INTO CAVE ([Nom vin], RelType, Millesime, Stock, Cote) "
+                              "SELECT CASE WHEN i <> 1200 THEN 'Vin ' || i ELSE ? END, ?, 2000, 1, 5 FROM n",
+                              {large, type});
+        CDAboire dlg;
+        QVERIFY(dlg.Initialise());
+        QCOMPARE(dlg.m_Liste->model()->rowCount(), 3000);
+        QCOMPARE(Cellule(dlg.m_Liste, 1199, CDAboire::ColNom), large);
+        QVERIFY(dlg.m_Liste->columnWidth(CDAboire::ColNom)
+                >= dlg.m_Liste->sizeHintForIndex(dlg.m_Liste->model()->index(1199, CDAboire::ColNom)).width());
+        QVERIFY(dlg.m_Liste->columnWidth(CDAboire::ColNom)
+                > dlg.m_Liste->fontMetrics().horizontalAdvance(large) + dlg.m_Liste->iconSize().width());
+    }
+
     void aboireBulleDesCellulesCoupees()
     {
         // A column the user narrows cuts its texts: a cut cell's tip shows
