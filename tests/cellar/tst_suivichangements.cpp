@@ -3,9 +3,11 @@
 // a deletion and a purchase recorded on page 2; page 2's lists and the
 // library page after a wine type is added or renamed; the pages that show
 // a growth, an appellation, a characteristic, an estate or a dish after
-// the reference-table dialogs change them. Real dialogs, real buttons.
+// the reference-table dialogs change them; the statistics page on screen
+// after a change to the purchases. Real dialogs, real buttons.
 #include "cellar/cpage1.h"
 #include "cellar/cpage2.h"
+#include "cellar/cpage4.h"
 #include "cellar/cpage5.h"
 #include "cellar/dajout.h"
 #include "cellar/dajoutvin.h"
@@ -206,6 +208,13 @@ template <class T> bool DansDialogue(CMainFrame* f, int commande, const std::fun
 void CliqueBouton(QWidget* page, const char* nom)
 {
     QTest::mouseClick(page->findChild<QPushButton*>(nom), Qt::LeftButton);
+}
+
+// Bought, left, invested and the price of a bottle of a statistics group.
+QString Groupe(const CPage4* page, int g)
+{
+    const CPage4::Champs& c = page->m_Groupes[g];
+    return QStringList{c.achetees->text(), c.restantes->text(), c.somme->text(), c.soit->text()}.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -461,8 +470,9 @@ private slots:
         Fixture::Capture(f, "suivi-types");
     }
 
-    // A growth made with Ajouter › Cru is offered at once by page 2, the
-    // growth chosen there kept. Nothing else moves: the tree keeps its node, page 1 its row. Real
+    // A growth made with Ajouter › Cru is offered at once by page 2 and by
+    // the three lists of the statistics page, the growths chosen there kept.
+    // Nothing else moves: the tree keeps its node, page 1 its row. Real
     // boxes.
     void ajoutCru()
     {
@@ -474,6 +484,10 @@ private slots:
         CliqueLigne(0);
         vue->ActivePage(1);
         QVERIFY(Choisit(g_pPage2->m_CbCru, "Premier Cru Classé"));
+        vue->ActivePage(3);
+        auto* page4 = qobject_cast<CPage4*>(vue->Page(3));
+        QVERIFY(page4);
+        QVERIFY(Choisit(page4->m_Groupes[CPage4::Blanc].cru, "Deuxième Cru Classé"));
         QTreeWidgetItem* noeud = p.Arbre()->currentItem();
 
         auto boites = std::make_shared<QStringList>();
@@ -485,13 +499,19 @@ private slots:
         QCOMPARE(*boites, QStringList{"Information|Votre enregistrement a été effectué !"});
         QVERIFY(Elements(g_pPage2->m_CbCru).contains("Cru de l'Été"));
         QCOMPARE(g_pPage2->m_CbCru->currentText(), QString("Premier Cru Classé"));
+        for (const CPage4::Champs& c : page4->m_Groupes)
+            QVERIFY(Elements(c.cru).contains("Cru de l'Été"));
+        QCOMPARE(page4->m_Groupes[CPage4::Blanc].cru->currentText(), QString("Deuxième Cru Classé"));
+        QCOMPARE(page4->m_Groupes[CPage4::Rouge].cru->currentIndex(), -1);
         QCOMPARE(p.Arbre()->currentItem(), noeud);
         QVERIFY(LigneMarquee());
     }
 
     // A growth renamed with Modifier › Cru: page 1's rows and details show
-    // the new name of their purchases' growth; page 2 offers it in place of
-    // the old one, and lets the old one go where it was chosen.
+    // the new name of their purchases' growth; page 2 and the statistics
+    // page offer it in place of the old one, and let the old one go where
+    // it was chosen: the statistics page on screen then counts the period
+    // for that group, the other groups what they counted.
     void renommeCru()
     {
         Programme p;
@@ -516,6 +536,12 @@ private slots:
         QCOMPARE(Detail("m_Cru"), QString("Premier Cru Classé"));
         vue->ActivePage(1);
         QVERIFY(Choisit(g_pPage2->m_CbCru, "Premier Cru Classé"));
+        vue->ActivePage(3);
+        auto* page4 = qobject_cast<CPage4*>(vue->Page(3));
+        QVERIFY(page4);
+        QVERIFY(Choisit(page4->m_Groupes[CPage4::Rouge].cru, "Premier Cru Classé"));
+        QVERIFY(Choisit(page4->m_Groupes[CPage4::Blanc].cru, "Deuxième Cru Classé"));
+        QCOMPARE(Groupe(page4, CPage4::Rouge), QString("6|6|60,00|Soit 10,00 par bouteille"));
 
         QVERIFY(DansDialogue<CDModifVAT>(p.appli.Frame(), CMainFrame::ID_MODIFIER_CRU, [&](CDModifVAT* d) {
             QVERIFY(Clique(d->m_ListeVAT, "Premier Cru Classé"));
@@ -527,6 +553,11 @@ private slots:
         const QStringList crus = Elements(g_pPage2->m_CbCru);
         QVERIFY(crus.contains("Cru du Plateau") && !crus.contains("Premier Cru Classé"));
         QCOMPARE(g_pPage2->m_CbCru->currentIndex(), 0);
+        QCOMPARE(Elements(page4->m_Groupes[CPage4::Rouge].cru), crus.mid(1));
+        QCOMPARE(page4->m_Groupes[CPage4::Rouge].cru->currentIndex(), -1);
+        QCOMPARE(Groupe(page4, CPage4::Rouge), QString("18|18|156,00|Soit 8,67 par bouteille"));
+        QCOMPARE(page4->m_Groupes[CPage4::Blanc].cru->currentText(), QString("Deuxième Cru Classé"));
+        QCOMPARE(Groupe(page4, CPage4::Blanc), QString("6|6|60,00|Soit 10,00 par bouteille"));
     }
 
     // An appellation made with Ajouter › Appellation is offered by page 2
@@ -707,6 +738,98 @@ private slots:
         }));
         QCOMPARE(page5->m_Plats->text(), QString("Poularde de Bresse; "));
         QCOMPARE(page5->m_AppellationSelectionnee, QString("Arbois"));
+    }
+
+    // The statistics page on screen while an import runs from the menu
+    // counts again what it showed: the period and the growth chosen, which
+    // stay chosen.
+    void statistiques_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("periode");
+        QTest::addColumn<QString>("cru");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("cave") << "Toutes les années contenues dans la cave" << "" << "24|24|216,00|Soit 9,00 par bouteille" << "30|28|276,00|Soit 9,20 par bouteille" << "4 bouteilles dans la cave";
+        QTest::newRow("annee") << "Pour l'année 2001" << "" << "18|18|156,00|Soit 8,67 par bouteille" << "24|22|216,00|Soit 9,00 par bouteille" << "3 bouteilles dans la cave";
+        QTest::newRow("cru") << "Toutes les années contenues dans la cave" << "Premier Cru Classé" << "12|12|120,00|Soit 10,00 par bouteille" << "18|16|180,00|Soit 10,00 par bouteille" << "3 bouteilles dans la cave";
+        QTest::newRow("cru et annee") << "Pour l'année 2001" << "Premier Cru Classé" << "6|6|60,00|Soit 10,00 par bouteille" << "12|10|120,00|Soit 10,00 par bouteille" << "2 bouteilles dans la cave";
+        // clang-format on
+    }
+    void statistiques()
+    {
+        QFETCH(QString, periode);
+        QFETCH(QString, cru);
+        QFETCH(QString, avant);
+        QFETCH(QString, apres);
+        QFETCH(QString, total);
+        Programme p;
+        QVERIFY(p.ok);
+        // Of the growth: one of 2001 and one of 2015; of none: one of 2001.
+        Fixture::Achat a;
+        a.cru = "Premier Cru Classé";
+        a.millesime = 2001;
+        p.Achete("Languedoc Rouge", "Corbières", a);
+        a.millesime = 2015;
+        p.Achete("Bordeaux Rouge", "Margaux", a);
+        a.cru.clear();
+        a.millesime = 2001;
+        a.nbAchat = 12;
+        a.stock = 12;
+        a.prix = 96;
+        p.Achete("Bordeaux Rouge", "Margaux", a);
+        p.appli.Vue()->ActivePage(3);
+        auto* page4 = qobject_cast<CPage4*>(p.appli.Vue()->Page(3));
+        QVERIFY(page4);
+        QVERIFY(Choisit(page4->m_CbPeriode, periode));
+        if (!cru.isEmpty())
+            QVERIFY(Choisit(page4->m_Groupes[CPage4::Rouge].cru, cru));
+        QCOMPARE(Groupe(page4, CPage4::Rouge), avant);
+
+        QTemporaryDir dossier;
+        const QString fichier = dossier.path() + "/pocket.txt";
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(
+            "20040305/2001/Languedoc Rouge/Corbi\xe8res/Premier Cru Class\xe9/Domaine X/6/4/10.00/60.00/Euro\r\r\n");
+        f.close();
+        Fixture::Repondeur r;
+        r.fichiers << fichier;
+        QVERIFY(DansDialogue<CDChoixImport>(p.appli.Frame(), CMainFrame::ID_FICHIER_IMPORTER,
+                                            [](CDChoixImport* d) { QTest::mouseClick(d->m_BOk, Qt::LeftButton); }));
+        QCOMPARE(r.Textes().last(), QString("Votre importation a été effectuée !\n1 achat importé."));
+        QCOMPARE(Groupe(page4, CPage4::Rouge), apres);
+        QCOMPARE(page4->m_Total->text(), total);
+        QCOMPARE(page4->m_CbPeriode->currentText(), periode);
+        QCOMPARE(page4->m_Groupes[CPage4::Rouge].cru->currentText(), cru);
+        if (QByteArray(QTest::currentDataTag()) == "cru")
+            Fixture::Capture(p.appli.Frame(), "suivi-statistiques");
+    }
+
+    // A wine type recoloured with Modifier › Vin moves its purchases from
+    // one group of the statistics page on screen to another. Real boxes.
+    void statistiquesCouleur()
+    {
+        Programme p;
+        QVERIFY(p.ok);
+        p.Achete("Languedoc Rouge", "Corbières", "Domaine X", 2001);
+        p.appli.Vue()->ActivePage(3);
+        auto* page4 = qobject_cast<CPage4*>(p.appli.Vue()->Page(3));
+        QVERIFY(page4);
+        QCOMPARE(Groupe(page4, CPage4::Rouge), QString("6|6|60,00|Soit 10,00 par bouteille"));
+        QCOMPARE(Groupe(page4, CPage4::Rose), QString("0|0|0,00|"));
+
+        auto boites = std::make_shared<QStringList>();
+        QVERIFY(DansDialogue<CDAjoutVin>(p.appli.Frame(), CMainFrame::ID_MODIFIER_VIN, [&](CDAjoutVin* d) {
+            QVERIFY(Clique(d->m_ListeVin, "Languedoc Rouge"));
+            Choisit(d->m_CbCouleur, "Rosé");
+            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok, QMessageBox::Ok});
+            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+        }));
+        QCOMPARE(boites->size(), 2);
+        QCOMPARE(Groupe(page4, CPage4::Rouge), QString("0|0|0,00|"));
+        QCOMPARE(Groupe(page4, CPage4::Rose), QString("6|6|60,00|Soit 10,00 par bouteille"));
     }
 };
 
