@@ -107,15 +107,29 @@ void CliqueLigne(int ligne)
     QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-// The rows of page 1's list as the user reads them: "name|stock" each.
-QStringList Lignes()
+// The rows of page 1's list as the user reads them: "name|stock" each, or
+// the name and another column.
+QStringList Lignes(int colonne = Cpage1::ColStock)
 {
     QStringList t;
     for (int i = 0; i < Liste()->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* l = Liste()->topLevelItem(i);
-        t << l->text(Cpage1::ColNom) + QLatin1Char('|') + l->text(Cpage1::ColStock);
+        t << l->text(Cpage1::ColNom) + QLatin1Char('|') + l->text(colonne);
     }
     return t;
+}
+
+// A purchase of the Jura's L'Étoile of 2019 shown on page 1, and on page 2
+// France, the Jura and the appellation chosen.
+bool JuraSurLesPages(const Programme& p, const QString& appellation)
+{
+    p.Achete("Jura", "L'Étoile", "Château d'Arlay", 2019);
+    if (!p.Clique("Blanc/FR/Jura/L'Étoile"))
+        return false;
+    CliqueLigne(0);
+    p.appli.Vue()->ActivePage(1);
+    return Choisit(g_pPage2->m_CbPays, "FR - FRANCE") && Choisit(g_pPage2->m_CbVin, "Jura")
+        && Choisit(g_pPage2->m_CbAppellation, appellation);
 }
 
 // Whether a row of the list is selected or current: what the user sees
@@ -133,17 +147,6 @@ QString Details()
 }
 
 QPushButton* Bouton(const char* nom) { return g_pPage1->findChild<QPushButton*>(nom); }
-
-// The rows of page 1's list: "name|growth" each.
-QStringList LignesCru()
-{
-    QStringList t;
-    for (int i = 0; i < Liste()->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* l = Liste()->topLevelItem(i);
-        t << l->text(Cpage1::ColNom) + QLatin1Char('|') + l->text(Cpage1::ColCru);
-    }
-    return t;
-}
 
 // A detail of the purchase shown on page 1, by its field's name.
 QString Detail(const char* champ) { return g_pPage1->findChild<QLineEdit*>(champ)->text(); }
@@ -202,6 +205,24 @@ template <class T> bool DansDialogue(const std::function<void()>& ouvre, const s
 template <class T> bool DansDialogue(CMainFrame* f, int commande, const std::function<void(T*)>& travail)
 {
     return DansDialogue<T>([f, commande] { f->Action(commande)->trigger(); }, travail);
+}
+
+// A growth (or an appellation of the wine type vin) typed in the dialog of
+// Ajouter › Cru (or › Appellation) and saved, the real boxes answered as a
+// user would; gives "caption|text" of each box, "" when no dialog showed.
+QStringList Ajoute(CMainFrame* f, int commande, const QString& vin, const QString& nom)
+{
+    auto boites = std::make_shared<QStringList>();
+    const bool vu = DansDialogue<CDAjout>(f, commande, [&](CDAjout* d) {
+        if (!vin.isEmpty() && !Choisit(d->m_CbVin, vin)) {
+            d->reject();
+            return;
+        }
+        Tape(d->m_Saisie, nom);
+        Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
+        QTest::mouseClick(d->m_BOk, Qt::LeftButton);
+    });
+    return vu ? *boites : QStringList{QString()};
 }
 
 // A user's click on a button of a page, by its control number.
@@ -490,13 +511,8 @@ private slots:
         QVERIFY(Choisit(page4->m_Groupes[CPage4::Blanc].cru, "Deuxième Cru Classé"));
         QTreeWidgetItem* noeud = p.Arbre()->currentItem();
 
-        auto boites = std::make_shared<QStringList>();
-        QVERIFY(DansDialogue<CDAjout>(p.appli.Frame(), CMainFrame::ID_AJOUTER_CRU, [&](CDAjout* d) {
-            Tape(d->m_Saisie, "Cru de l'Été");
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }));
-        QCOMPARE(*boites, QStringList{"Information|Votre enregistrement a été effectué !"});
+        QCOMPARE(Ajoute(p.appli.Frame(), CMainFrame::ID_AJOUTER_CRU, QString(), "Cru de l'Été"),
+                 QStringList{"Information|Votre enregistrement a été effectué !"});
         QVERIFY(Elements(g_pPage2->m_CbCru).contains("Cru de l'Été"));
         QCOMPARE(g_pPage2->m_CbCru->currentText(), QString("Premier Cru Classé"));
         for (const CPage4::Champs& c : page4->m_Groupes)
@@ -548,7 +564,7 @@ private slots:
             Tape(d->m_Nouveau, "Cru du Plateau");
             QTest::mouseClick(d->m_BOk, Qt::LeftButton);
         }));
-        QCOMPARE(LignesCru(), (QStringList{"Château A|Cru du Plateau", "Château C|"}));
+        QCOMPARE(Lignes(Cpage1::ColCru), (QStringList{"Château A|Cru du Plateau", "Château C|"}));
         QCOMPARE(Detail("m_Cru"), QString("Cru du Plateau"));
         const QStringList crus = Elements(g_pPage2->m_CbCru);
         QVERIFY(crus.contains("Cru du Plateau") && !crus.contains("Premier Cru Classé"));
@@ -571,13 +587,7 @@ private slots:
         QVERIFY(p.ok);
         CTonnelixView* vue = p.appli.Vue();
         CPage2* page2 = g_pPage2;
-        p.Achete("Jura", "L'Étoile", "Château d'Arlay", 2019);
-        QVERIFY(p.Clique("Blanc/FR/Jura/L'Étoile"));
-        CliqueLigne(0);
-        vue->ActivePage(1);
-        QVERIFY(Choisit(page2->m_CbPays, "FR - FRANCE"));
-        QVERIFY(Choisit(page2->m_CbVin, "Jura"));
-        QVERIFY(Choisit(page2->m_CbAppellation, "Arbois"));
+        QVERIFY(JuraSurLesPages(p, "Arbois"));
         Tape(page2->m_CbNom->lineEdit(), "Domaine Rolet");
         vue->ActivePage(4);
         auto* page5 = qobject_cast<CPage5*>(vue->Page(4));
@@ -585,14 +595,8 @@ private slots:
         QVERIFY(CliqueType(page5, "Jura", "Arbois"));
         QTreeWidgetItem* noeud = p.Arbre()->currentItem();
 
-        auto boites = std::make_shared<QStringList>();
-        QVERIFY(DansDialogue<CDAjout>(p.appli.Frame(), CMainFrame::ID_AJOUTER_APPELLATION, [&](CDAjout* d) {
-            QVERIFY(Choisit(d->m_CbVin, "Jura"));
-            Tape(d->m_Saisie, "Vin Jaune");
-            Fixture::RepondVraiesBoites(boites, {QMessageBox::Ok});
-            QTest::mouseClick(d->m_BOk, Qt::LeftButton);
-        }));
-        QCOMPARE(*boites, QStringList{"Information|Votre enregistrement a été effectué !"});
+        QCOMPARE(Ajoute(p.appli.Frame(), CMainFrame::ID_AJOUTER_APPELLATION, "Jura", "Vin Jaune"),
+                 QStringList{"Information|Votre enregistrement a été effectué !"});
         QVERIFY(Elements(page2->m_CbAppellation).contains("Vin Jaune"));
         QCOMPARE(page2->m_CbVin->currentText(), QString("Jura"));
         QCOMPARE(page2->m_CbAppellation->currentText(), QString("Arbois"));
@@ -640,14 +644,8 @@ private slots:
         QVERIFY(p.ok);
         CTonnelixView* vue = p.appli.Vue();
         CPage2* page2 = g_pPage2;
-        p.Achete("Jura", "L'Étoile", "Château d'Arlay", 2019);
-        QVERIFY(p.Clique("Blanc/FR/Jura/L'Étoile"));
-        CliqueLigne(0);
+        QVERIFY(JuraSurLesPages(p, "L'Étoile"));
         QCOMPARE(g_pPage1->m_Temperature->text(), QString());
-        vue->ActivePage(1);
-        QVERIFY(Choisit(page2->m_CbPays, "FR - FRANCE"));
-        QVERIFY(Choisit(page2->m_CbVin, "Jura"));
-        QVERIFY(Choisit(page2->m_CbAppellation, "L'Étoile"));
         QCOMPARE(page2->m_GardeStandard->text(), QString());
         QCOMPARE(page2->m_CbGarde->currentText(), QString());
         if (!choixGarde.isEmpty())
