@@ -512,9 +512,19 @@ void Cpage1::MontreAchat(const QTreeWidgetItem& l)
 
 void Cpage1::SuitChangement(Changement c)
 {
-    // A new wine type has no purchase to show yet.
-    if (c == Changement::NouveauType)
-        return;
+    // The rows and the details show the purchases, their wine types' names,
+    // serving temperatures and dishes, and their growths; a new wine type or
+    // growth has no purchase to show yet.
+    switch (c) {
+    case Changement::Achats:
+    case Changement::TypesVin:
+    case Changement::Caracteristiques:
+    case Changement::Crus: break;
+    case Changement::NouveauType:
+    case Changement::NouveauCru:
+    case Changement::Domaines:
+    case Changement::Plats: return;
+    }
     if (m_Branche.Liste()) {
         const Branche b = m_Branche;
         VideListe();

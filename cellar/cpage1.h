@@ -58,9 +58,9 @@ public:
     // After a restore: the list is empty and no purchase is shown (its key
     // belonged to the file before).
     void BaseRemplacee() override;
-    // After a change to the purchases or the wine types: the branch listed
-    // is listed again, with no row selected, and the shown purchase shows as
-    // it is now stored (none once it is gone).
+    // After a change to the purchases, their wine types or their growths:
+    // the branch listed is listed again, with no row selected, and the shown
+    // purchase shows as it is now stored (none once it is gone).
     void SuitChangement(Changement c) override;
     // The shown purchase read again from the cellar; no purchase is shown
     // once it is gone.

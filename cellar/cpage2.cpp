@@ -51,6 +51,15 @@ int RegionDuType(const QString& type)
 // Text of the selected item, "" when the list has no selection.
 QString Choix(const QComboBox* cb) { return cb->currentIndex() >= 0 ? cb->currentText() : QString(); }
 
+// The keeping item a standard keeping preselects: the item of its first
+// word; a type with no standard keeping leaves the keeping free (the empty
+// item) rather than choosing one year.
+int IndexGarde(const QComboBox* cb, const QString& garde)
+{
+    const QString mot = garde.section(QLatin1Char(' '), 0, 0);
+    return mot.isEmpty() ? 0 : ChercheDebut(cb, mot, 0);
+}
+
 QLabel* Libelle(const QString& texte, QWidget* compagnon)
 {
     auto* l = new QLabel(texte);
@@ -294,17 +303,23 @@ void CPage2::OnMAJCB()
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
+    rempliCrus(label, QString());
+}
+
+bool CPage2::rempliCrus(const QString& label, const QString& choisi)
+{
     m_Requete = QStringLiteral("SELECT * FROM CRUS");
     // The list is replaced only once the growths are read.
     const ColonneLue nom("Nom");
     QStringList crus;
     if (!ParcourtRequete(label, m_Requete, {}, [&](const LigneLue& l) { crus << l.Texte(nom); }))
-        return;
+        return false;
     m_CbCru->clear();
     m_CbCru->addItem(QString());
     for (const QString& cru : std::as_const(crus))
         AjouteTrie(m_CbCru, cru);
-    m_CbCru->setCurrentIndex(0);
+    m_CbCru->setCurrentIndex(qMax(0, m_CbCru->findText(choisi, Qt::MatchFixedString | Qt::MatchCaseSensitive)));
+    return true;
 }
 
 bool CPage2::rempliTypes(const QString& label)
@@ -357,8 +372,37 @@ void CPage2::OnCbnSelchangeCbpays()
 
 void CPage2::SuitChangement(Changement c)
 {
-    if (c == Changement::Achats)
+    const QString label = QStringLiteral("CPage2::SuitChangement");
+    switch (c) {
+    case Changement::TypesVin:
+    case Changement::NouveauType: suitTypes(); return;
+    case Changement::NouveauCru:
+    case Changement::Crus:
+        // A growth renamed is no longer the one chosen: the empty item is.
+        rempliCrus(label, Choix(m_CbCru));
         return;
+    case Changement::Caracteristiques: {
+        // The keeping chosen follows the standard keeping while it is the one
+        // the standard preselected; a keeping the user chose stays.
+        const bool preselection = m_CbGarde->currentIndex() == IndexGarde(m_CbGarde, m_GardeStandard->text());
+        litGardeStandard(label, preselection);
+        return;
+    }
+    case Changement::Domaines: {
+        // The name typed or chosen stays, an estate of the list or not.
+        const QString nom = m_CbNom->currentText();
+        rempliDomaines(label);
+        m_CbNom->setCurrentIndex(m_CbNom->findText(nom, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        m_CbNom->setEditText(nom);
+        return;
+    }
+    case Changement::Achats:
+    case Changement::Plats: return;
+    }
+}
+
+void CPage2::suitTypes()
+{
     const QString type = Choix(m_CbVin);
     const QString appellation = Choix(m_CbAppellation);
     if (!rempliTypes(QStringLiteral("CPage2::SuitChangement")))
@@ -388,31 +432,38 @@ void CPage2::SuitChangement(Changement c)
 
 void CPage2::RechercheAnnedeGardepourVin()
 {
-    const QString type = Choix(m_CbVin);
     const QString label = QStringLiteral("CPage2::RechercheAnnedeGardepourVin");
-    m_Requete = QStringLiteral("SELECT Garde FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)");
-    if (!OuvreRequete(label, m_Requete, {type, Choix(m_CbAppellation)}))
+    if (!litGardeStandard(label, true))
         return;
+    if (!rempliDomaines(label + QStringLiteral("(domaines)")))
+        return;
+    m_CbNom->setCurrentIndex(-1);
+    m_CbNom->setEditText(QString());
+}
+
+bool CPage2::litGardeStandard(const QString& label, bool preselectionne)
+{
+    m_Requete = QStringLiteral("SELECT Garde FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) AND PLIE(Appellation) = PLIE(?)");
+    if (!OuvreRequete(label, m_Requete, {Choix(m_CbVin), Choix(m_CbAppellation)}))
+        return false;
     FermeRequeteEnSortie fermeture;
     Recordset& rs = *g_pAccesBase->m_pRecordset;
     if (!rs.IsEOF()) {
         const QString garde = rs.Texte(QStringLiteral("Garde"));
         m_GardeStandard->setText(garde);
-        const QString mot = garde.section(QLatin1Char(' '), 0, 0);
-        // A type with no standard keeping leaves the keeping free (the
-        // empty item) rather than choosing one year.
-        m_CbGarde->setCurrentIndex(mot.isEmpty() ? 0 : ChercheDebut(m_CbGarde, mot, 0));
+        if (preselectionne)
+            m_CbGarde->setCurrentIndex(IndexGarde(m_CbGarde, garde));
     }
-    fermeture.Ferme();
+    return true;
+}
 
+bool CPage2::rempliDomaines(const QString& label)
+{
     m_CbNom->clear();
     // The estates of "Bordeaux Rouge" and "Bordeaux Blanc" are those of "Bordeaux".
     m_Requete = QStringLiteral("SELECT Domaine FROM DOMAINES WHERE PLIE(Type) = PLIE(?)");
-    if (!ParcourtRequete(label + QStringLiteral("(domaines)"), m_Requete, {type.section(QLatin1Char(' '), 0, 0)},
-                         [this](const LigneLue& l) { AjouteTrie(m_CbNom, l.Texte(0)); }))
-        return;
-    m_CbNom->setCurrentIndex(-1);
-    m_CbNom->setEditText(QString());
+    return ParcourtRequete(label, m_Requete, {Choix(m_CbVin).section(QLatin1Char(' '), 0, 0)},
+                           [this](const LigneLue& l) { AjouteTrie(m_CbNom, l.Texte(0)); });
 }
 
 void CPage2::OnCbnSelchangeCbmillesime() { afficheCoteAnnee(); }

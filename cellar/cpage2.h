@@ -27,9 +27,11 @@ public:
     // After a restore: the lists of countries, types, appellations, growths
     // and estates show what the file now holds (nothing while it is closed).
     void BaseRemplacee() override;
-    // After a wine type was added or changed: the type and appellation lists
-    // offer what TYPEVIN now holds, the choices made kept while they are
-    // still there.
+    // After a change to what the page offers or shows: the lists of types
+    // and appellations, of growths and of estates offer what the cellar now
+    // holds, the choices made (and the name typed) kept while they are
+    // still there; the standard keeping and the vintage rating show as
+    // they are now stored.
     void SuitChangement(Changement c) override;
     // Standard keeping of the chosen type and appellation, the keeping item
     // it preselects, and the estates of the type in the name list.
@@ -85,6 +87,20 @@ private:
     // The appellations of the chosen type. False when the query cannot be
     // opened.
     bool rempliAppellations();
+    // The type and appellation lists made again, their choices kept while
+    // they are still there.
+    void suitTypes();
+    // The growth list from CRUS after its empty item, `choisi` chosen when
+    // it is listed, the empty item otherwise. False when the query cannot
+    // be opened (the list then stays as it was).
+    bool rempliCrus(const QString& label, const QString& choisi);
+    // The standard keeping of the chosen type and appellation shown; with
+    // `preselectionne`, the keeping item it preselects chosen too. False
+    // when the query cannot be opened.
+    bool litGardeStandard(const QString& label, bool preselectionne);
+    // The estates of the chosen type in the name list. False when the query
+    // cannot be opened.
+    bool rempliDomaines(const QString& label);
     void afficheCoteAnnee();
     void affichePrixBouteille();
 

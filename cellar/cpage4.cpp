@@ -43,16 +43,23 @@ int GroupeEtat(const QString& etat)
     return -1;
 }
 
-// The groups each mode shows.
-bool GroupeMontre(int mode, int g)
+// The one group a growth's mode shows; -1 for the modes of every group.
+int GroupeDuCru(int mode)
 {
     switch (mode) {
     case 2:
-    case 6: return g == CPage4::Rouge;
-    case 3: return g == CPage4::Blanc;
-    case 4: return g == CPage4::Rose;
-    default: return true;
+    case 6: return CPage4::Rouge;
+    case 3: return CPage4::Blanc;
+    case 4: return CPage4::Rose;
+    default: return -1;
     }
+}
+
+// The groups each mode shows.
+bool GroupeMontre(int mode, int g)
+{
+    const int seul = GroupeDuCru(mode);
+    return seul < 0 || seul == g;
 }
 
 CColorStaticST* Etiquette(const QString& texte, const char* nom)
@@ -193,13 +200,24 @@ bool CPage4::OnInitDialog()
 
 bool CPage4::rempliCrus()
 {
-    for (Champs& c : m_Groupes)
-        c.cru->clear();
-    return ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"),
-                           QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {}, [&](const LigneLue& l) {
-                               for (Champs& c : m_Groupes)
-                                   ListeTriee::Insere(c.cru, l.Texte(0));
-                           });
+    QString choisis[NbGroupes];
+    for (int g = 0; g < NbGroupes; ++g) {
+        QComboBox* cb = m_Groupes[g].cru;
+        if (cb->currentIndex() >= 0)
+            choisis[g] = cb->currentText();
+        cb->clear();
+    }
+    const bool ok = ParcourtRequete(QStringLiteral("CPage4::OnInitDialog"),
+                                    QStringLiteral("SELECT Nom FROM CRUS ORDER BY rowid"), {}, [&](const LigneLue& l) {
+                                        for (Champs& c : m_Groupes)
+                                            ListeTriee::Insere(c.cru, l.Texte(0));
+                                    });
+    for (int g = 0; g < NbGroupes; ++g) {
+        QComboBox* cb = m_Groupes[g].cru;
+        cb->setCurrentIndex(
+            choisis[g].isEmpty() ? -1 : cb->findText(choisis[g], Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    }
+    return ok;
 }
 
 void CPage4::BaseRemplacee()
@@ -213,6 +231,32 @@ void CPage4::BaseRemplacee()
     }
     rempliCrus();
     OnSetActive();
+}
+
+void CPage4::SuitChangement(Changement c)
+{
+    switch (c) {
+    case Changement::NouveauCru: rempliCrus(); return;
+    case Changement::Crus: rempliCrus(); break;
+    case Changement::Achats:
+    case Changement::TypesVin: break;
+    case Changement::NouveauType:
+    case Changement::Caracteristiques:
+    case Changement::Domaines:
+    case Changement::Plats: return;
+    }
+    // The current page of the sheet, on screen; another page is counted
+    // again when it is shown.
+    if (!isVisibleTo(window()))
+        return;
+    const QList<Compte> comptes = m_Comptes;
+    for (const Compte& k : comptes) {
+        const int g = GroupeDuCru(k.mode);
+        // A growth renamed is no longer listed: its group counts the period.
+        if (g >= 0 && m_Groupes[g].cru->findText(k.cru, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            continue;
+        RempliStats(k.mode, k.annee, k.cru);
+    }
 }
 
 void CPage4::OnSetActive()
@@ -294,6 +338,12 @@ void CPage4::RempliStats(int mode, const QString& annee, const QString& cru)
     // A query that cannot be read leaves the figures as they were.
     if (!ok)
         return;
+    const int seul = GroupeDuCru(mode);
+    if (seul < 0)
+        m_Comptes.clear();
+    else
+        m_Comptes.removeIf([seul](const Compte& k) { return GroupeDuCru(k.mode) == seul; });
+    m_Comptes.append({mode, annee, cru});
     MontreValeur(m_Total, QString::number(lignes) + QStringLiteral(" bouteilles dans la cave"));
     for (int g = 0; g < NbGroupes; ++g) {
         if (!GroupeMontre(mode, g))

@@ -2,6 +2,7 @@
 
 #include "core/pageonglet.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -56,6 +57,12 @@ public:
     void OnSetActive() override;
     // After a restore: the growths of the file now open, figures counted again.
     void BaseRemplacee() override;
+    // After a change: the growth lists offer what CRUS now holds, the
+    // growths chosen kept while they are there; on screen, the figures of
+    // the period and growths they count are counted again (a group whose
+    // growth is gone counts the period's). Hidden, the page counts the
+    // whole cellar again when it is next shown.
+    void SuitChangement(Changement c) override;
 
 public slots:
     void OnSelchangeCbperiode();
@@ -68,7 +75,19 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // The three growth lists, from CRUS.
+    // One count the page showed: its mode, vintage and growth.
+    struct Compte {
+        int mode = 1;
+        QString annee;
+        QString cru;
+    };
+    // The counts whose figures the page shows, in the order they were made:
+    // the first over every group (the period), each next one over the group
+    // of its growth.
+    QList<Compte> m_Comptes;
+
+    // The three growth lists, from CRUS; each keeps the growth it showed
+    // while it is listed.
     bool rempliCrus();
     // The vintage of the period chosen: "" for the whole cellar.
     QString anneePeriode() const;

@@ -266,8 +266,23 @@ void CPage5::oublieType()
 
 void CPage5::SuitChangement(Changement c)
 {
-    if (c == Changement::Achats)
+    switch (c) {
+    case Changement::TypesVin:
+    case Changement::NouveauType: break;
+    case Changement::Plats:
+        // The dishes of the type shown, under their names of now.
+        if (!m_TypeSelectionne.isEmpty())
+            RechercheCarac();
         return;
+    case Changement::Caracteristiques:
+        // Read again by the page itself once their dialog, which only the
+        // page opens, is closed.
+        return;
+    case Changement::Achats:
+    case Changement::NouveauCru:
+    case Changement::Crus:
+    case Changement::Domaines: return;
+    }
     {
         const QSignalBlocker bloque(m_ListeType);
         rempliTypes();

@@ -70,7 +70,8 @@ public slots:
     void BaseRemplacee() override;
     // After a wine type was added or changed: the list holds what TYPEVIN
     // now holds, in the order last chosen; the row selected stays selected
-    // while it is there, else nothing of it stays shown.
+    // while it is there, else nothing of it stays shown. After a dish was
+    // added or renamed, the dishes shown read as they are now named.
     void SuitChangement(Changement c) override;
 
 protected:

@@ -1,11 +1,11 @@
 #include "cellar/dajout.h"
 
-#include "cellar/cpage2.h"
 #include "cellar/tablesref.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 #include "core/listetriee.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -132,12 +132,13 @@ void CDAjout::OnOK()
         Alerte(this, TexteVide);
         return;
     }
-    const bool ecrit = windowTitle() == TitreCru ? ajouteCru(nom) : ajouteAppellation(nom);
-    if (!ecrit)
+    const bool cru = windowTitle() == TitreCru;
+    if (!(cru ? ajouteCru(nom) : ajouteAppellation(nom)))
         return;
     Information(this, Succes);
-    if (g_pPage2)
-        g_pPage2->OnMAJCB();
+    // Page 2 offers it at once, and so do the statistics page a growth and
+    // the library page an appellation.
+    AnnonceChangement(cru ? Changement::NouveauCru : Changement::NouveauType);
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/accesbase.h"
 #include "core/listetriee.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -139,6 +140,8 @@ void CDDomaines::OnBnClickedOk()
                      QStringLiteral("Impossible d'écrire l'enregistrement DOMAINES"),
                      QStringLiteral("Impossible d'écrire l'enregistrement DOMAINE")))
         return;
+    // The new purchase page offers it among the type's estates.
+    AnnonceChangement(Changement::Domaines);
     accept();
 }
 
@@ -166,4 +169,6 @@ void CDDomaines::OnBnClickedButton1()
     delete m_ListeDomaine->takeItem(m_ListeDomaine->row(item));
     m_ListeDomaine->clearSelection();
     m_Domaine->clear();
+    // The new purchase page no longer offers it.
+    AnnonceChangement(Changement::Domaines);
 }

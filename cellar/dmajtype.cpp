@@ -8,6 +8,7 @@
 #include "core/db/accesbase.h"
 #include "core/services/boites.h"
 #include "core/valeurlue.h"
+#include "core/vuecave.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -387,5 +388,8 @@ void CDMajType::OnBnClickedOk()
         return;
     }
     fermeture.Ferme();
+    // Page 1 shows the serving temperature and the dishes of its purchase's
+    // type, page 2 the standard keeping of the type chosen.
+    AnnonceChangement(Changement::Caracteristiques);
     accept();
 }

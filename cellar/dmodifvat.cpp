@@ -5,6 +5,7 @@
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -115,8 +116,12 @@ void CDModifVAT::OnBnClickedOk()
         Boites::Erreur(this, Chaine(233));
         return;
     }
-    if (OnModifbase())
-        accept();
+    if (!OnModifbase())
+        return;
+    // A growth renamed shows so in the purchases that carry it, an
+    // appellation in the tree and in the lists of wine types.
+    AnnonceChangement(modeCru() ? Changement::Crus : Changement::TypesVin);
+    accept();
 }
 
 bool CDModifVAT::OnModifbase()

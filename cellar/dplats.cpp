@@ -5,6 +5,7 @@
 #include "core/colorstatic.h"
 #include "core/db/accesbase.h"
 #include "core/services/texte.h"
+#include "core/vuecave.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,6 +96,7 @@ void CDAjoutPlat::OnOK()
     if (!AjouteLigne(this, QStringLiteral("CDAjoutPlat::OnOK"), QStringLiteral("PLATS"),
                      {{QStringLiteral("Plat"), nom}}, echec, echec))
         return;
+    AnnonceChangement(Changement::Plats);
     accept();
 }
 
@@ -160,8 +162,11 @@ void CDModifPlat::OnBnClickedOk()
         Alerte(this, TexteDouble);
         return;
     }
-    if (MAJ(choisi.toInt()))
-        accept();
+    if (!MAJ(choisi.toInt()))
+        return;
+    // The library page shows the dishes of its type by their names.
+    AnnonceChangement(Changement::Plats);
+    accept();
 }
 
 bool CDModifPlat::MAJ(int indexPlats)

@@ -16,8 +16,11 @@ void AnnonceChangement(Changement c)
 {
     if (!g_CView)
         return;
-    // A wine type without purchases hangs nowhere in the tree.
-    if (c != Changement::NouveauType)
+    // The tree shows the purchases under their wine types' colours,
+    // countries, names and appellations, and nothing else: a wine type
+    // without purchases hangs nowhere in it, nor does a growth, an estate,
+    // a dish or a characteristic.
+    if (c == Changement::Achats || c == Changement::TypesVin)
         ReconstruitArbre();
     g_CView->SuitChangement(c);
 }

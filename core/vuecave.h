@@ -3,9 +3,17 @@
 // What a change the user made touched, so that every window that shows it
 // follows.
 enum class Changement {
-    Achats,      // purchases added, changed or deleted
-    TypesVin,    // wine types renamed, recoloured or given another country
-    NouveauType, // a wine type added, with no purchase yet
+    Achats,           // purchases added, changed or deleted
+    TypesVin,         // wine types or appellations renamed, recoloured or
+                      // given another country
+    NouveauType,      // a wine type or an appellation added, with no
+                      // purchase yet
+    Caracteristiques, // a wine type's characteristics (grapes, soil,
+                      // keeping, serving temperature, dishes...)
+    NouveauCru,       // a growth added, which no purchase carries yet
+    Crus,             // a growth renamed, in the purchases that carry it too
+    Domaines,         // estates added or deleted
+    Plats,            // dishes added or renamed
 };
 
 // What the pages and dialogs may ask of the form view: rebuild the cellar
@@ -38,6 +46,7 @@ extern CVueCave* g_CView;
 void ReconstruitArbre();
 
 // After a change the user made to the cellar: the tree rebuilt when it
-// shows what changed (the purchases, the wine types' names, colours and
-// countries), then the pages follow; nothing while g_CView is unset.
+// shows what changed (the purchases, the names, colours and countries of
+// the wine types and appellations), then the pages follow; nothing while
+// g_CView is unset.
 void AnnonceChangement(Changement c);
