@@ -19,7 +19,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -324,7 +323,21 @@ std::optional<QVariantList> CDRecherche::TypesDe(const QString& type)
 
 QString CDRecherche::RequetePlats()
 {
-    return AchatLu::Requete(QStringLiteral("TYPEVIN.RelPlats")) + QStringLiteral(" ORDER BY CAVE.[Index]");
+    return AchatLu::Requete()
+        + QStringLiteral(" WHERE CAVE.RelType IN (SELECT value FROM json_each(?)) ORDER BY CAVE.[Index]");
+}
+
+std::optional<QString> CDRecherche::TypesDuPlat(int indexPlats)
+{
+    QStringList cles;
+    if (!ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"),
+                         QStringLiteral("SELECT [Index], RelPlats FROM TYPEVIN ORDER BY [Index]"), {},
+                         [&](const LigneLue& l) {
+                             if (RelPlats::Contient(l.Texte(1), indexPlats))
+                                 cles << QString::number(l.Entier(0));
+                         }))
+        return std::nullopt;
+    return QLatin1Char('[') + cles.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 namespace {
@@ -395,21 +408,19 @@ void CDRecherche::rechercheCriteres(const QString& type, const QString& appellat
 
 void CDRecherche::recherchePlat(int indexPlats)
 {
+    // The wine types are few: those that go with the dish are found first,
+    // and only their purchases are read.
+    const std::optional<QString> types = TypesDuPlat(indexPlats);
+    if (!types)
+        return;
     m_Requete = RequetePlats();
-    // Many purchases share one wine type: its dishes are read once.
-    QHash<int, bool> parType;
     Affiche(m_Liste, m_Modele, [&] {
         ImagesEtat images(int(m_ImageList.size()));
-        return ParcourtRequete(
-            QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {}, [&](const LigneLue& l) {
-                const AchatLu::Ligne a(l);
-                const int cleType = a.IndexType();
-                auto it = parType.find(cleType);
-                if (it == parType.end())
-                    it = parType.insert(cleType, RelPlats::Contient(l.Texte(AchatLu::NbColonnes), indexPlats));
-                if (*it)
-                    m_Modele->Ajoute(a, images(a.Etat()));
-            });
+        return ParcourtRequete(QStringLiteral("CDRecherche::OnBrecherche sur Plat"), m_Requete, {*types},
+                               [&](const LigneLue& l) {
+                                   const AchatLu::Ligne a(l);
+                                   m_Modele->Ajoute(a, images(a.Etat()));
+                               });
     });
 }
 

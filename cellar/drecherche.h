@@ -53,8 +53,12 @@ public:
     // letters, in key order; nothing when the table cannot be read (its box
     // has been shown).
     static std::optional<QVariantList> TypesDe(const QString& type);
-    // Every purchase with its wine type's key and dishes (the dish search).
+    // The purchases of the wine types whose keys the one bound value lists
+    // as a JSON array, in purchase order (the dish search).
     static QString RequetePlats();
+    // That array for the wine types that go with the dish, in key order;
+    // nothing when the table cannot be read (its box has been shown).
+    static std::optional<QString> TypesDuPlat(int indexPlats);
 
     // The dish list and m_TablePlats.
     virtual void OnInitPlats();

@@ -4,6 +4,7 @@
 // file; and how the search of every purchase and the wines to drink grow
 // from a cellar of a tenth as many purchases.
 #include "cavegeneree.h"
+#include "cellar/achatlu.h"
 #include "cellar/colonnesachat.h"
 #include "cellar/cpage4.h"
 #include "cellar/daboire.h"
@@ -132,24 +133,30 @@ private slots:
         // The queries as the search runs them: a type's keys first, then the
         // purchases; the engine runs both and prints the rows the list shows
         // (for a dish, those whose type holds the dish's token).
+        // The engine finds a dish's purchases in one query, matching its
+        // token in each purchase's wine type.
         QVariantList valeurs;
         CDRecherche::Criteres c;
         c.type = type;
         c.anneeDebut = debut.toInt();
         c.anneeFin = fin.toInt();
-        const QString sql = plat.isEmpty() ? CDRecherche::RequeteCriteres(c, &valeurs) : CDRecherche::RequetePlats();
+        QString sql;
         QList<Requete> pourMoteur;
         if (!type.isEmpty())
             pourMoteur << Requete{
                 QStringLiteral("SELECT [Index] FROM TYPEVIN WHERE PLIE(Type) = PLIE(?) ORDER BY [Index]"), {type}};
         if (plat.isEmpty()) {
+            sql = CDRecherche::RequeteCriteres(c, &valeurs);
             pourMoteur << Requete{sql, valeurs};
         } else {
-            QString filtre = sql;
-            filtre.replace(QStringLiteral(" ORDER BY"),
-                           QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, ?) > 0 ORDER BY"));
-            QVERIFY(filtre != sql);
-            pourMoteur << Requete{filtre, {QStringLiteral("*%1,").arg(dlg.m_CbPlats->currentData().toInt())}};
+            const int cle = dlg.m_CbPlats->currentData().toInt();
+            const std::optional<QString> types = CDRecherche::TypesDuPlat(cle);
+            QVERIFY(types);
+            sql = CDRecherche::RequetePlats();
+            valeurs = {*types};
+            pourMoteur << Requete{AchatLu::Requete()
+                                      + QStringLiteral(" WHERE instr(TYPEVIN.RelPlats, ?) > 0 ORDER BY CAVE.[Index]"),
+                                  {QStringLiteral("*%1,").arg(cle)}};
         }
         QList<double> moteur, moteurCpu;
         Mesure([&] { QVERIFY(m_moteur->Imprime(pourMoteur) >= 0); }, moteur, moteurCpu);
