@@ -420,7 +420,9 @@ QStringList BoitesReelles::Textes() const
 
 void QuandDialogue(std::function<bool(QWidget*)> f, int delaiMaxMs)
 {
-    auto* timer = new QTimer;
+    // Owned by the application: a wait that the last test leaves pending
+    // goes with it at the end, f and what f holds with it.
+    auto* timer = new QTimer(qApp);
     auto debut = std::make_shared<QElapsedTimer>();
     debut->start();
     // The test (and its row) that waits: f may hold references to its locals,

@@ -126,7 +126,8 @@ inline void Choisit(QComboBox* liste, const QString& texte)
 // Runs f on the next pop-up menu shown.
 inline void QuandMenu(std::function<void(QMenu*)> f)
 {
-    auto* timer = new QTimer;
+    // Owned by the application, so that a wait left pending goes at the end.
+    auto* timer = new QTimer(qApp);
     auto debut = std::make_shared<QElapsedTimer>();
     debut->start();
     timer->setInterval(10);
