@@ -183,6 +183,11 @@ void CNumerelleDlg::creeControles()
     connect(bStocke, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedStocke);
     connect(bRamene, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedRamene);
     connect(bRamenePlus, &QPushButton::clicked, this, &CNumerelleDlg::OnBnClickedRamenePlus);
+    // The two "Ramène" keys share their letter with each other and with the
+    // menu "Rangement", which takes Alt+R: Tab reaches the three, and a click
+    // still leaves the focus where it was.
+    for (QPushButton* b : {bStocke, bRamene, bRamenePlus})
+        b->setFocusPolicy(Qt::TabFocus);
     image("1097", QString(), 186, 98)->setPixmap(PixmapIcone(169));
 
     // VAT.

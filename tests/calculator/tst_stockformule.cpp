@@ -279,6 +279,39 @@ private slots:
         QCOMPARE(g_FormuleChoisie, QString("7*6"));
     }
 
+    // By the keyboard alone: Tab from the expression to "Ramène", Space,
+    // then Enter on the line shown as chosen.
+    void rameneAuClavier()
+    {
+        ecrit(5, "7*6");
+        Fixture::Repondeur r;
+        CNumerelleDlg page;
+        page.Initialise();
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.m_Formule->setFocus();
+        QWidget* ramene = bouton(&page, "1085");
+        for (int i = 0; i < 40 && QApplication::focusWidget() != ramene; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ramene);
+        bool vue = false;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            auto* d = qobject_cast<CDStockFormule*>(w);
+            if (!d || QApplication::focusWidget() != d->m_Liste)
+                return false;
+            vue = true;
+            QTest::keyClick(d->m_Liste, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+            return true;
+        });
+        QTest::keyClick(ramene, Qt::Key_Space);
+        QVERIFY(vue);
+        QCOMPARE(r.Textes(), QStringList());
+        QCOMPARE(page.m_Formule->text(), QString("7*6"));
+    }
+
     // The dialog and its box shown for real over the page.
     void boitesReelles()
     {
