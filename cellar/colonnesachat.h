@@ -1,12 +1,11 @@
 #pragma once
 
 #include "cellar/achatlu.h"
+#include "core/services/curseurattente.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
-#include <QCursor>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QLocale>
@@ -319,13 +318,12 @@ template <typename Ligne, typename F>
 bool RemplitListe(QTreeView* liste, ModeleCompact<Ligne>* modele, F parcours,
                   const std::function<int(int, int)>& largeur)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const CurseurAttente attente;
     const QFontMetrics fm = liste->fontMetrics();
     modele->Commence(AchatLu::NbAuPlus(), &fm);
     const bool ok = parcours();
     modele->Termine();
     ElargitColonnes(liste, modele->Larges(), largeur);
-    QGuiApplication::restoreOverrideCursor();
     return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "core/app/arbrecave.h"
 
-#include "core/app/curseurattente.h"
+#include "core/services/curseurattente.h"
 #include "core/db/accesbase.h"
 #include "core/db/parcours.h"
 #include "core/icones.h"

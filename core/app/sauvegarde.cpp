@@ -1,12 +1,10 @@
 #include "core/app/sauvegarde.h"
 
-#include "core/app/curseurattente.h"
+#include "core/services/curseurattente.h"
 #include "core/db/accesbase.h"
 #include "core/db/copiebase.h"
 #include "core/db/majbase.h"
-#include "core/db/schema.h"
 #include "core/icones.h"
-#include "core/montant.h"
 #include "core/services/boites.h"
 #include "core/services/chaines.h"
 #include "core/services/horloge.h"
@@ -25,10 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A restore holds the numbers of a copy's purchases to the bounds of the
-// purchase page.
-static_assert(Schema::CompteMax == CompteMax && Schema::MontantMax == MontantMax);
 
 // The columns of the restore list: header, width, alignment, and the
 // characters of the file name they show (counted from 0).

@@ -1,6 +1,7 @@
 #include "core/services/boites.h"
 
 #include "core/services/chaines.h"
+#include "core/services/curseurattente.h"
 #include "core/services/ecran.h"
 
 #include <QApplication>
@@ -186,6 +187,7 @@ Bouton Message(QWidget* proprietaire, const QString& texte, const QString& titre
     while (dessus && !dessus->isVisible())
         dessus = dessus->parentWidget();
     QMessageBox box(icone, titre, texte, boutons, dessus);
+    const CurseurNormal fleche;
     return static_cast<Bouton>(box.exec());
 }
 
@@ -220,6 +222,7 @@ QString Fichier(const DemandeFichier& demande)
     dlg.setFileMode(d.doitExister ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !d.confirmeEcrasement);
     ElargitPourSesColonnes(dlg, true);
+    const CurseurNormal fleche;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();
     return dlg.selectedFiles().constFirst();

@@ -6,6 +6,7 @@
 #include "commun/testmain.h"
 #include "core/db/accesbase.h"
 #include "core/services/boites.h"
+#include "core/services/curseurattente.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -181,6 +183,56 @@ private slots:
             QCOMPARE(QFileDialog::getSaveFileName(nullptr, QStringLiteral("Fichier"), dossier.path()), QString());
         }
         QVERIFY2(coupe.isEmpty(), qPrintable(coupe));
+    }
+
+    // A box shown during a long step (its wait cursor set) and a file dialog
+    // as well: the usual pointer while it waits for the user, the wait
+    // cursor again once it is answered. Without a cursor set, none is.
+    void flecheSurLesBoites_data()
+    {
+        // clang-format off
+        QTest::addColumn<bool>("fichier");
+        QTest::addColumn<bool>("attente");
+        QTest::newRow("boîte, pendant une attente")   << false << true;
+        QTest::newRow("fichier, pendant une attente") << true  << true;
+        QTest::newRow("boîte, sans attente")          << false << false;
+        // clang-format on
+    }
+    void flecheSurLesBoites()
+    {
+        QFETCH(bool, fichier);
+        QFETCH(bool, attente);
+        Boites::FixeRepondeurMessage({});
+        std::optional<CurseurAttente> curseur;
+        if (attente)
+            curseur.emplace();
+        bool vue = false;
+        std::optional<Qt::CursorShape> pendant;
+        Fixture::QuandDialogue([&](QWidget* w) {
+            vue = true;
+            if (const QCursor* c = QApplication::overrideCursor())
+                pendant = c->shape();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            return true;
+        });
+        if (fichier) {
+            Boites::DemandeFichier d;
+            d.titre = QStringLiteral("Importer");
+            d.dossier = QDir::tempPath();
+            Boites::Fichier(d);
+        } else
+            Boites::Message(nullptr, QStringLiteral("Une question ?"), QStringLiteral("Titre"));
+        QVERIFY(vue);
+        if (attente) {
+            QCOMPARE(pendant, std::optional<Qt::CursorShape>(Qt::ArrowCursor));
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        } else {
+            QCOMPARE(pendant, std::optional<Qt::CursorShape>());
+        }
+        curseur.reset();
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 
