@@ -28,14 +28,14 @@ enum Position {
 };
 static_assert(NbPositions == NbColonnes);
 
-} // namespace
-
 const char* const Colonnes =
     "CAVE.[Index] AS IndexCave, CAVE.[Nom vin], CAVE.Cru, CAVE.Proprietaire, CAVE.Stock, CAVE.[Date Achat], "
     "CAVE.[Nbr Achat], CAVE.[Prix Achat], CAVE.Millesime, CAVE.Cote, CAVE.Contenance, TYPEVIN.[Index] AS IndexType, "
     "TYPEVIN.Type, TYPEVIN.Appellation, TYPEVIN.Etat";
 
 const char* const Jointure = "FROM TYPEVIN INNER JOIN CAVE ON TYPEVIN.[Index] = CAVE.RelType";
+
+} // namespace
 
 QString Requete(const QString& extra)
 {

@@ -10,18 +10,16 @@ class LigneLue;
 // export of the exchange file): one select list, read by one reader.
 namespace AchatLu {
 
-// The select list: CAVE's key (as IndexCave), "Nom vin", Cru, Proprietaire,
-// Stock, "Date Achat", "Nbr Achat", "Prix Achat", Millesime, Cote and
-// Contenance, then TYPEVIN's key (as IndexType), Type, Appellation and Etat.
-// A query may add its own columns after these (from NbColonnes on).
-extern const char* const Colonnes;
-// The purchases with their wine types; a purchase of no wine type is read
-// by none of them.
-extern const char* const Jointure;
+// The number of columns of the select list: CAVE's key (as IndexCave),
+// "Nom vin", Cru, Proprietaire, Stock, "Date Achat", "Nbr Achat", "Prix
+// Achat", Millesime, Cote and Contenance, then TYPEVIN's key (as IndexType),
+// Type, Appellation and Etat. A query may add its own columns after these
+// (from NbColonnes on).
 constexpr int NbColonnes = 15;
 
-// "SELECT <Colonnes>[, extra] <Jointure>", to which a condition and an order
-// are added.
+// "SELECT <the select list>[, extra] FROM <the purchases with their wine
+// types>", to which a condition and an order are added; a purchase of no
+// wine type is read by none of them.
 QString Requete(const QString& extra = QString());
 
 // The most purchases a list of them can show: those of the cellar (0 when
@@ -50,8 +48,6 @@ public:
     QByteArrayView Type() const;
     QByteArrayView Appellation() const;
     QByteArrayView Etat() const;
-    // The walk's row, for the query's own columns (from NbColonnes on).
-    const LigneLue& Lue() const { return m_l; }
 
 private:
     const LigneLue& m_l;

@@ -295,11 +295,9 @@ void CPage2::BaseRemplacee()
 void CPage2::OnMAJCB()
 {
     const QString label = QStringLiteral("CPage2::OnMAJCB");
-    m_Requete = QStringLiteral("SELECT * FROM TYPEVIN");
-    const ColonneLue type("Type");
-    if (!ParcourtRequete(label, m_Requete, {}, [&](const LigneLue& l) { AjouteSansDouble(m_CbVin, l.Texte(type)); }))
-        return;
     m_TypesDuPays = false;
+    if (!rempliTypes(label))
+        return;
     // The second item, not the first; no cascade follows.
     m_CbVin->setCurrentIndex(m_CbVin->count() > 1 ? 1 : -1);
 
@@ -336,12 +334,12 @@ bool CPage2::rempliTypes(const QString& label)
                            [&](const LigneLue& l) { AjouteSansDouble(m_CbVin, l.Texte(type)); });
 }
 
-bool CPage2::rempliAppellations()
+bool CPage2::rempliAppellations(const QString& label)
 {
     m_CbAppellation->clear();
     m_Requete = QStringLiteral("SELECT * FROM TYPEVIN WHERE PLIE(Type) = PLIE(?)");
     const ColonneLue appellation("Appellation");
-    return ParcourtRequete(QStringLiteral("CPage2::OnSelchangeCbvin"), m_Requete, {m_CbVin->currentText()},
+    return ParcourtRequete(label, m_Requete, {m_CbVin->currentText()},
                            [&](const LigneLue& l) { AjouteSansDouble(m_CbAppellation, l.Texte(appellation)); });
 }
 
@@ -349,7 +347,7 @@ void CPage2::OnSelchangeCbvin()
 {
     if (m_CbVin->currentIndex() < 0)
         return;
-    if (!rempliAppellations())
+    if (!rempliAppellations(QStringLiteral("CPage2::OnSelchangeCbvin")))
         return;
     m_CbAppellation->setCurrentIndex(m_CbAppellation->count() > 0 ? 0 : -1);
     RechercheAnnedeGardepourVin();
@@ -418,7 +416,7 @@ void CPage2::suitTypes()
         return;
     }
     m_CbVin->setCurrentIndex(i);
-    if (!rempliAppellations())
+    if (!rempliAppellations(QStringLiteral("CPage2::SuitChangement")))
         return;
     const int j = m_CbAppellation->findText(appellation, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (j >= 0) {

@@ -86,7 +86,7 @@ private:
     bool rempliTypes(const QString& label);
     // The appellations of the chosen type. False when the query cannot be
     // opened.
-    bool rempliAppellations();
+    bool rempliAppellations(const QString& label);
     // The type and appellation lists made again, their choices kept while
     // they are still there.
     void suitTypes();

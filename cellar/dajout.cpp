@@ -132,7 +132,7 @@ void CDAjout::OnOK()
         Alerte(this, TexteVide);
         return;
     }
-    const bool cru = windowTitle() == TitreCru;
+    const bool cru = m_Mode == Mode::Cru;
     if (!(cru ? ajouteCru(nom) : ajouteAppellation(nom)))
         return;
     Information(this, Succes);

@@ -206,9 +206,12 @@ void CDChoixImport::OnOK()
         return;
     }
     // The tree is rebuilt after either road, by year or by type as the view
-    // shows it, and the pages that show purchases follow (after an export
-    // they find what they showed).
-    AnnonceChangement(Changement::Achats);
+    // shows it; after an import the pages that show purchases follow too (an
+    // export changed nothing they show).
+    if (m_Mode == Mode::Export)
+        ReconstruitArbre();
+    else
+        AnnonceChangement(Changement::Achats);
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/schema.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,7 +14,7 @@
 // Amounts above MontantMax are refused as well: nothing sensible is bought
 // for more, and longer numbers do not fit where amounts are shown.
 std::optional<double> LitMontant(const QString& texte);
-inline constexpr double MontantMax = 999999999.99;
+inline constexpr double MontantMax = Schema::MontantMax;
 
 // The message shown when the text does not read as an amount: the one of a
 // number above MontantMax, or the one of a text that is no number.
@@ -25,7 +27,7 @@ std::optional<int> LitEntierSaisi(const QString& texte);
 
 // Bottle counts, stocks, vintages and keeping periods are read back as
 // signed 16-bit values in several places: they stay within 0 to this.
-inline constexpr int CompteMax = 32767;
+inline constexpr int CompteMax = Schema::CompteMax;
 
 // An amount shown to the user: two decimals in the user's locale, without
 // group separators ("16,67" in French).

@@ -181,7 +181,7 @@ DbError erreurCopie(const DbError& e, const QString& cible)
         else
             texte = e.description();
     }
-    return DbError(e.numero(), texte);
+    return e.AvecTexte(texte);
 }
 
 // Opens the file of base again; false (and the reason) when it cannot.
@@ -355,7 +355,7 @@ void copieEntiere(const QString& source, const QString& cible, bool sourceLectur
     try {
         CopieBase::Copie(source, copie.nom(), sourceLectureSeule);
     } catch (const DbError& e) {
-        throw DbError(e.numero(), QString(e.description()).replace(affiche(copie.nom()), affiche(cible)));
+        throw e.AvecTexte(QString(e.description()).replace(affiche(copie.nom()), affiche(cible)));
     }
     // The copy is the engine's own image of the file, whatever it holds: it
     // is checked whole, not as a cellar (a cellar that a restore would
@@ -594,14 +594,9 @@ struct Contenu : QList<ObjetCopie> {
 
 // The engine's statistics for its planner, which ANALYZE or PRAGMA optimize
 // of any SQLite tool leaves in a file: sqlite_stat1 to sqlite_stat4.
-bool statistique(const QString& nom)
-{
-    static const QRegularExpression motif(QStringLiteral("^sqlite_stat[1-4]$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return motif.match(nom).hasMatch();
-}
 const QStringList TablesStatistiques = {QStringLiteral("sqlite_stat1"), QStringLiteral("sqlite_stat2"),
                                         QStringLiteral("sqlite_stat3"), QStringLiteral("sqlite_stat4")};
+bool statistique(const QString& nom) { return TablesStatistiques.contains(nom, Qt::CaseInsensitive); }
 
 // The engine's own tables of every file: its schema and its key counters.
 bool duMoteur(const QString& nom)
@@ -1033,7 +1028,9 @@ DbError pasUneBase(const QString& nom)
 DbError erreurLecture(const Connexion& c, const DbError& e, const QString& nom)
 {
     const int code = e.codePrimaire();
-    if (!c.journal().isEmpty()
+    // A rollback journal left by an unfinished write: read only, the engine
+    // never rolls it back, whatever the folder lets it do.
+    if (!c.journal().isEmpty() && e.codeMoteur() != SQLITE_READONLY_ROLLBACK
         && (code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_PERM
             || code == SQLITE_BUSY))
         return DbError(SQLITE_CANTOPEN,

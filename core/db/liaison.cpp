@@ -14,6 +14,9 @@ int lieTexte(sqlite3_stmt* s, int n, const QString& t)
 
 int lie(sqlite3_stmt* s, int n, const QVariant& v)
 {
+    // A null of a number type (as Qt SQL makes them) is NULL, not 0.
+    if (v.isNull())
+        return sqlite3_bind_null(s, n);
     switch (v.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr: return sqlite3_bind_null(s, n);
@@ -44,7 +47,6 @@ int lie(sqlite3_stmt* s, int n, const QVariant& v)
             return sqlite3_bind_null(s, n);
         return sqlite3_bind_blob64(s, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
-    case QMetaType::QString: return lieTexte(s, n, v.toString());
     default:
         // Anything else as the text Qt SQL would write (a null one as NULL).
         return lieTexte(s, n, v.toString());

@@ -793,6 +793,54 @@ private slots:
         QCOMPARE(apres, avant);
     }
 
+    // A copy taken in the middle of a write, with the rollback journal that
+    // write left: read only, the engine never rolls it back, so the copy is
+    // refused as no cellar, without advice about the folder's rights that
+    // could never help.
+    void copieAvecEcritureInachevee()
+    {
+        Fixture::BaseOuverte base;
+        QTemporaryDir d;
+        const QString copie = d.path() + "/Save200611051407.mdb";
+        {
+            Fixture::FichierBase f;
+            const QString cave = f.Dossier() + "/cave.mdb";
+            faitBase(cave, "6.00", "Copie");
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "inachevee");
+            db.setDatabaseName(cave);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            // A cache of a few pages: the write spills into the file, its
+            // old pages kept in the journal.
+            for (const char* sql : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = 2", "BEGIN"})
+                QVERIFY2(q.exec(sql), sql);
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO CAVE ([Nom vin]) VALUES ('%1')")
+                                   .arg(QString(200, QLatin1Char('a' + i % 26)))));
+            QVERIFY(QFileInfo(cave + "-journal").size() > 0);
+            QVERIFY(QFile::copy(cave, copie));
+            QVERIFY(QFile::copy(cave + "-journal", copie + "-journal"));
+            QVERIFY(q.exec("ROLLBACK"));
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("inachevee");
+        }
+        const QString attendu = "Le fichier " + copie + " n'est pas une base de données Tonnelix, ou il est endommagé.";
+        QString erreur;
+        try {
+            CopieBase::Verifie(copie);
+        } catch (const DbError& e) {
+            erreur = e.description();
+        }
+        QCOMPARE(erreur, attendu);
+        const CopieBase::Resultat r = CopieBase::Remplace(*g_pAccesBase, copie);
+        QVERIFY(!r.fait);
+        QCOMPARE(r.erreur, attendu);
+        QVERIFY(g_pAccesBase->EstOuverte());
+        QCOMPARE(deuxAchats().size(), 2);
+    }
+
     // The engine's statistics in a copy (ANALYZE of a SQLite tool, its rows
     // made to lie to the planner, an empty sqlite_stat4): the copy passes the
     // check and is restored without them, compacted; the copy keeps them.
