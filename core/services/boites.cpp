@@ -70,23 +70,41 @@ void AjusteColonnes(QFileDialog& dlg)
         return; // shown as icons: no columns
     QHeaderView* entete = liste->header();
     const QRect dispo = Ecran::Disponible(&dlg);
+    // Qt gives a new dialog the widths of the last one, fitted to another
+    // folder: the first fitting starts from this one's.
+    const char* const ajuste = "tonnelixColonnesAjustees";
+    const bool premiere = !dlg.property(ajuste).toBool();
+    dlg.setProperty(ajuste, true);
     int colonnes = 0;
     for (int v = 0; v < entete->count(); ++v) {
         const int i = entete->logicalIndex(v);
         if (entete->isSectionHidden(i))
             continue;
         int largeur = qMax(entete->sectionSizeHint(i), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(i));
+        // Then never narrower than it was; the last one stretches to the edge.
+        if (!premiere && (v < entete->count() - 1 || !entete->stretchLastSection()))
+            largeur = qMax(largeur, entete->sectionSize(i));
+        // The names at most half the screen.
         if (i == 0 && dispo.isValid())
             largeur = qMin(largeur, dispo.width() / 2);
-        // Never narrower than it was; the last one stretches to the edge.
-        if (v < entete->count() - 1 || !entete->stretchLastSection())
-            largeur = qMax(largeur, entete->sectionSize(i));
         entete->resizeSection(i, largeur);
         colonnes += largeur;
     }
     // Room for the vertical scroll bar, which comes with a long folder.
-    const int manque = colonnes + liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste)
-        - (liste->width() - 2 * liste->frameWidth());
+    const int barre = liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste);
+    // What the columns can have with the dialog as wide as the screen: the
+    // names give up what the others need, down to their header.
+    const int noms = 0;
+    if (dispo.isValid() && entete->count() > noms && !entete->isSectionHidden(noms)) {
+        const int autour = dlg.frameGeometry().width() - liste->width() + 2 * liste->frameWidth();
+        const int trop = colonnes + barre + autour - dispo.width();
+        if (trop > 0 && entete->sectionSize(noms) > entete->sectionSizeHint(noms)) {
+            const int largeur = qMax(entete->sectionSizeHint(noms), entete->sectionSize(noms) - trop);
+            colonnes -= entete->sectionSize(noms) - largeur;
+            entete->resizeSection(noms, largeur);
+        }
+    }
+    const int manque = colonnes + barre - (liste->width() - 2 * liste->frameWidth());
     if (manque > 0)
         Ecran::Elargit(&dlg, dlg.width() + manque);
 }

@@ -130,19 +130,47 @@ private slots:
 
     // Our file dialogs and the one Qt's print dialog opens for its file
     // show every column of a folder whole (long names, sizes in mebibytes,
-    // kinds, dates), within the screen.
+    // kinds, dates), within the screen; also after a dialog on a folder of
+    // names too long for the screen, whose widths Qt hands to the next one.
     void colonnesEntieres_data()
     {
         QTest::addColumn<int>("dialogue"); // 0 open, 1 save, 2 Qt's own
+        QTest::addColumn<bool>("apres");
         // clang-format off
-        QTest::newRow("ouvrir") << 0;
-        QTest::newRow("enregistrer") << 1;
-        QTest::newRow("dialogue de Qt") << 2;
+        QTest::newRow("ouvrir")                        << 0 << false;
+        QTest::newRow("enregistrer")                   << 1 << false;
+        QTest::newRow("dialogue de Qt")                << 2 << false;
+        QTest::newRow("ouvrir, après de longs noms")   << 0 << true;
+        QTest::newRow("dialogue de Qt, après de longs noms") << 2 << true;
         // clang-format on
     }
     void colonnesEntieres()
     {
         QFETCH(int, dialogue);
+        QFETCH(bool, apres);
+        if (apres) {
+            QTemporaryDir avant;
+            const QString nom = avant.filePath(QString(200, QLatin1Char('n')) + QStringLiteral(".tar.gz"));
+            QFile f(nom);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            bool liste = false;
+            Fixture::QuandDialogue(
+                [&](QWidget* w) {
+                    auto* dlg = qobject_cast<QFileDialog*>(w);
+                    if (!dlg || !Fixture::ListeAvecGenre(dlg, {nom}))
+                        return false;
+                    liste = true;
+                    dlg->reject();
+                    return true;
+                },
+                10000);
+            Boites::DemandeFichier d;
+            d.titre = QStringLiteral("Avant");
+            d.dossier = avant.path();
+            QCOMPARE(Boites::Fichier(d), QString());
+            QVERIFY(liste);
+        }
         QTemporaryDir dossier;
         QStringList chemins;
         for (const char* nom : {"Save202612170910-avant-restauration.mdb", "Save202612170910.mdb", "liste.pdf"}) {
